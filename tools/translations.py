@@ -1,0 +1,106 @@
+"""Gives English texts their string ids, and their translations from a folder of LANGUAGE.po catalogues."""
+
+import re
+from dataclasses import dataclass
+from pathlib import Path
+
+from tools import hii, po
+from tools.common import Place, ToolError, write_if_changed
+
+SOURCE_LANGUAGE = "en-US"
+LANGUAGES = (SOURCE_LANGUAGE, "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR")
+
+_LAST_STRING_ID = 0xFFFE  # 0 and 0xFFFF both mean "no string"
+_FORMAT_ARGUMENT = re.compile(r"%%|%[-0]*(?:\*|\d+)?(?:\.\d+)?l*[sSacgrdiuxXp]")
+
+
+@dataclass
+class Text:
+    place: Place
+    english: str
+    name: str | None = None  # the msgctxt
+    id: int | None = None
+    verbatim: bool = False  # the same in every language: a product name, a unit
+    notes: tuple[str, ...] = ()  # for the translator
+
+    @property
+    def key(self) -> tuple[str | None, str]:
+        return self.name, self.english
+
+    @property
+    def translatable(self) -> bool:
+        return not self.verbatim and any(map(str.isalpha, _FORMAT_ARGUMENT.sub("", self.english)))
+
+
+def assign_ids(texts: list[Text]) -> None:
+    """Checks the fixed ids, and numbers the other texts from the highest of them on."""
+    owners: dict[int, Text] = {}
+    for text in texts:
+        if text.id is None:
+            continue
+        if not 1 <= text.id <= _LAST_STRING_ID:
+            raise ToolError(text.place, f"id {text.id} is not between 1 and {_LAST_STRING_ID}")
+        if (owner := owners.setdefault(text.id, text)) is not text:
+            raise ToolError(text.place, f"id {text.id} is taken by {owner.name or owner.english!r} at {owner.place}")
+    last_id = max(owners, default=hii.LANGUAGE_NAME_ID)
+    for text in texts:
+        if text.id is None:
+            text.id = last_id = last_id + 1
+            if last_id > _LAST_STRING_ID:
+                raise ToolError(text.place, "no string id is left for this text")
+
+
+def catalogue_path(folder: Path, language: str) -> Path:
+    return folder / f"{language}.po"
+
+
+def _format_arguments(text: str) -> list[str]:
+    return [argument for argument in _FORMAT_ARGUMENT.findall(text) if argument != "%%"]
+
+
+def _read_catalogue(path: Path) -> dict[tuple[str | None, str], po.Entry]:
+    entries = {}
+    for entry in po.read(path) if path.exists() else []:
+        if (first := entries.setdefault((entry.msgctxt, entry.msgid), entry)) is not entry:
+            raise ToolError(entry.place, f"this text is already translated at {first.place}")
+    return entries
+
+
+def translate(texts: list[Text], folder: Path, language: str, strict: bool = False) -> dict[int, str]:
+    """The texts by id in one language. English stands in for a missing translation, unless `strict`."""
+    if language == SOURCE_LANGUAGE:
+        return {text.id: text.english for text in texts}
+    path = catalogue_path(folder, language)
+    catalogue = _read_catalogue(path)
+    strings = {}
+    for text in texts:
+        entry = catalogue.get(text.key)
+        if entry and entry.msgstr and not entry.fuzzy:
+            # The print routine takes its arguments in order, and trusts the format.
+            wanted, found = _format_arguments(text.english), _format_arguments(entry.msgstr)
+            if wanted != found:
+                raise ToolError(entry.place, f"the format arguments are {found}, but {wanted} in English")
+            strings[text.id] = entry.msgstr
+        elif strict and text.translatable:
+            raise ToolError(entry.place if entry else text.place, f"{text.english!r} is not translated in {path.name}")
+        else:
+            strings[text.id] = text.english
+    return strings
+
+
+def string_packages(texts: list[Text], folder: Path, strict: bool = False, languages=LANGUAGES) -> list[bytes]:
+    return [hii.string_package(language, translate(texts, folder, language, strict)) for language in languages]
+
+
+def update_catalogues(texts: list[Text], folder: Path) -> None:
+    """Rewrites every translation to list exactly the current texts, keeping what is translated."""
+    for language in LANGUAGES[1:]:
+        path = catalogue_path(folder, language)
+        known = _read_catalogue(path)
+        entries = {}
+        for text in texts:
+            if text.translatable:
+                entry = known.get(text.key) or po.Entry(text.place, text.name, text.english)
+                entry.notes = list(text.notes)
+                entries.setdefault(text.key, entry)
+        write_if_changed(path, po.render(language, list(entries.values())))
