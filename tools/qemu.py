@@ -1,0 +1,56 @@
+"""The reference board as a QEMU command line, for `./dev run` and for the tests alike."""
+
+from dataclasses import dataclass, field
+from pathlib import Path
+
+QEMU = "qemu-system-x86_64"
+SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
+DEBUG_PORT = 0x402
+USB_DRIVE_ID = "usb-drive"
+
+
+def escaped(path: Path) -> str:
+    """A path as part of a QEMU option list."""
+    return str(path).replace(",", ",,")
+
+
+@dataclass
+class Board:
+    code: Path  # the code flash; it is writable, so that an update really reprograms it
+    variables: Path
+    trace: Path  # receives the debug port's output
+    serial: Path  # receives the serial port's, which includes CPU exceptions
+    usb_drive: Path | None = None
+    disks: list[Path] = field(default_factory=list)  # raw or, by their suffix, qcow2
+    network: str | None = "user,restrict=on"  # a -netdev backend, without its id
+    pointer: str | None = "usb-tablet"
+    memory_mib: int = 1024
+
+    def command(self) -> list[str]:
+        options = [
+            ("-machine", "q35,accel=tcg"),
+            ("-cpu", "max"),
+            ("-m", str(self.memory_mib)),
+            ("-global", "ICH9-LPC.disable_s3=1"),
+            ("-drive", f"if=pflash,format=raw,unit=0,file={escaped(self.code)}"),
+            ("-drive", f"if=pflash,format=raw,unit=1,file={escaped(self.variables)}"),
+            ("-device", f"VGA,xres={SCREEN_WIDTH},yres={SCREEN_HEIGHT}"),
+            ("-device", "qemu-xhci,id=xhci"),
+            ("-device", "virtio-rng-pci"),
+            ("-chardev", f"file,id=trace,path={escaped(self.trace)}"),
+            ("-device", f"isa-debugcon,iobase={DEBUG_PORT:#x},chardev=trace"),
+            ("-serial", f"file:{self.serial}"),
+        ]
+        if self.pointer:
+            options.append(("-device", f"{self.pointer},bus=xhci.0,port=1"))
+        if self.usb_drive:
+            options.append(("-drive", f"if=none,id=usb,format=raw,file.locking=off,file={escaped(self.usb_drive)}"))
+            options.append(("-device", f"usb-storage,id={USB_DRIVE_ID},bus=xhci.0,port=2,drive=usb,removable=on"))
+        for port, disk in enumerate(self.disks):
+            disk_format = "qcow2" if disk.suffix == ".qcow2" else "raw"
+            options.append(("-drive", f"if=none,id=disk{port},format={disk_format},file={escaped(disk)}"))
+            options.append(("-device", f"ide-hd,bus=ide.{port},drive=disk{port}"))
+        if self.network:
+            options.append(("-netdev", f"{self.network},id=net"))
+            options.append(("-device", "virtio-net-pci,netdev=net,romfile="))
+        return [QEMU, "-nodefaults", *(word for option in options for word in option)]
