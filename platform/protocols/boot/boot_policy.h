@@ -1,0 +1,19 @@
+// The board's policy of booting one operating system's loader from a fixed disk, ahead of any boot option.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+struct BOOT_POLICY {
+  uint8_t BootFixedDisk;  ///< 1: the policy applies.
+  uint8_t Reserved;
+  char16_t Folder[127];  ///< The loader's folder under \EFI.
+};
+
+struct BOOT_POLICY_PROTOCOL {
+  static constexpr EFI_GUID Guid{0x473A2909, 0xED0E, 0x4A61, {0x87, 0x92, 0xDC, 0x33, 0x83, 0xC8, 0xC0, 0x1A}};
+
+  void* Reserved;
+  EFI_STATUS(EFIAPI* NotifySetupEntry)();
+  bool(EFIAPI* IsEnabled)();
+  EFI_STATUS(EFIAPI* GetPolicy)(BOOT_POLICY* Policy);
+};
