@@ -1,0 +1,33 @@
+// Decodes each picture once and keeps it for the rest of the boot. A lookup that fails gives the default image, which
+// is null unless some disk has an "invalid.png", and is tried again next time.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "gui/toolkit/views/view.h"
+
+class CImageCache {
+ public:
+  static CImageCache& GetInstance();
+  ~CImageCache();
+
+  // A name as `OpenFileStream` takes it.
+  SharedImage GetByPath(std::string_view Path);
+  // An id names the same picture, whichever package it is asked from after the first time.
+  SharedImage GetById(const ImageRef& Image);
+  // Keeps a copy of premultiplied pixels under `Key`, in place of what was there; `GetById` finds it with id 0.
+  SharedImage RegisterPixels(ByteSpan Pixels, int32_t Width, int32_t Height, const EFI_GUID& Key);
+
+ private:
+  class Table;
+
+  CImageCache();
+  template <typename Loader>
+  SharedImage Get(Table& Images, ByteSpan Key, Loader Load);
+
+  const std::unique_ptr<Table> mByPath;
+  const std::unique_ptr<Table> mById;
+  const std::unique_ptr<Table> mByGuid;
+  const SharedImage mDefaultImage;
+};

@@ -1,0 +1,95 @@
+// The loops that drive the graphical setup. Each pass renders, paints, animates, takes one key and one pointer report,
+// fires the timers and runs the deferred tasks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gui/toolkit/input/pointer_adapter.h"
+#include "platform/protocols/key_code.h"
+
+class CView;
+
+// Makes `RunModal` return after one pass, which is how long operations repaint.
+extern bool gRunModalOnce;
+
+// Work that a pass does only when it was asked for, and then only once.
+enum class LoopEvent { Layout, Paint, Animation };
+
+class CApplication {
+ public:
+  static CApplication& GetInstance();
+
+  // The main loop. It ends after the pass in which `RequestExit` is called.
+  void Run();
+  void RequestExit() { mExit = true; }
+  bool IsExiting() const { return mExit; }
+
+  // The loop of a dialog. There is one flag for all of them: `EndModal` ends every loop that is running.
+  void RunModal();
+  void EndModal() { mModalExit = true; }
+  bool IsModalExiting() const { return mModalExit; }
+
+  // The main loop runs `Refresh` once, at the end of its pass. Page refreshes wait for dialogs to close.
+  void RequestPageRefresh(std::function<void()> Refresh) { mPageRefresh = std::move(Refresh); }
+
+  void RaiseEvent(LoopEvent Event);
+  // Does the work now.
+  void DispatchEvent(LoopEvent Event);
+
+  // The key that is being dispatched, or was last.
+  const KEY_RECORD& GetLastKey() const { return mLastKey; }
+  bool HasKeyCodeProtocol() const { return mKeyCode != nullptr; }
+
+  void AddFocusEntry(CView* View, bool Enabled);
+  void FocusFirst();
+  void SetFocus(CView* View);
+  void ClearFocusChain();
+
+  POINTER_ADAPTER* GetPointerSource() const { return mPointerSource.get(); }
+  void SetPointerSource(std::unique_ptr<POINTER_ADAPTER> Source);
+  int32_t GetPointerX() const { return mPointerX; }
+  int32_t GetPointerY() const { return mPointerY; }
+  bool IsFirstButtonDown() const { return mHeldButton == PointerButton::Left; }
+  // Keeps the press that opened a dialog from going on in it.
+  void ForgetFirstButton();
+  void AddPointerListener(CPointerListener* Listener);
+  void RemovePointerListener(CPointerListener* Listener);
+  void ResetPointerHover();
+  // Ends the press and every drag in progress, without a click.
+  void ReleasePointerCapture();
+
+ private:
+  CApplication();
+
+  void RunCommonSteps();
+  void DispatchPendingEvents();
+  void RestIfIdle();
+
+  bool ReadKey(KEY_RECORD& Key);
+  void PollKeys();
+  void DispatchKey();
+
+  void PollPointer();
+  void DispatchWheel(uint16_t ScanCode);
+  void DispatchButtons(PointerButton Button);
+  template <typename... Arguments>
+  void TellPointerListeners(void (CPointerListener::*Handler)(Arguments...), Arguments... Values);
+
+  bool mExit = false;
+  bool mModalExit = false;
+  bool mHadInput = false;
+  uint32_t mPendingEvents = 0;
+  std::function<void()> mPageRefresh;
+
+  KEY_CODE_PROTOCOL* mKeyCode = nullptr;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* mTextInput = nullptr;
+  KEY_RECORD mLastKey{};
+
+  std::unique_ptr<POINTER_ADAPTER> mPointerSource;
+  std::vector<CPointerListener*> mPointerListeners;  // Freed slots are null, so that a dispatch survives removals.
+  int32_t mPointerX = 0;
+  int32_t mPointerY = 0;
+  PointerButton mHeldButton = PointerButton::None;
+};

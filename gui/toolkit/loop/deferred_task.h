@@ -1,0 +1,47 @@
+// Work that is put off to the end of the loop pass, so that a burst of changes causes it once. Tasks are also the
+// listeners of views: a change schedules them.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "gui/toolkit/views/ref.h"
+
+class CView;
+
+class CDeferredTask : public CCounted {
+ public:
+  // `Owner` is kept alive while `Work` runs; once it has died, the task does nothing.
+  CDeferredTask(CView* Owner, std::function<void()> Work);
+  ~CDeferredTask() override;
+
+  void Schedule();
+  void Cancel() { mPending = false; }
+
+ private:
+  friend class CDeferredTaskList;
+
+  void Run();
+
+  Weak<CView> mOwner;
+  std::function<void()> mWork;
+  uint64_t mSerial;
+  bool mPending = false;
+};
+
+class CDeferredTaskList {
+ public:
+  static CDeferredTaskList& GetInstance();
+
+  // Runs the scheduled tasks, the newest first, until none is left.
+  void RunPending();
+
+ private:
+  friend class CDeferredTask;
+
+  CDeferredTask* FindPendingBefore(uint64_t Serial) const;
+
+  std::vector<CDeferredTask*> mTasks;  // The oldest first.
+  uint64_t mNextSerial = 0;
+  bool mPending = false;
+};

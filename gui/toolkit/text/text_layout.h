@@ -1,0 +1,74 @@
+// Breaks a text into lines inside a rectangle, draws it with its colour escapes and a caret, and finds the character
+// at a position. Indexes count the UTF-16 units of the display text, which is the text without its escapes.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gui/toolkit/views/events.h"
+#include "platform/gfx/canvas.h"
+
+class CTextLayout {
+ public:
+  struct Line {
+    size_t Start;
+    size_t End;   // Before the line feed or the space at which the line was broken.
+    size_t Next;  // Behind it.
+    int32_t Baseline;
+  };
+
+  // Which side of the character at a position `IndexAtX` gives.
+  enum class Side { Before, After };
+
+  void SetText(std::u16string_view Text);
+  std::u16string_view GetDisplayText() const { return mText; }
+
+  int32_t MeasureText(size_t Begin, size_t End) const;
+  int32_t MeasureText() const { return MeasureText(0, mText.size()); }
+  // The length of the line that starts at `Begin`.
+  size_t BreakAtWidth(size_t Begin, float Width) const;
+  size_t BreakAtWord(size_t Begin, float Width) const;
+  // The lines that the whole text needs at the rectangle's width. An empty text is one line.
+  size_t CountLines() const;
+  float GetLineHeight() const { return Brush.TextSize * LineScale + LineGap; }
+  float GetTextHeight() const { return static_cast<float>(CountLines()) * GetLineHeight(); }
+
+  // Lays out the lines that fit the rectangle. What follows works on those.
+  void Arrange();
+  std::span<const Line> GetLines() const { return mLines; }
+  void Draw(Gfx::Canvas& Canvas) const;
+  // The line on which a caret at `Index` stands.
+  size_t LineOfIndex(size_t Index) const;
+  // X counts from the start of the line.
+  size_t IndexAtX(Side Which, size_t LineIndex, int32_t X) const;
+  size_t NearestIndexAtX(size_t LineIndex, int32_t X) const;
+
+  Gfx::Rect Area;
+  Gfx::Paint Brush;
+  float LineScale = 1;
+  float LineGap = 0;
+  bool MultiLine = true;  // Otherwise only the first line is laid out.
+  bool WordWrap = true;   // Otherwise lines break at any character.
+  Alignment VerticalAlignment = Alignment::Start;
+  std::optional<size_t> Caret;
+
+ private:
+  struct ColourChange {
+    size_t Index;
+    uint32_t Colour;
+  };
+
+  size_t BreakLine(size_t Begin) const;
+  size_t EndOfLine(size_t Start, size_t Next) const;
+  float GetFirstBaseline() const;
+  size_t FirstIndexReaching(const Line& Row, int32_t X) const;
+  Gfx::Color ColourAt(size_t Index) const;
+  void DrawLine(Gfx::Canvas& Canvas, const Line& Row) const;
+  void DrawCaret(Gfx::Canvas& Canvas) const;
+
+  std::u16string mText;
+  std::vector<ColourChange> mColours;
+  std::vector<Line> mLines;
+};
