@@ -1,0 +1,83 @@
+// The forms and prompts of the board's main form set (MainFormSetGuid) that mean something to the driver.
+// The forms compiler reads this header too: one literal constant a line.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/protocols/setup_stores.h"
+
+constexpr uint16_t MainFormSetClass = 1;
+constexpr uint16_t MainFormSetSubClass = 0;
+
+namespace SetupForm {
+constexpr uint16_t TabGroup = 10001;  // the first form; those that it links to are the tabs
+constexpr uint16_t Favourites = 10003;
+constexpr uint16_t Main = 10004;    // the start page
+constexpr uint16_t Hidden = 10005;  // never shown
+constexpr uint16_t Tuning = 10009;  // shows live values beside its questions
+constexpr uint16_t Advanced = 10010;
+constexpr uint16_t Monitor = 10013;  // refreshes its interactive one-ofs
+constexpr uint16_t Boot = 10015;
+constexpr uint16_t Tool = 10017;
+constexpr uint16_t Exit = 10018;
+constexpr uint16_t Storage = 10038;
+constexpr uint16_t Information = 10075;  // has its own styles; left out of search and change lists
+constexpr uint16_t Compatibility = 10082;
+constexpr uint16_t MemoryTimings = 10394;  // shows live values beside its questions
+}  // namespace SetupForm
+
+/// String ids of prompts in the board's package: the default favourites, and the questions with a live value.
+namespace SetupPrompt {
+// On the tuning page.
+constexpr EFI_STRING_ID OverclockTuner = 1950;
+constexpr EFI_STRING_ID MemoryFrequency = 1995;
+constexpr EFI_STRING_ID BaseClock = 1818;
+constexpr EFI_STRING_ID CoreRatio = 1817;
+constexpr EFI_STRING_ID PerformanceBoost = 1821;
+constexpr EFI_STRING_ID PowerSaving = 1824;
+constexpr EFI_STRING_ID CoreVoltage = 1814;
+constexpr EFI_STRING_ID SocVoltage = 1840;
+constexpr EFI_STRING_ID MemoryVoltage = 1913;
+constexpr EFI_STRING_ID ChipsetVoltage = 1916;
+constexpr EFI_STRING_ID StandbyVoltage = 1919;
+constexpr EFI_STRING_ID PllVoltage = 1922;
+constexpr EFI_STRING_ID MemoryTerminationVoltage = 1926;
+constexpr EFI_STRING_ID MemoryPumpVoltage = 1934;
+constexpr EFI_STRING_ID PhyVoltage = 1936;
+
+// On the memory timings page.
+constexpr EFI_STRING_ID CasLatency = 1981;
+constexpr EFI_STRING_ID RasToCasDelay = 1985;
+constexpr EFI_STRING_ID RasActiveTime = 1987;
+constexpr EFI_STRING_ID RefreshCycleTime = 1993;
+constexpr EFI_STRING_ID CommandRate = 2027;
+constexpr EFI_STRING_ID ClockDriveStrength = 2029;
+constexpr EFI_STRING_ID ProcessorTermination = 2033;
+constexpr EFI_STRING_ID DataTermination = 2035;
+constexpr EFI_STRING_ID FourActivateWindow = 2151;
+constexpr EFI_STRING_ID RowCycleTime = 2171;
+constexpr EFI_STRING_ID RefreshRecoveryTime = 2177;
+
+constexpr EFI_STRING_ID SataMode = 195;           // on the storage page
+constexpr EFI_STRING_ID ProcessorMenu = 502;      // on the advanced page
+constexpr EFI_STRING_ID OnboardMenu = 2871;       // on the advanced page
+constexpr EFI_STRING_ID BootLogo = 39;            // on the boot page
+constexpr EFI_STRING_ID PostDelay = 2290;         // on the boot page
+constexpr EFI_STRING_ID SetupMode = 1193;         // on the boot page
+constexpr EFI_STRING_ID LaunchCsm = 37;           // on the compatibility page
+constexpr EFI_STRING_ID BootDeviceFilter = 1748;  // on the compatibility page
+}  // namespace SetupPrompt
+
+/// The keys of the rows that the driver carries out itself.
+namespace SetupCommand {
+constexpr uint16_t SaveAndExit = 1;
+constexpr uint16_t ExitWithoutSaving = 2;
+constexpr uint16_t Save = 3;
+constexpr uint16_t LoadPreviousValues = 4;
+constexpr uint16_t LoadOptimizedDefaults = 5;
+constexpr uint16_t SaveUserDefaults = 6;
+constexpr uint16_t RestoreUserDefaults = 7;
+constexpr uint16_t SaveAndReset = 9;
+constexpr uint16_t ResetWithoutSaving = 10;
+constexpr uint16_t UpdateFirmware = 39;
+}  // namespace SetupCommand
