@@ -1,0 +1,27 @@
+// The board's keyboard protocol on the console-input handle: keys together with their shift and toggle state.
+#pragma once
+
+#include "platform/uefi/console.h"
+
+struct KEY_RECORD {
+  uint16_t ScanCode;
+  char16_t UnicodeChar;
+  uint32_t KeyShiftState;
+  uint8_t KeyToggleState;
+  uint8_t Padding[3];
+  uint32_t EfiKey;  // The key's position as an EFI_KEY; 0 when the board does not know it.
+  uint32_t BoardData;
+
+  // A report of a changed shift or toggle state, with no key in it.
+  constexpr bool IsStateOnly() const {
+    return (KeyToggleState & EFI_KEY_STATE_EXPOSED) != 0 && ScanCode == 0 && UnicodeChar == 0;
+  }
+};
+static_assert(sizeof(KEY_RECORD) == 20 && offsetof(KEY_RECORD, EfiKey) == 12);
+
+struct KEY_CODE_PROTOCOL {
+  static constexpr EFI_GUID Guid = "0ADFB62D-FF74-484C-8944-F85C4BEA87A8"_guid;
+  EFI_STATUS(EFIAPI* Reset)(KEY_CODE_PROTOCOL* This, BOOLEAN Extended);
+  EFI_STATUS(EFIAPI* ReadKey)(KEY_CODE_PROTOCOL* This, KEY_RECORD* Key);
+  EFI_EVENT WaitForKey;
+};

@@ -1,0 +1,93 @@
+#include "platform/uefi/device_path.h"
+
+#include <algorithm>
+
+#include "platform/uefi/bytes.h"
+#include "platform/uefi/protocol.h"
+
+namespace {
+
+constexpr size_t HeaderSize = sizeof(EFI_DEVICE_PATH_PROTOCOL);
+constexpr uint8_t TypeMask = 0x7F;
+constexpr uint8_t EndNode[HeaderSize] = {0x7F, 0xFF, HeaderSize, 0};
+
+PathKind KindOf(const EFI_DEVICE_PATH_PROTOCOL& Header) {
+  return static_cast<PathKind>((Header.Type & TypeMask) << 8 | Header.SubType);
+}
+
+size_t LengthOf(const EFI_DEVICE_PATH_PROTOCOL& Header) { return Header.Length[0] | Header.Length[1] << 8; }
+
+std::optional<DevicePathNode> NodeAt(ByteSpan Data, size_t Offset) {
+  const auto Header = ReadAt<EFI_DEVICE_PATH_PROTOCOL>(Data, Offset);
+  if (!Header || LengthOf(*Header) < HeaderSize || LengthOf(*Header) > Data.size() - Offset) return std::nullopt;
+  return DevicePathNode{KindOf(*Header), Data.subspan(Offset, LengthOf(*Header))};
+}
+
+// What lies before the end node of the first path.
+std::optional<ByteSpan> BodyOf(ByteSpan Data) {
+  for (size_t Offset = 0; const auto Node = NodeAt(Data, Offset); Offset += Node->Whole.size()) {
+    if (Node->Kind == PathKind::EndEntire) return Data.first(Offset);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ByteSpan FirstDevicePath(ByteSpan Data) {
+  const auto Body = BodyOf(Data);
+  return Body ? Data.first(Body->size() + HeaderSize) : ByteSpan{};
+}
+
+std::vector<DevicePathNode> DevicePathNodes(ByteSpan Path) {
+  std::vector<DevicePathNode> Nodes;
+  const ByteSpan Body = BodyOf(Path).value_or(ByteSpan{});
+  for (size_t Offset = 0; const auto Node = NodeAt(Body, Offset); Offset += Node->Whole.size()) Nodes.push_back(*Node);
+  return Nodes;
+}
+
+ByteSpan DevicePathBytes(const EFI_DEVICE_PATH_PROTOCOL* Path) {
+  if (!Path) return {};
+  const auto* Start = reinterpret_cast<const uint8_t*>(Path);
+  for (size_t Size = 0;;) {
+    const auto& Header = *reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(Start + Size);
+    if (LengthOf(Header) < HeaderSize) return {};
+    if (KindOf(Header) == PathKind::EndEntire) return {Start, Size + HeaderSize};
+    Size += LengthOf(Header);
+  }
+}
+
+ByteSpan DevicePathOf(EFI_HANDLE Handle) { return DevicePathBytes(HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(Handle)); }
+
+Bytes MakeDevicePath(PathKind Kind, ByteSpan Payload) {
+  return ByteWriter{}
+      .U16Be(static_cast<uint16_t>(Kind))
+      .U16(static_cast<uint16_t>(HeaderSize + Payload.size()))
+      .Append(Payload)
+      .Append(EndNode)
+      .Take();
+}
+
+Bytes JoinDevicePaths(ByteSpan First, ByteSpan Second) {
+  ByteWriter Out;
+  for (const ByteSpan Path : {First, Second}) Out.Append(BodyOf(Path).value_or(ByteSpan{}));
+  return Out.Append(EndNode).Take();
+}
+
+Bytes MakeFileDevicePath(EFI_HANDLE Device, std::u16string_view FileName) {
+  const Bytes FileNode = MakeDevicePath(PathKind::FilePath, ByteWriter{}.Utf16Z(FileName).Take());
+  return JoinDevicePaths(Device ? DevicePathOf(Device) : ByteSpan{}, FileNode);
+}
+
+bool DevicePathStartsWith(ByteSpan Path, ByteSpan Prefix) {
+  const auto Body = BodyOf(Prefix);
+  return Body && Body->size() <= Path.size() && std::ranges::equal(*Body, Path.first(Body->size()));
+}
+
+EFI_HANDLE LocateDevicePath(const EFI_GUID& Protocol, ByteSpan Path, ByteSpan* Remaining) {
+  if (!IsWellFormedDevicePath(Path)) return nullptr;
+  const EFI_DEVICE_PATH_PROTOCOL* Rest = AsDevicePath(Path);
+  EFI_HANDLE Device = nullptr;
+  if (EFI_ERROR(gBS->LocateDevicePath(&Protocol, &Rest, &Device))) return nullptr;
+  if (Remaining) *Remaining = DevicePathBytes(Rest);
+  return Device;
+}
