@@ -8,6 +8,7 @@ LANGUAGE_NAME_ID = 1  # every string package starts with its language's own name
 
 _PACKAGE_FORMS = 0x02
 _PACKAGE_STRINGS = 0x04
+_PACKAGE_SIMPLE_FONTS = 0x07
 _PACKAGE_END = 0xDF
 _PACKAGE_HEADER_SIZE = 4
 _LIST_HEADER_SIZE = 20
@@ -40,6 +41,11 @@ def string_package(language: str, strings: dict[int, str]) -> bytes:
     code = language.encode("ascii") + b"\0"
     header_size = _PACKAGE_HEADER_SIZE + header.size + len(code)
     return _package(_PACKAGE_STRINGS, header.pack(header_size, header_size, LANGUAGE_NAME_ID) + code + blocks)
+
+
+def simple_font_package(narrow: list[bytes], wide: list[bytes]) -> bytes:
+    """From encoded 8 x 19 and 16 x 19 glyphs."""
+    return _package(_PACKAGE_SIMPLE_FONTS, struct.pack("<HH", len(narrow), len(wide)) + b"".join(narrow + wide))
 
 
 def package_list(guid: str, packages: list[bytes]) -> bytes:
