@@ -26,6 +26,10 @@ constexpr uint16_t Compatibility = 10082;
 constexpr uint16_t MemoryTimings = 10394;  // shows live values beside its questions
 }  // namespace SetupForm
 
+/// The forms that get a tab, in the order of the tabs.
+constexpr std::array SetupTabForms{SetupForm::Favourites, SetupForm::Main, SetupForm::Tuning, SetupForm::Advanced,
+                                   SetupForm::Monitor,    SetupForm::Boot, SetupForm::Tool,   SetupForm::Exit};
+
 /// String ids of prompts in the board's package: the default favourites, and the questions with a live value.
 namespace SetupPrompt {
 // On the tuning page.

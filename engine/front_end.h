@@ -1,0 +1,25 @@
+// What the engine tells the two front ends. Each function does nothing while its front end is not running.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/uefi/base.h"
+
+// Defined under tui/.
+
+EFI_STATUS AllocateTextScreenBuffers();
+// Destroys the text-mode setup application; from a nested POST flow (gPostFlowDepth above 2) only stops its loop.
+void CloseTextSetup();
+void OnTextSetupLanguageChanged();
+// A driver's refresh event changed a value on that page.
+void OnTextSetupPageRefreshed(size_t PageIndex);
+
+// Defined under gui/pages/.
+
+// A form set was parsed at run time: pages that kept their index hold new controls.
+void RebindPageNodes();
+void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex);
+// The page's form set is being removed. Its record still has its handle and its questions during this call.
+void DropPageBody(size_t PageIndex);
+void OpenPageByIndex(size_t PageIndex);

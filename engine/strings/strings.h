@@ -1,0 +1,30 @@
+// HII strings: reading one in the best language that its package has, and writing one in all setup languages.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/strings/hii_protocols.h"
+
+// No string; also the result of a failed write.
+constexpr EFI_STRING_ID InvalidStringId = 0xFFFF;
+
+// Tries Language (empty: the setup language), "PlatformLang", "en-US", then any language that has the string.
+std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language = {});
+// The same, with an empty text for a missing string.
+std::u16string GetHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language = {});
+// One of the program's own texts.
+std::u16string GetHiiString(EFI_STRING_ID Id);
+// Goes by what "PlatformLang" holds now, rather than by the setup language.
+std::optional<std::u16string> GetStringInPlatformLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id);
+
+// Sets the text in one language; Id 0 makes a new string. Returns the id.
+EFI_STRING_ID NewOrSetString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language,
+                             std::u16string_view Text);
+// A new string that reads as Text whichever language is chosen.
+EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE Handle, std::u16string_view Text);
+// The same for an existing string; Id 0 makes a new one.
+EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::u16string_view Text);
+// Blanks a string, so that typed text does not stay in the HII database.
+void ReleaseStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id);
