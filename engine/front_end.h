@@ -8,7 +8,7 @@
 
 // Defined under tui/.
 
-EFI_STATUS AllocateTextScreenBuffers();
+void AllocateTextScreenBuffers();
 // Destroys the text-mode setup application; from a nested POST flow (gPostFlowDepth above 2) only stops its loop.
 void CloseTextSetup();
 void OnTextSetupLanguageChanged();

@@ -25,3 +25,14 @@ struct KEY_CODE_PROTOCOL {
   EFI_STATUS(EFIAPI* ReadKey)(KEY_CODE_PROTOCOL* This, KEY_RECORD* Key);
   EFI_EVENT WaitForKey;
 };
+
+// A wanted state with both keys of a modifier pair accepts either of them; one of 0 accepts no modifier at all.
+constexpr bool IsShiftStateMatch(uint32_t Typed, uint32_t Wanted) {
+  constexpr uint32_t Pairs[] = {
+      EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED, EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED,
+      EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED, EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED};
+  for (const uint32_t Pair : Pairs) {
+    if ((Wanted & Pair) == Pair && (Typed & Pair) != 0) Typed |= Pair;
+  }
+  return (Typed | EFI_SHIFT_STATE_VALID) == (Wanted | EFI_SHIFT_STATE_VALID);
+}

@@ -1,0 +1,21 @@
+// The questions whose options are not in the forms: the boot order, the driver order and a legacy group's devices.
+// Each builder gives Control a private copy of its question, with one option for each live entry and "Disabled".
+// The entry at SelectedIndex (hidden ones count) is the default.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+struct CONTROL_RECORD;
+
+void BuildBootOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
+void BuildDriverOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
+
+// For gCurrentLegacyGroup. Also moves the question's offset to that group's entries.
+void BuildLegacyDeviceOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
+
+// A string of that package that holds the name of the option at that index of gBootOptions or gDriverOptions.
+EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE HiiHandle, size_t OptionIndex);
+EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE HiiHandle, size_t OptionIndex);
+
+// Makes the n-th legacy group the one being edited, and tells the forms how many devices it has.
+void EditLegacyGroup(size_t Position);
