@@ -1,0 +1,7 @@
+#include "platform/uefi/trace.h"
+#include "platform/uefi/services.h"
+
+[[gnu::weak]] EFI_STATUS SetupEngineEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  Trace("engine: not built yet");
+  return EFI_SUCCESS;
+}
