@@ -32,6 +32,9 @@ foreach(Flavour IN LISTS VORLAN_FLAVOURS)
   target_include_directories(${Flavour}_flavour SYSTEM INTERFACE ${VORLAN_FREETYPE_HEADERS})
   target_compile_options(${Flavour}_flavour INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers
                          -fno-rtti -fno-exceptions -fno-strict-aliasing -ffunction-sections -fdata-sections)
+  # g++ 12 raises these falsely inside std::optional, std::string and std::vector; the sanitizers cover the real cases.
+  target_compile_options(${Flavour}_flavour INTERFACE
+                         "$<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized;-Wno-restrict;-Wno-stringop-overflow;-Wno-array-bounds>")
 endforeach()
 
 target_compile_options(firmware_flavour INTERFACE -fpie -fvisibility=hidden -mno-red-zone -fno-stack-protector
