@@ -25,8 +25,10 @@ std::optional<DevicePathNode> NodeAt(ByteSpan Data, size_t Offset) {
 
 // What lies before the end node of the first path.
 std::optional<ByteSpan> BodyOf(ByteSpan Data) {
-  for (size_t Offset = 0; const auto Node = NodeAt(Data, Offset); Offset += Node->Whole.size()) {
+  size_t Offset = 0;
+  while (const auto Node = NodeAt(Data, Offset)) {
     if (Node->Kind == PathKind::EndEntire) return Data.first(Offset);
+    Offset += Node->Whole.size();
   }
   return std::nullopt;
 }
@@ -40,8 +42,11 @@ ByteSpan FirstDevicePath(ByteSpan Data) {
 
 std::vector<DevicePathNode> DevicePathNodes(ByteSpan Path) {
   std::vector<DevicePathNode> Nodes;
-  const ByteSpan Body = BodyOf(Path).value_or(ByteSpan{});
-  for (size_t Offset = 0; const auto Node = NodeAt(Body, Offset); Offset += Node->Whole.size()) Nodes.push_back(*Node);
+  ByteSpan Rest = BodyOf(Path).value_or(ByteSpan{});
+  while (const auto Node = NodeAt(Rest, 0)) {
+    Nodes.push_back(*Node);
+    Rest = Rest.subspan(Node->Whole.size());
+  }
   return Nodes;
 }
 
