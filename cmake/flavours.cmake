@@ -118,14 +118,13 @@ function(vorlan_layer Folder)
   endforeach()
 endfunction()
 
-# The targets driver.FLAVOUR: all of the product's layers. They call each other both ways, so they link as a whole.
+# Sets VORLAN_DRIVER_<flavour> to all of the product's layers. They call each other both ways, so they link as a whole.
 function(vorlan_driver_layers)
   foreach(Flavour IN LISTS VORLAN_FLAVOURS)
     list(TRANSFORM ARGN REPLACE / _ OUTPUT_VARIABLE Libraries)
     list(TRANSFORM Libraries APPEND .${Flavour})
     list(JOIN Libraries "," Libraries)
-    add_library(driver.${Flavour} INTERFACE)
-    target_link_libraries(driver.${Flavour} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${Libraries}>")
+    set(VORLAN_DRIVER_${Flavour} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${Libraries}>" PARENT_SCOPE)
   endforeach()
 endfunction()
 
