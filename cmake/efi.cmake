@@ -33,7 +33,7 @@ function(vorlan_efi Name)
     endif()
   endif()
   list(JOIN VORLAN_ARCHIVES "," Archives)
-  target_link_libraries(${Name} PRIVATE "$<LINK_GROUP:RESCAN,platform.firmware,${Archives}>" -l:libstdc++.a gcc)
+  target_link_libraries(${Name} PRIVATE "$<LINK_GROUP:RESCAN,platform.firmware,${Archives},-l:libstdc++.a,gcc>")
   target_link_options(${Name} PRIVATE -nostdlib -static-pie -T ${Script} -Wl,--gc-sections,--build-id=none,-z,norelro,-z,noexecstack)
   vorlan_flavour(${Name} firmware)
 

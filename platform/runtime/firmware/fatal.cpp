@@ -2,6 +2,7 @@
 #include "platform/runtime/firmware/fatal.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/hardware/hardware.h"
 #include "platform/runtime/library_guard.h"
@@ -30,6 +31,9 @@ void __throw_logic_error(const char* What) { Fatal(What); }
 void __throw_out_of_range(const char* What) { Fatal(What); }
 void __throw_out_of_range_fmt(const char* What, ...) { Fatal(What); }
 void terminate() noexcept { Fatal("terminate"); }
+
+// The standard library's own copy of this run-time type check would bring all of exception handling with it.
+bool _Sp_make_shared_tag::_S_eq(const type_info&) noexcept { return false; }
 }  // namespace std
 
 extern "C" {
