@@ -31,7 +31,8 @@ std::vector<std::string> SelectedTests() {
   for (int S = 0; Listed && S < All.total_test_suite_count(); ++S) {
     const testing::TestSuite& Suite = *All.GetTestSuite(S);
     for (int T = 0; T < Suite.total_test_count(); ++T) {
-      if (Suite.GetTestInfo(T)->should_run()) Names.push_back(std::string{Suite.name()} + "." + Suite.GetTestInfo(T)->name());
+      if (Suite.GetTestInfo(T)->should_run())
+        Names.push_back(std::string{Suite.name()} + "." + Suite.GetTestInfo(T)->name());
     }
   }
   return Names;
@@ -52,7 +53,8 @@ bool Finish(const RunningTest& Test, int Status) {
     lseek(Test.Output, 0, SEEK_SET);
     char Chunk[4096];
     for (ssize_t Size; (Size = read(Test.Output, Chunk, sizeof(Chunk))) > 0;) std::fwrite(Chunk, 1, Size, stdout);
-    std::printf("FAILED %s%s\n\n", Test.Name.c_str(), WIFSIGNALED(Status) && WTERMSIG(Status) == SIGALRM ? " (timed out)" : "");
+    std::printf("FAILED %s%s\n\n", Test.Name.c_str(),
+                WIFSIGNALED(Status) && WTERMSIG(Status) == SIGALRM ? " (timed out)" : "");
   }
   close(Test.Output);
   return Status == 0;
