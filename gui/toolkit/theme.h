@@ -28,14 +28,43 @@ inline constexpr uint32_t Accent = 0xFF1CECFE;
 inline constexpr uint32_t Text = White;
 inline constexpr uint32_t SecondaryText = 0xFF9E9E9E;
 inline constexpr uint32_t DisabledText = 0xFF727271;
-inline constexpr uint32_t DefaultControlText = 0xFF404040;
 
 inline constexpr uint32_t FocusHighlight = 0x55FFFFFF;
 inline constexpr uint32_t HoverHighlight = 0x33FFFFFF;
 
+// The frame of a control in each of its looks.
+inline constexpr int32_t FrameInset = 3;
+inline constexpr uint32_t Outline = 0xFF5A5D61;
+inline constexpr uint32_t FocusOutline = Accent;
+inline constexpr uint32_t HoverOutline = White;
+inline constexpr uint32_t DisabledOutline = Border;
+inline constexpr uint32_t Fill = WithAlpha(White, 0x12);
+inline constexpr uint32_t FocusFill = WithAlpha(Accent, 0x1E);
+inline constexpr uint32_t HoverFill = WithAlpha(White, 0x22);
+inline constexpr uint32_t DisabledFill = WithAlpha(White, 0x06);
+inline constexpr int32_t FieldTextInset = 10;  // From the edge of an edit box, a drop-down or a list row.
+
+// The frame of a free-standing window.
+inline constexpr uint32_t WindowFill = WithAlpha(White, 0x80);
+inline constexpr uint32_t WindowOutline = 0xFF404040;
+
+// Lists.
+inline constexpr uint32_t RowFocus = WithAlpha(Accent, 0x66);
+inline constexpr uint32_t RowHover = WithAlpha(White, 0x22);
+inline constexpr uint32_t LockedAlertText = 0xFFFF0037;
+inline constexpr int32_t DropDownArrowSize = 16;
+
+// Gauges.
+inline constexpr uint32_t ProgressTrack = Border;
+inline constexpr uint32_t ProgressFill = 0xFFF08040;
+inline constexpr uint32_t DialMajorTick = 0xFFD06515;
+inline constexpr uint32_t DialMinorTick = SecondaryText;
+
 // Text.
 inline constexpr int32_t DefaultFontSize = 18;
 inline constexpr int32_t ControlFontSize = 20;
+inline constexpr int32_t ToggleFontSize = 14;
+inline constexpr int32_t ImageLabelFontSize = 9;
 inline constexpr int32_t CaretHeight = 16;
 inline constexpr uint32_t TextGlow = Black;
 

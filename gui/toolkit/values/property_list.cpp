@@ -1,0 +1,9 @@
+#include "gui/toolkit/values/property_list.h"
+
+#include <algorithm>
+
+const NODE_PROPERTY* PropertyList::Find(STYLE_PROPERTY_ID Id) const {
+  const auto Last = std::find_if(mProperties.rbegin(), mProperties.rend(),
+                                 [Id](const NODE_PROPERTY& Property) { return Property.Id == Id; });
+  return Last == mProperties.rend() ? nullptr : &*Last;
+}
