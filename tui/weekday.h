@@ -1,10 +1,8 @@
-// The day of the week of a date, for the text-mode and the graphical date displays.
+// The name of a date's day of the week, in the setup language.
 #pragma once
 
 #include <string>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/calendar.h"
 
-// 0 is Sunday.
-unsigned GetDayOfWeek(const EFI_TIME& Date);
 std::u16string GetWeekdayName(const EFI_TIME& Date);

@@ -6,7 +6,7 @@
 #include "platform/gfx/color.h"
 #include "platform/gfx/geometry.h"
 #include "platform/uefi/base.h"
-#include "platform/uefi/pool_buffer.h"
+#include "platform/uefi/pool.h"
 
 namespace Gfx {
 

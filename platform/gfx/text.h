@@ -6,7 +6,7 @@
 
 #include "platform/gfx/paint.h"
 #include "platform/uefi/base.h"
-#include "platform/uefi/pool_buffer.h"
+#include "platform/uefi/pool.h"
 
 namespace Gfx {
 

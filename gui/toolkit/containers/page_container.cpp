@@ -173,7 +173,9 @@ void CPageContainer::OnAnimationEnd(uint32_t Id) {
   ReturnHome();
 }
 
-CVorlanSetupPageContainer::CVorlanSetupPageContainer(CView* Parent) : CPageContainer(Parent) { SetClassName(ClassName); }
+CVorlanSetupPageContainer::CVorlanSetupPageContainer(CView* Parent) : CPageContainer(Parent) {
+  SetClassName(ClassName);
+}
 
 void CVorlanSetupPageContainer::OnEvent(WIDGET_EVENT Event) {
   if (!IsAttached()) return;

@@ -31,7 +31,8 @@ void ReadLooks(const PropertyList& Properties, const LookKeys<T>& Keys, PerLook<
 int32_t ScrollDistance(const CView* Item, const CView* Viewport, int32_t Margin, Orientation Axis, ScrollEdge Edge) {
   const Gfx::IntRect Inner = Item->GetBounds();
   const Gfx::IntRect Outer = Viewport->GetBounds().Outset(-Margin);
-  if (Axis == Orientation::Vertical) return Edge == ScrollEdge::Leading ? Outer.Top - Inner.Top : Outer.Bottom - Inner.Bottom;
+  if (Axis == Orientation::Vertical)
+    return Edge == ScrollEdge::Leading ? Outer.Top - Inner.Top : Outer.Bottom - Inner.Bottom;
   return Edge == ScrollEdge::Leading ? Outer.Left - Inner.Left : Outer.Right - Inner.Right;
 }
 
@@ -102,9 +103,14 @@ void CControl::ApplyGeometry(const PropertyList& Properties) {
 
 void CControl::ApplyColours(const PropertyList& Properties) {
   using namespace Prop;
-  ReadLooks<uint32_t>(Properties, {Prop::TextColour, FocusTextColour, DisabledTextColour, HoverTextColour, HoverFocusTextColour}, TextColour);
-  ReadLooks<uint32_t>(Properties, {Background, FocusBackground, DisabledBackground, HoverBackground, HoverFocusBackground}, BackgroundColour);
-  ReadLooks<uint32_t>(Properties, {Outline, FocusOutline, DisabledOutline, HoverOutline, HoverFocusOutline}, OutlineColours);
+  ReadLooks<uint32_t>(Properties,
+                      {Prop::TextColour, FocusTextColour, DisabledTextColour, HoverTextColour, HoverFocusTextColour},
+                      TextColour);
+  ReadLooks<uint32_t>(Properties,
+                      {Background, FocusBackground, DisabledBackground, HoverBackground, HoverFocusBackground},
+                      BackgroundColour);
+  ReadLooks<uint32_t>(Properties, {Outline, FocusOutline, DisabledOutline, HoverOutline, HoverFocusOutline},
+                      OutlineColours);
   ReadLooks<uint32_t>(Properties, {Fill, FocusFill, DisabledFill, HoverFill, HoverFocusFill}, OverlayColours);
   Properties.Read(Prop::CurrentTextColour, CurrentTextColour);
   Properties.Apply(Background, GetView(), &CView::SetBackgroundColour);
@@ -247,9 +253,9 @@ void CControl::ReportIfInteractive(CONTROL_EVENT Code, ControlValue Value) {
   if (HasOwner() && GetView()->IsInteractive()) Report(Code, std::move(Value));
 }
 
-char16_t CControl::GetLastChar() { return CApplication::GetInstance().GetLastKey().Key.UnicodeChar; }
+char16_t CControl::GetLastChar() { return CApplication::GetInstance().GetLastKey().UnicodeChar; }
 
-uint16_t CControl::GetLastScanCode() { return CApplication::GetInstance().GetLastKey().Key.ScanCode; }
+uint16_t CControl::GetLastScanCode() { return CApplication::GetInstance().GetLastKey().ScanCode; }
 
 bool CControl::MoveFocus(CView* Target) {
   if (Target) CApplication::GetInstance().SetFocus(Target);

@@ -118,7 +118,9 @@ class CControl : public CDraggableElement, protected CAnimationListener {
 
   // Looks.
   template <typename T>
-  const T* GetFormat() const { return std::get_if<T>(&mFormat); }
+  const T* GetFormat() const {
+    return std::get_if<T>(&mFormat);
+  }
   void ApplyFont(CTextElement* Text) const;
   void ShowTextColour(CTextElement* Text, Look Which) const;
   void ShowBackground(Look Which);

@@ -4,7 +4,8 @@ namespace {
 
 std::optional<Gfx::RadialGradient> MakeGlow(LineStyle Style, int32_t Width, int32_t Height, Gfx::Color Colour) {
   const auto Glow = [&](int32_t X, int32_t Radius, Gfx::Color Rim) {
-    return Gfx::RadialGradient{{static_cast<float>(X), static_cast<float>(Height / 2)}, static_cast<float>(Radius), Colour, Rim};
+    return Gfx::RadialGradient{
+        {static_cast<float>(X), static_cast<float>(Height / 2)}, static_cast<float>(Radius), Colour, Rim};
   };
   switch (Style) {
     case LineStyle::GlowFromRight: return Glow(Width, Width, Gfx::Transparent);

@@ -88,7 +88,7 @@ struct NUMERIC_RANGE {
 };
 
 struct OPTION_LIST {
-  std::vector<std::u16string> Options;      // An option without a string has an empty text.
+  std::vector<std::u16string> Options;       // An option without a string has an empty text.
   std::optional<std::u16string> Title = {};  // A drop-down shows it in place of the chosen option.
 };
 

@@ -9,14 +9,14 @@ struct GRAPH_DESCRIPTION;
 
 // Whether a page container wraps the focus at its ends, and which navigation keys it keeps.
 enum class NAV_MODE : uint8_t {
-  Wrap = 0,             // All arrows move among the children and wrap.
-  List = 1,             // All arrows move among the children; at the ends they go to the parent.
-  Row = 2,              // Left and Right go to the parent at the ends; Tab cycles; Up and Down do nothing.
-  WrapPassDown = 3,     // Left and Right wrap; Down goes to the parent; Up does nothing.
-  WrapPassUp = 4,       // Left and Right wrap; Up goes to the parent; Down does nothing.
-  WrapPassVertical = 5, // Left and Right wrap; Up and Down go to the parent.
-  Closed = 6,           // Left and Right stop at the ends; Up and Down do nothing.
-  PassAll = 7,          // Every event goes to the parent.
+  Wrap = 0,              // All arrows move among the children and wrap.
+  List = 1,              // All arrows move among the children; at the ends they go to the parent.
+  Row = 2,               // Left and Right go to the parent at the ends; Tab cycles; Up and Down do nothing.
+  WrapPassDown = 3,      // Left and Right wrap; Down goes to the parent; Up does nothing.
+  WrapPassUp = 4,        // Left and Right wrap; Up goes to the parent; Down does nothing.
+  WrapPassVertical = 5,  // Left and Right wrap; Up and Down go to the parent.
+  Closed = 6,            // Left and Right stop at the ends; Up and Down do nothing.
+  PassAll = 7,           // Every event goes to the parent.
 };
 
 enum class ROW_MODE : uint8_t {

@@ -37,7 +37,8 @@ struct NODE_PROPERTY {
 template <typename T>
 class PropertyKey {
  public:
-  using Stored = std::conditional_t<std::is_pointer_v<T>, const void*, std::conditional_t<std::is_class_v<T>, T, int64_t>>;
+  using Stored =
+      std::conditional_t<std::is_pointer_v<T>, const void*, std::conditional_t<std::is_class_v<T>, T, int64_t>>;
 
   constexpr PropertyKey(uint16_t Id, ScaleAxis Axis = ScaleAxis::None) : mId{Id}, mAxis(Axis) {}
 

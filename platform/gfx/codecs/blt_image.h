@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/uefi/base.h"
-#include "platform/uefi/pool_buffer.h"
+#include "platform/uefi/pool.h"
 
 namespace Gfx {
 
