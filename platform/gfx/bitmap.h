@@ -18,7 +18,7 @@ class Bitmap {
   // empty (0 x 0); drawing an empty bitmap, or into one, does nothing.
   bool Allocate(int Width, int Height);
   void Erase(Color Fill = Transparent);
-  // Takes premultiplied pixels as they are. Refuses fewer bytes than ByteSize().
+  // Takes premultiplied pixels, so no channel is kept above its pixel's alpha. Refuses fewer bytes than ByteSize().
   bool CopyPixelsFrom(ByteSpan Source);
 
   int Width() const { return IsEmpty() ? 0 : mWidth; }

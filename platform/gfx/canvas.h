@@ -15,6 +15,7 @@
 
 namespace Gfx {
 
+class Blitter;
 class Mask;
 
 class Canvas {
@@ -70,9 +71,13 @@ class Canvas {
     std::shared_ptr<const Mask> ClipMask;  // covers Clip; null while the clip is a plain rectangle
   };
 
-  void FillDeviceRect(const IntRect& Area, const Paint& Brush);
+  // These work in pixels of the bitmap.
+  Blitter MakeBlitter() const;
   void FillDevicePath(const Path& Outline, const Paint& Brush);
-  void FillMask(const Mask& Coverage, int OffsetX, int OffsetY, const Paint& Brush);
+  // Without a mask the area is covered wholly. With one, the mask's first pixel lies on the area's.
+  void FillDeviceArea(const IntRect& Area, const Mask* Coverage, const Paint& Brush);
+  void PlaceBitmap(const Bitmap& Source, const IntRect& Part, const Matrix& Placement, const BitmapPaint& Brush);
+  void ResampleBitmap(const Bitmap& Source, const IntRect& Part, const Matrix& Placement, const BitmapPaint& Brush);
 
   Bitmap* mTarget = nullptr;
   State mState;

@@ -84,6 +84,9 @@ struct Matrix {
   // The transform that applies Inner first, then this one.
   Matrix operator*(const Matrix& Inner) const;
   std::optional<Matrix> Inverse() const;
+  constexpr float Determinant() const { return ScaleX * ScaleY - SkewX * SkewY; }
+  // The factor by which lengths grow, on average over all directions.
+  float Magnification() const;
 
   constexpr bool IsAxisAligned() const { return SkewX == 0 && SkewY == 0; }
   constexpr bool IsTranslation() const { return IsAxisAligned() && ScaleX == 1 && ScaleY == 1; }

@@ -19,7 +19,6 @@ class Path {
   Path& AddContour(Contour Corners);
 
   std::span<const Contour> Contours() const { return mContours; }
-  Rect Bounds() const;
   Path Transformed(const Matrix& Transform) const;
 
  private:

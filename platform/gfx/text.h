@@ -10,18 +10,30 @@
 
 namespace Gfx {
 
+class FontFace;
+
 // A TrueType font. There is no fallback between typefaces: a missing character is drawn as the font's empty box.
 class Typeface {
  public:
   // Keeps the file for as long as it lives. Null when the file is not a usable font.
   static std::shared_ptr<Typeface> FromMemory(PoolBuffer File);
+  // The same for a file that outlives the typeface.
+  static std::shared_ptr<Typeface> FromLastingMemory(ByteSpan File);
   // The font that is compiled in: Latin-1 and arrows. Null only when memory has run out.
   static std::shared_ptr<Typeface> Default();
 
-  virtual ~Typeface() = default;
+  ~Typeface();
 
   // 0 when the font lacks the character.
-  virtual uint16_t GlyphFor(char32_t Character) = 0;
+  uint16_t GlyphFor(char32_t Character) const;
+  // For the kit's own use.
+  FontFace& Face() const { return *mFace; }
+
+ private:
+  explicit Typeface(std::unique_ptr<FontFace> Face);
+
+  PoolBuffer mFile;
+  std::unique_ptr<FontFace> mFace;
 };
 
 // The file behind Typeface::Default().
@@ -53,6 +65,18 @@ int MeasureText(std::u16string_view Text, const Paint& Brush);
 constexpr int HintingCorrection(const GlyphMetrics& Previous, const GlyphMetrics& Next) {
   return (Next.LeftDelta - Previous.RightDelta + 32) >> 6;
 }
+
+// Sets glyphs side by side, from position 0 on.
+class TextPen {
+ public:
+  // Returns where the glyph starts, and moves past it.
+  int Place(const GlyphMetrics& Next);
+  int Position() const { return mPosition; }
+
+ private:
+  int mPosition = 0;
+  std::optional<GlyphMetrics> mPrevious;
+};
 
 // Removes the first character from a text that is not empty. A surrogate pair is one character.
 char32_t TakeCharacter(std::u16string_view& Text);

@@ -12,6 +12,11 @@ namespace Gfx {
 inline constexpr size_t MaxImageFileSize = 32 << 20;
 inline constexpr uint64_t MaxImagePixels = 4096 * 4096;
 
+// The looser limit that the parsers set, and that holds for conversions to blit pixels.
+constexpr bool IsConvertibleSize(uint64_t Width, uint64_t Height) {
+  return Width > 0 && Height > 0 && Width * Height < uint64_t{1} << 30;
+}
+
 enum class ImageFormat { Png, Bmp, Jpeg };
 
 class ImageDecoder {

@@ -1,0 +1,147 @@
+#include "platform/gfx/codecs/jpeg.h"
+#include "platform/uefi/bytes.h"
+
+namespace Gfx {
+namespace {
+
+constexpr uint8_t SamplePrecision = 8;
+constexpr uint8_t ComponentCount = 3;
+constexpr uint8_t OneBlock = 0x11;
+constexpr uint8_t TwoByTwoBlocks = 0x22;
+constexpr size_t MaxSymbols = 256;
+constexpr uint8_t AcClass = 0x10;
+constexpr uint32_t PaddedSide = 16;
+constexpr uint8_t JfifName[] = "JFIF";
+constexpr uint8_t EndOfImageMarker[] = {JpegMarker::Prefix, JpegMarker::EndOfImage};
+
+constexpr uint64_t DivideRoundingUp(uint64_t Value, uint64_t Unit) { return (Value + Unit - 1) / Unit; }
+
+// The canonical code assignment of T.81, Annex C.
+JpegHuffmanTable JpegBuildHuffmanTable(ByteReader& In) {
+  JpegHuffmanTable Table;
+  auto Codes = Table.ByLength.begin();
+  uint32_t Code = 0;
+  size_t Symbols = 0;
+  for (const uint8_t Count : In.Bytes(JpegMaxCodeLength)) {
+    *Codes++ = {Code, In.Bytes(Count)};
+    Code = (Code + Count) << 1;
+    Symbols += Count;
+  }
+  if (Symbols > MaxSymbols) In.Fail();
+  return Table;
+}
+
+class HeaderParser {
+ public:
+  explicit HeaderParser(JpegFrontEnd FrontEnd) : mForToolkit(FrontEnd == JpegFrontEnd::Toolkit) {}
+
+  std::optional<JpegImage> Parse(ByteSpan File) {
+    ByteReader In{File};
+    if (In.U8() != JpegMarker::Prefix || In.U8() != JpegMarker::StartOfImage) return std::nullopt;
+    for (uint8_t Marker = 0; Marker != JpegMarker::StartOfScan;) {
+      Marker = ReadMarker(In);
+      if (Marker == JpegMarker::Stuffing || Marker == JpegMarker::EndOfImage) return std::nullopt;
+      // The length counts itself; one that is too short wraps round, and fails the read.
+      ByteReader Segment{In.Bytes(In.U16Be() - sizeof(uint16_t))};
+      if (!In.Ok() || !ReadSegment(Marker, Segment) || !Segment.Ok()) return std::nullopt;
+    }
+    mImage.Scan = In.Rest();
+    return IsComplete() && IsPlausible() ? std::optional{mImage} : std::nullopt;
+  }
+
+ private:
+  // Stuffing stands for no marker.
+  uint8_t ReadMarker(ByteReader& In) const {
+    if (In.U8() != JpegMarker::Prefix) return JpegMarker::Stuffing;
+    uint8_t Marker = In.U8();
+    while (mForToolkit && Marker == JpegMarker::Prefix) Marker = In.U8();
+    return Marker;
+  }
+
+  bool ReadSegment(uint8_t Marker, ByteReader& In) {
+    using namespace JpegMarker;
+    switch (Marker) {
+      case BaselineFrame: return ReadFrame(In);
+      case QuantisationTables: return ReadQuantisationTables(In);
+      case HuffmanTables: return ReadHuffmanTables(In);
+      case StartOfScan: return In.U8() == ComponentCount;
+      case RestartInterval: mImage.RestartInterval = In.U16Be(); return !mForToolkit;
+      case FirstApplication:
+        mIsJfif |= In.Remaining() >= sizeof(JfifName) && std::ranges::equal(In.Bytes(sizeof(JfifName)), JfifName);
+        return true;
+      default:
+        return mForToolkit || (Marker >= FirstRestart && Marker <= LastRestart) ||
+               (Marker > FirstApplication && Marker <= Comment);
+    }
+  }
+
+  bool ReadFrame(ByteReader& In) {
+    struct Component {
+      uint8_t Id;
+      uint8_t Sampling;
+      uint8_t QuantisationTable;
+    };
+    if (In.U8() != SamplePrecision) return false;
+    mImage.Height = In.U16Be();
+    mImage.Width = In.U16Be();
+    if (In.U8() != ComponentCount) return false;
+    const auto [Y, Cb, Cr] = In.Read<std::array<Component, ComponentCount>>();
+    mImage.LumaBlocksAcross = Y.Sampling == TwoByTwoBlocks ? 2 : 1;
+    return (Y.Sampling == OneBlock || Y.Sampling == TwoByTwoBlocks) && Cb.Sampling == OneBlock &&
+           Cr.Sampling == OneBlock;
+  }
+
+  // A file has exactly the tables that are used, so one for another destination, or a second one, is refused.
+  JpegTables* TablesFor(uint8_t Destination) {
+    return Destination == 0 ? &mImage.Luma : Destination == 1 ? &mImage.Chroma : nullptr;
+  }
+
+  bool ReadQuantisationTables(ByteReader& In) {
+    do {
+      JpegTables* const Tables = TablesFor(In.U8());
+      if (!Tables || !Tables->Quantisation.empty()) return false;
+      Tables->Quantisation = In.Bytes(JpegBlockSize);
+    } while (!In.AtEnd());
+    return true;
+  }
+
+  bool ReadHuffmanTables(ByteReader& In) {
+    do {
+      const uint8_t ClassAndDestination = In.U8();
+      JpegTables* const Tables = TablesFor(ClassAndDestination & ~AcClass);
+      if (!Tables) return false;
+      std::optional<JpegHuffmanTable>& Slot = ClassAndDestination & AcClass ? Tables->Ac : Tables->Dc;
+      if (Slot) return false;
+      Slot = JpegBuildHuffmanTable(In);
+    } while (!In.AtEnd());
+    return true;
+  }
+
+  bool IsComplete() const {
+    const auto HasAll = [](const JpegTables& Tables) { return !Tables.Quantisation.empty() && Tables.Dc && Tables.Ac; };
+    if (mImage.LumaBlocksAcross == 0 || !HasAll(mImage.Luma) || !HasAll(mImage.Chroma)) return false;
+    return !mForToolkit || (mIsJfif && !std::ranges::search(mImage.Scan, EndOfImageMarker).empty());
+  }
+
+  // A tiny file that claims a huge picture is found out here, before memory is allocated and cleared for it.
+  bool IsPlausible() const {
+    constexpr uint64_t MinBitsPerBlock = 2;
+    const auto Padded = [](uint32_t Side) { return DivideRoundingUp(Side, PaddedSide) * PaddedSide; };
+    const auto Units = [this](uint32_t Side) { return DivideRoundingUp(Side, mImage.UnitSide()); };
+    const uint64_t BlocksPerUnit = mImage.LumaBlocksAcross * mImage.LumaBlocksAcross + (ComponentCount - 1);
+    return IsConvertibleSize(Padded(mImage.Width), Padded(mImage.Height)) &&
+           Units(mImage.Width) * Units(mImage.Height) * BlocksPerUnit * MinBitsPerBlock <= mImage.Scan.size() * 8;
+  }
+
+  const bool mForToolkit;
+  bool mIsJfif = false;
+  JpegImage mImage;
+};
+
+}  // namespace
+
+std::optional<JpegImage> JpegParseHeaders(ByteSpan File, JpegFrontEnd FrontEnd) {
+  return HeaderParser(FrontEnd).Parse(File);
+}
+
+}  // namespace Gfx
