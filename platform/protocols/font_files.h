@@ -4,11 +4,11 @@
 #include "platform/uefi/base.h"
 
 // Regular weight, in every language.
-inline constexpr EFI_GUID TextFontGuid{0x10131007, 0x9EDD, 0x469F, {0xA0, 0x7A, 0x6D, 0x87, 0x5C, 0x1F, 0xF8, 0x5F}};
+inline constexpr EFI_GUID TextFontGuid = "10131007-9EDD-469F-A07A-6D875C1FF85F"_guid;
 // Semi-bold, in every language.
-inline constexpr EFI_GUID HeadingFontGuid{0x5C617E2E, 0xB148, 0x41C2, {0xA6, 0xBA, 0x88, 0x6B, 0xC6, 0xA0, 0x94, 0x20}};
+inline constexpr EFI_GUID HeadingFontGuid = "5C617E2E-B148-41C2-A6BA-886BC6A09420"_guid;
 // Light, for large clocks and readings: ASCII and the degree sign only.
-inline constexpr EFI_GUID FigureFontGuid{0xF1D5B606, 0xABF8, 0x4DD1, {0x93, 0xF3, 0x16, 0x5E, 0xFB, 0x07, 0xC8, 0xA1}};
+inline constexpr EFI_GUID FigureFontGuid = "F1D5B606-ABF8-4DD1-93F3-165EFB07C8A1"_guid;
 
 // In load order; the first is the default.
 inline constexpr EFI_GUID SetupFontGuids[] = {TextFontGuid, HeadingFontGuid, FigureFontGuid};

@@ -7,11 +7,10 @@
 #include "platform/uefi/base.h"
 
 // The package that holds the pictures of resources/images.
-inline constexpr EFI_GUID IMAGE_PACKAGE_GUID{
-    0xCC5840D2, 0xD8EA, 0x459E, {0xBA, 0xF4, 0x34, 0x9A, 0xC7, 0x10, 0xEB, 0xBE}};
+inline constexpr EFI_GUID IMAGE_PACKAGE_GUID = "CC5840D2-D8EA-459E-BAF4-349AC710EBBE"_guid;
 
 struct GUI_IMAGE_PROTOCOL {
-  static constexpr EFI_GUID Guid{0xDE97C321, 0x8C29, 0x4AA7, {0x85, 0x43, 0x18, 0xF4, 0xC3, 0x94, 0x9A, 0x18}};
+  static constexpr EFI_GUID Guid = "DE97C321-8C29-4AA7-8543-18F4C3949A18"_guid;
 
   void* Unused1To16[16];
   EFI_STATUS(EFIAPI* OpenPackage)(const EFI_GUID* Package);

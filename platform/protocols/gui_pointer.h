@@ -14,7 +14,7 @@ enum class PointerMode : uint32_t { Graphics = 3 };
 enum class PointerCursor : uint32_t { Hidden = 0, Shown = 2 };
 
 struct GUI_POINTER_PROTOCOL {
-  static constexpr EFI_GUID Guid{0xC7A7030C, 0xC3D8, 0x45EE, {0xBE, 0xD9, 0x5D, 0x9E, 0x76, 0x76, 0x29, 0x53}};
+  static constexpr EFI_GUID Guid = "C7A7030C-C3D8-45EE-BED9-5D9E76762953"_guid;
   using Operation = EFI_STATUS(EFIAPI*)(GUI_POINTER_PROTOCOL* This);
 
   uint8_t Active;  // input is being collected

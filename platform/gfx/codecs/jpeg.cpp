@@ -85,9 +85,9 @@ Coefficient JpegDecodeHuffman(BitReader& Bits, const JpegHuffmanTable& Table) {
 
 // The inverse DCT of eight values, in place.
 void JpegIdct8(int16_t* Values, size_t Stride) {
-  constexpr int Cos4 = 11585;      // cos(pi/4)
-  constexpr int RootSin2 = 8867;   // sqrt(2) sin(pi/8)
-  constexpr int RootCos2 = 21407;  // sqrt(2) cos(pi/8)
+  constexpr int Cos4 = 11585;                               // cos(pi/4)
+  constexpr int RootSin2 = 8867;                            // sqrt(2) sin(pi/8)
+  constexpr int RootCos2 = 21407;                           // sqrt(2) cos(pi/8)
   constexpr int HalfSecant[] = {8352, 9852, 14745, 41990};  // 1 / (2 cos(k pi/16)) for k = 1, 3, 5, 7
   const auto X = [&](size_t Index) -> int16_t& { return Values[Index * Stride]; };
 
