@@ -63,6 +63,15 @@ void CarryColorEscape(std::u16string_view Line, std::u16string& Carried) {
   }
 }
 
+std::u16string NormalizeColorEscapes(std::u16string_view Text) {
+  std::u16string Normal{Text};
+  for (size_t At = 0; (At = Normal.find(SpelledOutIntroducer, At)) != Normal.npos;) {
+    if (Normal.find(Terminator, At) == Normal.npos) break;
+    Normal.replace(At, SpelledOutIntroducer.size(), Introducer);
+  }
+  return Normal;
+}
+
 std::u16string StripColorEscapes(std::u16string_view Text) {
   std::u16string Plain;
   Plain.reserve(Text.size());

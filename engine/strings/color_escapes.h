@@ -1,5 +1,5 @@
 // Colour escapes: the ESC [ ... m sequences that form texts may carry. The text screen obeys them, the graphical
-// front end strips them.
+// front end has colours of its own for them.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ std::optional<ColorEscape> ParseColorEscape(std::u16string_view Text);
 
 // Leaves the last escape of Line in Carried, so that the next line can start in the same colour.
 void CarryColorEscape(std::u16string_view Line, std::u16string& Carried);
+
+// Gives escapes whose ESC is spelled out as "\x1b" a real one.
+std::u16string NormalizeColorEscapes(std::u16string_view Text);
 
 // Also removes escapes whose ESC is spelled out as "\x1b", as some string resources have them.
 std::u16string StripColorEscapes(std::u16string_view Text);

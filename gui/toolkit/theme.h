@@ -1,6 +1,7 @@
 // The look of the graphical setup: every colour (ARGB) and the shared metrics, in pixels of the design screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Theme {
@@ -67,6 +68,12 @@ inline constexpr int32_t ToggleFontSize = 14;
 inline constexpr int32_t ImageLabelFontSize = 9;
 inline constexpr int32_t CaretHeight = 16;
 inline constexpr uint32_t TextGlow = Black;
+
+// What the colour escapes in texts select, from code 30 on.
+inline constexpr uint8_t FirstTextColourCode = 30;
+inline constexpr std::array<uint32_t, 16> TextColours{
+    Black,      0xFFFF0037, 0xFF178918, 0xFFFFF100, 0xFF5BEBE5, 0xFFF421CC, 0xFF08E0E0, SecondaryText,
+    0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, White};
 
 // The pointer and its hint box.
 inline constexpr int32_t CursorSize = 32;

@@ -31,7 +31,7 @@ class CScrollBar : public CElement {
   void OnEvent(WIDGET_EVENT Event) override;
 
  private:
-  bool IsOnThumb(const PointerEvent& Event) const;
+  bool IsPointerOnThumb() const;
 
   const Orientation mDirection;
   CKineticScroller mScroller;

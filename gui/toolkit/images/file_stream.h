@@ -11,7 +11,7 @@ enum class SeekOrigin { Start, Current, End };
 class FILE_STREAM : public Gfx::Stream {
  public:
   bool Read(std::span<uint8_t> Buffer) final;
-  // A position beyond the end is refused. From the end, the offset is ignored.
+  // A position beyond the end is refused.
   EFI_STATUS Seek(uint64_t Offset, SeekOrigin Origin);
   bool Skip(size_t Count) final { return Seek(Count, SeekOrigin::Current) == EFI_SUCCESS; }
   bool Rewind() final { return Seek(0, SeekOrigin::Start) == EFI_SUCCESS; }

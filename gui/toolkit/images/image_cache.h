@@ -2,7 +2,6 @@
 // is null unless some disk has an "invalid.png", and is tried again next time.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "gui/toolkit/views/view.h"
@@ -10,7 +9,6 @@
 class CImageCache {
  public:
   static CImageCache& GetInstance();
-  ~CImageCache();
 
   // A name as `OpenFileStream` takes it.
   SharedImage GetByPath(std::string_view Path);
@@ -26,8 +24,8 @@ class CImageCache {
   template <typename Loader>
   SharedImage Get(Table& Images, ByteSpan Key, Loader Load);
 
-  const std::unique_ptr<Table> mByPath;
-  const std::unique_ptr<Table> mById;
-  const std::unique_ptr<Table> mByGuid;
+  Table& mByPath;
+  Table& mById;
+  Table& mByGuid;
   const SharedImage mDefaultImage;
 };

@@ -18,7 +18,5 @@ class POINTER_ADAPTER {
   std::function<bool(int32_t X, int32_t Y)> IsForeignArea;
 
  private:
-  POINTER_REPORT Sample();
-
   POINTER_REPORT mLast;
 };

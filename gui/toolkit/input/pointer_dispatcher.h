@@ -29,7 +29,8 @@ class CPointerDispatcher final : public CPointerListener {
     int32_t Y;
   };
 
-  Ref<CView> HitTest(int32_t X, int32_t Y) const;
+  CView* HitTest(int32_t X, int32_t Y) const;
+  void EndPress(int32_t X, int32_t Y, bool IsClick);
 
   std::vector<Weak<CView>> mRoots;
   Weak<CView> mPressed;

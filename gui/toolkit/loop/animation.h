@@ -65,7 +65,8 @@ class CAnimation {
   friend class CAnimationManager;
 
   void Advance(uint64_t Now);
-  void Step(double Progress);
+  void Step(double Fraction);
+  void Activate();
   void Finish(uint64_t Now);
 
   CView* const mOwner;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "gui/toolkit/input/pointer_adapter.h"
+#include "gui/toolkit/render/screen_transcript.h"
 #include "platform/protocols/key_code.h"
+#include "platform/uefi/event.h"
 
 class CView;
 
@@ -20,6 +22,10 @@ enum class LoopEvent { Layout, Paint, Animation };
 class CApplication {
  public:
   static CApplication& GetInstance();
+
+  // For each run of setup: finds the keyboard, takes the pointer, and forgets the last run. Without a pointer source
+  // the application lets go of both.
+  void Attach(std::unique_ptr<POINTER_ADAPTER> PointerSource);
 
   // The main loop. It ends after the pass in which `RequestExit` is called.
   void Run();
@@ -34,9 +40,12 @@ class CApplication {
   // The main loop runs `Refresh` once, at the end of its pass. Page refreshes wait for dialogs to close.
   void RequestPageRefresh(std::function<void()> Refresh) { mPageRefresh = std::move(Refresh); }
 
-  void RaiseEvent(LoopEvent Event);
+  // Called by the main loop when a driver has refreshed a question of the shown page.
+  std::function<void()> OnQuestionsRefreshed;
+
+  void RaiseEvent(LoopEvent Which);
   // Does the work now.
-  void DispatchEvent(LoopEvent Event);
+  void DispatchEvent(LoopEvent Which);
 
   // The key that is being dispatched, or was last.
   const KEY_RECORD& GetLastKey() const { return mLastKey; }
@@ -48,7 +57,6 @@ class CApplication {
   void ClearFocusChain();
 
   POINTER_ADAPTER* GetPointerSource() const { return mPointerSource.get(); }
-  void SetPointerSource(std::unique_ptr<POINTER_ADAPTER> Source);
   int32_t GetPointerX() const { return mPointerX; }
   int32_t GetPointerY() const { return mPointerY; }
   bool IsFirstButtonDown() const { return mHeldButton == PointerButton::Left; }
@@ -63,11 +71,14 @@ class CApplication {
  private:
   CApplication();
 
+  void FindKeyboard();
   void RunCommonSteps();
-  void DispatchPendingEvents();
-  void RestIfIdle();
+  void UpdateScreen();
+  bool DispatchIfPending(LoopEvent Which);
+  void ApplyEngineChanges();
+  void Rest();
 
-  bool ReadKey(KEY_RECORD& Key);
+  bool ReadKey();
   void PollKeys();
   void DispatchKey();
 
@@ -80,8 +91,11 @@ class CApplication {
   bool mExit = false;
   bool mModalExit = false;
   bool mHadInput = false;
+  bool mTranscriptStale = false;
   uint32_t mPendingEvents = 0;
   std::function<void()> mPageRefresh;
+  Event mPace;
+  CScreenTranscript mTranscript;
 
   KEY_CODE_PROTOCOL* mKeyCode = nullptr;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* mTextInput = nullptr;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <functional>
-#include <vector>
+#include <map>
 
 #include "gui/toolkit/views/ref.h"
 
@@ -16,7 +16,7 @@ class CDeferredTask : public CCounted {
   ~CDeferredTask() override;
 
   void Schedule();
-  void Cancel() { mPending = false; }
+  void Cancel();
 
  private:
   friend class CDeferredTaskList;
@@ -25,8 +25,7 @@ class CDeferredTask : public CCounted {
 
   Weak<CView> mOwner;
   std::function<void()> mWork;
-  uint64_t mSerial;
-  bool mPending = false;
+  const uint64_t mSerial;
 };
 
 class CDeferredTaskList {
@@ -39,9 +38,6 @@ class CDeferredTaskList {
  private:
   friend class CDeferredTask;
 
-  CDeferredTask* FindPendingBefore(uint64_t Serial) const;
-
-  std::vector<CDeferredTask*> mTasks;  // The oldest first.
+  std::map<uint64_t, CDeferredTask*> mPending;  // By the order in which the tasks were made.
   uint64_t mNextSerial = 0;
-  bool mPending = false;
 };

@@ -42,9 +42,8 @@ class CTimerManager {
   void FireTimers();
 
  private:
-  CTimerManager();
   void OnTimer();
 
   std::vector<Weak<CTimer>> mTimers;
-  uint64_t mLastTick;
+  uint64_t mLastTick = 0;
 };

@@ -26,6 +26,7 @@ class CScreen {
 
   // Copies areas of a picture of the screen's size to the display.
   void Blit(std::span<const Gfx::IntRect> Areas, const Gfx::Bitmap& Picture);
+  void Clear();
 
   // For lending the display to another program. A saved screen can be restored any number of times.
   void SaveScreen();

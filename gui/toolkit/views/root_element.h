@@ -9,6 +9,7 @@ class CTooltip;
 class CRootElement : public CElement {
  public:
   explicit CRootElement(CView* Desktop);
+  ~CRootElement() override;
 
   // Only between `StartToolkit` and `StopToolkit`.
   static CRootElement& GetInstance();
@@ -25,3 +26,4 @@ class CRootElement : public CElement {
 enum class CursorShape { Arrow, Hand };
 
 void SetCursorShape(CursorShape Shape);
+void MoveCursor(int32_t X, int32_t Y);

@@ -181,6 +181,7 @@ class CView final : public CCounted {
   bool IsOnScreen() const;
   // Renders the changed views of this subtree into their caches.
   void Render() { RenderSubtree(false); }
+  // Frees the caches of the subtree; what is visible is rendered again.
   void ReleaseCaches();
   CBitmapCanvas* GetCacheBitmap() const { return mCache.get(); }
   // For elements that set pixels themselves; they also set `KeepCacheContents`, and `RequestRender` when done.
@@ -255,7 +256,8 @@ class CView final : public CCounted {
   void Resize(int32_t& Side, int32_t Value, VIEW_CHANGE Change, void (CElement::*Notify)());
   void UpdateAbsolutePosition();
   void ApplyAlignment();
-  bool RunLayout();
+  void RunLayout();
+  void Fit();
 
   template <typename T>
   void SetComposition(T& Property, T Value);
@@ -264,6 +266,7 @@ class CView final : public CCounted {
   void InvalidateLayersUp();
   uint8_t GetAlphaBelow(const CView* Ancestor) const;
   bool IsOffScreen() const;
+  void FreeCaches();
   void RenderSubtree(bool InLayer);
   void RenderContent();
 
@@ -302,6 +305,7 @@ class CView final : public CCounted {
   bool mFitBoth = false;
   bool mFitWidth = false;
   bool mFitHeight = false;
+  bool mFitting = false;
   bool mLayingOut = false;
   bool mLayoutAgain = false;
   bool mFitAfterLayout = false;

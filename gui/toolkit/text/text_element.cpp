@@ -1,0 +1,97 @@
+#include "gui/toolkit/text/text_element.h"
+
+#include "gui/toolkit/text/fonts.h"
+
+namespace {
+
+// Room above and below the lines of a view that is sized to them.
+constexpr int32_t FitPadding = 4;
+// How much of the glow's width is solid before its blur begins.
+constexpr int32_t GlowCore = 2;
+
+}  // namespace
+
+CTextElement::CTextElement(CView* Parent) : CElement(Parent) { GetView()->SetForegroundColour(Theme::Black); }
+
+void CTextElement::SetText(std::u16string_view Text) {
+  if (Text.empty() && mText.empty()) return;
+  mText = Text;
+  mLayout.SetText(mText);
+  FitView();
+  GetView()->RequestRender();
+}
+
+std::u16string CTextElement::GetShownText() const { return std::u16string(Secret ? u"" : mLayout.GetDisplayText()); }
+
+Gfx::Rect CTextElement::GetTextArea(int32_t Width, int32_t Height) const {
+  return Gfx::Rect::FromSize(LeftOffset + MarginX, MarginY, Width - 2 * MarginX - RightInset, Height - 2 * MarginY);
+}
+
+void CTextElement::PrepareLayout(const Gfx::Rect& Area) {
+  mLayout.Area = Area;
+  mLayout.Brush = {.Color = GetView()->GetForegroundColour(),
+                   .Blur = {static_cast<float>(BlurRadius), GetView()->GetGlowBlur()},
+                   .Typeface = FindTypeface(FontKey),
+                   .TextSize = FontSize > 0 ? static_cast<float>(FontSize) : Gfx::DefaultTextSize};
+  mLayout.LineScale = LineScale;
+  mLayout.LineGap = LineGap;
+  mLayout.MultiLine = MultiLine;
+  mLayout.WordWrap = WordWrap;
+  mLayout.VerticalAlignment = mText.empty() ? Alignment::Start : VerticalAlignment;
+  mLayout.Caret = CaretShown ? std::optional(mText.empty() ? 0 : CaretIndex) : std::nullopt;
+}
+
+int32_t CTextElement::GetGlowExtra() const { return GetView()->GetPaintGlow() ? 2 * GlowWidth : 0; }
+
+int32_t CTextElement::MeasureWidth() const { return mLayout.MeasureText() + 2 * MarginX - RightInset + GetGlowExtra(); }
+
+int32_t CTextElement::MeasureHeight() const {
+  return static_cast<int32_t>(mLayout.GetTextHeight()) + 2 * MarginY + FitPadding + GetGlowExtra();
+}
+
+void CTextElement::FitView() {
+  CView* View = GetView();
+  if (View->GetFitBoth()) {
+    const CView* Room = View->GetParent() ? View->GetParent() : View;
+    PrepareLayout(GetTextArea(Room->GetWidth(), Room->GetHeight()));
+    const int32_t Width = MeasureWidth();
+    View->SetHeight(MeasureHeight());
+    View->SetWidth(Width);
+  } else if (View->GetFitHeight()) {
+    PrepareLayout(GetTextArea(View->GetWidth() + 2 * MarginX, View->GetHeight()));
+    View->SetHeight(MeasureHeight());
+  } else if (View->GetFitWidth()) {
+    PrepareLayout({});
+    View->SetWidth(MeasureWidth());
+  }
+}
+
+const CTextLayout& CTextElement::GetLayout() {
+  const int32_t ViewWidth = GetView()->GetWidth();
+  PrepareLayout(GetTextArea(ViewWidth, GetView()->GetHeight()));
+  if (!mText.empty() && (HorizontalAlignment == Alignment::Centre || HorizontalAlignment == Alignment::End)) {
+    const int32_t Width = mLayout.MeasureText();
+    const int32_t Left = HorizontalAlignment == Alignment::Centre ? ViewWidth / 2 - Width / 2 : ViewWidth - Width;
+    mLayout.Area.Left = static_cast<float>(Left);
+    // The margins do not count here, so they must not break the line either.
+    mLayout.Area.Right = std::max(mLayout.Area.Right, static_cast<float>(std::min(Left + Width, ViewWidth)));
+  }
+  mLayout.Arrange();
+  return mLayout;
+}
+
+void CTextElement::Paint(Gfx::Canvas& Canvas) {
+  const CTextLayout& Layout = GetLayout();
+  if (GetView()->GetPaintGlow() && !mText.empty()) PaintGlow(Canvas);
+  Layout.Draw(Canvas);
+}
+
+void CTextElement::PaintGlow(Gfx::Canvas& Canvas) const {
+  const auto Radius = static_cast<float>(GlowWidth - GlowCore);
+  CTextLayout Glow = mLayout;
+  Glow.Area = Glow.Area.Offset(Radius, Radius);
+  Glow.Brush.Color = GlowColour;
+  Glow.Brush.Blur = {Radius};
+  Glow.Arrange();
+  Glow.Draw(Canvas);
+}

@@ -1,0 +1,203 @@
+#include "gui/toolkit/text/text_layout.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/strings/color_escapes.h"
+#include "gui/toolkit/theme.h"
+#include "platform/gfx/text.h"
+
+namespace {
+
+constexpr char16_t Escape = u'\x1B';
+constexpr char16_t LineFeed = u'\n';
+constexpr char16_t Space = u' ';
+
+Gfx::Color ColourOfCode(uint8_t Code) {
+  const size_t Index = static_cast<uint8_t>(Code - Theme::FirstTextColourCode);
+  return Theme::TextColours[Index < Theme::TextColours.size() ? Index : 0];
+}
+
+bool IsWhiteSpace(char32_t Character) { return Character <= Space; }
+
+// Walks a text, keeping track of where each character is drawn.
+class Pen {
+ public:
+  Pen(std::u16string_view Text, size_t Begin, size_t End, const Gfx::Paint& Brush)
+      : mRest(Text.substr(0, End).substr(std::min(Begin, End))), mEnd(End), mBrush(Brush) {}
+
+  // Takes the next character, if there is one.
+  bool Advance() {
+    if (mRest.empty()) return false;
+    Index = Next();
+    // Tabs and line ends take the room of a space.
+    Character = std::max<char32_t>(Gfx::TakeCharacter(mRest), Space);
+    const Gfx::GlyphMetrics Metrics = Gfx::MeasureGlyph(Character, mBrush);
+    Left = Right + Gfx::HintingCorrection(mPrevious, Metrics);
+    Right = Left + Metrics.Advance / Gfx::FixedOne;
+    mPrevious = Metrics;
+    return true;
+  }
+
+  size_t Next() const { return mEnd - mRest.size(); }
+
+  char32_t Character = 0;
+  size_t Index = 0;
+  int32_t Left = 0;
+  int32_t Right = 0;
+
+ private:
+  std::u16string_view mRest;
+  const size_t mEnd;
+  const Gfx::Paint& mBrush;
+  Gfx::GlyphMetrics mPrevious;
+};
+
+}  // namespace
+
+void CTextLayout::SetText(std::u16string_view Text) {
+  const std::u16string Source = NormalizeColorEscapes(Text);
+  const std::u16string_view View = Source;
+  mText = StripColorEscapes(View);
+  mLines.clear();
+  mColours.clear();
+  for (size_t At = View.find(Escape); At != View.npos; At = View.find(Escape, At + 1)) {
+    const auto Parsed = ParseColorEscape(View.substr(At));
+    if (!Parsed || !Parsed->Foreground) continue;
+    mColours.push_back({StripColorEscapes(View.substr(0, At)).size(), ColourOfCode(*Parsed->Foreground)});
+  }
+}
+
+int32_t CTextLayout::MeasureText(size_t Begin, size_t End) const {
+  Pen Walk(mText, Begin, std::min(End, mText.size()), Brush);
+  while (Walk.Advance()) {
+  }
+  return Walk.Right;
+}
+
+size_t CTextLayout::BreakAtWidth(size_t Begin, float Width) const {
+  Pen Walk(mText, Begin, mText.size(), Brush);
+  while (Walk.Advance() && static_cast<float>(Walk.Right) < Width) {
+  }
+  return Walk.Next() - Begin;
+}
+
+size_t CTextLayout::BreakAtWord(size_t Begin, float Width) const {
+  const size_t Limit = std::min(mText.find(LineFeed, Begin), mText.size() - 1) + 1;
+  size_t WordStart = Begin;
+  for (Pen Walk(mText, Begin, Limit, Brush); Walk.Advance();) {
+    const bool White = IsWhiteSpace(Walk.Character);
+    if (!White && Walk.Index > Begin && IsWhiteSpace(mText[Walk.Index - 1])) WordStart = Walk.Index;
+    if (static_cast<float>(Walk.Right) <= Width) continue;
+
+    if (White) return std::find_if_not(&mText[Walk.Index], &mText[Limit], IsWhiteSpace) - &mText[Begin];
+    if (WordStart > Begin) return WordStart - Begin;
+    // One word that is wider than the line, as whole sentences are in Chinese and Japanese.
+    return (Walk.Index > Begin ? Walk.Index : Walk.Next()) - Begin;
+  }
+  return Limit - Begin;
+}
+
+size_t CTextLayout::BreakLine(size_t Begin) const {
+  return WordWrap ? BreakAtWord(Begin, Area.Width()) : BreakAtWidth(Begin, Area.Width());
+}
+
+size_t CTextLayout::CountLines() const {
+  if (Area.Width() <= 0) return 0;
+  size_t Count = 0;
+  for (size_t Start = 0; Start < mText.size(); Start += BreakLine(Start)) ++Count;
+  return std::max<size_t>(Count, 1);
+}
+
+size_t CTextLayout::EndOfLine(size_t Start, size_t Next) const {
+  if (!WordWrap || Next == Start) return Next;
+  const char16_t Last = mText[Next - 1];
+  return Last == LineFeed || (Last == Space && Next < mText.size()) ? Next - 1 : Next;
+}
+
+float CTextLayout::GetFirstBaseline() const {
+  float Offset = 0;
+  if (VerticalAlignment == Alignment::Centre || VerticalAlignment == Alignment::End) {
+    const float Spare = Area.Height() - (MultiLine ? GetTextHeight() : GetLineHeight());
+    Offset = VerticalAlignment == Alignment::Centre ? Spare / 2 : Spare;
+  }
+  return Area.Top + Offset - Gfx::MeasureFont(Brush).Ascent;
+}
+
+void CTextLayout::Arrange() {
+  mLines.clear();
+  if (Area.Width() <= 0) return;
+  const float Ascent = Gfx::MeasureFont(Brush).Ascent;
+  float Baseline = GetFirstBaseline();
+  for (size_t Start = 0;;) {
+    const size_t Next = Start < mText.size() ? Start + BreakLine(Start) : Start;
+    const size_t End = EndOfLine(Start, Next);
+    mLines.push_back({Start, End, Next, Gfx::Round(Baseline)});
+    Baseline += GetLineHeight();
+    Start = Next;
+    // Behind a last line feed there is one more line, empty, for the caret.
+    const bool Finished = Next == mText.size() ? End == Next : Baseline + Ascent >= Area.Bottom;
+    if (Finished || !MultiLine) return;
+  }
+}
+
+Gfx::Color CTextLayout::ColourAt(size_t Index) const {
+  const auto Later = std::ranges::upper_bound(mColours, Index, {}, &ColourChange::Index);
+  return Later == mColours.begin() ? Brush.Color : std::prev(Later)->Colour;
+}
+
+void CTextLayout::Draw(Gfx::Canvas& Canvas) const {
+  const Gfx::FontMetrics Font = Gfx::MeasureFont(Brush);
+  for (const Line& Row : mLines) {
+    if (static_cast<float>(Row.Baseline) + Font.Descent + Font.Leading > 0) DrawLine(Canvas, Row);
+  }
+  if (Caret && !mLines.empty()) DrawCaret(Canvas);
+}
+
+void CTextLayout::DrawLine(Gfx::Canvas& Canvas, const Line& Row) const {
+  Gfx::Paint Ink = Brush;
+  for (Pen Walk(mText, Row.Start, Row.End, Brush); Walk.Advance();) {
+    Ink.Color = ColourAt(Walk.Index);
+    Canvas.DrawCharacter(Walk.Character, {Area.Left + static_cast<float>(Walk.Left), static_cast<float>(Row.Baseline)},
+                         Ink);
+  }
+}
+
+void CTextLayout::DrawCaret(Gfx::Canvas& Canvas) const {
+  const Line& Row = mLines[LineOfIndex(*Caret)];
+  if (*Caret > Row.Next) return;
+  const float X = Area.Left + static_cast<float>(MeasureText(Row.Start, *Caret));
+  const auto Y = static_cast<float>(Row.Baseline);
+  Canvas.DrawLine({X, Y}, {X, Y - Theme::CaretHeight}, {.Color = ColourAt(*Caret), .Blur = Brush.Blur});
+}
+
+size_t CTextLayout::LineOfIndex(size_t Index) const {
+  size_t Found = 0;
+  while (Found + 1 < mLines.size() && Index > mLines[Found].End) ++Found;
+  return Found;
+}
+
+// The first boundary between characters that lies at or beyond X, or else the end of the line.
+size_t CTextLayout::FirstIndexReaching(const Line& Row, int32_t X) const {
+  Pen Walk(mText, Row.Start, Row.End, Brush);
+  while (Walk.Right < X && Walk.Advance()) {
+  }
+  return Walk.Next();
+}
+
+size_t CTextLayout::IndexAtX(Side Which, size_t LineIndex, int32_t X) const {
+  if (LineIndex >= mLines.size()) return 0;
+  const Line& Row = mLines[LineIndex];
+  const size_t Index = FirstIndexReaching(Row, X);
+  const bool AtEnd = Index == mText.size() || mText[Index] == LineFeed;
+  if (Which == Side::After || AtEnd || Index == Row.Start || MeasureText(Row.Start, Index) == X) return Index;
+  return Index - 1;
+}
+
+size_t CTextLayout::NearestIndexAtX(size_t LineIndex, int32_t X) const {
+  if (LineIndex >= mLines.size()) return 0;
+  const Line& Row = mLines[LineIndex];
+  const size_t Index = FirstIndexReaching(Row, X);
+  if (Index == Row.Start) return Index;
+  return X - MeasureText(Row.Start, Index - 1) < MeasureText(Row.Start, Index) - X ? Index - 1 : Index;
+}

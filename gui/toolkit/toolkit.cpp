@@ -1,0 +1,65 @@
+#include "gui/toolkit/toolkit.h"
+
+#include "gui/toolkit/input/focus_chain.h"
+#include "gui/toolkit/input/pointer_dispatcher.h"
+#include "gui/toolkit/loop/application.h"
+#include "gui/toolkit/render/render_manager.h"
+#include "gui/toolkit/render/screen.h"
+#include "gui/toolkit/text/fonts.h"
+#include "gui/toolkit/views/root_element.h"
+#include "platform/uefi/protocol.h"
+
+namespace {
+
+// Holds one reference from start to stop.
+CView* gDesktop;
+
+void StartPointer(GUI_POINTER_PROTOCOL& Pointer) {
+  Pointer.SetRange(&Pointer, 0, 0, gScreenWidth, gScreenHeight);
+  Pointer.SetMode(&Pointer, PointerMode::Graphics);
+  Pointer.SetCursor(&Pointer, PointerCursor::Shown);
+  CApplication::GetInstance().Attach(std::make_unique<POINTER_ADAPTER>(Pointer));
+}
+
+void StopPointer() {
+  CApplication& Application = CApplication::GetInstance();
+  GUI_POINTER_PROTOCOL& Pointer = Application.GetPointerSource()->Protocol;
+  Pointer.Stop(&Pointer);
+  Application.Attach(nullptr);
+}
+
+void DestroyViews() {
+  // While the application is exiting, the focused control is not asked to commit what it holds.
+  CApplication::GetInstance().RequestExit();
+  CFocusChain::GetInstance().Clear();
+  CPointerDispatcher::GetInstance().PopRoot();
+  CRenderManager::GetInstance().SetRootView(nullptr);
+  std::exchange(gDesktop, nullptr)->Release();
+}
+
+}  // namespace
+
+EFI_STATUS StartToolkit(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output, GUI_POINTER_PROTOCOL& Pointer) {
+  CScreen::GetInstance().Attach(&Output);
+  const Ref Desktop = CView::CreateTopLevel();
+  Desktop->SetSize(gScreenWidth, gScreenHeight);
+  if (!CRenderManager::GetInstance().SetRootView(Desktop)) return EFI_OUT_OF_RESOURCES;
+  gDesktop = Desktop;
+  gDesktop->AddRef();
+
+  StartPointer(Pointer);
+  if (const auto* Images = LocateProtocol<GUI_IMAGE_PROTOCOL>()) Images->OpenPackage(&IMAGE_PACKAGE_GUID);
+  LoadSetupFonts();
+  CPointerDispatcher::GetInstance().PushRoot(Create<CRootElement>(Desktop)->GetView());
+  return EFI_SUCCESS;
+}
+
+void StopToolkit() {
+  if (!gDesktop) return;
+  DestroyViews();
+  if (const auto* Images = LocateProtocol<GUI_IMAGE_PROTOCOL>()) Images->ClosePackage(&IMAGE_PACKAGE_GUID);
+  CScreen::GetInstance().Clear();
+  CScreen::GetInstance().Attach(nullptr);
+  StopPointer();
+  FreeSetupFonts();
+}
