@@ -37,7 +37,7 @@ class Board:
             ("-device", f"VGA,xres={SCREEN_WIDTH},yres={SCREEN_HEIGHT}"),
             ("-device", "qemu-xhci,id=xhci"),
             ("-device", "virtio-rng-pci"),
-            ("-chardev", f"file,id=trace,path={escaped(self.trace)}"),
+            ("-chardev", f"file,id=trace,append=on,path={escaped(self.trace)}"),
             ("-device", f"isa-debugcon,iobase={DEBUG_PORT:#x},chardev=trace"),
             ("-serial", f"file:{self.serial}"),
         ]

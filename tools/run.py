@@ -50,6 +50,7 @@ def prepare_board(fresh: bool, own_disk: Path | None) -> Board:
         FatImage.create(board.usb_drive)
     if not disk.exists():
         FatImage.create(disk, "DISK", _DISK_SIZE)
+    board.trace.unlink(missing_ok=True)
     _take_over_new_build(board)
     return board
 
@@ -84,7 +85,8 @@ def main() -> None:
     parser.add_argument("--network", metavar="BACKEND", help="a QEMU -netdev backend in place of the closed one")
     options = parser.parse_args()
 
-    board = prepare_board(options.fresh, options.disk)
+    callers_folder = os.environ.get("VORLAN_CALLER_DIR", "")  # ./dev has changed to the repository's root
+    board = prepare_board(options.fresh, options.disk and Path(callers_folder, options.disk))
     board.network = options.network or board.network
     command = [*board.command(), "-name", "Vorlan Setup", *_display_options()]
     print(f"Press DEL at the logo for setup. The trace is in {board.trace}; Ctrl+C here switches off.", flush=True)

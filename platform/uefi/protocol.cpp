@@ -9,7 +9,7 @@ std::vector<EFI_HANDLE> Search(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid
   EFI_HANDLE* Found = nullptr;
   if (EFI_ERROR(gBS->LocateHandleBuffer(Type, Guid, nullptr, &Count, &Found))) return {};
   const PoolPtr<EFI_HANDLE> Owner{Found};
-  return {Found, Found + Count};
+  return std::vector<EFI_HANDLE>(Found, Found + Count);  // Braces would make a list of these two pointers.
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "platform/uefi/trace.h"
 
+#include <algorithm>
+
 #include "platform/uefi/bytes.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 
 void ReportStatusCode(uint32_t Type, uint32_t Value, const EFI_STATUS_CODE_DATA* Data) {
-  if (auto* Codes = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>()) Codes->ReportStatusCode(Type, Value, 0, nullptr, Data);
+  auto* Codes = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
+  if (!Codes) return;
+  // The platform drops a report that interrupts another, so no timer may run in between.
+  const RaisedTpl Alone{std::max(CurrentTpl(), TPL_NOTIFY)};
+  Codes->ReportStatusCode(Type, Value, 0, nullptr, Data);
 }
 
 void TraceList(std::string_view Pattern, std::initializer_list<PrintArgument> Arguments) {

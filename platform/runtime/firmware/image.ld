@@ -10,6 +10,7 @@ SECTIONS {
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*))) KEEP(*(.init_array))
     __init_array_end = .;
     *(.data .data.*) *(.got .got.*)
+    BYTE(0) /* keeps the section in an image that has no data */
   } :data
   .bss : { *(.bss .bss.*) *(COMMON) }
 

@@ -1,0 +1,72 @@
+#include "board/boot_phase/boot_phase.h"
+
+#include "board/boot_phase/device_options.h"
+#include "board/boot_phase/devices.h"
+#include "board/boot_phase/driver_options.h"
+#include "board/common/events.h"
+#include "platform/hardware/hardware.h"
+#include "platform/protocols/post_manager.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/trace.h"
+#include "platform/uefi/variable.h"
+
+namespace Board {
+namespace {
+
+struct EFI_BDS_ARCH_PROTOCOL {
+  static constexpr EFI_GUID Guid = "665E3FF6-46CC-11D4-9A38-0090273FC14D"_guid;
+  void(EFIAPI* Entry)(EFI_BDS_ARCH_PROTOCOL* This);
+};
+
+constexpr char Languages[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
+constexpr char DefaultLanguage[] = "en-US";
+
+EFI_HANDLE gBootPhaseImage;
+
+void PublishLanguages() {
+  NvramVariable{u"PlatformLangCodes", EFI_GLOBAL_VARIABLE, VariableAccess::VolatileRuntime}.WriteValue(Languages);
+  const NvramVariable Language{u"PlatformLang", EFI_GLOBAL_VARIABLE};
+  if (!Language.Read()) Language.WriteValue(DefaultLanguage);
+}
+
+// There is no other way to boot: one would lead past the passwords.
+[[noreturn]] void HandOverToPostManager() {
+  auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
+  if (!PostManager) {
+    Trace("board: there is no post manager");
+    if (gST->ConOut) gST->ConOut->OutputString(gST->ConOut, u"The setup driver did not start. System halted.\r\n");
+    Hardware::Halt();
+  }
+  // It returns from a hand-over flow that did not boot; the next call then takes the ordinary way.
+  for (;;) {
+    Trace("board: calling the post manager");
+    Trace("board: the post manager returned %r", PostManager->RunPostBootFlow());
+  }
+}
+
+void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
+  Trace("board: boot phase");
+  PublishLanguages();
+  EnumerateBuses();
+  ConnectConsoles();
+  Trace("board: consoles connected");
+  SignalEventGroup(ConsolesConnectedGroup);
+  ConnectOtherDevices();
+  StartDriverOptions(gBootPhaseImage);
+  UpdateDeviceBootOptions();
+  SignalEventGroup(DevicesConnectedGroup);
+  HandOverToPostManager();
+}
+
+EFI_BDS_ARCH_PROTOCOL gBootPhase{RunBootPhase};
+
+}  // namespace
+
+EFI_STATUS BootPhaseEntry(EFI_HANDLE Image, EFI_SYSTEM_TABLE*) {
+  gBootPhaseImage = Image;
+  return InstallOnNewHandle(gBootPhase);
+}
+
+}  // namespace Board
