@@ -1,6 +1,7 @@
 // Runs every selected test in a process of its own, several at a time. Firmware keeps its state in globals and never
 // exits, so a new process is the only honest reset.
 #include <gmock/gmock.h>
+#include <sanitizer/lsan_interface.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <map>
 #include <thread>
+
+#include "tests/host/machine.h"
 
 namespace {
 
@@ -43,9 +46,10 @@ std::vector<std::string> SelectedTests() {
   dup2(Test.Output, STDERR_FILENO);
   alarm(TimeLimitSeconds);
   GTEST_FLAG_SET(filter, Test.Name);
-  const int Result = RUN_ALL_TESTS();
+  Host::PowerOn();
+  const bool Failed = RUN_ALL_TESTS() != 0 || __lsan_do_recoverable_leak_check() != 0;
   std::fflush(nullptr);
-  _exit(Result);  // As in the firmware, no global is ever destroyed.
+  _exit(Failed);  // As in the firmware, no global is ever destroyed.
 }
 
 bool Finish(const RunningTest& Test, int Status) {
@@ -61,6 +65,10 @@ bool Finish(const RunningTest& Test, int Status) {
 }
 
 }  // namespace
+
+// An abort, such as a failed assertion of the standard library, also gets its stack trace.
+extern "C" const char* __asan_default_options() { return "handle_abort=1"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 int main(int Count, char** Arguments) {
   testing::InitGoogleMock(&Count, Arguments);
