@@ -18,9 +18,11 @@ namespace {
 
 EFI_BOOT_SERVICES gBootServices;
 EFI_RUNTIME_SERVICES gRuntimeServices;
-EFI_SYSTEM_TABLE gSystemTable{.FirmwareVendor = u"Host", .RuntimeServices = &gRuntimeServices, .BootServices = &gBootServices};
+EFI_SYSTEM_TABLE gSystemTable{
+    .FirmwareVendor = u"Host", .RuntimeServices = &gRuntimeServices, .BootServices = &gBootServices};
 
-EFI_STATUS EFIAPI OnStatusCode(uint32_t Type, uint32_t Value, uint32_t, const EFI_GUID*, const EFI_STATUS_CODE_DATA* Data) {
+EFI_STATUS EFIAPI OnStatusCode(uint32_t Type, uint32_t Value, uint32_t, const EFI_GUID*,
+                               const EFI_STATUS_CODE_DATA* Data) {
   static const bool Printing = std::getenv("VORLAN_TRACE") != nullptr;
   if (Data && Data->Type == TRACE_LINE_DATA_GUID) {
     const std::string Line{reinterpret_cast<const char*>(Data) + Data->HeaderSize, Data->Size};
@@ -50,7 +52,8 @@ void AddSmallServices() {
   }>;
   gBootServices.CopyMem = Service<[](void* To, const void* From, size_t Size) { std::memmove(To, From, Size); }>;
   gBootServices.SetMem = Service<[](void* To, size_t Size, uint8_t Value) { std::memset(To, Value, Size); }>;
-  gRuntimeServices.ResetSystem = Service<[](EFI_RESET_TYPE Type, EFI_STATUS, size_t, const void*) { Cpu().Reset(Type); }>;
+  gRuntimeServices.ResetSystem =
+      Service<[](EFI_RESET_TYPE Type, EFI_STATUS, size_t, const void*) { Cpu().Reset(Type); }>;
 }
 
 }  // namespace
@@ -98,7 +101,8 @@ Bytes ReadHostFile(const std::string& Path) {
 
 void ReportFigure(std::string_view What, double Value, double Budget, std::string_view Unit) {
   const std::string UnitText{Unit};
-  std::printf("%-64s %9.2f %-4s budget %g%s\n", std::string{What}.c_str(), Value, UnitText.c_str(), Budget, Value > Budget ? "  MISSED" : "");
+  std::printf("%-64s %9.2f %-4s budget %g%s\n", std::string{What}.c_str(), Value, UnitText.c_str(), Budget,
+              Value > Budget ? "  MISSED" : "");
 }
 
 void Misuse(const char* What) {

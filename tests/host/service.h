@@ -1,5 +1,6 @@
 // Turns a lambda without captures into a function that a UEFI table can point to:
 //   Protocol.Reset = Host::Service<[](PROTOCOL*, BOOLEAN) { return EFI_SUCCESS; }>;
+// (g++ 12 ends the argument at a bare `>` in the body; put such a comparison in parentheses or in a function.)
 #pragma once
 
 #include "platform/uefi/base.h"

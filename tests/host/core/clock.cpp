@@ -35,7 +35,8 @@ EFI_TIME VirtualClock::Calendar() const {
 EFI_STATUS VirtualClock::SetCalendar(const EFI_TIME& Time) {
   constexpr int FirstYear = 1998, LastYear = 2099;  // What a PC's clock chip accepts.
   const year_month_day Date = year{Time.Year} / Time.Month / Time.Day;
-  if (!Date.ok() || Time.Year < FirstYear || Time.Year > LastYear || Time.Hour > 23 || Time.Minute > 59 || Time.Second > 59) {
+  if (!Date.ok() || Time.Year < FirstYear || Time.Year > LastYear || Time.Hour > 23 || Time.Minute > 59 ||
+      Time.Second > 59) {
     return EFI_INVALID_PARAMETER;
   }
   mPowerOnTime = sys_days{Date} + hours{Time.Hour} + minutes{Time.Minute} + seconds{Time.Second} - mNow;
@@ -49,7 +50,9 @@ void AddClockServices(EFI_RUNTIME_SERVICES& Table) {
     *Time = Clock().Calendar();
     return EFI_SUCCESS;
   }>;
-  Table.SetTime = Service<[](const EFI_TIME* Time) { return EFI_ERROR(Clock().SetTimeResult) ? Clock().SetTimeResult : Clock().SetCalendar(*Time); }>;
+  Table.SetTime = Service<[](const EFI_TIME* Time) {
+    return EFI_ERROR(Clock().SetTimeResult) ? Clock().SetTimeResult : Clock().SetCalendar(*Time);
+  }>;
   Table.GetWakeupTime = Service<[](BOOLEAN* Enabled, BOOLEAN* Pending, EFI_TIME* Time) {
     *Enabled = Clock().WakeupEnabled;
     *Pending = false;

@@ -46,7 +46,8 @@ void VirtualCpu::Start(std::function<void()> Code) {
 
 void VirtualCpu::Trampoline() {
   VirtualCpu& Self = Cpu();
-  if (__sanitizer_finish_switch_fiber) __sanitizer_finish_switch_fiber(nullptr, &Self.mTestStack.Bottom, &Self.mTestStack.Size);
+  if (__sanitizer_finish_switch_fiber)
+    __sanitizer_finish_switch_fiber(nullptr, &Self.mTestStack.Bottom, &Self.mTestStack.Size);
   Self.mCode();
   Self.Stop(State::Idle);
 }

@@ -64,7 +64,8 @@ void Mark(EventRecord& Signalled) {
   }
 }
 
-EFI_STATUS EFIAPI CreateEventEx(uint32_t Type, EFI_TPL Tpl, EFI_EVENT_NOTIFY Notify, void* Context, const EFI_GUID* Group, EFI_EVENT* Event) {
+EFI_STATUS EFIAPI CreateEventEx(uint32_t Type, EFI_TPL Tpl, EFI_EVENT_NOTIFY Notify, void* Context,
+                                const EFI_GUID* Group, EFI_EVENT* Event) {
   const bool Notifies = (Type & (EVT_NOTIFY_SIGNAL | EVT_NOTIFY_WAIT)) != 0;
   if (Notifies && (!Notify || Tpl <= TPL_APPLICATION || Tpl >= TPL_HIGH_LEVEL)) return EFI_INVALID_PARAMETER;
   EventRecord& Record = State().Events.emplace_back(EventRecord{Type, Tpl, Notify, Context});
@@ -150,7 +151,7 @@ void AddEventServices(EFI_BOOT_SERVICES& Table) {
     return std::exchange(State().Tpl, Level);
   }>;
   Table.RestoreTPL = Service<[](EFI_TPL Level) {
-    if (Level > State().Tpl) Misuse("RestoreTPL to a higher priority");
+    if (State().Tpl < Level) Misuse("RestoreTPL to a higher priority");
     DispatchAbove(Level);
   }>;
   Table.CreateEventEx = CreateEventEx;

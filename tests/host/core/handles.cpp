@@ -91,7 +91,9 @@ EFI_STATUS EFIAPI InstallMultiple(EFI_HANDLE* Handle, ...) {
   const RaisedTpl Together{TPL_NOTIFY};
   __builtin_ms_va_list Pairs;
   __builtin_ms_va_start(Pairs, Handle);
-  return ForEachPair(Pairs, [&](const EFI_GUID* Guid, void* Interface) { return Install(Handle, Guid, EFI_NATIVE_INTERFACE, Interface); });
+  return ForEachPair(Pairs, [&](const EFI_GUID* Guid, void* Interface) {
+    return Install(Handle, Guid, EFI_NATIVE_INTERFACE, Interface);
+  });
 }
 
 EFI_STATUS EFIAPI UninstallMultiple(EFI_HANDLE Handle, ...) {
@@ -100,22 +102,26 @@ EFI_STATUS EFIAPI UninstallMultiple(EFI_HANDLE Handle, ...) {
   return ForEachPair(Pairs, [&](const EFI_GUID* Guid, void* Interface) { return Uninstall(Handle, Guid, Interface); });
 }
 
-EFI_STATUS EFIAPI Open(EFI_HANDLE Handle, const EFI_GUID* Guid, void** Interface, EFI_HANDLE Agent, EFI_HANDLE Controller, uint32_t Attributes) {
+EFI_STATUS EFIAPI Open(EFI_HANDLE Handle, const EFI_GUID* Guid, void** Interface, EFI_HANDLE Agent,
+                       EFI_HANDLE Controller, uint32_t Attributes) {
   RequireTplAtMost(TPL_NOTIFY, "a protocol look-up");
   Installation* Entry = Find(Handle, *Guid);
   if (Interface) *Interface = Entry ? Entry->Interface : nullptr;
   if (!Entry) return Exists(Handle) ? EFI_UNSUPPORTED : EFI_INVALID_PARAMETER;
   for (const auto& User : Entry->Users) {
-    if (User.Attributes & Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) return User.AgentHandle == Agent ? EFI_ALREADY_STARTED : EFI_ACCESS_DENIED;
+    if (User.Attributes & Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER)
+      return User.AgentHandle == Agent ? EFI_ALREADY_STARTED : EFI_ACCESS_DENIED;
   }
-  if (Attributes & (EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER)) Entry->Users.push_back({Agent, Controller, Attributes, 1});
+  if (Attributes & (EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER))
+    Entry->Users.push_back({Agent, Controller, Attributes, 1});
   return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI Close(EFI_HANDLE Handle, const EFI_GUID* Guid, EFI_HANDLE Agent, EFI_HANDLE Controller) {
   Installation* Entry = Find(Handle, *Guid);
   if (!Entry) return EFI_NOT_FOUND;
-  std::erase_if(Entry->Users, [&](const auto& User) { return User.AgentHandle == Agent && User.ControllerHandle == Controller; });
+  std::erase_if(Entry->Users,
+                [&](const auto& User) { return User.AgentHandle == Agent && User.ControllerHandle == Controller; });
   return EFI_SUCCESS;
 }
 
@@ -128,7 +134,8 @@ EFI_STATUS ReturnInPool(const std::vector<T>& Items, T** Buffer, size_t* Count) 
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI ListUsers(EFI_HANDLE Handle, const EFI_GUID* Guid, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** Users, size_t* Count) {
+EFI_STATUS EFIAPI ListUsers(EFI_HANDLE Handle, const EFI_GUID* Guid, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** Users,
+                            size_t* Count) {
   const Installation* Entry = Find(Handle, *Guid);
   return Entry ? ReturnInPool(Entry->Users, Users, Count) : EFI_NOT_FOUND;
 }
@@ -152,12 +159,14 @@ std::vector<EFI_HANDLE> Search(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid
     return Handles;
   }
   for (const Installation& Entry : State().Installations) {
-    if (Type == AllHandles ? std::ranges::count(Handles, Entry.Handle) == 0 : Entry.Guid == *Guid) Handles.push_back(Entry.Handle);
+    if (Type == AllHandles ? std::ranges::count(Handles, Entry.Handle) == 0 : Entry.Guid == *Guid)
+      Handles.push_back(Entry.Handle);
   }
   return Handles;
 }
 
-EFI_STATUS EFIAPI LocateHandle(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid, void* Key, size_t* Size, EFI_HANDLE* Buffer) {
+EFI_STATUS EFIAPI LocateHandle(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid, void* Key, size_t* Size,
+                               EFI_HANDLE* Buffer) {
   const auto Handles = Search(Type, Guid, Key);
   if (Handles.empty()) return EFI_NOT_FOUND;
   const size_t Needed = ElementBytes(Handles).size();
@@ -166,7 +175,8 @@ EFI_STATUS EFIAPI LocateHandle(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI LocateHandleBuffer(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid, void* Key, size_t* Count, EFI_HANDLE** Buffer) {
+EFI_STATUS EFIAPI LocateHandleBuffer(EFI_LOCATE_SEARCH_TYPE Type, const EFI_GUID* Guid, void* Key, size_t* Count,
+                                     EFI_HANDLE** Buffer) {
   *Count = 0;
   *Buffer = nullptr;
   const auto Handles = Search(Type, Guid, Key);
@@ -204,7 +214,9 @@ EFI_STATUS EFIAPI Connect(EFI_HANDLE Controller, EFI_HANDLE*, const EFI_DEVICE_P
   EFI_STATUS Result = EFI_NOT_FOUND;
   for (EFI_HANDLE Handle : LocateHandles<EFI_DRIVER_BINDING_PROTOCOL>()) {
     auto* Driver = HandleProtocol<EFI_DRIVER_BINDING_PROTOCOL>(Handle);
-    if (!EFI_ERROR(Driver->Supported(Driver, Controller, Remaining)) && !EFI_ERROR(Driver->Start(Driver, Controller, Remaining))) Result = EFI_SUCCESS;
+    if (!EFI_ERROR(Driver->Supported(Driver, Controller, Remaining)) &&
+        !EFI_ERROR(Driver->Start(Driver, Controller, Remaining)))
+      Result = EFI_SUCCESS;
   }
   return Result;
 }
@@ -212,7 +224,8 @@ EFI_STATUS EFIAPI Connect(EFI_HANDLE Controller, EFI_HANDLE*, const EFI_DEVICE_P
 EFI_STATUS EFIAPI Disconnect(EFI_HANDLE Controller, EFI_HANDLE OnlyDriver, EFI_HANDLE) {
   for (EFI_HANDLE Handle : LocateHandles<EFI_DRIVER_BINDING_PROTOCOL>()) {
     const bool Manages = std::ranges::any_of(State().Installations, [&](const Installation& Entry) {
-      return Entry.Handle == Controller && std::ranges::count(Entry.Users, Handle, &EFI_OPEN_PROTOCOL_INFORMATION_ENTRY::AgentHandle) > 0;
+      return Entry.Handle == Controller &&
+             std::ranges::count(Entry.Users, Handle, &EFI_OPEN_PROTOCOL_INFORMATION_ENTRY::AgentHandle) > 0;
     });
     auto* Driver = HandleProtocol<EFI_DRIVER_BINDING_PROTOCOL>(Handle);
     if (Manages && (!OnlyDriver || OnlyDriver == Handle)) Driver->Stop(Driver, Controller, 0, nullptr);

@@ -46,7 +46,11 @@ Bytes ImageLoader::Define(Entry Code, EFI_STATUS LoadResult) {
 
 ImageLoader::Loaded& ImageLoader::Add(EFI_HANDLE Device, Bytes FilePath) {
   Loaded& Image = mLoaded.emplace_back(Loaded{.FilePath = std::move(FilePath)});
-  Image.Protocol = {.SystemTable = gST, .DeviceHandle = Device, .FilePath = AsDevicePath(Image.FilePath), .ImageCodeType = EfiLoaderCode, .ImageDataType = EfiLoaderData};
+  Image.Protocol = {.SystemTable = gST,
+                    .DeviceHandle = Device,
+                    .FilePath = AsDevicePath(Image.FilePath),
+                    .ImageCodeType = EfiLoaderCode,
+                    .ImageDataType = EfiLoaderData};
   InstallProtocol(Image.Handle, Image.Protocol);
   return Image;
 }
@@ -58,7 +62,8 @@ EFI_HANDLE ImageLoader::NewImageHandle(EFI_HANDLE Device, const EFI_GUID& FileNa
 EFI_STATUS ImageLoader::StartDriver(const Entry& Code) { return Code(NewImageHandle(Volume().Handle, {}), gST); }
 
 EFI_STATUS ImageLoader::Load(const EFI_DEVICE_PATH_PROTOCOL* Path, ByteSpan Source, EFI_HANDLE* Image) {
-  const ImageFile Found = Source.empty() ? ReadImageFile(DevicePathBytes(Path)) : ImageFile{.Contents = PoolBuffer::Copy(Source)};
+  const ImageFile Found =
+      Source.empty() ? ReadImageFile(DevicePathBytes(Path)) : ImageFile{.Contents = PoolBuffer::Copy(Source)};
   if (!Found.Contents) return EFI_NOT_FOUND;
   ByteReader In{Found.Contents};
   const bool Recognised = In.U32() == ImageSignature;
@@ -93,7 +98,8 @@ EFI_STATUS ImageLoader::Unload(EFI_HANDLE Image) {
 ImageLoader& Images() { return Instance<ImageLoader>(); }
 
 void AddImageServices(EFI_BOOT_SERVICES& Table) {
-  Table.LoadImage = Service<[](BOOLEAN, EFI_HANDLE, const EFI_DEVICE_PATH_PROTOCOL* Path, const void* Source, size_t Size, EFI_HANDLE* Image) {
+  Table.LoadImage = Service<[](BOOLEAN, EFI_HANDLE, const EFI_DEVICE_PATH_PROTOCOL* Path, const void* Source,
+                               size_t Size, EFI_HANDLE* Image) {
     return Images().Load(Path, {static_cast<const uint8_t*>(Source), Source ? Size : 0}, Image);
   }>;
   Table.StartImage = Service<[](EFI_HANDLE Image, size_t* ExitDataSize, char16_t** ExitData) {

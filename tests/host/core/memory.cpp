@@ -58,12 +58,14 @@ void AddMemoryServices(EFI_BOOT_SERVICES& Table) {
     Pool().Free(Buffer);
     return EFI_SUCCESS;
   }>;
-  Table.AllocatePages = Service<[](EFI_ALLOCATE_TYPE Type, EFI_MEMORY_TYPE, size_t Pages, EFI_PHYSICAL_ADDRESS* Memory) {
-    if (Type == AllocateAddress) return EFI_NOT_FOUND;
-    *Memory = reinterpret_cast<uintptr_t>(Pool().Allocate(Pages * EFI_PAGE_SIZE, EFI_PAGE_SIZE));
-    return *Memory ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
-  }>;
-  Table.FreePages = Service<[](EFI_PHYSICAL_ADDRESS Memory, size_t) { return gBS->FreePool(reinterpret_cast<void*>(Memory)); }>;
+  Table.AllocatePages =
+      Service<[](EFI_ALLOCATE_TYPE Type, EFI_MEMORY_TYPE, size_t Pages, EFI_PHYSICAL_ADDRESS* Memory) {
+        if (Type == AllocateAddress) return EFI_NOT_FOUND;
+        *Memory = reinterpret_cast<uintptr_t>(Pool().Allocate(Pages * EFI_PAGE_SIZE, EFI_PAGE_SIZE));
+        return *Memory ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+      }>;
+  Table.FreePages =
+      Service<[](EFI_PHYSICAL_ADDRESS Memory, size_t) { return gBS->FreePool(reinterpret_cast<void*>(Memory)); }>;
 }
 
 }  // namespace Host

@@ -9,10 +9,12 @@ namespace Host {
 namespace {
 
 auto Find(const char16_t* Name, const EFI_GUID& Guid) {
-  return std::ranges::find_if(Variables().All, [&](const StoredVariable& Stored) { return Stored.Id.Guid == Guid && Stored.Id.Name == Name; });
+  return std::ranges::find_if(
+      Variables().All, [&](const StoredVariable& Stored) { return Stored.Id.Guid == Guid && Stored.Id.Name == Name; });
 }
 
-EFI_STATUS EFIAPI GetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32_t* Attributes, size_t* Size, void* Data) {
+EFI_STATUS EFIAPI GetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32_t* Attributes, size_t* Size,
+                              void* Data) {
   const auto Found = Find(Name, *Guid);
   if (Found == Variables().All.end()) return EFI_NOT_FOUND;
   if (Attributes) *Attributes = Found->Attributes;
@@ -37,12 +39,14 @@ EFI_STATUS EFIAPI GetNextVariableName(size_t* Size, char16_t* Name, EFI_GUID* Gu
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32_t Attributes, size_t Size, const void* Data) {
+EFI_STATUS EFIAPI SetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32_t Attributes, size_t Size,
+                              const void* Data) {
   const VariableName Id{Name, *Guid};
   const bool HasAccess = (Attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) != 0;
   if (Id.Name.empty() || (Attributes != 0 && !HasAccess)) return EFI_INVALID_PARAMETER;
   if (Size + (Id.Name.size() + 1) * sizeof(char16_t) > VariableStore::MaxVariableSize) return EFI_INVALID_PARAMETER;
-  if (const EFI_STATUS Status = Variables().BeforeWrite ? Variables().BeforeWrite(Id) : EFI_SUCCESS; EFI_ERROR(Status)) return Status;
+  if (const EFI_STATUS Status = Variables().BeforeWrite ? Variables().BeforeWrite(Id) : EFI_SUCCESS; EFI_ERROR(Status))
+    return Status;
 
   auto& All = Variables().All;
   const auto Found = Find(Name, *Guid);

@@ -37,7 +37,8 @@ void WritePort8(uint16_t Port, uint8_t Value) {
   constexpr uint16_t ResetControlPort = 0xCF9;
   constexpr uint8_t ResetCpu = 0x04, FullReset = 0x08;
   Chipset().Ports.Write(Port, Value);
-  if (Port == ResetControlPort && (Value & ResetCpu)) Host::Cpu().Reset(Value & FullReset ? EfiResetCold : EfiResetWarm);
+  if (Port == ResetControlPort && (Value & ResetCpu))
+    Host::Cpu().Reset(Value & FullReset ? EfiResetCold : EfiResetWarm);
 }
 void WritePort16(uint16_t Port, uint16_t Value) { Chipset().Ports.Write(Port, Value); }
 void WritePort32(uint16_t Port, uint32_t Value) { Chipset().Ports.Write(Port, Value); }
@@ -59,7 +60,9 @@ bool ReadRandom(uint64_t& Value) {
   return Chipset().HasRandom;
 }
 
-uint64_t ReadTimeStampCounter() { return Chipset().CounterRuns ? static_cast<uint64_t>(Host::Clock().Now().count()) : 0; }
+uint64_t ReadTimeStampCounter() {
+  return Chipset().CounterRuns ? static_cast<uint64_t>(Host::Clock().Now().count()) : 0;
+}
 void Stall(uint64_t Microseconds) { gBS->Stall(Microseconds); }
 void Pause() { Host::Clock().Advance(1ms); }
 void Halt() { Host::Cpu().Halt(); }

@@ -138,7 +138,8 @@ KeyboardDevice::KeyboardDevice() {
   mInputEx.Reset = Service<[](InputEx*, BOOLEAN Extended) { return gST->ConIn->Reset(gST->ConIn, Extended); }>;
   mInputEx.ReadKeyStrokeEx = Service<[](InputEx*, EFI_KEY_DATA* Key) { return Keyboard().Read(*Key); }>;
   mInputEx.SetState = Service<[](InputEx*, const uint8_t*) { return EFI_SUCCESS; }>;
-  mInputEx.RegisterKeyNotify = Service<[](InputEx*, EFI_KEY_DATA*, InputEx::KeyNotify, void**) { return EFI_UNSUPPORTED; }>;
+  mInputEx.RegisterKeyNotify =
+      Service<[](InputEx*, EFI_KEY_DATA*, InputEx::KeyNotify, void**) { return EFI_UNSUPPORTED; }>;
 }
 
 void KeyboardDevice::Connect() {
@@ -157,7 +158,9 @@ EFI_STATUS KeyboardDevice::Read(EFI_KEY_DATA& Key) {
   return EFI_SUCCESS;
 }
 
-void KeyboardDevice::Queue(EFI_INPUT_KEY Key, uint32_t Shift) { Waiting.push_back({Key, {EFI_SHIFT_STATE_VALID | Shift, EFI_TOGGLE_STATE_VALID}}); }
+void KeyboardDevice::Queue(EFI_INPUT_KEY Key, uint32_t Shift) {
+  Waiting.push_back({Key, {EFI_SHIFT_STATE_VALID | Shift, EFI_TOGGLE_STATE_VALID}});
+}
 
 void KeyboardDevice::Strike(EFI_INPUT_KEY Key, uint32_t Shift) {
   Queue(Key, Shift);

@@ -33,7 +33,8 @@ class Display : public EFI_GRAPHICS_OUTPUT_PROTOCOL {
 
  private:
   EFI_STATUS Select(uint32_t Number);
-  EFI_STATUS Transfer(uint32_t* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Operation, size_t SourceX, size_t SourceY, size_t TargetX, size_t TargetY, size_t Columns, size_t Rows, size_t Delta);
+  EFI_STATUS Transfer(uint32_t* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Operation, size_t SourceX, size_t SourceY,
+                      size_t TargetX, size_t TargetY, size_t Columns, size_t Rows, size_t Delta);
 
   std::vector<Resolution> mModes;
   EFI_GRAPHICS_OUTPUT_MODE_INFORMATION mInfo{};

@@ -19,12 +19,16 @@ Display::Display() {
     *Size = sizeof(**Info);
     *Info = static_cast<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION*>(AllocateZeroPool(*Size));
     if (!*Info) return EFI_OUT_OF_RESOURCES;
-    **Info = {0, Modes[Number].Width, Modes[Number].Height, PixelBlueGreenRedReserved8BitPerColor, {}, Modes[Number].Width};
+    **Info = {0,  Modes[Number].Width, Modes[Number].Height, PixelBlueGreenRedReserved8BitPerColor,
+              {}, Modes[Number].Width};
     return EFI_SUCCESS;
   }>;
   SetMode = Service<[](Self* This, uint32_t Number) { return static_cast<Display*>(This)->Select(Number); }>;
-  Blt = Service<[](Self* This, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Operation, size_t SourceX, size_t SourceY, size_t TargetX, size_t TargetY, size_t Columns, size_t Rows, size_t Delta) {
-    return static_cast<Display*>(This)->Transfer(reinterpret_cast<uint32_t*>(Buffer), Operation, SourceX, SourceY, TargetX, TargetY, Columns, Rows, Delta);
+  Blt = Service<[](Self* This, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Operation,
+                   size_t SourceX, size_t SourceY, size_t TargetX, size_t TargetY, size_t Columns, size_t Rows,
+                   size_t Delta) {
+    return static_cast<Display*>(This)->Transfer(reinterpret_cast<uint32_t*>(Buffer), Operation, SourceX, SourceY,
+                                                 TargetX, TargetY, Columns, Rows, Delta);
   }>;
   OfferModes({{1024, 768}, {640, 480}, {800, 600}, {1024, 600}, {1920, 1080}});
 }
@@ -44,14 +48,21 @@ EFI_STATUS Display::Select(uint32_t Number) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS Display::Transfer(uint32_t* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Operation, size_t SourceX, size_t SourceY, size_t TargetX, size_t TargetY, size_t Columns, size_t Rows, size_t Delta) {
+EFI_STATUS Display::Transfer(uint32_t* Buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Operation, size_t SourceX,
+                             size_t SourceY, size_t TargetX, size_t TargetY, size_t Columns, size_t Rows,
+                             size_t Delta) {
   const bool FromVideo = Operation == EfiBltVideoToBltBuffer || Operation == EfiBltVideoToVideo;
   const bool ToVideo = Operation != EfiBltVideoToBltBuffer;
-  const auto Fits = [&](size_t X, size_t Y) { return X < Width() && Y < Height() && Columns <= Width() - X && Rows <= Height() - Y; };
-  if (Columns == 0 || Rows == 0 || (FromVideo && !Fits(SourceX, SourceY)) || (ToVideo && !Fits(TargetX, TargetY))) return EFI_INVALID_PARAMETER;
+  const auto Fits = [&](size_t X, size_t Y) {
+    return X < Width() && Y < Height() && Columns <= Width() - X && Rows <= Height() - Y;
+  };
+  if (Columns == 0 || Rows == 0 || (FromVideo && !Fits(SourceX, SourceY)) || (ToVideo && !Fits(TargetX, TargetY)))
+    return EFI_INVALID_PARAMETER;
 
   const size_t BufferStride = Delta ? Delta / sizeof(uint32_t) : Columns;
-  const auto Place = [&](bool Video, size_t X, size_t Y) { return Video ? &Pixels[Y * Width() + X] : Buffer + Y * BufferStride + X; };
+  const auto Place = [&](bool Video, size_t X, size_t Y) {
+    return Video ? &Pixels[Y * Width() + X] : Buffer + Y * BufferStride + X;
+  };
   for (size_t Step = 0; Step < Rows; ++Step) {
     const size_t Row = TargetY > SourceY ? Rows - 1 - Step : Step;
     uint32_t* Target = Place(ToVideo, TargetX, TargetY + Row);

@@ -42,9 +42,12 @@ EFI_STATUS Deliver(ByteSpan Record, size_t* Size, void* Buffer) {
 
 class Drive::OpenFile : public EFI_FILE_PROTOCOL {
  public:
-  OpenFile(Drive& Owner, std::u16string Path, bool Writable) : mDrive{Owner}, mPath{std::move(Path)}, mWritable{Writable} {
+  OpenFile(Drive& Owner, std::u16string Path, bool Writable)
+      : mDrive{Owner}, mPath{std::move(Path)}, mWritable{Writable} {
     ++mDrive.OpenFiles;
-    Open = Service<[](Self* This, Self** Opened, const char16_t* Name, uint64_t Mode, uint64_t Attributes) { return Of(This).OpenChild(Opened, Name, Mode, Attributes); }>;
+    Open = Service<[](Self* This, Self** Opened, const char16_t* Name, uint64_t Mode, uint64_t Attributes) {
+      return Of(This).OpenChild(Opened, Name, Mode, Attributes);
+    }>;
     Close = Service<[](Self* This) {
       delete &Of(This);
       return EFI_SUCCESS;
@@ -54,7 +57,9 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
       This->Close(This);
       return Deleted ? EFI_SUCCESS : EFI_WARN_DELETE_FAILURE;
     }>;
-    Read = Service<[](Self* This, size_t* Size, void* Buffer) { return Of(This).Own().IsFolder ? Of(This).ReadEntry(Size, Buffer) : Of(This).ReadData(Size, Buffer); }>;
+    Read = Service<[](Self* This, size_t* Size, void* Buffer) {
+      return Of(This).Own().IsFolder ? Of(This).ReadEntry(Size, Buffer) : Of(This).ReadData(Size, Buffer);
+    }>;
     Write = Service<[](Self* This, size_t* Size, const void* Buffer) { return Of(This).WriteData(Size, Buffer); }>;
     GetPosition = Service<[](Self* This, uint64_t* Position) {
       *Position = Of(This).mPosition;
@@ -68,7 +73,9 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
       if (*Type == EFI_FILE_SYSTEM_INFO::Guid) return Deliver(Of(This).VolumeInfo(), Size, Buffer);
       return *Type == EFI_FILE_INFO::Guid ? Deliver(Of(This).InfoOf(Of(This).mPath), Size, Buffer) : EFI_UNSUPPORTED;
     }>;
-    SetInfo = Service<[](Self* This, const EFI_GUID*, size_t Size, const void* Buffer) { return Of(This).Change({static_cast<const uint8_t*>(Buffer), Size}); }>;
+    SetInfo = Service<[](Self* This, const EFI_GUID*, size_t Size, const void* Buffer) {
+      return Of(This).Change({static_cast<const uint8_t*>(Buffer), Size});
+    }>;
     Flush = Service<[](Self* This) { return Of(This).mWritable ? EFI_SUCCESS : EFI_ACCESS_DENIED; }>;
   }
   ~OpenFile() { --mDrive.OpenFiles; }
@@ -100,7 +107,12 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
   }
 
   Bytes VolumeInfo() const {
-    const EFI_FILE_SYSTEM_INFO Head{sizeof(Head) + (mDrive.Label.size() + 1) * sizeof(char16_t), mDrive.WriteProtected, {}, mDrive.Capacity, mDrive.FreeSpace(), BlockSize};
+    const EFI_FILE_SYSTEM_INFO Head{sizeof(Head) + (mDrive.Label.size() + 1) * sizeof(char16_t),
+                                    mDrive.WriteProtected,
+                                    {},
+                                    mDrive.Capacity,
+                                    mDrive.FreeSpace(),
+                                    BlockSize};
     return ByteWriter{}.Write(Head).Utf16Z(mDrive.Label).Take();
   }
 
@@ -132,7 +144,8 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
   }
 
   EFI_STATUS WriteData(size_t* Size, const void* Buffer) {
-    const EFI_STATUS Status = Own().IsFolder ? EFI_UNSUPPORTED : Resize(std::max(Own().Contents.size(), mPosition + *Size));
+    const EFI_STATUS Status =
+        Own().IsFolder ? EFI_UNSUPPORTED : Resize(std::max(Own().Contents.size(), mPosition + *Size));
     if (EFI_ERROR(Status)) *Size = 0;
     if (*Size != 0) std::memcpy(&Own().Contents[mPosition], Buffer, *Size);
     mPosition += *Size;
@@ -160,7 +173,9 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
 };
 
 bool Drive::IgnoringCase::operator()(const std::u16string& A, const std::u16string& B) const {
-  const auto Upper = [](char16_t Character) { return Character >= u'a' && Character <= u'z' ? Character - (u'a' - u'A') : Character; };
+  const auto Upper = [](char16_t Character) {
+    return Character >= u'a' && Character <= u'z' ? Character - (u'a' - u'A') : Character;
+  };
   return std::ranges::lexicographical_compare(A, B, {}, Upper, Upper);
 }
 
@@ -168,7 +183,11 @@ Drive& Drive::Attach(Bytes Path, bool Removable) {
   Drive& New = Instance<std::list<Drive>>().emplace_back();
   New.mPath = std::move(Path);
   const bool IsPartition = DevicePathNodes(New.mPath).back().Kind == PathKind::HardDrive;
-  New.mMedia = {.RemovableMedia = Removable, .MediaPresent = true, .LogicalPartition = IsPartition, .BlockSize = BlockSize, .LastBlock = New.Capacity / BlockSize - 1};
+  New.mMedia = {.RemovableMedia = Removable,
+                .MediaPresent = true,
+                .LogicalPartition = IsPartition,
+                .BlockSize = BlockSize,
+                .LastBlock = New.Capacity / BlockSize - 1};
   New.mBlockIo.Media = &New.mMedia;
   New.mBlockIo.ReadBlocks = Service<[](EFI_BLOCK_IO_PROTOCOL*, uint32_t, uint64_t, size_t Size, void* Buffer) {
     std::memset(Buffer, 0, Size);
@@ -192,7 +211,8 @@ void Drive::Detach() {
 }
 
 void Drive::MakeFolder(std::u16string_view Path) {
-  for (std::u16string Folder = *Resolve({}, Path); !Folder.empty(); Folder = ParentOf(Folder)) mNodes.try_emplace(Folder, Node{true, {}});
+  for (std::u16string Folder = *Resolve({}, Path); !Folder.empty(); Folder = ParentOf(Folder))
+    mNodes.try_emplace(Folder, Node{true, {}});
 }
 
 void Drive::Put(std::u16string_view Path, ByteSpan Contents) {
@@ -222,7 +242,8 @@ size_t Drive::FreeSpace() const {
 
 Bytes PciDevicePath(uint8_t Device, uint8_t Function) {
   constexpr uint32_t PciRootBridgeId = 0x0A0341D0;
-  return JoinDevicePaths(MakeDevicePath(PathKind::Acpi, ByteWriter{}.U32(PciRootBridgeId).U32(0).Take()), MakeDevicePath(PathKind::Pci, Bytes{Function, Device}));
+  return JoinDevicePaths(MakeDevicePath(PathKind::Acpi, ByteWriter{}.U32(PciRootBridgeId).U32(0).Take()),
+                         MakeDevicePath(PathKind::Pci, Bytes{Function, Device}));
 }
 
 Bytes UsbDevicePath(uint8_t Port) {
@@ -233,13 +254,16 @@ Bytes UsbDevicePath(uint8_t Port) {
 Bytes SataDevicePath(uint16_t Port) {
   constexpr uint8_t ControllerSlot = 0x1F, ControllerFunction = 2;
   constexpr uint16_t NoPortMultiplier = 0xFFFF;
-  return JoinDevicePaths(PciDevicePath(ControllerSlot, ControllerFunction), MakeDevicePath(PathKind::Sata, ByteWriter{}.U16(Port).U16(NoPortMultiplier).U16(0).Take()));
+  return JoinDevicePaths(PciDevicePath(ControllerSlot, ControllerFunction),
+                         MakeDevicePath(PathKind::Sata, ByteWriter{}.U16(Port).U16(NoPortMultiplier).U16(0).Take()));
 }
 
 Bytes PartitionDevicePath(uint32_t Number, const EFI_GUID& Signature) {
   constexpr uint64_t Start = 2048, Blocks = 65536;
   constexpr uint8_t Gpt = 2, GuidSignature = 2;
-  return MakeDevicePath(PathKind::HardDrive, ByteWriter{}.U32(Number).U64(Start).U64(Blocks).Guid(Signature).U8(Gpt).U8(GuidSignature).Take());
+  return MakeDevicePath(
+      PathKind::HardDrive,
+      ByteWriter{}.U32(Number).U64(Start).U64(Blocks).Guid(Signature).U8(Gpt).U8(GuidSignature).Take());
 }
 
 }  // namespace Host

@@ -23,7 +23,8 @@ EFI_STATUS Deliver(ByteSpan Data, void** Buffer, size_t* Size) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI ReadOneSection(Self*, const EFI_GUID* Name, EFI_SECTION_TYPE Type, size_t Instance, void** Buffer, size_t* Size, uint32_t* Authentication) {
+EFI_STATUS EFIAPI ReadOneSection(Self*, const EFI_GUID* Name, EFI_SECTION_TYPE Type, size_t Instance, void** Buffer,
+                                 size_t* Size, uint32_t* Authentication) {
   const auto File = Volume().Files.find(*Name);
   if (File == Volume().Files.end()) return EFI_NOT_FOUND;
   *Authentication = 0;
@@ -33,7 +34,8 @@ EFI_STATUS EFIAPI ReadOneSection(Self*, const EFI_GUID* Name, EFI_SECTION_TYPE T
   return EFI_NOT_FOUND;
 }
 
-EFI_STATUS EFIAPI DescribeFile(Self*, const EFI_GUID* Name, void** Buffer, size_t* Size, EFI_FV_FILETYPE* Type, uint32_t*, uint32_t*) {
+EFI_STATUS EFIAPI DescribeFile(Self*, const EFI_GUID* Name, void** Buffer, size_t* Size, EFI_FV_FILETYPE* Type,
+                               uint32_t*, uint32_t*) {
   if (!Volume().Files.contains(*Name)) return EFI_NOT_FOUND;
   *Size = 0;
   *Type = EFI_FV_FILETYPE_FREEFORM;
@@ -47,7 +49,8 @@ void FirmwareVolume::Mount(const std::string& Folder) {
   using std::filesystem::directory_iterator;
   std::error_code Absent;
   for (const auto& File : directory_iterator{Folder, Absent}) {
-    for (const std::filesystem::path& Name : std::set<std::filesystem::path>{directory_iterator{File}, directory_iterator{}}) {
+    for (const std::filesystem::path& Name :
+         std::set<std::filesystem::path>{directory_iterator{File}, directory_iterator{}}) {
       const auto Type = static_cast<EFI_SECTION_TYPE>(std::stoul(Name.extension().string().substr(1), nullptr, 16));
       Files[ParseGuid(File.path().filename())].push_back({Type, ReadHostFile(Name)});
     }
@@ -64,7 +67,9 @@ FirmwareVolume& Volume() { return Instance<FirmwareVolume>(); }
 EFI_GUID ParseGuid(const std::string& Text) {
   EFI_GUID Guid{};
   uint8_t* Tail = Guid.Data4.data();
-  const int Fields = std::sscanf(Text.c_str(), "%8x-%4hx-%4hx-%2hhx%2hhx-%2hhx%2hhx%2hhx%2hhx%2hhx%2hhx", &Guid.Data1, &Guid.Data2, &Guid.Data3, Tail, Tail + 1, Tail + 2, Tail + 3, Tail + 4, Tail + 5, Tail + 6, Tail + 7);
+  const int Fields =
+      std::sscanf(Text.c_str(), "%8x-%4hx-%4hx-%2hhx%2hhx-%2hhx%2hhx%2hhx%2hhx%2hhx%2hhx", &Guid.Data1, &Guid.Data2,
+                  &Guid.Data3, Tail, Tail + 1, Tail + 2, Tail + 3, Tail + 4, Tail + 5, Tail + 6, Tail + 7);
   if (Fields != 11) Misuse("malformed GUID");
   return Guid;
 }

@@ -54,7 +54,8 @@ uint8_t TypeOf(ByteSpan Package) { return Package[3]; }
 
 std::optional<std::vector<Bytes>> SplitPackages(const void* List) {
   const auto* Start = static_cast<const uint8_t*>(List);
-  ByteReader In{{Start, ReadAt<EFI_HII_PACKAGE_LIST_HEADER>({Start, sizeof(EFI_HII_PACKAGE_LIST_HEADER)})->PackageLength}};
+  ByteReader In{
+      {Start, ReadAt<EFI_HII_PACKAGE_LIST_HEADER>({Start, sizeof(EFI_HII_PACKAGE_LIST_HEADER)})->PackageLength}};
   In.Skip(sizeof(EFI_HII_PACKAGE_LIST_HEADER));
   std::vector<Bytes> Packages;
   while (In.Ok() && !In.AtEnd()) {
@@ -88,7 +89,8 @@ Language ParseStringPackage(ByteSpan Package) {
 void Announce(const PackageList& List, const Bytes& Package, EFI_HII_DATABASE_NOTIFY_TYPE Type) {
   for (const Listener& Each : std::list{State().Listeners}) {
     if (Each.Type != Type || Each.PackageType != TypeOf(Package)) continue;
-    Each.Notify(Each.PackageType, nullptr, reinterpret_cast<const EFI_HII_PACKAGE_HEADER*>(Package.data()), List.Handle, Type);
+    Each.Notify(Each.PackageType, nullptr, reinterpret_cast<const EFI_HII_PACKAGE_HEADER*>(Package.data()), List.Handle,
+                Type);
   }
 }
 
@@ -109,7 +111,10 @@ void RemovePackages(PackageList& List, uint8_t Type) {
 }
 
 Bytes MakePackage(uint8_t Type, ByteSpan Data) {
-  return ByteWriter{}.U32(static_cast<uint32_t>(Data.size() + sizeof(EFI_HII_PACKAGE_HEADER)) | uint32_t{Type} << 24).Append(Data).Take();
+  return ByteWriter{}
+      .U32(static_cast<uint32_t>(Data.size() + sizeof(EFI_HII_PACKAGE_HEADER)) | uint32_t{Type} << 24)
+      .Append(Data)
+      .Take();
 }
 
 EFI_STATUS Deliver(ByteSpan Data, size_t* Size, void* Buffer) {
@@ -123,9 +128,11 @@ EFI_STATUS EFIAPI NewPackageList(Database*, const void* Source, EFI_HANDLE Drive
   const EFI_GUID Guid = *ReadAt<EFI_GUID>({static_cast<const uint8_t*>(Source), sizeof(EFI_GUID)});
   const auto IsSame = [&](const PackageList& List) { return List.Guid == Guid && List.Driver == Driver; };
   if (!Packages || std::ranges::any_of(State().Lists, IsSame)) return EFI_INVALID_PARAMETER;
-  if (const ByteSpan Path = DevicePathOf(Driver); !Path.empty()) Packages->push_back(MakePackage(EFI_HII_PACKAGE_DEVICE_PATH, Path));
+  if (const ByteSpan Path = DevicePathOf(Driver); !Path.empty())
+    Packages->push_back(MakePackage(EFI_HII_PACKAGE_DEVICE_PATH, Path));
   *Handle = reinterpret_cast<EFI_HII_HANDLE>(State().LastHandle += 16);
-  AddPackages(State().Lists.emplace_back(PackageList{*Handle, Guid, Driver}), *Packages, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  AddPackages(State().Lists.emplace_back(PackageList{*Handle, Guid, Driver}), *Packages,
+              EFI_HII_DATABASE_NOTIFY_NEW_PACK);
   return EFI_SUCCESS;
 }
 
@@ -149,7 +156,8 @@ EFI_STATUS EFIAPI UpdatePackageList(Database*, EFI_HII_HANDLE Handle, const void
 EFI_STATUS EFIAPI ListPackageLists(Database*, uint8_t Type, const EFI_GUID*, size_t* Size, EFI_HII_HANDLE* Buffer) {
   std::vector<EFI_HII_HANDLE> Handles;
   for (const PackageList& List : State().Lists) {
-    if (Type == EFI_HII_PACKAGE_TYPE_ALL || std::ranges::count(List.Packages, Type, TypeOf) > 0) Handles.push_back(List.Handle);
+    if (Type == EFI_HII_PACKAGE_TYPE_ALL || std::ranges::count(List.Packages, Type, TypeOf) > 0)
+      Handles.push_back(List.Handle);
   }
   return Handles.empty() ? EFI_NOT_FOUND : Deliver(ElementBytes(Handles), Size, Buffer);
 }
@@ -163,13 +171,16 @@ EFI_STATUS EFIAPI ExportPackageLists(Database*, EFI_HII_HANDLE Handle, size_t* S
     ByteWriter Body;
     for (const Bytes& Package : List.Packages) Body.Append(Package);
     Body.Append(MakePackage(EFI_HII_PACKAGE_END, {}));
-    Out.Guid(List.Guid).U32(static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_LIST_HEADER) + Body.Size())).Append(Body.Span());
+    Out.Guid(List.Guid)
+        .U32(static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_LIST_HEADER) + Body.Size()))
+        .Append(Body.Span());
   }
   return Deliver(Out.Span(), Size, Buffer);
 }
 
 Language* FindLanguage(PackageList& List, const char* Code) {
-  const auto Found = std::ranges::find_if(List.Languages, [&](const Language& Each) { return strcasecmp(Each.Code.c_str(), Code) == 0; });
+  const auto Found = std::ranges::find_if(
+      List.Languages, [&](const Language& Each) { return strcasecmp(Each.Code.c_str(), Code) == 0; });
   return Found == List.Languages.end() ? nullptr : &*Found;
 }
 
@@ -182,7 +193,8 @@ size_t LastStringId(const PackageList& List) {
 }
 
 // The new id exists in every language of the list, as an empty text in all but the one given.
-EFI_STATUS EFIAPI NewString(Strings*, EFI_HII_HANDLE Handle, EFI_STRING_ID* Id, const char* Code, const char16_t*, const char16_t* Text, const void*) {
+EFI_STATUS EFIAPI NewString(Strings*, EFI_HII_HANDLE Handle, EFI_STRING_ID* Id, const char* Code, const char16_t*,
+                            const char16_t* Text, const void*) {
   PackageList* List = Find(Handle);
   if (!List) return EFI_NOT_FOUND;
   if (LastStringId(*List) == UINT16_MAX) return EFI_OUT_OF_RESOURCES;
@@ -192,20 +204,23 @@ EFI_STATUS EFIAPI NewString(Strings*, EFI_HII_HANDLE Handle, EFI_STRING_ID* Id, 
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI GetString(Strings*, const char* Code, EFI_HII_HANDLE Handle, EFI_STRING_ID Id, char16_t* Buffer, size_t* Size, void**) {
+EFI_STATUS EFIAPI GetString(Strings*, const char* Code, EFI_HII_HANDLE Handle, EFI_STRING_ID Id, char16_t* Buffer,
+                            size_t* Size, void**) {
   PackageList* List = Find(Handle);
   if (!Handle || Id == 0) return EFI_INVALID_PARAMETER;
   if (!List) return EFI_NOT_FOUND;
   const Language* Wanted = FindLanguage(*List, Code);
   if (!Wanted || !Wanted->Texts.contains(Id)) {
-    const bool InAnother = std::ranges::any_of(List->Languages, [&](const Language& Each) { return Each.Texts.contains(Id); });
+    const bool InAnother =
+        std::ranges::any_of(List->Languages, [&](const Language& Each) { return Each.Texts.contains(Id); });
     return InAnother ? EFI_INVALID_LANGUAGE : EFI_NOT_FOUND;
   }
   const std::u16string& Text = Wanted->Texts.at(Id);
   return Deliver(ElementBytes(std::u16string_view{Text.c_str(), Text.size() + 1}), Size, Buffer);
 }
 
-EFI_STATUS EFIAPI SetString(Strings*, EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const char* Code, const char16_t* Text, const void*) {
+EFI_STATUS EFIAPI SetString(Strings*, EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const char* Code, const char16_t* Text,
+                            const void*) {
   PackageList* List = Find(Handle);
   if (Id == 0 || !Text) return EFI_INVALID_PARAMETER;
   Language* Wanted = List ? FindLanguage(*List, Code) : nullptr;
@@ -228,7 +243,8 @@ EFI_STATUS EFIAPI GetGlyph(EFI_HII_FONT_PROTOCOL*, char16_t Character, const voi
   PoolBuffer Record = PoolBuffer::Allocate(sizeof(EFI_IMAGE_OUTPUT));
   PoolBuffer Bitmap = PoolBuffer::Allocate(Width * EFI_GLYPH_HEIGHT * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
   if (!Record || !Bitmap) return EFI_OUT_OF_RESOURCES;
-  *Glyph = new (Record.Release()) EFI_IMAGE_OUTPUT{Width, EFI_GLYPH_HEIGHT, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Bitmap.Release())};
+  *Glyph = new (Record.Release())
+      EFI_IMAGE_OUTPUT{Width, EFI_GLYPH_HEIGHT, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Bitmap.Release())};
   return EFI_SUCCESS;
 }
 
@@ -236,12 +252,15 @@ EFI_STATUS EFIAPI GetGlyph(EFI_HII_FONT_PROTOCOL*, char16_t Character, const voi
 
 void InstallHiiDatabase() {
   static Database Packages{NewPackageList, RemovePackageList, UpdatePackageList, ListPackageLists, ExportPackageLists};
-  Packages.RegisterPackageNotify = Service<[](Database*, uint8_t PackageType, const EFI_GUID*, EFI_HII_DATABASE_NOTIFY Notify, EFI_HII_DATABASE_NOTIFY_TYPE Type, EFI_HANDLE* Registration) {
-    *Registration = &State().Listeners.emplace_back(Listener{PackageType, Notify, Type});
-    return EFI_SUCCESS;
-  }>;
+  Packages.RegisterPackageNotify =
+      Service<[](Database*, uint8_t PackageType, const EFI_GUID*, EFI_HII_DATABASE_NOTIFY Notify,
+                 EFI_HII_DATABASE_NOTIFY_TYPE Type, EFI_HANDLE* Registration) {
+        *Registration = &State().Listeners.emplace_back(Listener{PackageType, Notify, Type});
+        return EFI_SUCCESS;
+      }>;
   Packages.UnregisterPackageNotify = Service<[](Database*, EFI_HANDLE Registration) {
-    return State().Listeners.remove_if([&](const Listener& Each) { return &Each == Registration; }) ? EFI_SUCCESS : EFI_NOT_FOUND;
+    return State().Listeners.remove_if([&](const Listener& Each) { return &Each == Registration; }) ? EFI_SUCCESS
+                                                                                                    : EFI_NOT_FOUND;
   }>;
   Packages.GetPackageListHandle = Service<[](Database*, EFI_HII_HANDLE Handle, EFI_HANDLE* Driver) {
     if (!Find(Handle)) return EFI_INVALID_PARAMETER;
@@ -249,7 +268,8 @@ void InstallHiiDatabase() {
     return EFI_SUCCESS;
   }>;
   static Strings Texts{NewString, GetString, SetString, GetLanguages};
-  Texts.GetSecondaryLanguages = Service<[](Strings*, EFI_HII_HANDLE, const char*, char*, size_t*) { return EFI_NOT_FOUND; }>;
+  Texts.GetSecondaryLanguages =
+      Service<[](Strings*, EFI_HII_HANDLE, const char*, char*, size_t*) { return EFI_NOT_FOUND; }>;
   static EFI_HII_FONT_PROTOCOL Font{.GetGlyph = GetGlyph};
 
   EFI_HANDLE Handle = nullptr;

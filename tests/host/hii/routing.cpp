@@ -26,7 +26,8 @@ Bytes DecodeHex(std::string Digits) {
   if (Digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return {};
   if (Digits.size() % 2 != 0) Digits.insert(0, "0");
   Bytes Decoded;
-  for (size_t At = 0; At < Digits.size(); At += 2) Decoded.push_back(static_cast<uint8_t>(std::stoul(Digits.substr(At, 2), nullptr, 16)));
+  for (size_t At = 0; At < Digits.size(); At += 2)
+    Decoded.push_back(static_cast<uint8_t>(std::stoul(Digits.substr(At, 2), nullptr, 16)));
   return Decoded;
 }
 
@@ -54,10 +55,12 @@ std::vector<Block> BlocksOf(std::u16string_view Config) {
 
 EFI_HII_CONFIG_ACCESS_PROTOCOL* OwnerOf(std::u16string_view Config) {
   const auto Fields = SplitFields(Config);
-  if (Fields.size() < 3 || Fields[0].first != "GUID" || Fields[1].first != "NAME" || Fields[2].first != "PATH") return nullptr;
+  if (Fields.size() < 3 || Fields[0].first != "GUID" || Fields[1].first != "NAME" || Fields[2].first != "PATH")
+    return nullptr;
   const Bytes Path = DecodeHex(Fields[2].second);
   for (EFI_HANDLE Handle : LocateHandles<EFI_HII_CONFIG_ACCESS_PROTOCOL>()) {
-    if (!Path.empty() && std::ranges::equal(DevicePathOf(Handle), Path)) return HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(Handle);
+    if (!Path.empty() && std::ranges::equal(DevicePathOf(Handle), Path))
+      return HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(Handle);
   }
   return nullptr;
 }
@@ -74,7 +77,8 @@ EFI_STATUS EFIAPI RouteConfig(Routing*, const char16_t* Configuration, const cha
   return Owner ? Owner->RouteConfig(Owner, Configuration, Progress) : EFI_NOT_FOUND;
 }
 
-EFI_STATUS EFIAPI BlockToConfig(Routing*, const char16_t* Request, const uint8_t* Store, size_t Size, char16_t** Configuration, const char16_t** Progress) {
+EFI_STATUS EFIAPI BlockToConfig(Routing*, const char16_t* Request, const uint8_t* Store, size_t Size,
+                                char16_t** Configuration, const char16_t** Progress) {
   const std::u16string_view Asked = *Progress = Request;
   std::u16string Answer{Asked.substr(0, Asked.starts_with(u"OFFSET") ? 0 : Asked.find(u"&OFFSET="))};
   for (const Block& Each : BlocksOf(Asked)) {
@@ -87,7 +91,8 @@ EFI_STATUS EFIAPI BlockToConfig(Routing*, const char16_t* Request, const uint8_t
   return *Configuration ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
-EFI_STATUS EFIAPI ConfigToBlock(Routing*, const char16_t* Configuration, uint8_t* Store, size_t* Size, const char16_t** Progress) {
+EFI_STATUS EFIAPI ConfigToBlock(Routing*, const char16_t* Configuration, uint8_t* Store, size_t* Size,
+                                const char16_t** Progress) {
   const std::u16string_view Given = *Progress = Configuration;
   size_t Needed = 0;
   for (Block& Each : BlocksOf(Given)) {
@@ -106,7 +111,10 @@ EFI_STATUS EFIAPI ConfigToBlock(Routing*, const char16_t* Configuration, uint8_t
 }  // namespace
 
 void InstallHiiRouting() {
-  static Routing Protocol{.ExtractConfig = ExtractConfig, .RouteConfig = RouteConfig, .BlockToConfig = BlockToConfig, .ConfigToBlock = ConfigToBlock};
+  static Routing Protocol{.ExtractConfig = ExtractConfig,
+                          .RouteConfig = RouteConfig,
+                          .BlockToConfig = BlockToConfig,
+                          .ConfigToBlock = ConfigToBlock};
   InstallOnNewHandle(Protocol);
 }
 

@@ -78,7 +78,8 @@ TEST(Variables, AreListedWhateverTheLengthOfTheirNames) {
   NvramVariable{LongName.c_str(), EFI_GLOBAL_VARIABLE}.WriteValue(uint8_t{1});
   constexpr NvramVariable Short{u"S", EFI_GLOBAL_VARIABLE};
   Short.WriteValue(uint16_t{2});
-  EXPECT_THAT(ListVariables(), ElementsAre(VariableName{LongName, EFI_GLOBAL_VARIABLE}, VariableName{u"S", EFI_GLOBAL_VARIABLE}));
+  EXPECT_THAT(ListVariables(),
+              ElementsAre(VariableName{LongName, EFI_GLOBAL_VARIABLE}, VariableName{u"S", EFI_GLOBAL_VARIABLE}));
   EXPECT_FALSE(Short.ReadValue<uint8_t>());
   EXPECT_EQ(Short.ReadValue<uint16_t>(), 2);
 }
