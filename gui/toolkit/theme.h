@@ -87,6 +87,8 @@ inline constexpr uint32_t ScrollThumb = White;
 inline constexpr int32_t ScrollThumbInset = 10;
 inline constexpr int32_t ScrollThumbWidth = 3;
 
+inline constexpr int32_t SeparatorThickness = 2;
+
 // Trees.
 inline constexpr int32_t TreeRowHeight = 23;
 inline constexpr int32_t TreeIndent = 20;

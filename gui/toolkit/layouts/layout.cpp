@@ -26,3 +26,10 @@ void CLayout::ApplyOrder(CView* View) {
   }
   View->Relayout();
 }
+
+void ReorderAmongSiblings(CView* View) {
+  CView* Parent = View->GetParent();
+  if (!Parent || !Parent->GetLayout()) return;
+  Parent->GetLayout()->ApplyOrder(Parent);
+  View->PostEventToAncestor(EVENT_REORDER);
+}

@@ -24,3 +24,6 @@ class CLayout : public CCounted {
  protected:
   std::vector<CView*> mItems;
 };
+
+// Answers `EVENT_REORDER` for a view: if its parent has a layout, that applies its order and the event climbs on.
+void ReorderAmongSiblings(CView* View);

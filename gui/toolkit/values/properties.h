@@ -206,10 +206,11 @@ inline constexpr Picture CollapsedImage{600};
 inline constexpr Picture ActionImage{602};
 inline constexpr Picture HoverActionImage{603};
 
-// Graphs and the fan curve chart. They copy what the pointers point at.
+// Graphs and the fan curve chart. They copy what the pointers point at. Curves are in real pixels, so nothing here is
+// scaled.
 inline constexpr PropertyKey<const FAN_PROFILE*> FanProfile{361};
-inline constexpr Number ChartMarginX{364, Across};
-inline constexpr Number ChartMarginY{365, Across};
+inline constexpr Number ChartMarginX{364};
+inline constexpr Number ChartMarginY{365};
 inline constexpr PropertyKey<const GRAPH_DESCRIPTION*> GraphDescription{387};
 inline constexpr Colour CurveColour{389};
 
