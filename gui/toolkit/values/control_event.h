@@ -22,7 +22,8 @@ enum CONTROL_EVENT : uint8_t {
   CONTROL_EVENT_CURRENT_CHANGED,  // Item: the user data of the control that is now current.
 };
 
-enum PANEL_STATE : uint8_t { PANEL_CLOSED, PANEL_OPENED };
+inline constexpr uint64_t PANEL_OPENED = 1;
+inline constexpr uint64_t PANEL_CLOSED = 2;
 
 // A password field drops the key when its owner replaces the character by this one.
 inline constexpr char16_t RejectedCharacter = 0x2000;

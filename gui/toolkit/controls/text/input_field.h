@@ -1,0 +1,18 @@
+// The base of the controls that are typed into: how many characters they take, and their on-screen keyboard.
+#pragma once
+
+#include "gui/toolkit/controls/text/text_control.h"
+
+class CInputField : public CTextControl {
+ public:
+  explicit CInputField(CView* Parent);
+
+  void ApplyProperties(const PropertyList& Properties) override;
+  void OnPointerUpElsewhere(const PointerEvent& Event) override;
+
+ protected:
+  // Those of the format; for a number, what its limits take to write. Without a format nothing can be typed.
+  LENGTH_RANGE GetLengthLimits() const;
+  DisplayBase GetDisplayBase() const;
+  std::optional<std::u16string> FormatValue(const ControlValue& Value) const;
+};
