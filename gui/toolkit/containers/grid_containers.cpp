@@ -119,7 +119,8 @@ bool CScrollGridContainer::FocusItem(CView* Item) {
 
 bool CScrollGridContainer::OnKey(InputAction Action) {
   if (const auto Way = ArrowDirection(Action)) {
-    if (!FocusItem(FindNeighbour(*Way))) GetView()->PostEventToAncestor(*Way == Direction::Forward ? EVENT_NAV_DOWN : EVENT_NAV_UP);
+    if (!FocusItem(FindNeighbour(*Way)))
+      GetView()->PostEventToAncestor(*Way == Direction::Forward ? EVENT_NAV_DOWN : EVENT_NAV_UP);
     return true;
   }
   if (Action == InputAction::End) return FocusItem(NavigateFocus(FocusTarget::NewestEnabled));

@@ -1,5 +1,5 @@
-// One row of a page, such as a question's prompt and value. Its children flow from left to right, over a bar that lights
-// up under the focus and the pointer. It reports `CONTROL_EVENT_ROW_FOCUS`.
+// One row of a page, such as a question's prompt and value. Its children flow from left to right, over a bar that
+// lights up under the focus and the pointer. It reports `CONTROL_EVENT_ROW_FOCUS`.
 #pragma once
 
 #include "gui/toolkit/controls/control.h"

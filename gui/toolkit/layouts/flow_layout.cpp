@@ -51,8 +51,8 @@ Gfx::IntRect CFlowLayout::FindPlace(const CView* View, const CView* Item, const 
   const int32_t Height = Item->GetHeight();
   const auto At = [&](int32_t X, int32_t Y) { return Gfx::IntRect::FromSize(X, Y, Width, Height); };
 
-  Gfx::IntRect Place =
-      FromBottomRight ? At(View->GetWidth() - Width - RightMargin, View->GetHeight() - Height) : At(LeftMargin, TopMargin);
+  Gfx::IntRect Place = FromBottomRight ? At(View->GetWidth() - Width - RightMargin, View->GetHeight() - Height)
+                                       : At(LeftMargin, TopMargin);
   while (const Gfx::IntRect* Other = FindOverlap(Place, Taken)) {
     const int32_t X = FromBottomRight ? Other->Left - Width - LeftwardGap : Other->Right + HGap;
     const bool Fits = FromBottomRight ? X >= 0 : X + Width <= View->GetWidth();

@@ -17,9 +17,10 @@ void CReorderLayout::OnChildAdded(CView* View, CView* Child) {
   // Moving an item must not have it laid out back to where it was.
   Child->SetExcludeFromLayout(true);
   if (CControl* Control = ControlOf(Child)) Control->DragMoveEnabled = true;
-  Child->AddListener(View, VIEW_X_CHANGED | VIEW_Y_CHANGED, [Self = Weak<CReorderLayout>(this), View, Item = Weak<CView>(Child)] {
-    if (Self && Item && IsBeingDragged(Item)) Self->FollowDrag(View, Item);
-  });
+  Child->AddListener(View, VIEW_X_CHANGED | VIEW_Y_CHANGED,
+                     [Self = Weak<CReorderLayout>(this), View, Item = Weak<CView>(Child)] {
+                       if (Self && Item && IsBeingDragged(Item)) Self->FollowDrag(View, Item);
+                     });
   CLayout::OnChildAdded(View, Child);
 }
 

@@ -73,11 +73,13 @@ CPicker::CPicker(CView* Parent)
   mPanel->SetLayout(mLayout);
 
   for (size_t Index = 0; Index < FieldCount; ++Index) {
-    mColumns[Index].Up = AddButton(Img::PickerUp, Img::PickerUpActive, [Index](CPicker& Self) { Self.StepField(Index, 1); });
+    mColumns[Index].Up =
+        AddButton(Img::PickerUp, Img::PickerUpActive, [Index](CPicker& Self) { Self.StepField(Index, 1); });
   }
   for (Column& Each : mColumns) Each.Field = Create<CField>(mPanel, *this);
   for (size_t Index = 0; Index < FieldCount; ++Index) {
-    mColumns[Index].Down = AddButton(Img::PickerDown, Img::PickerDownActive, [Index](CPicker& Self) { Self.StepField(Index, -1); });
+    mColumns[Index].Down =
+        AddButton(Img::PickerDown, Img::PickerDownActive, [Index](CPicker& Self) { Self.StepField(Index, -1); });
   }
   mSetButton = AddButton(Img::PickerButton, Img::PickerButtonActive, &CPicker::ApplyPanel);
   mCancelButton = AddButton(Img::PickerButton, Img::PickerButtonActive, &CPicker::CancelPanel);
@@ -145,9 +147,7 @@ void CPicker::SetState(ITEM_STATE State) {
   CTextControl::SetState(State);
 }
 
-void CPicker::RefreshVisualState() {
-  ShowTextColour(Text, TextColour[GetLook()] != 0 ? GetLook() : Look::Normal);
-}
+void CPicker::RefreshVisualState() { ShowTextColour(Text, TextColour[GetLook()] != 0 ? GetLook() : Look::Normal); }
 
 std::array<CView*, CPicker::FieldCount> CPicker::GetFieldViews() const {
   std::array<CView*, FieldCount> Views;
@@ -243,7 +243,8 @@ void CPicker::OnPointerUpElsewhere(const PointerEvent& Event) {
 
 CPicker::FieldRule CDatePicker::GetRule(size_t Field, const FieldValues& Values) const {
   const auto [Day, Month, Year] = Values;
-  const FieldRule Rules[] = {{1, static_cast<int32_t>(DaysInMonth(Year, Month))}, {1, MonthsPerYear}, {FirstYear, LastYear, 4}};
+  const FieldRule Rules[] = {
+      {1, static_cast<int32_t>(DaysInMonth(Year, Month))}, {1, MonthsPerYear}, {FirstYear, LastYear, 4}};
   return Rules[Field];
 }
 

@@ -81,5 +81,6 @@ void CToggleSwitch::OnWidthChanged() {
 
 void CToggleSwitch::OnHeightChanged() {
   CControl::OnHeightChanged();
-  for (CView* View : {mImageView, mLeftLabel->GetView(), mRightLabel->GetView()}) View->SetHeight(ContentView->GetHeight());
+  for (CView* View : {mImageView, mLeftLabel->GetView(), mRightLabel->GetView()})
+    View->SetHeight(ContentView->GetHeight());
 }

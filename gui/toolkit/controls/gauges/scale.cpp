@@ -59,7 +59,8 @@ void CScale::SetValue(ControlValue Value) {
   for (CView* View : {Needle, SecondNeedle}) View->SetRotationAngle(Angle);
 
   const auto* Range = GetFormat<NUMERIC_RANGE>();
-  Text->SetText(CValueConverter::NumberToText(Number, GetValueType(), Range ? Range->Base : DisplayBase::SignedDecimal));
+  Text->SetText(
+      CValueConverter::NumberToText(Number, GetValueType(), Range ? Range->Base : DisplayBase::SignedDecimal));
 }
 
 void CScale::OnWidthChanged() {
@@ -75,7 +76,8 @@ void CScale::OnHeightChanged() {
 }
 
 void CScale::Paint(Gfx::Canvas& Canvas) {
-  const Gfx::Point Centre{static_cast<float>(GetView()->GetWidth() / 2), static_cast<float>(GetView()->GetHeight() / 2)};
+  const Gfx::Point Centre{static_cast<float>(GetView()->GetWidth() / 2),
+                          static_cast<float>(GetView()->GetHeight() / 2)};
   for (int32_t Offset = 0; Offset <= mEndAngle - mStartAngle; Offset += MinorStep) {
     const Gfx::ScopedSave Saved(Canvas);
     Canvas.Rotate(QuarterTurn + mStartAngle + Offset, Centre);

@@ -102,7 +102,8 @@ void CButton::LayOutIconBesideText(std::u16string_view Caption) {
     GetView()->SetWidth(IconWidth + TextView->GetWidth() + IconAdvance + 2 * (EdgePadding + GetInsetX()));
   }
   // An indented text reaches further than it is wide.
-  mTextBox->SetWidth(TextView->GetWidth() + (TextView->GetHorizontalAlignment() == Alignment::None ? TextView->GetX() : 0));
+  mTextBox->SetWidth(TextView->GetWidth() +
+                     (TextView->GetHorizontalAlignment() == Alignment::None ? TextView->GetX() : 0));
 
   const auto [First, Second] =
       mLayoutMode == IconPlacement::BeforeText ? std::pair(mIconView, mTextBox) : std::pair(mTextBox, mIconView);

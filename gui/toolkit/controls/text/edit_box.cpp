@@ -239,7 +239,8 @@ void CEditBox::OnClick(const PointerEvent&) {
   if (!IsNumber(GetValueType())) {
     OpenInputPanel(INPUT_PANEL_MODE::Text);
   } else {
-    OpenInputPanel(GetDisplayBase() == DisplayBase::Hexadecimal ? INPUT_PANEL_MODE::Hexadecimal : INPUT_PANEL_MODE::Decimal);
+    OpenInputPanel(GetDisplayBase() == DisplayBase::Hexadecimal ? INPUT_PANEL_MODE::Hexadecimal
+                                                                : INPUT_PANEL_MODE::Decimal);
   }
 }
 

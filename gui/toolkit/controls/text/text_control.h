@@ -18,5 +18,4 @@ class CTextControl : public CReactiveControl {
  protected:
   // Reads `Prop::TextX`.
   void IndentText(const PropertyList& Properties);
-
 };
