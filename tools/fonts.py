@@ -28,6 +28,8 @@ _SYSTEM_FONTS = Path("/usr/share/fonts/opentype")
 _UNITS_PER_EM = 512
 _CURVE_TOLERANCE = 1.0
 _ASCENT, _DESCENT = 496, -124
+# Advances are rounded to whole pixels, and at small sizes the source's narrow space then lets words run together.
+_SPACE_ADVANCE = 152
 
 # Han characters have regional forms, and a font has room for one. The first language here that uses a character
 # decides; the numbers are the faces of the CJK collection.
@@ -47,6 +49,7 @@ _SYMBOLS = set(map(ord, "–—‘’‚“”„•…‹›€℃№™Ω−�
 _LATIN_AND_CYRILLIC = _LATIN_1 | _span(0x100, 0x24F) | _span(0x400, 0x4FF) | _span(0x1E00, 0x1EFF)
 # Control characters and HII's width marks take no room.
 _INVISIBLE = _span(0x01, 0x1F) | _span(0xFFF0, 0xFFF2)
+_SPACES = set(map(ord, "\t \N{NO-BREAK SPACE}"))
 
 
 @dataclass(frozen=True)
@@ -141,7 +144,8 @@ def build_font(recipe: Recipe, uses: dict[int, Use]) -> bytes:
         names[code] = f"uni{code:04X}"
         glyphs[names[code]] = source.convert(source.names[code])
         notices.add(source.copyright)
-    names[ord("\t")] = names[ord(" ")]
+    glyphs["space"] = (TTGlyphPen(None).glyph(), _SPACE_ADVANCE)
+    names.update(dict.fromkeys(_SPACES, "space"))
     return _assemble(recipe.style, glyphs, names, " ".join(sorted(notices)))
 
 

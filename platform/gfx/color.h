@@ -28,14 +28,17 @@ constexpr Color WithAlpha(Color Value, uint8_t Alpha) {
   return Argb(Alpha, RedOf(Value), GreenOf(Value), BlueOf(Value));
 }
 
-// All four channels times Factor / 255, correctly rounded; two channels share each multiplication.
-constexpr Pixel ScalePixel(Pixel Value, uint32_t Factor) {
+// (First * FirstWeight + Second * SecondWeight) / 255 in all four channels, correctly rounded; it must fit them.
+// Two channels share each multiplication.
+constexpr Pixel WeighPixels(Pixel First, uint32_t FirstWeight, Pixel Second, uint32_t SecondWeight) {
   constexpr uint32_t Lanes = 0x00FF00FF;
   constexpr uint32_t Half = 0x00800080;
-  const uint32_t RedBlue = (Value & Lanes) * Factor + Half;
-  const uint32_t AlphaGreen = (Value >> 8 & Lanes) * Factor + Half;
+  const uint32_t RedBlue = (First & Lanes) * FirstWeight + (Second & Lanes) * SecondWeight + Half;
+  const uint32_t AlphaGreen = (First >> 8 & Lanes) * FirstWeight + (Second >> 8 & Lanes) * SecondWeight + Half;
   return ((RedBlue + (RedBlue >> 8 & Lanes)) >> 8 & Lanes) | ((AlphaGreen + (AlphaGreen >> 8 & Lanes)) & ~Lanes);
 }
+
+constexpr Pixel ScalePixel(Pixel Value, uint32_t Factor) { return WeighPixels(Value, Factor, 0, 0); }
 
 constexpr Pixel Premultiply(Color Value) { return ScalePixel(Value | Black, AlphaOf(Value)); }
 

@@ -9,6 +9,11 @@ namespace {
 
 constexpr Pixel Over(Pixel Source, Pixel Below) { return Source + ScalePixel(Below, OpaqueAlpha - AlphaOf(Source)); }
 
+// The source is faded on the way. Both products share one division.
+constexpr Pixel FadedOver(Pixel Source, uint8_t Alpha, Pixel Below) {
+  return WeighPixels(Source, Alpha, Below, OpaqueAlpha - MultiplyCoverage(AlphaOf(Source), Alpha));
+}
+
 // Four pixels in one SSE2 register, which every x86-64 processor has.
 using Quad = __m128i;
 constexpr size_t QuadPixels = sizeof(Quad) / sizeof(Pixel);
@@ -20,34 +25,39 @@ constexpr size_t QuadPixels = sizeof(Quad) / sizeof(Pixel);
   _mm_storeu_si128(reinterpret_cast<Quad*>(To), Value);
 }
 
-// A quad spread over 16-bit lanes, which leaves room for products.
-struct WideQuad {
-  Quad RedBlue;
-  Quad AlphaGreen;
+// For products, a quad is spread over 16-bit lanes: red and blue in one register, alpha and green in another.
+[[gnu::always_inline]] inline Quad RedBlue(Quad Pixels) { return _mm_and_si128(Pixels, _mm_set1_epi16(0xFF)); }
+[[gnu::always_inline]] inline Quad AlphaGreen(Quad Pixels) { return _mm_srli_epi16(Pixels, 8); }
+[[gnu::always_inline]] inline Quad Join(Quad RedBlue, Quad AlphaGreen) {
+  return _mm_or_si128(RedBlue, _mm_slli_epi16(AlphaGreen, 8));
+}
 
-  [[gnu::always_inline]] static WideQuad From(Quad Pixels) {
-    return {_mm_and_si128(Pixels, _mm_set1_epi16(0xFF)), _mm_srli_epi16(Pixels, 8)};
-  }
-  [[gnu::always_inline]] Quad Narrow() const { return _mm_or_si128(RedBlue, _mm_slli_epi16(AlphaGreen, 8)); }
+// (x + 128) * 257 / 65536 is x / 255, rounded. The two steps are apart so that sums can share the second.
+[[gnu::always_inline]] inline Quad RoundedProduct(Quad Lanes, Quad Factors) {
+  return _mm_add_epi16(_mm_mullo_epi16(Lanes, Factors), _mm_set1_epi16(128));
+}
+[[gnu::always_inline]] inline Quad DivideBy255(Quad Lanes) { return _mm_mulhi_epu16(Lanes, _mm_set1_epi16(257)); }
 
-  // (x + 128) * 257 / 65536 is x / 255, rounded.
-  [[gnu::always_inline]] static Quad ScaleLanes(Quad Lanes, Quad Factors) {
-    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(Lanes, Factors), _mm_set1_epi16(128)), _mm_set1_epi16(257));
-  }
-  [[gnu::always_inline]] WideQuad Scaled(Quad Factors) const {
-    return {ScaleLanes(RedBlue, Factors), ScaleLanes(AlphaGreen, Factors)};
-  }
+// 255 - alpha, in both lanes of each pixel.
+[[gnu::always_inline]] inline Quad TransparencyOf(Quad AlphaGreen) {
+  constexpr int UpperLaneTwice = _MM_SHUFFLE(3, 3, 1, 1);
+  const Quad Alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(AlphaGreen, UpperLaneTwice), UpperLaneTwice);
+  return _mm_xor_si128(Alpha, _mm_set1_epi16(0xFF));
+}
 
-  // 255 - alpha, in both lanes of each pixel.
-  [[gnu::always_inline]] Quad Transparency() const {
-    constexpr int UpperLaneTwice = _MM_SHUFFLE(3, 3, 1, 1);
-    const Quad Alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(AlphaGreen, UpperLaneTwice), UpperLaneTwice);
-    return _mm_xor_si128(Alpha, _mm_set1_epi16(0xFF));
-  }
-};
+[[gnu::always_inline]] inline void BlendQuad(Pixel* Target, Quad Source, Quad Transparency) {
+  const Quad Below = Load(Target);
+  Store(Target, _mm_add_epi32(Source, Join(DivideBy255(RoundedProduct(RedBlue(Below), Transparency)),
+                                           DivideBy255(RoundedProduct(AlphaGreen(Below), Transparency)))));
+}
 
-[[gnu::always_inline]] inline void BlendQuad(Pixel* Below, Quad Source, Quad Transparency) {
-  Store(Below, _mm_add_epi32(Source, WideQuad::From(Load(Below)).Scaled(Transparency).Narrow()));
+[[gnu::always_inline]] inline void BlendFadedQuad(Pixel* Target, Quad Source, Quad Alpha) {
+  const Quad FadedRedBlue = RoundedProduct(RedBlue(Source), Alpha);
+  const Quad FadedAlphaGreen = RoundedProduct(AlphaGreen(Source), Alpha);
+  const Quad Transparency = TransparencyOf(DivideBy255(FadedAlphaGreen));
+  const Quad Below = Load(Target);
+  Store(Target, Join(DivideBy255(_mm_add_epi16(FadedRedBlue, _mm_mullo_epi16(RedBlue(Below), Transparency))),
+                     DivideBy255(_mm_add_epi16(FadedAlphaGreen, _mm_mullo_epi16(AlphaGreen(Below), Transparency)))));
 }
 
 // Most of a view is either empty or solid, and testing for that in ordinary registers is cheap even when emulated.
@@ -71,7 +81,7 @@ void BlendQuads(Pixel* Row, const Pixel* Source, size_t Count) {
     if (Kind == Solidity::Solid) {
       Store(Row + X, Pixels);
     } else {
-      BlendQuad(Row + X, Pixels, WideQuad::From(Pixels).Transparency());
+      BlendQuad(Row + X, Pixels, TransparencyOf(AlphaGreen(Pixels)));
     }
   }
 }
@@ -79,9 +89,7 @@ void BlendQuads(Pixel* Row, const Pixel* Source, size_t Count) {
 void BlendFadedQuads(Pixel* Row, const Pixel* Source, size_t Count, uint8_t Alpha) {
   const Quad Factors = _mm_set1_epi16(Alpha);
   for (size_t X = 0; X < Count; X += QuadPixels) {
-    if (ClassifyQuad(Source + X) == Solidity::Empty) continue;
-    const WideQuad Faded = WideQuad::From(Load(Source + X)).Scaled(Factors);
-    BlendQuad(Row + X, Faded.Narrow(), Faded.Transparency());
+    if (ClassifyQuad(Source + X) != Solidity::Empty) BlendFadedQuad(Row + X, Load(Source + X), Factors);
   }
 }
 
@@ -98,7 +106,7 @@ void FillRow(std::span<Pixel> Row, Pixel Value) {
 void BlendRow(std::span<Pixel> Row, Pixel Source) {
   if (AlphaOf(Source) == OpaqueAlpha) return FillRow(Row, Source);
   const Quad Sources = _mm_set1_epi32(static_cast<int>(Source));
-  const Quad Transparency = WideQuad::From(Sources).Transparency();
+  const Quad Transparency = TransparencyOf(AlphaGreen(Sources));
   size_t X = 0;
   for (; X < WholeQuads(Row); X += QuadPixels) BlendQuad(&Row[X], Sources, Transparency);
   for (; X < Row.size(); ++X) Row[X] = Over(Source, Row[X]);
@@ -127,13 +135,13 @@ void BlendRow(std::span<Pixel> Row, const Pixel* Source, uint8_t Alpha) {
   } else {
     BlendFadedQuads(Row.data(), Source, WholeQuads(Row), Alpha);
   }
-  for (size_t X = WholeQuads(Row); X < Row.size(); ++X) Row[X] = Over(ScalePixel(Source[X], Alpha), Row[X]);
+  for (size_t X = WholeQuads(Row); X < Row.size(); ++X) Row[X] = FadedOver(Source[X], Alpha, Row[X]);
 }
 
 void BlendRow(std::span<Pixel> Row, const Pixel* Source, uint8_t Alpha, const uint8_t* Coverage) {
   for (size_t X = 0; X < Row.size(); ++X) {
     if (Coverage[X] == 0 || Source[X] == 0) continue;
-    Row[X] = Over(ScalePixel(Source[X], MultiplyCoverage(Alpha, Coverage[X])), Row[X]);
+    Row[X] = FadedOver(Source[X], MultiplyCoverage(Alpha, Coverage[X]), Row[X]);
   }
 }
 

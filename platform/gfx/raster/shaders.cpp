@@ -16,15 +16,8 @@ int64_t ToFixed(float Value) {
   return static_cast<int64_t>((Value > -Limit ? std::min(Value, Limit) : -Limit) * One);
 }
 
-// Weight is the second pixel's share, out of 256.
 constexpr Pixel Mix(Pixel First, Pixel Second, uint32_t Weight) {
-  if (First == Second) return First;
-  constexpr uint32_t Lanes = 0x00FF00FF;
-  constexpr uint32_t Half = 0x00800080;
-  const uint32_t Rest = (1 << WeightBits) - Weight;
-  const uint32_t RedBlue = (First & Lanes) * Rest + (Second & Lanes) * Weight + Half;
-  const uint32_t AlphaGreen = (First >> 8 & Lanes) * Rest + (Second >> 8 & Lanes) * Weight + Half;
-  return (RedBlue >> 8 & Lanes) | (AlphaGreen & ~Lanes);
+  return First == Second ? First : WeighPixels(First, UINT8_MAX - Weight, Second, Weight);
 }
 
 // The two source pixels between which a position lies.
@@ -38,7 +31,7 @@ struct Neighbours {
 
   int First;
   int Second;
-  uint32_t Weight;
+  uint32_t Weight;  // of the second
 };
 
 }  // namespace
@@ -72,7 +65,7 @@ GradientShader::GradientShader(const RadialGradient& Gradient, const Matrix& ToS
   mToSteps = Matrix::Scaling(StepsPerUnit, StepsPerUnit) * Matrix::Translation(-Gradient.Center.X, -Gradient.Center.Y) *
              ToShape * Matrix::Translation(PixelCenter.X, PixelCenter.Y);
   for (int Step = 0; Step <= LastStep; ++Step) {
-    mRamp[Step] = Premultiply(Mix(Gradient.Inner, Gradient.Outer, (Step << WeightBits) / LastStep));
+    mRamp[Step] = Premultiply(Mix(Gradient.Inner, Gradient.Outer, Step));
   }
 }
 
