@@ -1,0 +1,21 @@
+// Traces every change that the graphical pointer protocol reports.
+#include <tuple>
+
+#include "platform/protocols/gui_pointer.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/trace.h"
+
+EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  auto* const Pointer = LocateProtocol<GUI_POINTER_PROTOCOL>();
+  if (!Pointer) return EFI_NOT_FOUND;
+  Pointer->SetRange(Pointer, 0, 0, 1024, 768);
+  Pointer->SetMode(Pointer, PointerMode::Graphics);
+  for (std::tuple<int32_t, int32_t, PointerButton> Last, Now;; Last = Now) {
+    auto& [X, Y, Button] = Now;
+    Pointer->Poll(Pointer, nullptr, nullptr, nullptr);
+    Pointer->GetPosition(Pointer, &X, &Y, nullptr);
+    Pointer->GetButton(Pointer, &Button);
+    if (Now != Last) Trace("pointer: %d %d %u", X, Y, static_cast<uint32_t>(Button));
+    gBS->Stall(1000);
+  }
+}
