@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/gfx/canvas.h"
-//HOST
+// HOST
 
 namespace {
 

@@ -89,7 +89,8 @@ uint32_t Unpack(Input Which, Stream& State, Function Step, int EndOfStream) {
 uint32_t ZlibRound() {
   z_stream State{};
   if (Guarded([&] { return inflateInit(&State); }) != Z_OK) return 0;
-  const uint32_t Sum = Unpack(Deflated, State, [&] { return inflate(&State, Z_NO_FLUSH); }, Z_STREAM_END);
+  const uint32_t Sum = Unpack(
+      Deflated, State, [&] { return inflate(&State, Z_NO_FLUSH); }, Z_STREAM_END);
   Guarded([&] { return inflateEnd(&State); });
   return Sum;
 }
@@ -97,7 +98,8 @@ uint32_t ZlibRound() {
 uint32_t LzmaRound() {
   lzma_stream State{};
   if (Guarded([&] { return lzma_stream_decoder(&State, UINT64_MAX, 0); }) != LZMA_OK) return 0;
-  const uint32_t Sum = Unpack(Xz, State, [&] { return lzma_code(&State, LZMA_RUN); }, LZMA_STREAM_END);
+  const uint32_t Sum = Unpack(
+      Xz, State, [&] { return lzma_code(&State, LZMA_RUN); }, LZMA_STREAM_END);
   Guarded([&] { lzma_end(&State); });
   return Sum;
 }
@@ -108,7 +110,8 @@ void Soak(const char* Library, uint32_t (*Round)()) {
   unsigned Rounds = 1;
   unsigned Differing = 0;
   for (; Rounds < MinRounds || gTicks - FirstTick < MinTicks; ++Rounds) Differing += Round() != Sum;
-  Trace("soak: %s gave %08x in %u rounds over %u ticks, %u differing", Library, Sum, Rounds, gTicks - FirstTick, Differing);
+  Trace("soak: %s gave %08x in %u rounds over %u ticks, %u differing", Library, Sum, Rounds, gTicks - FirstTick,
+        Differing);
 }
 
 void EFIAPI CountTick(EFI_EVENT, void*) { gTicks = gTicks + 1; }

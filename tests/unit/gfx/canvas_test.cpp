@@ -22,7 +22,7 @@ Bitmap Noise(int Width, int Height, std::mt19937& Random) {
   Bitmap Picture;
   Picture.Allocate(Width, Height);
   // Runs of empty and of solid pixels reach the shortcuts.
-  for (size_t I = 0; Pixel& Value : Picture.Pixels()) {
+  for (size_t I = 0; Pixel & Value : Picture.Pixels()) {
     const Color Any = Random();
     Value = Premultiply(std::array{Any, Transparent, Any | Black, Any}[I++ / 9 % 4]);
   }
@@ -39,7 +39,8 @@ TEST_F(Drawing, BlendingIsSourceOverAtEveryAlpha) {
     for (size_t I = 0; I < Before.size(); ++I) {
       const double Rest = 1 - AlphaOf(Source.Pixels()[I]) * Alpha / (255.0 * 255);
       for (const auto Channel : {AlphaOf, RedOf, GreenOf, BlueOf}) {
-        ASSERT_NEAR(Channel(Target.Pixels()[I]), Channel(Source.Pixels()[I]) * Alpha / 255.0 + Channel(Before[I]) * Rest, 1);
+        ASSERT_NEAR(Channel(Target.Pixels()[I]),
+                    Channel(Source.Pixels()[I]) * Alpha / 255.0 + Channel(Before[I]) * Rest, 1);
       }
     }
   }
@@ -48,33 +49,116 @@ TEST_F(Drawing, BlendingIsSourceOverAtEveryAlpha) {
 TEST_F(Drawing, ShapesCoverTheirAreaAndNothingElse) {
   constexpr double Pi = std::numbers::pi;
   const Paint Stroke{.Style = PaintStyle::Stroke, .StrokeWidth = 2};
-  const Path Ell = Path().MoveTo({10, 10}).LineTo({20, 10}).LineTo({20, 90}).LineTo({50, 90}).LineTo({50, 100}).LineTo({10, 100});
+  const Path Ell =
+      Path().MoveTo({10, 10}).LineTo({20, 10}).LineTo({20, 90}).LineTo({50, 90}).LineTo({50, 100}).LineTo({10, 100});
   const struct {
     const char* Name;
     std::function<void(Canvas&)> Draw;
     double Area;
     IntRect Bounds;
   } Cases[] = {
-      {"rectangle", [](Canvas& C) { C.DrawRect({2.5, 3, 12.25, 8}, {}); }, 48.75, {2, 3, 13, 8}},
-      {"hard rectangle", [](Canvas& C) { C.DrawRect({2.6, 3, 12.25, 8}, {.AntiAlias = false}); }, 45, {3, 3, 12, 8}},
-      {"frame", [&](Canvas& C) { C.DrawRect({10, 10, 30, 150}, Stroke); }, 640, {9, 9, 31, 151}},
-      {"disc", [](Canvas& C) { C.DrawRoundRect({10, 10, 110, 110}, 999, {}); }, Pi * 2500, {10, 10, 110, 110}},
-      {"ring", [&](Canvas& C) { C.DrawRoundRect({10, 10, 50, 50}, 20, Stroke); }, Pi * 80, {9, 9, 51, 51}},
-      {"level hairline", [](Canvas& C) { C.DrawLine({0, 0}, {30, 0}, {}); }, 30, {0, 0, 30, 1}},
-      {"caret", [](Canvas& C) { C.DrawLine({5, 20}, {5, 4}, {}); }, 16, {5, 4, 6, 20}},
-      {"slanted line", [&](Canvas& C) { C.DrawLine({10, 10}, {40, 50}, Stroke); }, 100, {9, 9, 41, 51}},
+      {"rectangle",
+       [](Canvas& C) {
+         C.DrawRect({2.5, 3, 12.25, 8}, {});
+       },
+       48.75,
+       {2, 3, 13, 8}},
+      {"hard rectangle",
+       [](Canvas& C) {
+         C.DrawRect({2.6, 3, 12.25, 8}, {.AntiAlias = false});
+       },
+       45,
+       {3, 3, 12, 8}},
+      {"frame",
+       [&](Canvas& C) {
+         C.DrawRect({10, 10, 30, 150}, Stroke);
+       },
+       640,
+       {9, 9, 31, 151}},
+      {"disc",
+       [](Canvas& C) {
+         C.DrawRoundRect({10, 10, 110, 110}, 999, {});
+       },
+       Pi * 2500,
+       {10, 10, 110, 110}},
+      {"ring",
+       [&](Canvas& C) {
+         C.DrawRoundRect({10, 10, 50, 50}, 20, Stroke);
+       },
+       Pi * 80,
+       {9, 9, 51, 51}},
+      {"level hairline",
+       [](Canvas& C) {
+         C.DrawLine({0, 0}, {30, 0}, {});
+       },
+       30,
+       {0, 0, 30, 1}},
+      {"caret",
+       [](Canvas& C) {
+         C.DrawLine({5, 20}, {5, 4}, {});
+       },
+       16,
+       {5, 4, 6, 20}},
+      {"slanted line",
+       [&](Canvas& C) {
+         C.DrawLine({10, 10}, {40, 50}, Stroke);
+       },
+       100,
+       {9, 9, 41, 51}},
       {"doubled-back polyline",
-       [&](Canvas& C) { C.DrawPolyline(std::array<Point, 3>{{{10, 10}, {110, 10}, {60, 10}}}, Stroke); },
+       [&](Canvas& C) {
+         C.DrawPolyline(std::array<Point, 3>{{{10, 10}, {110, 10}, {60, 10}}}, Stroke);
+       },
        200 + Pi / 2,
        {10, 9, 111, 11}},
-      {"concave clip", [&](Canvas& C) { C.ClipPath(Ell), C.ClipRect({0, 20, 45, 200}), C.Fill({}); }, 1050, {10, 20, 45, 100}},
-      {"scaled", [](Canvas& C) { C.Scale(2, 3), C.DrawRect({1, 1, 3, 3}, {}); }, 24, {2, 3, 6, 9}},
-      {"turned clockwise", [](Canvas& C) { C.Rotate(90, {50, 50}), C.DrawRect({50, 50, 80, 60}, {}); }, 300, {40, 50, 50, 80}},
-      {"turned clip", [](Canvas& C) { C.Rotate(45, {50, 50}), C.ClipRect({40, 40, 60, 60}), C.Fill({}); }, 400, {35, 35, 65, 65}},
-      {"restored", [](Canvas& C) { C.Save(), C.Scale(2, 2), C.ClipRect({}), C.Restore(), C.DrawRect({0, 0, 2, 2}, {}); }, 4, {0, 0, 2, 2}},
-      {"blurred", [](Canvas& C) { C.DrawRect({20, 20, 50, 50}, {.Blur = {3}}); }, 900, {17, 17, 53, 53}},
-      {"far too large", [](Canvas& C) { C.DrawRoundRect({-1e30f, -1e30f, 1e30f, 4}, 1, {}); }, Side * 4, {0, 0, Side, 4}},
-      {"not a number", [](Canvas& C) { C.Rotate(NAN), C.DrawRect({0, 0, 9, 9}, {}), C.DrawText(u"a", {}, {}); }, 0, {}},
+      {"concave clip",
+       [&](Canvas& C) {
+         C.ClipPath(Ell), C.ClipRect({0, 20, 45, 200}), C.Fill({});
+       },
+       1050,
+       {10, 20, 45, 100}},
+      {"scaled",
+       [](Canvas& C) {
+         C.Scale(2, 3), C.DrawRect({1, 1, 3, 3}, {});
+       },
+       24,
+       {2, 3, 6, 9}},
+      {"turned clockwise",
+       [](Canvas& C) {
+         C.Rotate(90, {50, 50}), C.DrawRect({50, 50, 80, 60}, {});
+       },
+       300,
+       {40, 50, 50, 80}},
+      {"turned clip",
+       [](Canvas& C) {
+         C.Rotate(45, {50, 50}), C.ClipRect({40, 40, 60, 60}), C.Fill({});
+       },
+       400,
+       {35, 35, 65, 65}},
+      {"restored",
+       [](Canvas& C) {
+         C.Save(), C.Scale(2, 2), C.ClipRect({}), C.Restore(), C.DrawRect({0, 0, 2, 2}, {});
+       },
+       4,
+       {0, 0, 2, 2}},
+      {"blurred",
+       [](Canvas& C) {
+         C.DrawRect({20, 20, 50, 50}, {.Blur = {3}});
+       },
+       900,
+       {17, 17, 53, 53}},
+      {"far too large",
+       [](Canvas& C) {
+         C.DrawRoundRect({-1e30f, -1e30f, 1e30f, 4}, 1, {});
+       },
+       Side * 4,
+       {0, 0, Side, 4}},
+      {"not a number",
+       [](Canvas& C) {
+         C.Rotate(NAN), C.DrawRect({0, 0, 9, 9}, {}), C.DrawText(u"a", {}, {});
+       },
+       0,
+       {}},
   };
   for (const auto& [Name, Draw, Area, Bounds] : Cases) {
     const Bitmap Picture = Drawn(Side, Side, Draw);
@@ -84,7 +168,9 @@ TEST_F(Drawing, ShapesCoverTheirAreaAndNothingElse) {
 }
 
 TEST_F(Drawing, OuterBlurGlowsOnlyOutside) {
-  const Bitmap Picture = Drawn(40, 40, [](Canvas& C) { C.DrawRect({10, 10, 30, 30}, {.Blur = {6, BlurStyle::Outer}}); });
+  const Bitmap Picture = Drawn(40, 40, [](Canvas& C) {
+    C.DrawRect({10, 10, 30, 30}, {.Blur = {6, BlurStyle::Outer}});
+  });
   EXPECT_EQ(Picture.At(10, 20), Transparent);
   EXPECT_GT(AlphaOf(Picture.At(9, 20)), AlphaOf(Picture.At(6, 20)));
   EXPECT_GT(AlphaOf(Picture.At(6, 20)), 0);
@@ -93,7 +179,9 @@ TEST_F(Drawing, OuterBlurGlowsOnlyOutside) {
 
 TEST_F(Drawing, GradientRunsFromCentreToRimAndStaysThere) {
   const auto Band = [](float Radius) {
-    return Drawn(200, 1, [&](Canvas& C) { C.Fill({.Color = White, .Gradient = RadialGradient{{0.5, 0.5}, Radius, Red, Black}}); });
+    return Drawn(200, 1, [&](Canvas& C) {
+      C.Fill({.Color = White, .Gradient = RadialGradient{{0.5, 0.5}, Radius, Red, Black}});
+    });
   };
   const Bitmap Picture = Band(100);
   EXPECT_EQ(Picture.At(0, 0), Red);

@@ -32,7 +32,8 @@ int Deviation(const std::string& Name, std::span<const Pixel> Ours, Pixel Channe
   const std::vector<Color> Theirs = ReadArray<Color>(ByteSpan(Sample(Name + ".argb")).subspan(2 * sizeof(uint32_t)));
   if (Theirs.size() != Ours.size()) return INT_MAX;
   int Worst = 0;
-  for (size_t I = 0; I < Ours.size(); ++I) Worst = std::max(Worst, Distance(Premultiply(Theirs[I]) & Channels, Ours[I]));
+  for (size_t I = 0; I < Ours.size(); ++I)
+    Worst = std::max(Worst, Distance(Premultiply(Theirs[I]) & Channels, Ours[I]));
   return Worst;
 }
 

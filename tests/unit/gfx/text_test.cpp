@@ -44,7 +44,9 @@ TEST_F(Text, SitsOnTheBaselineWithinItsMeasure) {
   const Rect Line{0, 40 + Font.Ascent, 300, 40 + Font.Descent};
   EXPECT_TRUE(RoundOut(Line).Contains(InkBounds(Written(u"Égy", Brush))));
 
-  const Bitmap Turned = Drawn(60, 300, [&](Canvas& C) { C.Rotate(90, {20, 10}), C.DrawText(u"HELLE", {20, 10}, Brush); });
+  const Bitmap Turned = Drawn(60, 300, [&](Canvas& C) {
+    C.Rotate(90, {20, 10}), C.DrawText(u"HELLE", {20, 10}, Brush);
+  });
   EXPECT_EQ(InkBounds(Turned).Left, 20);
   EXPECT_NEAR(InkBounds(Turned).Height(), Ink.Width(), 1);
 }
@@ -78,7 +80,9 @@ TEST_F(Text, CorruptFontsAreRefusedOrHarmless) {
 }
 
 TEST(Characters, SurrogatePairsAreJoinedAndLoneHalvesKept) {
-  std::u16string_view Units = u"\U0001F600\xD800" u"a\xD800";
+  std::u16string_view Units =
+      u"\U0001F600\xD800"
+      u"a\xD800";
   std::u32string Characters;
   while (!Units.empty()) Characters += TakeCharacter(Units);
   EXPECT_EQ(Characters, (std::u32string{0x1F600, 0xD800, 'a', 0xD800}));
