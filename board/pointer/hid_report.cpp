@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/uefi/bus/usb.h"
 #include "platform/uefi/bytes.h"

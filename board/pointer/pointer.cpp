@@ -1,5 +1,7 @@
 #include "board/pointer/pointer.h"
 
+#include <optional>
+
 #include "board/pointer/pointer_tracker.h"
 #include "board/pointer/usb_pointer.h"
 #include "platform/uefi/event.h"

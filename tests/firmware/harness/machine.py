@@ -206,6 +206,10 @@ class Machine:
         axes = (("x", (x + 0.5) / SCREEN_WIDTH), ("y", (y + 0.5) / SCREEN_HEIGHT))
         self._send(*(("abs", {"axis": axis, "value": round(share * _TABLET_RANGE)}) for axis, share in axes))
 
+    def nudge_pointer(self, right: int, down: int) -> None:
+        """Moves a mouse, which knows no positions."""
+        self._send(("rel", {"axis": "x", "value": right}), ("rel", {"axis": "y", "value": down}))
+
     def set_button(self, down: bool, button: str = "left") -> None:
         self._send(("btn", {"down": down, "button": button}))
 
