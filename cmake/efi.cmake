@@ -37,6 +37,7 @@ function(vorlan_efi Name)
   target_link_options(${Name} PRIVATE -nostdlib -static-pie -T ${Script} -Wl,--gc-sections,--build-id=none,-z,norelro,-z,noexecstack)
   vorlan_flavour(${Name} firmware)
 
+  set(Options)
   if(Arg_APPLICATION)
     list(APPEND Options --application)
   endif()
