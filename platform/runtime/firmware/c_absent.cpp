@@ -22,11 +22,17 @@ int munmap(void*, size_t) { return -1; }
 void* fopen(const char*, const char*) { return nullptr; }
 int fclose(void*) { return -1; }
 size_t fread(void*, size_t, size_t, void*) { return 0; }
+size_t fwrite(const void*, size_t, size_t, void*) { return 0; }
+int fflush(void*) { return -1; }
+int ferror(void*) { return 1; }
+int remove(const char*) { return -1; }
+const char* strerror(int) { return "no files"; }
 int fputc(int, void*) { return -1; }
 int __fprintf_chk(void*, int, const char*, ...) { return -1; }
 
 char* getenv(const char*) { return nullptr; }
 long time(long*) { return -1; }
+void* gmtime(const long*) { return nullptr; }
 
 // Only the libraries' parsers of environment settings and of PNG scale chunks convert text; we use neither.
 long strtol(const char* Text, char** End, int) {
