@@ -3,6 +3,7 @@
 #include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/driver_options.h"
+#include "board/boot_phase/languages.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/post_manager.h"
@@ -10,7 +11,6 @@
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
-#include "platform/uefi/variable.h"
 
 namespace Board {
 namespace {
@@ -20,16 +20,7 @@ struct EFI_BDS_ARCH_PROTOCOL {
   void(EFIAPI* Entry)(EFI_BDS_ARCH_PROTOCOL* This);
 };
 
-constexpr char Languages[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
-constexpr char DefaultLanguage[] = "en-US";
-
 EFI_HANDLE gBootPhaseImage;
-
-void PublishLanguages() {
-  NvramVariable{u"PlatformLangCodes", EFI_GLOBAL_VARIABLE, VariableAccess::VolatileRuntime}.WriteValue(Languages);
-  const NvramVariable Language{u"PlatformLang", EFI_GLOBAL_VARIABLE};
-  if (!Language.Read()) Language.WriteValue(DefaultLanguage);
-}
 
 // There is no other way to boot: one would lead past the passwords.
 [[noreturn]] void HandOverToPostManager() {

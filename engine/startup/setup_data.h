@@ -11,20 +11,6 @@
 
 constexpr EFI_GUID SETUP_DATA_SECTION_GUID = "FE612B72-203C-47B1-8560-A66D946EB371"_guid;
 
-enum class SpecialKind : uint32_t {
-  None = 0,
-  BootOption = 1,
-  Command = 2,
-  DriverCallback = 3,
-  Language = 5,
-  LegacyGroup = 7,
-  DriveSecurity = 8,
-  FormSetList = 14,
-  HealthDriver = 16,
-  HealthController = 17,
-  DriverOption = 18,
-};
-
 enum : uint8_t {
   SPECIAL_FLAG_BY_KIND = 0x01,
   SPECIAL_FLAG_START_VOLUME_FILE = 0x02,

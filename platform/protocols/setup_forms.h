@@ -27,8 +27,9 @@ constexpr uint16_t MemoryTimings = 10394;  // shows live values beside its quest
 }  // namespace SetupForm
 
 /// The forms that get a tab, in the order of the tabs.
-constexpr std::array SetupTabForms{SetupForm::Favourites, SetupForm::Main, SetupForm::Tuning, SetupForm::Advanced,
-                                   SetupForm::Monitor,    SetupForm::Boot, SetupForm::Tool,   SetupForm::Exit};
+inline constexpr std::array SetupTabForms{SetupForm::Favourites, SetupForm::Main,    SetupForm::Tuning,
+                                          SetupForm::Advanced,   SetupForm::Monitor, SetupForm::Boot,
+                                          SetupForm::Tool,       SetupForm::Exit};
 
 /// String ids of prompts in the board's package: the default favourites, and the questions with a live value.
 namespace SetupPrompt {
@@ -71,6 +72,21 @@ constexpr EFI_STRING_ID SetupMode = 1193;         // on the boot page
 constexpr EFI_STRING_ID LaunchCsm = 37;           // on the compatibility page
 constexpr EFI_STRING_ID BootDeviceFilter = 1748;  // on the compatibility page
 }  // namespace SetupPrompt
+
+/// What the driver makes of the rows that a special store keys.
+enum class SpecialKind : uint32_t {
+  None = 0,
+  BootOption = 1,
+  Command = 2,
+  DriverCallback = 3,
+  Language = 5,
+  LegacyGroup = 7,
+  DriveSecurity = 8,
+  FormSetList = 14,
+  HealthDriver = 16,
+  HealthController = 17,
+  DriverOption = 18,
+};
 
 /// The keys of the rows that the driver carries out itself.
 namespace SetupCommand {

@@ -26,6 +26,7 @@ def test_consoles_keys_and_driver_options(board: Machine):
     assert board.start().wait_for_trace(READY)[1] == "0"
     assert [line for line in board.trace.splitlines() if "greeting:" in line] == ["greeting: first", "greeting: second"]
     assert board.nvram.get("PlatformLang") == b"en-US\0"
+    assert len(board.nvram.get("Setup")) == 441 and len(board.nvram.get("OrvikSTENSetup")) == 81
     board.wait_for_console_text("Hello, board!")
     assert "┌─ Hello, board! ─┐" in map(str.strip, board.console_lines())
     assert board.screenshot().size == (1024, 768)
@@ -36,7 +37,7 @@ def test_consoles_keys_and_driver_options(board: Machine):
         board.wait_for_trace(f"echo: scan {key}")
 
 
-def test_boot_options_follow_the_drives_and_spare_those_of_others(board: Machine):
+def test_boot_options_follow_the_drives_and_spare_others(board: Machine):
     system = LoadOption("An operating system", file_path("missing.efi")).encode()
     board.nvram.set("Boot0000", system)
     board.nvram.set("BootOrder", order(0))
@@ -50,9 +51,10 @@ def test_boot_options_follow_the_drives_and_spare_those_of_others(board: Machine
     assert board.nvram.get("BootOrder") == order(0, 1, 2)
 
     board.stop()
+    board.settings["Network.Enabled"] = 1
     board.nvram.set("BootOrder", order(2, 1, 0))
     board.usb.remove("EFI/BOOT/BOOTX64.EFI")
-    board.start().wait_for_trace(READY)
+    assert board.start().wait_for_trace(READY)[1] == "1"
     assert board.nvram.get("BootOrder") == order(2, 0)
     assert board.nvram.get("Boot0001") is None
 

@@ -3,7 +3,7 @@
 import json
 
 from harness.build import STORE_LAYOUTS
-from harness.nvram import Nvram
+from harness.nvram import NV, Nvram
 
 
 class Settings:
@@ -19,7 +19,7 @@ class Settings:
     def __setitem__(self, name: str, value: int) -> None:
         store, data, field = self._locate(name)
         data[field] = int(value).to_bytes(field.stop - field.start, "little")
-        self._nvram.set(store["name"], bytes(data), store["guid"], store["attributes"])
+        self._nvram.set(store["name"], bytes(data), store["guid"], store["attributes"] | NV)
 
     def _locate(self, name: str) -> tuple[dict, bytearray, slice]:
         store_name, field_name = name.split(".", 1)

@@ -1,0 +1,38 @@
+#include "tests/support/board.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/boot_phase/languages.h"
+#include "board/common/events.h"
+#include "board/console_control/console_control.h"
+#include "board/forms/forms.h"
+#include "board/key_codes/key_codes.h"
+#include "platform/uefi/event.h"
+#include "tests/host/machine.h"
+
+namespace Host {
+namespace {
+
+// The drivers that need no device beyond those of the host.
+constexpr ImageEntry Drivers[] = {
+    Board::FormsEntry,
+    Board::ConsoleControlEntry,
+    Board::KeyCodesEntry,
+};
+
+}  // namespace
+
+void StartBoard() {
+  ConnectConsoles();
+  for (const ImageEntry& Driver : Drivers) {
+    if (!EFI_ERROR(Images().StartDriver(Driver))) continue;
+    std::fprintf(stderr, "The board's driver number %td did not start.\n", &Driver - Drivers);
+    std::abort();
+  }
+  Board::PublishLanguages();
+}
+
+void AnnounceConsoles() { SignalEventGroup(Board::ConsolesConnectedGroup); }
+
+}  // namespace Host
