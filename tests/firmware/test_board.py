@@ -19,7 +19,9 @@ def test_consoles_keys_and_driver_options(board: Machine):
     board.usb.write("greeting.efi", efi("greeting_driver"))
     options = [("second", ACTIVE | FORCE_RECONNECT), ("inactive", 0), ("first", ACTIVE)]
     for number, (word, attributes) in enumerate(options):
-        board.nvram.set(f"Driver{number:04X}", LoadOption(word, file_path("greeting.efi"), attributes, word.encode()).encode())
+        board.nvram.set(
+            f"Driver{number:04X}", LoadOption(word, file_path("greeting.efi"), attributes, word.encode()).encode()
+        )
     board.nvram.set("Driver0003", b"\1\0\0\0\xff\xff")
     board.nvram.set("DriverOrder", order(3, 2, 9, 1, 0))
 
@@ -33,7 +35,12 @@ def test_consoles_keys_and_driver_options(board: Machine):
 
     # They come faster than the stand-in polls, and none may be lost.
     board.press("a", "+", "ctrl+f2", "shift+tab")
-    for key in ("0 char 61 shift 80000000", "0 char 2b shift 80000000", "c char 0 shift 80000008", "0 char 9 shift 80000002"):
+    for key in (
+        "0 char 61 shift 80000000",
+        "0 char 2b shift 80000000",
+        "c char 0 shift 80000008",
+        "0 char 9 shift 80000002",
+    ):
         board.wait_for_trace(f"echo: scan {key}")
 
 

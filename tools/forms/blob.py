@@ -71,13 +71,16 @@ def _pages(form_set: FormSet) -> list[bytes]:
 def _variables(form_set: FormSet, filler_guid: bytes) -> list[bytes]:
     """Every fixed index is filled, so that no other driver's store can land on one."""
     records = [
-        _VARIABLE.pack(filler_guid, utf16z(f"Unused{index}"), 0, 0, _NO_WRITE | _CACHE_ONLY, 0) for index in FIXED_INDEXES
+        _VARIABLE.pack(filler_guid, utf16z(f"Unused{index}"), 0, 0, _NO_WRITE | _CACHE_ONLY, 0)
+        for index in FIXED_INDEXES
     ]
     for store in form_set.stores.values():
         flags = _DIRECT * (store.route == Route.DIRECT)
         flags |= _NO_WRITE * (store.read_only or store.cache_only or store.route == Route.MIRROR)
         flags |= _CACHE_ONLY * store.cache_only
-        record = _VARIABLE.pack(guid_bytes(store.guid), utf16z(store.name), store.attributes, store.id, flags, store.size)
+        record = _VARIABLE.pack(
+            guid_bytes(store.guid), utf16z(store.name), store.attributes, store.id, flags, store.size
+        )
         if store.index is not None:
             records[store.index] = record
         elif store.route != Route.ROUTED:  # that one cannot be read before its owner's forms are parsed

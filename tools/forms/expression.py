@@ -11,7 +11,6 @@ from tools.forms.values import U16, WIDTHS
 
 _OPERATORS = {
     ast.And: Op.AND, ast.Or: Op.OR,
-    ast.Eq: Op.EQUAL, ast.NotEq: Op.NOT_EQUAL,
     ast.Gt: Op.GREATER_THAN, ast.GtE: Op.GREATER_EQUAL, ast.Lt: Op.LESS_THAN, ast.LtE: Op.LESS_EQUAL,
     ast.BitAnd: Op.BITWISE_AND, ast.BitOr: Op.BITWISE_OR,
     ast.Add: Op.ADD, ast.Sub: Op.SUBTRACT, ast.Mult: Op.MULTIPLY, ast.Div: Op.DIVIDE, ast.Mod: Op.MODULO,

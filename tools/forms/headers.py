@@ -47,13 +47,17 @@ def _layout(store: Store) -> list[str]:
     if store.contract:
         lines.append(f"static_assert(sizeof({name}) == sizeof({store.contract}));")
         lines.append(f"static_assert({store.identifier}Variable.Guid == {store.contract}::Guid);")
-    lines += [f"static_assert(offsetof({name}, {m.name}) == offsetof({store.contract}, {m.name}));" for m in store.members]
+    lines += [
+        f"static_assert(offsetof({name}, {m.name}) == offsetof({store.contract}, {m.name}));" for m in store.members
+    ]
     return [*lines, ""]
 
 
 def layouts(form_set: FormSet, namespace: str) -> str:
     body = [f'inline constexpr EFI_GUID FormSetGuid = "{form_set.guid}"_guid;', ""]
-    body += [f"inline constexpr NvramVariable {name}Variable{_variable(store)};" for name, store in form_set.stores.items()]
+    body += [
+        f"inline constexpr NvramVariable {name}Variable{_variable(store)};" for name, store in form_set.stores.items()
+    ]
     body += ["", "#pragma pack(push, 1)", ""]
     body += [line for store in form_set.stores.values() if store.size for line in _layout(store)]
     body += ["#pragma pack(pop)", ""]

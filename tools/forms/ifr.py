@@ -77,7 +77,9 @@ class _Encoder:
             place, empty = field.store.place, self._form_set.empty_text
             always = [Condition(place, "hide-if", "True")]
             highest = width_range(field.size).stop - 1
-            self._hidden.append(Statement(place, "number", empty, empty, always, field.question_id, field, maximum=highest))
+            self._hidden.append(
+                Statement(place, "number", empty, empty, always, field.question_id, field, maximum=highest)
+            )
         return field.question_id
 
     def _under(self, conditions: list[Condition], body: bytes = b"") -> bytes:
@@ -119,7 +121,9 @@ class _Encoder:
                 values = [option.value for option in statement.options]
                 return op(Op.ONE_OF, question + self._range(statement, min(values), max(values), 0))
             case "number":
-                return op(Op.NUMERIC, question + self._range(statement, statement.minimum, statement.maximum, statement.step))
+                return op(
+                    Op.NUMERIC, question + self._range(statement, statement.minimum, statement.maximum, statement.step)
+                )
             case "ordered-list":
                 return op(Op.ORDERED_LIST, question + bytes([len(statement.options), _UNIQUE_SET]))
             case "string":
@@ -136,8 +140,14 @@ class _Encoder:
     @staticmethod
     def _question_header(statement: Statement) -> bytes:
         field = statement.storage
-        flags = _READ_ONLY * statement.read_only | _CALLBACK * statement.interactive | _RESET_REQUIRED * statement.needs_reset
-        return words(statement.question_id, *((field.store.id, field.offset) if field else _NO_STORAGE)) + bytes([flags])
+        flags = (
+            _READ_ONLY * statement.read_only
+            | _CALLBACK * statement.interactive
+            | _RESET_REQUIRED * statement.needs_reset
+        )
+        return words(statement.question_id, *((field.store.id, field.offset) if field else _NO_STORAGE)) + bytes(
+            [flags]
+        )
 
     @staticmethod
     def _range(statement: Statement, *limits: int) -> bytes:

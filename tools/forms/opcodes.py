@@ -38,7 +38,6 @@ class Op(IntEnum):
     VARSTORE_EFI = 0x26
     END = 0x29
     EQUAL = 0x2F
-    NOT_EQUAL = 0x30
     GREATER_THAN = 0x31
     GREATER_EQUAL = 0x32
     LESS_THAN = 0x33

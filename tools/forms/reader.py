@@ -138,7 +138,9 @@ class _Reader:
                     raise line.error(f"nothing is indented under this {line.keyword}")
                 yield from self._read_block(line, form, [*conditions, self._condition(line)])
             elif line.keyword == "each":
-                yield from self._read_block(line, form, [self._keyed(line, line.word("a store"), LIST_KEY), *conditions])
+                yield from self._read_block(
+                    line, form, [self._keyed(line, line.word("a store"), LIST_KEY), *conditions]
+                )
             elif read := getattr(self, "_read_" + line.keyword.replace("-", "_") + "_line", None):
                 statement = Statement(line.place, line.keyword, None, self._help(line), list(conditions))
                 read(line, statement, form)

@@ -28,7 +28,9 @@ def read_store(line: Line, form_set: FormSet) -> Store:
         name=contracts.constants.get(f"{contract}.Name") or line.value("name") or identifier,
         guid=to_guid(line, contracts, f"{contract}.Guid" if contract else line.value("guid", required=True)),
         id=to_number(line, contracts, store_id, U16[1:]) if store_id else len(form_set.stores) + 1,
-        attributes=BOOT_SERVICE_ACCESS | NON_VOLATILE * (not line.flag("volatile")) | RUNTIME_ACCESS * line.flag("runtime"),
+        attributes=BOOT_SERVICE_ACCESS
+        | NON_VOLATILE * (not line.flag("volatile"))
+        | RUNTIME_ACCESS * line.flag("runtime"),
         index=to_number(line, contracts, index, FIXED_INDEXES) if index else None,
         route=Route.ROUTED if line.flag("routed") else Route.MIRROR if line.flag("mirror") else Route.DIRECT,
         read_only=line.flag("read-only"),

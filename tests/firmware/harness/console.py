@@ -48,7 +48,9 @@ class ConsoleFont:
                 cells = [Image.frombytes("1", (CELL_WIDTH, CELL_HEIGHT), half) for half in halves]
                 self._glyphs.setdefault(chr(code), _side_by_side(cells))
         # Of two characters that look the same, the lower one wins.
-        self._characters = {_shape(self._glyphs[code]): code for code in sorted(self._glyphs, reverse=True) if code >= " "}
+        self._characters = {
+            _shape(self._glyphs[code]): code for code in sorted(self._glyphs, reverse=True) if code >= " "
+        }
 
     def find(self, screen: Image.Image, text: str) -> tuple[int, int] | None:
         """The top left corner of one line of text, anywhere on the screen."""

@@ -50,7 +50,9 @@ class Machine:
         self.nvram = Nvram(Path(shutil.copyfile(build.BLANK_VARIABLES, folder / "VARS.fd")))
         self.settings = Settings(self.nvram)
         self.manifest = image.Manifest.read(build.MANIFEST)
-        self.board = Board(folder / "CODE.fd", self.nvram.path, folder / "trace.log", folder / "serial.log", self.usb.path)
+        self.board = Board(
+            folder / "CODE.fd", self.nvram.path, folder / "trace.log", folder / "serial.log", self.usb.path
+        )
         self.launcher: list[str] = []  # goes before QEMU's command line, say to enter a network namespace
         self.qemu_options: list[str] = []
         self.qmp: Qmp | None = None

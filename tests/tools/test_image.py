@@ -1,0 +1,55 @@
+"""The image packer. That the firmware starts what it packs is shown by every QEMU test."""
+
+import random
+from pathlib import Path
+
+import pytest
+
+from tools import image, volume
+from tools.common import ToolError, guid_bytes
+from tools.image import FileSource, Manifest, SectionSource
+from tools.volume import FileType, Volume
+
+PLATFORM = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
+GUID = "11111111-2222-3333-4444-555555555555"
+OTHER_GUID = "66666666-2222-3333-4444-555555555555"
+QUICK = 0
+
+
+def data_file(folder: Path, content: bytes, name: str = "Data", guid: str = GUID, **options) -> FileSource:
+    (folder / name).write_bytes(content)
+    return FileSource(name, guid, "DATA", [SectionSource("RAW", str(folder / name))], **options)
+
+
+def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
+    files = [
+        data_file(tmp_path, b"odd", "Late", start="late", compressed=True),
+        data_file(tmp_path, b"x", "Early", OTHER_GUID),
+    ]
+    packed = image.pack(Manifest(str(PLATFORM), files, remove=["UiApp"]), QUICK)
+
+    flash = Volume.parse(packed)
+    assert packed[flash.size :] == PLATFORM.read_bytes()[flash.size :]
+    container = next(file for file in flash.files if file.type == FileType.VOLUME)
+    drivers = Volume.parse(volume.decompress(container.sections[0])[-1].body).files
+    names = [file.name for file in drivers]
+    assert names[-2:] == ["Early", "Late"] and "UiApp" not in names and "DxeCore" in names
+    assert drivers[-1].guid == guid_bytes(GUID)
+    assert volume.decompress(drivers[-1].sections[0])[0].body == b"odd"
+
+
+@pytest.mark.parametrize(
+    "change, error",
+    [
+        (lambda folder: {"files": [data_file(folder, random.Random(1).randbytes(2 << 20))]}, "do not fit"),
+        (
+            lambda folder: {"files": [data_file(folder, b"a", "A"), data_file(folder, b"b", "B")]},
+            "B and A have the same GUID",
+        ),
+        (lambda folder: {"remove": ["NoSuchDriver"]}, "no file called NoSuchDriver"),
+        (lambda folder: {"base": __file__}, "not a firmware volume"),
+    ],
+)
+def test_an_image_that_cannot_work_fails_the_build(tmp_path, change, error):
+    with pytest.raises(ToolError, match=error):
+        image.pack(Manifest(**{"base": str(PLATFORM), "files": [], **change(tmp_path)}), QUICK)
