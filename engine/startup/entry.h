@@ -1,7 +1,7 @@
 // The driver's start-up, and the clean-up after each run of setup.
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/services.h"
 
 // Carries the post-manager, Form Browser2 and logo-table protocols.
 inline EFI_HANDLE gPostManagerHandle = nullptr;

@@ -1,0 +1,141 @@
+#include "engine/strings/strings.h"
+
+#include <algorithm>
+
+#include "engine/strings/languages.h"
+#include "platform/uefi/pool.h"
+
+namespace {
+
+using LanguageList = std::vector<std::string>;
+
+// Most texts fit, which saves the HII database a second search.
+constexpr size_t TypicalTextLength = 128;
+
+// Runs an HII call that fills a caller's buffer with a terminated text, a second time when it asks for more room.
+template <class Text>
+EFI_STATUS ReadText(Text& Result, auto Read) {
+  constexpr size_t CharacterSize = sizeof(typename Text::value_type);
+  size_t Size = TypicalTextLength * CharacterSize;
+  EFI_STATUS Status = EFI_BUFFER_TOO_SMALL;
+  for (int Attempt = 0; Attempt < 2 && Status == EFI_BUFFER_TOO_SMALL; ++Attempt) {
+    Result.assign(Size / CharacterSize + 1, 0);
+    Status = Read(Result.data(), &Size);
+  }
+  Result.resize(EFI_ERROR(Status) ? 0 : Text::traits_type::length(Result.c_str()));
+  return Status;
+}
+
+EFI_HII_HANDLE Resolve(EFI_HII_HANDLE Handle) { return Handle == OwnStringsHandle ? gEngineHiiHandle : Handle; }
+
+LanguageList GetPackageLanguages(EFI_HII_HANDLE Handle) {
+  if (!Handle || EFI_ERROR(LocateHiiProtocols())) return {};
+  std::string List;
+  ReadText(List, [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
+  return SplitLanguageCodes(List);
+}
+
+// The language that a package is read in when Wanted is asked for.
+std::string ChooseLanguage(const LanguageList& Supported, std::string_view Wanted) {
+  static std::string FirstPlatformLanguage;
+  if (FirstPlatformLanguage.empty()) FirstPlatformLanguage = ReadPlatformLanguage();
+  return PickBestLanguage(Supported, {Wanted, FirstPlatformLanguage, DefaultLanguage, Supported.front()});
+}
+
+std::optional<std::u16string> GetStringInBestLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id,
+                                                      std::string_view Wanted) {
+  if (Id == 0 || Id == InvalidStringId) return std::nullopt;
+  const LanguageList Supported = GetPackageLanguages(Handle);
+  if (Supported.empty()) return std::nullopt;
+
+  std::u16string Text;
+  const auto ReadIn = [&](const std::string& Language) {
+    return ReadText(Text, [&](char16_t* Buffer, size_t* Size) {
+      return gHiiString->GetString(gHiiString, Language.c_str(), Handle, Id, Buffer, Size, nullptr);
+    });
+  };
+  EFI_STATUS Status = ReadIn(ChooseLanguage(Supported, Wanted));
+  for (auto Other = Supported.begin(); Status == EFI_INVALID_LANGUAGE && Other != Supported.end(); ++Other) {
+    Status = ReadIn(*Other);
+  }
+  return EFI_ERROR(Status) ? std::nullopt : std::optional{std::move(Text)};
+}
+
+EFI_STRING_ID WriteString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
+                          std::u16string_view Text) {
+  std::u16string Terminated{Text};
+  const EFI_STATUS Status =
+      Id ? gHiiString->SetString(gHiiString, Handle, Id, Language.c_str(), Terminated.c_str(), nullptr)
+         : gHiiString->NewString(gHiiString, Handle, &Id, Language.c_str(), nullptr, Terminated.c_str(), nullptr);
+  Wipe(Terminated);  // It may be a password on its way to a driver.
+  return EFI_ERROR(Status) ? InvalidStringId : Id;
+}
+
+// Every language of the package that some setup language leads to, once. Most drivers have English only.
+LanguageList LanguagesInUse(EFI_HII_HANDLE Handle) {
+  const LanguageList Supported = GetPackageLanguages(Handle);
+  if (Supported.empty()) return {};
+  LanguageList InUse;
+  const auto Add = [&](std::string_view Wanted) {
+    std::string Language = ChooseLanguage(Supported, Wanted);
+    if (std::ranges::count(InUse, Language) == 0) InUse.push_back(std::move(Language));
+  };
+  for (const LANGUAGE_ENTRY& Entry : gLanguageTable) Add(Entry.AsciiCode);
+  Add(GetSetupLanguage());
+  return InUse;
+}
+
+}  // namespace
+
+std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language) {
+  return GetStringInBestLanguage(Resolve(Handle), Id, Language.empty() ? GetSetupLanguage() : std::string{Language});
+}
+
+std::u16string GetHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language) {
+  return FindHiiString(Handle, Id, Language).value_or(u"");
+}
+
+std::u16string GetHiiString(EFI_STRING_ID Id) { return GetHiiString(gEngineHiiHandle, Id); }
+
+std::optional<std::u16string> GetStringInPlatformLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id) {
+  return GetStringInBestLanguage(Resolve(Handle), Id, ReadPlatformLanguage());
+}
+
+EFI_STRING_ID NewOrSetString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language,
+                             std::u16string_view Text) {
+  Handle = Resolve(Handle);
+  const std::string Chosen = PickBestLanguage(GetPackageLanguages(Handle), {Language});
+  return Chosen.empty() ? InvalidStringId : WriteString(Handle, Id, Chosen, Text);
+}
+
+EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE Handle, std::u16string_view Text) {
+  Handle = Resolve(Handle);
+  const LanguageList Languages = LanguagesInUse(Handle);
+  if (Languages.empty()) return InvalidStringId;
+  const EFI_STRING_ID First = WriteString(Handle, 0, Languages.front(), Text);
+  if (First == InvalidStringId) return First;
+
+  // A language whose ids run differently refuses the token; its own new token is then offered to all the others.
+  EFI_STRING_ID Token = First;
+  auto Origin = Languages.begin();
+  for (size_t Round = 0; Round < Languages.size(); ++Round) {
+    Origin = std::ranges::find_if(Languages, [&](const std::string& Language) {
+      return Language != *Origin && WriteString(Handle, Token, Language, Text) == InvalidStringId;
+    });
+    if (Origin == Languages.end()) return Token;
+    Token = WriteString(Handle, 0, *Origin, Text);
+    if (Token == InvalidStringId) break;
+  }
+  return First;
+}
+
+EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::u16string_view Text) {
+  if (Id == 0) return SetStringAllLanguages(Handle, Text);
+  Handle = Resolve(Handle);
+  for (const std::string& Language : LanguagesInUse(Handle)) WriteString(Handle, Id, Language, Text);
+  return Id;
+}
+
+void ReleaseStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id) {
+  if (Id != 0 && Id != InvalidStringId) NewStringAllLanguages(Handle, Id, u"");
+}
