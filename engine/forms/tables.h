@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/variables/variable_list.h"
@@ -150,6 +151,9 @@ size_t GetPageControlCount(size_t PageIndex);
 std::optional<size_t> FindPageControlIndex(size_t PageIndex, uint16_t QuestionId);
 // Looks on that page first, then on the other pages of its form set.
 CONTROL_RECORD* FindQuestion(size_t PageIndex, uint16_t QuestionId);
+
+// The device path of the driver that published the forms; empty when it has none.
+std::u16string GetPageDevicePathText(EFI_HII_HANDLE HiiHandle);
 
 FORMSET_RECORD* FindFormSet(EFI_HII_HANDLE HiiHandle);
 bool IsFormSetRemoved(EFI_HII_HANDLE HiiHandle);

@@ -31,7 +31,7 @@ struct OPTION_ENTRY {
   uint64_t Value;
 };
 
-struct OPTION_LIST {
+struct OPTION_VECTOR {
   EFI_HII_HANDLE HiiHandle = nullptr;  // Of the tokens.
   std::vector<OPTION_ENTRY> Options;
   bool Interactive = false;
@@ -39,7 +39,7 @@ struct OPTION_LIST {
 };
 
 // The options that are not suppressed; for a check box the engine's "Disabled" and "Enabled".
-OPTION_LIST GetOptionList(const CONTROL_RECORD& Control);
+OPTION_VECTOR GetOptionList(const CONTROL_RECORD& Control);
 // Of the first such option: one of the four integer types. GetIfrTypeWidth gives its width.
 IfrType GetOptionValueType(const CONTROL_RECORD& Control);
 

@@ -80,9 +80,7 @@ std::optional<Bytes> LanguageCodeAt(size_t Position) {
 
 // Whether the value is a choice that stands for a new content of the whole variable.
 bool NeedsConversion(size_t Index, size_t Width) {
-  const bool IsOrder =
-      Index == VarIndex::BootOrder || Index == VarIndex::DriverOrder || Index == VarIndex::LegacyDevOrder;
-  return Index == VarIndex::Language || (IsOrder && Width == sizeof(uint16_t));
+  return Index == VarIndex::Language || (IsOrderVariable(Index) && Width == sizeof(uint16_t));
 }
 
 std::optional<Bytes> ConvertQuestionValue(size_t Index, size_t Offset, ByteSpan Value) {
@@ -139,7 +137,8 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* Fallback) {
 }
 
 void ReloadCacheEntry(VARIABLE_CACHE& Cache, size_t Index) {
-  const Bytes Stored = ReadVariableFromStore(Index);
+  Bytes Stored = ReadVariableFromStore(Index);
+  if (&Cache == &gVariableCache) ToEditedForm(Index, Stored);
   // Copied, not moved: other drivers hold pointers into the entry.
   if (!Stored.empty()) EntryOf(Cache, Index) = Stored;
 }

@@ -80,6 +80,12 @@ inline std::vector<VARIABLE_RECORD> gVariableList;
 // Whether the store is reached with GetVariable and SetVariable, rather than through config routing.
 bool IsDirectVariable(size_t Index, const VARIABLE_RECORD& Record);
 
+// The orders and the language: their questions do not see the stored bytes, but choices that are converted.
+constexpr bool IsOrderVariable(size_t Index) {
+  return Index == VarIndex::BootOrder || Index == VarIndex::DriverOrder || Index == VarIndex::LegacyDevOrder;
+}
+constexpr bool HasEditedForm(size_t Index) { return Index == VarIndex::Language || IsOrderVariable(Index); }
+
 std::optional<uint32_t> FindVariable(std::u16string_view Name, const EFI_GUID& Guid);
 std::optional<uint32_t> FindVariableByVarStoreId(uint16_t VarStoreId, EFI_HII_HANDLE HiiHandle);
 // The 16-bit store that a save sets to 1 when a reset is required.

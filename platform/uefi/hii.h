@@ -90,9 +90,34 @@ struct EFI_IMAGE_OUTPUT {
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Bitmap;
 };
 
+inline constexpr uint32_t EFI_HII_OUT_FLAG_WRAP = 0x02;
+inline constexpr uint32_t EFI_FONT_INFO_SYS_FONT = 0x01;
+inline constexpr uint32_t EFI_FONT_INFO_SYS_SIZE = 0x02;
+inline constexpr uint32_t EFI_FONT_INFO_SYS_STYLE = 0x04;
+
+struct EFI_FONT_DISPLAY_INFO {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL ForegroundColor;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL BackgroundColor;
+  uint32_t FontInfoMask;
+  uint32_t FontStyle = 0;
+  uint16_t FontSize = 0;
+  char16_t FontName[1] = {};
+};
+
+struct EFI_HII_ROW_INFO {
+  size_t StartIndex;
+  size_t EndIndex;
+  size_t LineHeight;
+  size_t LineWidth;
+  size_t BaselineOffset;
+};
+
 struct EFI_HII_FONT_PROTOCOL {
   static constexpr EFI_GUID Guid = "E9CA4775-8657-47FC-97E7-7ED65A084324"_guid;
-  void* StringToImage;
+  // Allocates *Image when it is null. The caller frees that, its bitmap and *Rows.
+  EFI_STATUS(EFIAPI* StringToImage)
+  (EFI_HII_FONT_PROTOCOL* This, uint32_t Flags, const char16_t* Text, const EFI_FONT_DISPLAY_INFO* Look,
+   EFI_IMAGE_OUTPUT** Image, size_t X, size_t Y, EFI_HII_ROW_INFO** Rows, size_t* RowCount, size_t* Columns);
   void* StringIdToImage;
   // The caller frees *Glyph and its bitmap.
   EFI_STATUS(EFIAPI* GetGlyph)

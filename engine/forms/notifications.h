@@ -1,0 +1,20 @@
+// The queue of changes that the HII database reports for forms packages.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/uefi/hii.h"
+
+// All that happened to one handle since the queue was last taken, reduced to its outcome.
+struct FormSetChange {
+  EFI_HII_HANDLE HiiHandle;
+  bool IsNewList = false;  // Rather than an update of a package list that was there before.
+  bool IsGone = false;
+};
+
+EFI_STATUS RegisterFormSetNotifications();
+void UnregisterFormSetNotifications();
+
+// Empties the queue. The changes come in the order of their first notifications.
+std::vector<FormSetChange> TakeFormSetChanges();

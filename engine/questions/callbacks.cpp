@@ -1,0 +1,205 @@
+#include "engine/questions/callbacks.h"
+
+#include <algorithm>
+
+#include "engine/boot_manager.h"
+#include "engine/forms/form_sets.h"
+#include "engine/forms/opcodes.h"
+#include "engine/hooks.h"
+#include "engine/questions/values.h"
+#include "engine/strings/strings.h"
+#include "platform/uefi/pool.h"
+
+namespace {
+
+std::optional<Bytes> gSavedControlValue;
+std::optional<std::u16string> gSavedPasswordText;
+
+void ForgetPasswordText() {
+  if (gSavedPasswordText) Wipe(*gSavedPasswordText);
+  gSavedPasswordText.reset();
+}
+
+// Nothing for a statement, which has no value to pass.
+std::optional<IfrType> ValueTypeOf(ConstOpcode Question) {
+  if (!Question) return std::nullopt;
+  switch (Question->OpCode) {
+    case IfrOp::OneOf:
+    case IfrOp::Numeric: return static_cast<IfrType>(IfrAs<EFI_IFR_NUMERIC>(Question).Flags & IfrNumericFlag::SizeMask);
+    case IfrOp::CheckBox: return IfrType::Boolean;
+    case IfrOp::Password:
+    case IfrOp::String: return IfrType::String;
+    case IfrOp::Date: return IfrType::Date;
+    case IfrOp::Time: return IfrType::Time;
+    case IfrOp::OrderedList: return IfrType::Buffer;
+    case IfrOp::Action: return IfrType::Other;
+    case IfrOp::Ref: return IfrType::Ref;
+    default: return std::nullopt;
+  }
+}
+
+// One question's value on its way to the driver and back.
+class QuestionCall {
+ public:
+  // The control is copied, since a driver's request can make the front end drop the row that held it.
+  QuestionCall(const CONTROL_RECORD& Control, IfrType Type)
+      : mControl(Control), mType(Type), mEdited(GetControlValue(Control)), mValue(mEdited) {
+    // A long ordered list goes on behind the union.
+    mValue.resize(std::max(mValue.size(), sizeof(EFI_IFR_TYPE_VALUE)));
+    if (Control.Is(IfrOp::Action) && IfrHolds<EFI_IFR_ACTION>(Control.Question)) {
+      Value()->String = IfrAs<EFI_IFR_ACTION>(Control.Question).QuestionConfig;
+    }
+    if (Type == IfrType::String) PublishText();
+    ForgetPasswordText();
+  }
+  QuestionCall(const QuestionCall&) = delete;
+
+  ~QuestionCall() {
+    ReleaseStringAllLanguages(mControl.HiiHandle, mTextId);
+    Wipe(mText);
+  }
+
+  EFI_STATUS Run(EFI_BROWSER_ACTION Action) {
+    // The driver sees the new value as its argument, and the old one in the cache.
+    const auto Earlier = std::exchange(gSavedControlValue, std::nullopt);
+    if (Earlier) SetControlValue(mControl, *Earlier);
+
+    EFI_HII_CONFIG_ACCESS_PROTOCOL* Driver = nullptr;
+    if (const EFI_STATUS Status = GetPackageOwnerProtocol(mControl.HiiHandle, Driver); EFI_ERROR(Status)) return Status;
+    if (mTextId == InvalidStringId) return EFI_OUT_OF_RESOURCES;
+
+    gDiscardRequested = false;
+    const EFI_STATUS Status = Call(Action);
+    if (mType == IfrType::Ref || Action == EFI_BROWSER_ACTION_FORM_CLOSE) return Status;
+
+    const bool IsEdit = Action == EFI_BROWSER_ACTION_CHANGING;
+    const bool Accepted = !EFI_ERROR(Status) || (IsEdit && Status == EFI_UNSUPPORTED);
+    if ((Accepted || Status == EFI_NOT_FOUND) && !gDiscardRequested) WriteBack(Earlier.has_value());
+    if (!IsEdit || !Accepted) return Status;
+    Call(EFI_BROWSER_ACTION_CHANGED);
+    return EFI_SUCCESS;
+  }
+
+ private:
+  EFI_IFR_TYPE_VALUE* Value() { return reinterpret_cast<EFI_IFR_TYPE_VALUE*>(mValue.data()); }
+
+  // A text travels as the id of a temporary string.
+  void PublishText() {
+    mTyped = mControl.Is(IfrOp::Password) && gSavedPasswordText;
+    mText = mTyped ? *gSavedPasswordText : TextFromBytes(mEdited);
+    mTextId = SetStringAllLanguages(mControl.HiiHandle, mText);
+    std::ranges::fill(mValue, 0);
+    Value()->String = mTextId;
+  }
+
+  EFI_STATUS Call(EFI_BROWSER_ACTION Action) {
+    const CallbackContext Context{mControl.HiiHandle, mControl.VariableIndex};
+    return CallConfigAccessCallback(mControl.HiiHandle, mControl.QuestionId, mType, Value(), Action);
+  }
+
+  // A password that nobody typed or changed is encoded already, and must stay as it is.
+  Bytes ReturnedValue() {
+    if (mType != IfrType::String) return {mValue.begin(), mValue.begin() + mEdited.size()};
+    std::u16string Text = GetHiiString(mControl.HiiHandle, Value()->String);
+    const bool IsNew = mTyped || Text != mText;
+    Bytes Returned = IsNew ? TextToBytes(Text, mEdited.size()) : mEdited;
+    if (IsNew && !Text.empty() && mControl.Is(IfrOp::Password) && IsPasswordEncoded(mControl)) {
+      InvokeEncodePasswordHook(Returned);
+    }
+    Wipe(Text);
+    return Returned;
+  }
+
+  // A value that comes back as it went is no edit, unless the cache was wound back for the call.
+  void WriteBack(bool WoundBack) {
+    Bytes Returned = ReturnedValue();
+    const bool DriverKeepsPassword = mControl.Is(IfrOp::Password) && mControl.LocalValue;
+    if (!Returned.empty() && !DriverKeepsPassword && (WoundBack || Returned != mEdited)) {
+      SetControlValue(mControl, Returned);
+    }
+    Wipe(Returned);
+  }
+
+  const CONTROL_RECORD mControl;
+  const IfrType mType;
+  const Bytes mEdited;
+  Bytes mValue;
+  std::u16string mText;
+  EFI_STRING_ID mTextId = 0;
+  bool mTyped = false;
+};
+
+EFI_STATUS CallWithValue(const CONTROL_RECORD& Control, IfrType Type, EFI_IFR_TYPE_VALUE Value,
+                         EFI_BROWSER_ACTION Action) {
+  const CallbackContext Context{Control.HiiHandle, Control.VariableIndex};
+  return CallConfigAccessCallback(Control.HiiHandle, Control.QuestionId, Type, &Value, Action);
+}
+
+EFI_STATUS DispatchCallback(const CONTROL_RECORD& Control, EFI_BROWSER_ACTION Action) {
+  switch (Action) {
+    case EFI_BROWSER_ACTION_CHANGING:
+    case EFI_BROWSER_ACTION_RETRIEVE:
+    case EFI_BROWSER_ACTION_FORM_OPEN:
+    case EFI_BROWSER_ACTION_FORM_CLOSE:
+    case EFI_BROWSER_ACTION_DEFAULT_STANDARD:
+    case EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING: break;
+    default: return EFI_UNSUPPORTED;
+  }
+  const auto Type = ValueTypeOf(Control.Question);
+  if (!Type || Control.HiiHandle == OwnStringsHandle) return EFI_SUCCESS;
+  if (Action == EFI_BROWSER_ACTION_FORM_OPEN) return CallWithValue(Control, IfrType::Undefined, {.Ref = {}}, Action);
+  return QuestionCall{Control, *Type}.Run(Action);
+}
+
+}  // namespace
+
+void SaveControlValue(const CONTROL_RECORD* Control) {
+  gSavedControlValue.reset();
+  if (Control && Control->IsInteractive()) gSavedControlValue = GetControlValue(*Control);
+}
+
+void SavePasswordText(const CONTROL_RECORD* Control, std::u16string_view Text) {
+  ForgetPasswordText();
+  if (Control && Control->IsInteractive()) gSavedPasswordText = Text.substr(0, GetMaximum(Control->Question));
+}
+
+EFI_STATUS CallQuestionCallback(const CONTROL_RECORD& Control, EFI_BROWSER_ACTION Action) {
+  const EFI_STATUS Status = DispatchCallback(Control, Action);
+  gSavedControlValue.reset();
+  ForgetPasswordText();
+  return Status;
+}
+
+void CallAllQuestionCallbacks(EFI_BROWSER_ACTION Action) {
+  const ScopedValue Allowed{gBrowserCallbackAllowed, true};
+  SaveControlValue(nullptr);
+  ForgetPasswordText();
+  for (size_t Page = 0; Page < gPageTable.size(); ++Page) {
+    for (size_t Position = 0; const CONTROL_RECORD* Control = GetPageControl(Page, Position); ++Position) {
+      if (Control->IsInteractive()) CallQuestionCallback(*Control, Action);
+    }
+  }
+}
+
+EFI_STATUS CallTimedActionCallback(const CONTROL_RECORD& Control) {
+  EFI_IFR_TYPE_VALUE Value{.Ref = {}};
+  Value.String = GetPromptToken(Control.Question);
+  return CallWithValue(Control, IfrType::Other, Value, EFI_BROWSER_ACTION_CHANGING);
+}
+
+EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE HiiHandle, uint16_t QuestionId, IfrType Type,
+                                    EFI_IFR_TYPE_VALUE* Value, EFI_BROWSER_ACTION Action) {
+  EFI_HII_CONFIG_ACCESS_PROTOCOL* Driver = nullptr;
+  EFI_STATUS Status = GetPackageOwnerProtocol(HiiHandle, Driver);
+  if (EFI_ERROR(Status)) return Status;
+
+  EFI_BROWSER_ACTION_REQUEST Request = EFI_BROWSER_ACTION_REQUEST_NONE;
+  {
+    const ScopedValue InCallback{gInConfigCallback, true};
+    const ScopedValue Allowed{gBrowserCallbackAllowed, true};
+    Status = Driver->Callback(Driver, Action, QuestionId, static_cast<uint8_t>(Type), Value, &Request);
+  }
+  if (EFI_ERROR(Status)) return Status;
+  CompleteFormSetUpdate();
+  return Request == EFI_BROWSER_ACTION_REQUEST_NONE ? EFI_SUCCESS : HandleBrowserActionRequest(Request);
+}
