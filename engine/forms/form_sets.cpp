@@ -1,6 +1,7 @@
 #include "engine/forms/form_sets.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/notifications.h"
 #include "engine/forms/package.h"

@@ -1,6 +1,7 @@
 #include "engine/forms/notifications.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/form_sets.h"
 #include "engine/strings/hii_protocols.h"

@@ -1,6 +1,7 @@
 #include "engine/forms/package.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/opcodes.h"
 #include "platform/uefi/bytes.h"

@@ -1,6 +1,7 @@
 #include "engine/questions/callbacks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot_manager.h"
 #include "engine/forms/form_sets.h"

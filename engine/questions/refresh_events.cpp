@@ -1,5 +1,7 @@
 #include "engine/questions/refresh_events.h"
 
+#include <utility>
+
 #include "engine/forms/opcodes.h"
 #include "engine/front_end.h"
 #include "engine/questions/callbacks.h"
