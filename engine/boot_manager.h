@@ -36,6 +36,9 @@ uint32_t SetOptionActive(OptionKind Kind, uint16_t Number, bool Active);
 // The number that stands for "Disabled" in a cached order.
 uint16_t UnusedOptionNumber(OptionKind Kind);
 
+// Deletes the variables of the options that the user removed in setup.
+EFI_STATUS CommitOptionDeletions();
+
 // The whole cached "LegacyDevOrder" after the priority question at Offset chose Device; nothing when no group is
 // being edited.
 std::optional<Bytes> ApplyLegacyPriorityChange(size_t Offset, uint16_t Device);

@@ -16,6 +16,8 @@
 #include "platform/uefi/pool.h"
 #include "platform/uefi/trace.h"
 
+std::optional<SendFormRequest> gSendFormRequest;
+
 namespace {
 
 constexpr NvramVariable DynamicPageCountVariable{u"DynamicPageCount", DynamicPageCountGuid, VariableAccess::Volatile};

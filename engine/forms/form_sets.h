@@ -17,7 +17,7 @@ struct SendFormRequest {
   std::vector<EFI_HII_HANDLE> Handles;
   std::optional<EFI_GUID> FormSetGuid;
 };
-inline std::optional<SendFormRequest> gSendFormRequest;
+extern std::optional<SendFormRequest> gSendFormRequest;
 
 // A malformed form set is left out; the others are built all the same.
 EFI_STATUS BuildSetupTables();

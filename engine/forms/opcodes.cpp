@@ -140,7 +140,8 @@ void DetachControlOpcodes(CONTROL_RECORD& Control, std::optional<ByteSpan> NewSc
   if (NewScope) Out.Append(*NewScope).Write(EndOpcode);
   // With the enclosing scopes closed, the copy can be walked like any package.
   int OpenScopes = 0;
-  for (const ConstOpcode Opcode : OpcodeRange{First, Question}) OpenScopes = std::max(OpenScopes + DepthChange(Opcode), 0);
+  for (const ConstOpcode Opcode : OpcodeRange{First, Question})
+    OpenScopes = std::max(OpenScopes + DepthChange(Opcode), 0);
   while (OpenScopes-- > 0) Out.Write(EndOpcode);
 
   const auto Copy = std::make_shared<Bytes>(Out.Take());

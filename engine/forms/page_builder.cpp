@@ -20,8 +20,8 @@ size_t gSubmenuCount;
 CONTROL_RECORD gRootSpacer;
 
 bool IsRunTimeFormSet(const EFI_GUID& Guid) {
-  return std::ranges::none_of(gSetupData.Pages,
-                              [&](const STATIC_PAGE& Page) { return gSetupData.Guids[Page.Head.GuidIndex].Guid == Guid; });
+  return std::ranges::none_of(
+      gSetupData.Pages, [&](const STATIC_PAGE& Page) { return gSetupData.Guids[Page.Head.GuidIndex].Guid == Guid; });
 }
 
 uint16_t FindOrAddGuidListEntry(const GUID_LIST_ENTRY& Identity) {

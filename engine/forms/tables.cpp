@@ -9,6 +9,10 @@
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 
+PAGE_TABLE gPageTable;
+std::vector<GUID_LIST_ENTRY> gGuidList;
+std::vector<FORMSET_RECORD> gFormSetList;
+
 namespace {
 
 PAGE_RECORD* FindLivePage(auto Matches) {

@@ -133,9 +133,9 @@ struct FORMSET_RECORD {
 
 // By page index. Until BuildSetupTables it holds the heads of the setup data's pages.
 using PAGE_TABLE = std::deque<PAGE_RECORD>;
-inline PAGE_TABLE gPageTable;
-inline std::vector<GUID_LIST_ENTRY> gGuidList;
-inline std::vector<FORMSET_RECORD> gFormSetList;
+extern PAGE_TABLE gPageTable;
+extern std::vector<GUID_LIST_ENTRY> gGuidList;
+extern std::vector<FORMSET_RECORD> gFormSetList;
 
 // Null for an index beyond the table.
 PAGE_RECORD* GetPage(size_t PageIndex);

@@ -120,7 +120,8 @@ class Evaluator {
   // The form set is named by its GUID, by its driver's device path, or not at all.
   Value ForeignQuestion(ConstOpcode Opcode) {
     const uint16_t QuestionId = mStack.PopId();
-    const EFI_GUID Guid = IfrHolds<EFI_IFR_QUESTION_REF3_3>(Opcode) ? IfrAs<EFI_IFR_QUESTION_REF3_3>(Opcode).Guid : EFI_GUID{};
+    const EFI_GUID Guid =
+        IfrHolds<EFI_IFR_QUESTION_REF3_3>(Opcode) ? IfrAs<EFI_IFR_QUESTION_REF3_3>(Opcode).Guid : EFI_GUID{};
     const EFI_STRING_ID PathId = IfrHolds<EFI_IFR_OPERAND16>(Opcode) ? IfrAs<EFI_IFR_OPERAND16>(Opcode).Operand : 0;
 
     const PAGE_RECORD* Page = nullptr;

@@ -65,7 +65,8 @@ std::optional<Bytes> ReadStoredValue(const CONTROL_RECORD& Control, size_t Width
     if (Data.size() < Offset + Width) return std::nullopt;
     return Bytes(Data.begin() + Offset, Data.begin() + Offset + Width);
   }
-  if (Record.Size < Offset + Width || EFI_ERROR(ExtractVariableConfig(Record, Offset, Width, Data))) return std::nullopt;
+  if (Record.Size < Offset + Width || EFI_ERROR(ExtractVariableConfig(Record, Offset, Width, Data)))
+    return std::nullopt;
   return Data;
 }
 

@@ -32,7 +32,8 @@ struct PROTOCOL_NOTIFY_RECORD {
 };
 
 std::array gWatchedProtocols{
-    PROTOCOL_NOTIFY_RECORD{.Protocol = EFI_GRAPHICS_OUTPUT_PROTOCOL::Guid, .Bit = GraphicsOutput, .NeedsDevicePath = true},
+    PROTOCOL_NOTIFY_RECORD{
+        .Protocol = EFI_GRAPHICS_OUTPUT_PROTOCOL::Guid, .Bit = GraphicsOutput, .NeedsDevicePath = true},
     PROTOCOL_NOTIFY_RECORD{.Protocol = EFI_CONSOLE_CONTROL_PROTOCOL::Guid, .Bit = ConsoleControl},
     PROTOCOL_NOTIFY_RECORD{.Protocol = EFI_SIMPLE_TEXT_INPUT_PROTOCOL::Guid, .Bit = TextInput},
     PROTOCOL_NOTIFY_RECORD{.Protocol = EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::Guid, .Bit = TextOutput},

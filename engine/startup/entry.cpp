@@ -1,5 +1,7 @@
 #include "engine/startup/entry.h"
 
+#include <utility>
+
 #include "engine/boot_manager.h"
 #include "engine/forms/form_sets.h"
 #include "engine/front_end.h"

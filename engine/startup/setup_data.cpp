@@ -9,6 +9,9 @@
 #include "platform/uefi/image.h"
 #include "platform/uefi/protocol.h"
 
+SETUP_DATA gSetupData;
+std::vector<SPECIAL_VARIABLE>& gSpecialVariableList = gSetupData.SpecialVariables;
+
 namespace {
 
 // The offsets count from the start of the header.

@@ -8,6 +8,7 @@
 
 #include "engine/forms/tables.h"
 #include "engine/variables/variable_list.h"
+#include "platform/protocols/setup_forms.h"
 
 constexpr EFI_GUID SETUP_DATA_SECTION_GUID = "FE612B72-203C-47B1-8560-A66D946EB371"_guid;
 
@@ -56,8 +57,8 @@ struct SETUP_DATA {
   std::vector<SPECIAL_VARIABLE> SpecialVariables;
 };
 
-inline SETUP_DATA gSetupData;
-inline std::vector<SPECIAL_VARIABLE>& gSpecialVariableList = gSetupData.SpecialVariables;
+extern SETUP_DATA gSetupData;
+extern std::vector<SPECIAL_VARIABLE>& gSpecialVariableList;
 inline SCREEN_TEXTS gScreenTexts;
 
 // Blob starts at the header. Nothing when any table or record leaves it, or an index names nothing.

@@ -62,9 +62,10 @@ void FreeGlyphWidthCache() { gGlyphWidthCache = Bytes{}; }
 EFI_STATUS RenderStringImage(const std::u16string& Text, EFI_GRAPHICS_OUTPUT_BLT_PIXEL Foreground,
                              EFI_GRAPHICS_OUTPUT_BLT_PIXEL Background, StringImage& Image) {
   if (const EFI_STATUS Status = LocateHiiProtocols(); EFI_ERROR(Status)) return Status;
-  const EFI_FONT_DISPLAY_INFO Look{.ForegroundColor = Foreground,
-                                   .BackgroundColor = Background,
-                                   .FontInfoMask = EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE};
+  const EFI_FONT_DISPLAY_INFO Look{
+      .ForegroundColor = Foreground,
+      .BackgroundColor = Background,
+      .FontInfoMask = EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE};
 
   // The font allocates a canvas of its own choosing, from which the first row is cut.
   EFI_IMAGE_OUTPUT* Canvas = nullptr;

@@ -7,6 +7,9 @@
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
 
+std::vector<LANGUAGE_ENTRY> gLanguageTable;
+std::string gPlatformLangCache;
+
 namespace {
 
 constexpr NvramVariable PlatformLang{u"PlatformLang", EFI_GLOBAL_VARIABLE};

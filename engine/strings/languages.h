@@ -18,13 +18,13 @@ struct LANGUAGE_ENTRY {
 };
 
 // The language question's value is an index into this table.
-inline std::vector<LANGUAGE_ENTRY> gLanguageTable;
+extern std::vector<LANGUAGE_ENTRY> gLanguageTable;
 
 // From "PlatformLangCodes", else "PlatformLang", else English alone.
 void BuildLanguageTable();
 
 // The setup language. A front end assigns to it when the user picks another; empty means "not read yet".
-inline std::string gPlatformLangCache;
+extern std::string gPlatformLangCache;
 
 // gPlatformLangCache, filled from "PlatformLang" on first use; English while that variable is missing.
 std::string GetSetupLanguage();

@@ -29,8 +29,9 @@ std::optional<std::u16string> AskUsersOf(const EFI_GUID& Protocol, EFI_HANDLE Co
   if (EFI_ERROR(gBS->OpenProtocolInformation(Controller, &Protocol, &Entries, &Count))) return std::nullopt;
   const PoolPtr<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> Owner{Entries};
   for (const auto& Entry : std::span{Entries, Count}) {
-    const bool Manages = Child ? Entry.Attributes == EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER && Entry.ControllerHandle == Child
-                               : Entry.Attributes == EFI_OPEN_PROTOCOL_BY_DRIVER;
+    const bool Manages =
+        Child ? Entry.Attributes == EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER && Entry.ControllerHandle == Child
+              : Entry.Attributes == EFI_OPEN_PROTOCOL_BY_DRIVER;
     if (auto Name = Manages ? AskDriver(Entry.AgentHandle, Controller, Child) : std::nullopt) return Name;
   }
   return std::nullopt;

@@ -31,7 +31,8 @@ EFI_HII_HANDLE Resolve(EFI_HII_HANDLE Handle) { return Handle == OwnStringsHandl
 LanguageList GetPackageLanguages(EFI_HII_HANDLE Handle) {
   if (!Handle || EFI_ERROR(LocateHiiProtocols())) return {};
   std::string List;
-  ReadText(List, [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
+  ReadText(List,
+           [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
   return SplitLanguageCodes(List);
 }
 

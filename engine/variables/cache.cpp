@@ -12,6 +12,11 @@
 #include "engine/variables/orders.h"
 #include "platform/uefi/variable.h"
 
+VARIABLE_CACHE gVariableCache;
+VARIABLE_CACHE gStdDefaultsCache;
+VARIABLE_CACHE gMfgDefaultsCache;
+VARIABLE_CACHE gSetupEntryCache;
+
 namespace {
 
 // The stores as they were last read.

@@ -13,10 +13,10 @@ using VARIABLE_CACHE_ENTRY = Bytes;
 // One entry per variable index; a cache that has not been loaded has none.
 using VARIABLE_CACHE = std::vector<VARIABLE_CACHE_ENTRY>;
 
-inline VARIABLE_CACHE gVariableCache;
-inline VARIABLE_CACHE gStdDefaultsCache;
-inline VARIABLE_CACHE gMfgDefaultsCache;
-inline VARIABLE_CACHE gSetupEntryCache;  // The graphical setup's copy of gVariableCache as it started.
+extern VARIABLE_CACHE gVariableCache;
+extern VARIABLE_CACHE gStdDefaultsCache;
+extern VARIABLE_CACHE gMfgDefaultsCache;
+extern VARIABLE_CACHE gSetupEntryCache;  // The graphical setup's copy of gVariableCache as it started.
 
 // The stores themselves, by either route. A store that cannot be read gives no bytes.
 Bytes ReadVariableFromStore(size_t Index);

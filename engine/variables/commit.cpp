@@ -61,10 +61,11 @@ EFI_STATUS CommitSetupChanges() {
   }
 
   EFI_STATUS Result = EFI_SUCCESS;
-  for (size_t Index = 0; Index < gVariableList.size(); ++Index) {
-    const EFI_STATUS Status = CommitVariable(Index);
+  const auto Note = [&](EFI_STATUS Status) {
     if (!EFI_ERROR(Result)) Result = Status;
-  }
+  };
+  for (size_t Index = 0; Index < gVariableList.size(); ++Index) Note(CommitVariable(Index));
+  Note(CommitOptionDeletions());
 
   CallHook(HOOK_AFTER_SAVE_CHANGES);
   SignalNamedEvent(AfterSaveEvent);

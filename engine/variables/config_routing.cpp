@@ -22,9 +22,9 @@ EFI_STATUS SendRequest(const VARIABLE_RECORD& Record, const std::u16string& Requ
   const ScopedValue InCallback{gInConfigCallback, true};
   const char16_t* Progress = nullptr;
   char16_t* Results = nullptr;
-  const EFI_STATUS Status = Owner
-                                ? Owner->ExtractConfig(Owner, Request.c_str(), &Progress, &Results)
-                                : gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, Request.c_str(), &Progress, &Results);
+  const EFI_STATUS Status =
+      Owner ? Owner->ExtractConfig(Owner, Request.c_str(), &Progress, &Results)
+            : gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, Request.c_str(), &Progress, &Results);
   if (EFI_ERROR(Status)) return Status;
   Answer.reset(Results);
   return Results ? EFI_SUCCESS : EFI_NOT_FOUND;

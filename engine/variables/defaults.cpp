@@ -9,6 +9,8 @@
 #include "engine/questions/callbacks.h"
 #include "engine/variables/store_image.h"
 
+Bytes gSavedLanguageValue;
+
 namespace {
 
 // The language and the orders are stored in another form than their questions see.

@@ -12,7 +12,7 @@ constexpr NvramVariable DefaultLegacyDevOrder{u"DefaultLegacyDevOrder", "3C4EAD0
 constexpr EFI_GUID DefaultsImageGuid = "4599D26F-1A11-49B8-B91F-858745CFF824"_guid;
 
 // The stored language when the defaults were loaded; discarding the changes writes it back.
-inline Bytes gSavedLanguageValue;
+extern Bytes gSavedLanguageValue;
 
 // Builds both defaults caches: the stores' contents, then the forms' defaults, then the board's store images.
 EFI_STATUS LoadDefaultsCaches();

@@ -10,7 +10,8 @@
 void MaskDisabledOptions(OptionKind Kind, Bytes& Order);
 void MaskDisabledLegacyDevices(Bytes& LegacyDevOrder);
 
-// The whole order after the question at Offset chose that option or the placeholder; nothing when there is no such slot.
+// The whole order after the question at Offset chose that option or the placeholder; nothing when there is no such
+// slot.
 std::optional<Bytes> EditOrderSlot(OptionKind Kind, ByteSpan Order, size_t Offset, uint16_t Chosen);
 
 // Writes the order variable and the active flag of every option variable. Returns the first failure.

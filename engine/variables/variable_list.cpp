@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+std::vector<VARIABLE_RECORD> gVariableList;
+
 namespace {
 
 std::optional<uint32_t> FindIndex(auto Matches) {

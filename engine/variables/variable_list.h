@@ -75,7 +75,7 @@ struct VARIABLE_RECORD {
 };
 static_assert(sizeof(VARIABLE_RECORD) == 128);
 
-inline std::vector<VARIABLE_RECORD> gVariableList;
+extern std::vector<VARIABLE_RECORD> gVariableList;
 
 // Whether the store is reached with GetVariable and SetVariable, rather than through config routing.
 bool IsDirectVariable(size_t Index, const VARIABLE_RECORD& Record);

@@ -29,7 +29,8 @@ void VarStoreMap::AddSetupVariable(const EFI_GUID& FormSetGuid) {
 void VarStoreMap::ParseVarStore(ConstOpcode Opcode) {
   if (Opcode->OpCode == IfrOp::VarStore) {
     const auto& Store = IfrAs<EFI_IFR_VARSTORE>(Opcode);
-    Declare({.Guid = Store.Guid, .VarStoreId = Store.VarStoreId, .Size = Store.Size}, IfrTail<EFI_IFR_VARSTORE>(Opcode));
+    Declare({.Guid = Store.Guid, .VarStoreId = Store.VarStoreId, .Size = Store.Size},
+            IfrTail<EFI_IFR_VARSTORE>(Opcode));
   } else if (Opcode->OpCode == IfrOp::VarStoreEfi) {
     const auto& Store = IfrAs<EFI_IFR_VARSTORE_EFI>(Opcode);
     Declare({.Guid = Store.Guid,
