@@ -1,0 +1,21 @@
+// Starts an operating system. Each of these returns only when the launch fails or the loader comes back.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/uefi/base.h"
+
+constexpr std::u16string_view RemovableMediaFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
+
+/// RemainingOrder is the rest of the boot order being walked, this option first; it sets the legacy devices' priorities.
+EFI_STATUS LaunchBootOption(uint16_t Number, std::span<const uint16_t> RemainingOrder = {});
+
+/// Boots an entry of the boot menus (see boot_now.h).
+EFI_STATUS BootNowByIndex(size_t Index);
+
+/// Both try every place in turn until one launch succeeds. EFI_UNSUPPORTED when there is no place to try.
+EFI_STATUS BootFileFromFileSystems(std::u16string_view File);
+EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& File);
+
+EFI_STATUS LaunchDevicePath(ByteSpan Path, ByteSpan LoadOptions, bool ReportErrors);

@@ -1,0 +1,26 @@
+// "BootOrder" and "DriverOrder": lists of option numbers, kept in step with the options that exist.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/uefi/base.h"
+
+using OptionOrder = std::vector<uint16_t>;
+
+/// An odd byte at the end is dropped.
+OptionOrder ToOptionOrder(ByteSpan Variable);
+
+/// As stored in NVRAM; empty when absent.
+OptionOrder ReadBootOrder();
+EFI_STATUS WriteBootOrder(const OptionOrder& Order);
+
+/// As setup is editing it: disabled entries hold gUnusedBootOptionNumber.
+OptionOrder GetCachedBootOrder();
+
+/// The visible options keep their order; the hidden ones follow in any order.
+void MoveHiddenOptionsBack(bool IsDriver, std::span<uint16_t> Order);
+
+/// Rewrites the stored order as: the active options that it lists, the other active ones, the inactive ones.
+EFI_STATUS ReconcileBootOrder();
+void ReconcileDriverOrder();

@@ -1,0 +1,43 @@
+// A boot flow is what this boot was asked to do besides booting: by a hot key, by the operating system or by another
+// driver. It is kept in the "BootFlow" variable, and a table says what each one means.
+#pragma once
+
+#include <optional>
+
+#include "platform/uefi/base.h"
+
+enum class BootFlow : uint32_t {
+  Normal = 0,
+  ErrorPage = 1,  ///< Stays in setup: nothing may be launched.
+  RecoveryPage = 2,
+  FirmwareUi = 4,
+  RetryForever = 5,
+  BootMenu = 6,
+  HandOver = 7,  ///< A fast boot, which the board launches itself.
+  FlashPage = 9,
+  KeyOption = 10,
+  Badge = 11,
+  PlatformKey = 0x1005,
+  FirmwareUpdate = 0xA001,
+  MainPage = 0xA002,
+};
+
+/// What the hot keys have asked for so far.
+extern BootFlow gBootFlow;
+/// The option of the Key#### that was pressed.
+extern std::optional<uint16_t> gHotKeyBootOption;
+/// The index of the page that the flow wants setup to open; 0 for none.
+extern uint16_t gRequestedStartPage;
+
+/// Normal when the variable is absent.
+BootFlow ReadStoredBootFlow();
+EFI_STATUS StoreBootFlow(BootFlow Flow);
+
+using BootFlowHandler = EFI_STATUS (*)();
+void SetPlatformKeyHandler(BootFlowHandler Handler);
+
+/// Acts on the stored flow. EFI_UNSUPPORTED: stay in setup. EFI_NOT_STARTED: do not wait for hot keys.
+EFI_STATUS ProcessBootFlow();
+
+/// What the stored flow does when nothing has booted. EFI_NOT_STARTED: try the boot options again.
+EFI_STATUS RunBootFlowFallback();
