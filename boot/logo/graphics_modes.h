@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/uefi/base.h"
-#include "platform/uefi/pool_buffer.h"
+#include "platform/uefi/pool.h"
 
 struct Resolution {
   size_t Width = 0;
@@ -21,6 +21,9 @@ Resolution GetScreenResolution();
 
 /// Of two modes that are equally close, the later one wins.
 void SetGraphicsModeClosestTo(Resolution Wanted);
+
+/// Whether the user wants the logo fitted into the screen, in the display's own mode.
+bool IsFittedLogoSelected();
 
 /// The display's own resolution if the logo is to be fitted, else the same shape, else 1024 x 768.
 void SelectNativeGraphicsMode();

@@ -9,12 +9,12 @@
 enum class BootFlow : uint32_t {
   Normal = 0,
   ErrorPage = 1,  ///< Stays in setup: nothing may be launched.
-  RecoveryPage = 2,
+  DiagnosticsPage = 2,
   FirmwareUi = 4,
   RetryForever = 5,
   BootMenu = 6,
   HandOver = 7,  ///< A fast boot, which the board launches itself.
-  FlashPage = 9,
+  ServicePage = 9,
   KeyOption = 10,
   Badge = 11,
   PlatformKey = 0x1005,
@@ -35,6 +35,30 @@ EFI_STATUS StoreBootFlow(BootFlow Flow);
 
 using BootFlowHandler = EFI_STATUS (*)();
 void SetPlatformKeyHandler(BootFlowHandler Handler);
+
+/// A page of the setup data, by its form set's class and its form.
+struct BootFlowPage {
+  uint16_t Class;
+  uint16_t SubClass;
+  uint16_t FormId;
+};
+
+struct BOOT_FLOW_RECORD {
+  BootFlow Flow;
+  std::optional<BootFlowPage> Page{};  ///< Setup is entered, at this page.
+  EFI_STRING_ID MessageId = 0;         ///< Shown in a box without buttons.
+  uint16_t MessageSeconds = 0;         ///< 0: the box stays.
+  bool StayInSetup = false;
+  bool RetryOptions = false;      ///< When nothing has booted: start over, instead of entering setup.
+  bool TryFileFallbacks = false;  ///< When nothing has booted: removable media, then the shell.
+  bool SkipHotKeyWait = false;
+  BootFlowHandler Handler = nullptr;
+};
+
+EFI_STATUS ApplyBootFlowRecord(const BOOT_FLOW_RECORD& Record);
+
+/// Whether the stored flow is the hand-over, in which this driver loads nothing itself.
+inline bool IsHandOverStored() { return ReadStoredBootFlow() == BootFlow::HandOver; }
 
 /// Acts on the stored flow. EFI_UNSUPPORTED: stay in setup. EFI_NOT_STARTED: do not wait for hot keys.
 EFI_STATUS ProcessBootFlow();

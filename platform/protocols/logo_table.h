@@ -4,7 +4,7 @@
 #include "platform/uefi/base.h"
 
 struct LOGO_TABLE_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x73905351, 0xEB4D, 0x4637, {0xA8, 0x3B, 0xD1, 0xBF, 0x6C, 0x1C, 0x48, 0xEB}};
+  static constexpr EFI_GUID Guid = "73905351-EB4D-4637-A83B-D1BF6C1C48EB"_guid;
 
   EFI_STATUS(EFIAPI* MarkNotDisplayed)();
 };

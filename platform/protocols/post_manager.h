@@ -117,7 +117,7 @@ using InputBox = EFI_STATUS EFIAPI(EFI_HII_HANDLE Strings, EFI_STRING_ID TitleId
 }  // namespace PostOperation
 
 struct POST_MANAGER_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x8A91B1E1, 0x56C7, 0x4ADC, {0xAB, 0xEB, 0x1C, 0x2C, 0xA1, 0x72, 0x9E, 0xFF}};
+  static constexpr EFI_GUID Guid = "8A91B1E1-56C7-4ADC-ABEB-1C2CA1729EFF"_guid;
 
   /// Finishes POST and boots. Returns only from the hand-over flow, or when called again from inside setup.
   EFI_STATUS(EFIAPI* RunPostBootFlow)();

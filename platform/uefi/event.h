@@ -62,3 +62,15 @@ class RaisedTpl {
  private:
   EFI_TPL mPrevious;
 };
+
+// Runs a scope at TPL_APPLICATION, whatever the caller's priority was.
+class LoweredTpl {
+ public:
+  LoweredTpl() : mPrevious{gBS->RaiseTPL(TPL_HIGH_LEVEL)} { gBS->RestoreTPL(TPL_APPLICATION); }
+  LoweredTpl(const LoweredTpl&) = delete;
+  LoweredTpl& operator=(const LoweredTpl&) = delete;
+  ~LoweredTpl() { gBS->RaiseTPL(mPrevious); }
+
+ private:
+  EFI_TPL mPrevious;
+};

@@ -5,18 +5,18 @@
 #include "platform/uefi/base.h"
 
 namespace BootEvent {
-constexpr EFI_GUID BeforePostNotice{0xFEF8E123, 0x4A35, 0x404C, {0x94, 0x95, 0xDC, 0xCE, 0x76, 0x37, 0x11, 0xEF}};
-constexpr EFI_GUID BeforeHotKeyWait{0x1CBFC9B6, 0x7F1E, 0x4E9E, {0x80, 0x1F, 0xFB, 0xCE, 0x4D, 0x92, 0xA7, 0x6D}};
-constexpr EFI_GUID AfterHotKeyWait{0xCAD40D6E, 0xC871, 0x4398, {0x91, 0x0D, 0x2D, 0x74, 0xEE, 0x94, 0x71, 0x1A}};
+constexpr EFI_GUID BeforePostNotice = "FEF8E123-4A35-404C-9495-DCCE763711EF"_guid;
+constexpr EFI_GUID BeforeHotKeyWait = "1CBFC9B6-7F1E-4E9E-801F-FBCE4D92A76D"_guid;
+constexpr EFI_GUID AfterHotKeyWait = "CAD40D6E-C871-4398-910D-2D74EE94711A"_guid;
 /// Twice: before the setup password is asked for, and after.
-constexpr EFI_GUID EnteringSetup{0x71202EEE, 0x5F53, 0x40D9, {0xAB, 0x3D, 0x9E, 0x0C, 0x26, 0xD9, 0x66, 0x57}};
-constexpr EFI_GUID SetupLeft{0x03CCB061, 0xCDA8, 0x4C45, {0x96, 0x09, 0xEC, 0xDB, 0xCF, 0xD9, 0xE2, 0x39}};
-constexpr EFI_GUID BeforeImageStart{0x3677770F, 0xEFB2, 0x43B2, {0xB8, 0xAE, 0xB3, 0x02, 0xE9, 0x60, 0x48, 0x82}};
-constexpr EFI_GUID LaunchReturned{0x8C12A959, 0x70BC, 0x4362, {0xB4, 0x37, 0xB8, 0x05, 0x14, 0xA1, 0x91, 0x6E}};
-constexpr EFI_GUID FirstBootOptionTried{0xC48D651C, 0x9D0E, 0x4CE7, {0xAD, 0x39, 0xED, 0xD1, 0xAB, 0x83, 0x6B, 0x30}};
-constexpr EFI_GUID BeforeShellFallback{0x06449BC5, 0x4494, 0x4F8C, {0x87, 0x73, 0x1D, 0x24, 0x64, 0xC0, 0xE7, 0xEC}};
+constexpr EFI_GUID EnteringSetup = "71202EEE-5F53-40D9-AB3D-9E0C26D96657"_guid;
+constexpr EFI_GUID SetupLeft = "03CCB061-CDA8-4C45-9609-ECDBCFD9E239"_guid;
+constexpr EFI_GUID BeforeImageStart = "3677770F-EFB2-43B2-B8AE-B302E9604882"_guid;
+constexpr EFI_GUID LaunchReturned = "8C12A959-70BC-4362-B437-B80514A1916E"_guid;
+constexpr EFI_GUID FirstBootOptionTried = "C48D651C-9D0E-4CE7-AD39-EDD1AB836B30"_guid;
+constexpr EFI_GUID BeforeShellFallback = "06449BC5-4494-4F8C-8773-1D2464C0E7EC"_guid;
 /// Stays installed for as long as a one-time choice from a boot menu is being launched.
-constexpr EFI_GUID BootNowMarker{0xC8AC3A9A, 0x3AEA, 0x4526, {0xA2, 0xA3, 0xB5, 0x7E, 0x7F, 0x68, 0xC3, 0x7E}};
+constexpr EFI_GUID BootNowMarker = "C8AC3A9A-3AEA-4526-A2A3-B57E7F68C37E"_guid;
 /// An event group: the POST screen is up and the keyboard works.
-constexpr EFI_GUID ConsoleInReady{0x1BB13967, 0x8B24, 0x411B, {0x98, 0x28, 0x18, 0xD2, 0x85, 0xA9, 0xCC, 0x4D}};
+constexpr EFI_GUID ConsoleInReady = "1BB13967-8B24-411B-9828-18D285A9CC4D"_guid;
 }  // namespace BootEvent

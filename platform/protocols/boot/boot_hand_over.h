@@ -4,7 +4,7 @@
 #include "platform/uefi/base.h"
 
 struct BOOT_HAND_OVER_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x30CB7768, 0xECDE, 0x445A, {0xBA, 0xAC, 0x66, 0x54, 0x45, 0x09, 0x55, 0x22}};
+  static constexpr EFI_GUID Guid = "30CB7768-ECDE-445A-BAAC-665445095522"_guid;
 
   EFI_STATUS(EFIAPI* Launch)();
 };

@@ -10,7 +10,7 @@ struct BOOT_POLICY {
 };
 
 struct BOOT_POLICY_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x473A2909, 0xED0E, 0x4A61, {0x87, 0x92, 0xDC, 0x33, 0x83, 0xC8, 0xC0, 0x1A}};
+  static constexpr EFI_GUID Guid = "473A2909-ED0E-4A61-8792-DC3383C8C01A"_guid;
 
   void* Reserved;
   EFI_STATUS(EFIAPI* NotifySetupEntry)();

@@ -9,7 +9,7 @@ struct LEGACY_REGION_COPY {
 };
 
 struct LEGACY_REGION_COPY_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x01FA319E, 0xC36C, 0x4F19, {0x9D, 0x9D, 0xD0, 0x29, 0x0D, 0xBE, 0xE9, 0x28}};
+  static constexpr EFI_GUID Guid = "01FA319E-C36C-4F19-9D9D-D0290DBEE928"_guid;
 
   /// Where is optional.
   EFI_STATUS(EFIAPI* Copy)(const void* Source, size_t Alignment, size_t Size, LEGACY_REGION_COPY* Where);

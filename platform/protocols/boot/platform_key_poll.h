@@ -4,7 +4,7 @@
 #include "platform/uefi/base.h"
 
 struct PLATFORM_KEY_POLL_PROTOCOL {
-  static constexpr EFI_GUID Guid{0xC7D5F90C, 0x142D, 0x4378, {0x9C, 0xEA, 0x50, 0x99, 0x9C, 0x88, 0x39, 0x13}};
+  static constexpr EFI_GUID Guid = "C7D5F90C-142D-4378-9CEA-50999C883913"_guid;
 
   void* Reserved;
   EFI_STATUS(EFIAPI* Poll)(PLATFORM_KEY_POLL_PROTOCOL* This, size_t Flags);

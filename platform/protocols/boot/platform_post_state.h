@@ -4,7 +4,7 @@
 #include "platform/uefi/base.h"
 
 struct PLATFORM_POST_STATE_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x0302CB4F, 0xAF05, 0x4A16, {0x99, 0xA9, 0x31, 0xAD, 0xCF, 0x87, 0x08, 0x90}};
+  static constexpr EFI_GUID Guid = "0302CB4F-AF05-4A16-99A9-31ADCF870890"_guid;
 
   uint8_t SkipBootPassword;
   uint8_t Reserved[68];

@@ -4,7 +4,7 @@
 #include "platform/uefi/base.h"
 
 struct PLATFORM_STRING_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x17843A87, 0x5EC9, 0x4AD4, {0xBE, 0x5E, 0xE9, 0xEE, 0xEA, 0x70, 0x65, 0x25}};
+  static constexpr EFI_GUID Guid = "17843A87-5EC9-4AD4-BE5E-E9EEEA706525"_guid;
   /// "V.VV.VVVV YYYY": the firmware version and its year.
   static constexpr uint32_t VersionText = 18;
 

@@ -3,19 +3,27 @@
 #pragma once
 
 #include "platform/protocols/post_manager.h"
+#include "platform/uefi/services.h"
 
 /// The state that the post manager shares with the override before each use.
 enum class SharedPostVariable : uint32_t {
   StringPackage = 0,             ///< First: the HII handle.
-  Languages = 3,                 ///< First: the language table. Second: its length.
+  Languages = 3,                 ///< First: an array of SHARED_LANGUAGE. Second: its length.
   GraphicsOutput = 4,            ///< First: the protocol.
-  PostStatus = 5,                ///< This and all that follow: the variable's address, in the second pointer.
+  PostStatus = 5,  ///< 32 bits. This and all that follow: the address, in the second pointer.
   QuietBootActive = 6,           ///< A byte.
   PostFlags = 7,                 ///< POST_FLAGS.
   UnusedBootOptionNumber = 8,    ///< 16 bits.
   UnusedDriverOptionNumber = 9,  ///< 16 bits.
   BootGraphicsTable = 12,        ///< A pointer to the table.
   BootGraphicsTableKey = 13,
+};
+
+struct SHARED_LANGUAGE {
+  const char* AsciiCode;
+  const char16_t* UnicodeCode;
+  const char16_t* DisplayName;
+  EFI_STRING_ID NameToken;
 };
 
 struct POST_FLAGS {
@@ -28,7 +36,7 @@ static_assert(sizeof(POST_FLAGS) == 4);
 enum class PasswordPromptKind : uint32_t { Boot, SetupEntry };
 
 struct POST_DISPLAY_OVERRIDE_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x113FD31A, 0xBE8B, 0x418B, {0xB0, 0x34, 0x7E, 0xAF, 0xE5, 0xC6, 0x0C, 0x99}};
+  static constexpr EFI_GUID Guid = "113FD31A-BE8B-418B-B034-7EAFE5C60C99"_guid;
 
   PostOperation::MessageBox* ShowMessageBox;
   PostOperation::StartProgressBar* StartProgressBar;

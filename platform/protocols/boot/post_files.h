@@ -5,9 +5,9 @@
 
 namespace PostFile {
 /// The pictures are BMP or baseline JPEG files, each in the first raw section of its file.
-constexpr EFI_GUID Logo{0x7BB28B99, 0x61BB, 0x11D5, {0x9A, 0x5D, 0x00, 0x90, 0x27, 0x3F, 0xC1, 0x4D}};
-constexpr EFI_GUID SmallLogo{0x63819805, 0x67BB, 0x46EF, {0xAA, 0x8D, 0x15, 0x24, 0xA1, 0x9A, 0x01, 0xE4}};
+constexpr EFI_GUID Logo = "7BB28B99-61BB-11D5-9A5D-0090273FC14D"_guid;
+constexpr EFI_GUID SmallLogo = "63819805-67BB-46EF-AA8D-1524A19A01E4"_guid;
 /// Stands in for the line "press DEL" on 4K screens, where the console font is too small to read.
-constexpr EFI_GUID UhdHint{0x88EAB212, 0xC64F, 0x4DE0, {0xB8, 0x3C, 0x0D, 0xBE, 0x61, 0x4E, 0xEA, 0xCC}};
-constexpr EFI_GUID Shell{0xC57AD6B7, 0x0515, 0x40A8, {0x9D, 0x21, 0x55, 0x16, 0x52, 0x85, 0x4E, 0x37}};
+constexpr EFI_GUID UhdHint = "88EAB212-C64F-4DE0-B83C-0DBE614EEACC"_guid;
+constexpr EFI_GUID Shell = "C57AD6B7-0515-40A8-9D21-551652854E37"_guid;
 }  // namespace PostFile

@@ -4,7 +4,7 @@
 #include "platform/uefi/base.h"
 
 struct POST_NOTICE_PROTOCOL {
-  static constexpr EFI_GUID Guid{0x3EBBF3E6, 0x455B, 0x4526, {0x86, 0x45, 0xAE, 0x5D, 0xF3, 0x27, 0xFB, 0xCD}};
+  static constexpr EFI_GUID Guid = "3EBBF3E6-455B-4526-8645-AE5DF327FBCD"_guid;
   /// As the status of Show, or as its answer: the user wants to enter setup.
   static constexpr EFI_STATUS EnterSetupStatus = 0x88000001;
   static constexpr uint8_t EnterSetupAnswer = 1;
@@ -20,7 +20,7 @@ struct POST_NOTICE_PROTOCOL {
 static_assert(sizeof(POST_NOTICE_PROTOCOL) == 5 * sizeof(void*));
 
 struct POST_NOTICE_CHECK_PROTOCOL {
-  static constexpr EFI_GUID Guid{0xE9B69347, 0x0A01, 0x43BE, {0x99, 0xC1, 0x85, 0xC0, 0xE1, 0x46, 0xD4, 0xE0}};
+  static constexpr EFI_GUID Guid = "E9B69347-0A01-43BE-99C1-85C0E146D4E0"_guid;
 
   /// Fills in the record's notice flags.
   EFI_STATUS(EFIAPI* Check)(POST_NOTICE_PROTOCOL* Notice);

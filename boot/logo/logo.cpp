@@ -1,0 +1,204 @@
+#include "boot/logo/logo.h"
+
+#include <algorithm>
+
+#include "boot/logo/boot_graphics_table.h"
+#include "boot/post/post_state.h"
+#include "boot/variables.h"
+#include "engine/state.h"
+#include "engine/strings/glyphs.h"
+#include "engine/strings/hii_protocols.h"
+#include "platform/gfx/codecs/blt_image.h"
+#include "platform/protocols/boot/badge_image.h"
+#include "platform/protocols/boot/oem_badging.h"
+#include "platform/protocols/boot/post_files.h"
+#include "platform/protocols/setup_stores.h"
+#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/trace.h"
+
+namespace {
+
+constexpr uint16_t BmpSignature = 'B' | 'M' << 8;
+constexpr uint16_t JpegSignature = 0xD8FF;
+constexpr size_t BmpHeaderSize = 54;
+
+constexpr Resolution Uhd{3840, 2160};
+constexpr char16_t SetupHint[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
+constexpr intptr_t HintMargin = 60;
+constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL HintColor{0x98, 0x98, 0x98, 0};
+
+EFI_STATUS Decode(ByteSpan File, Gfx::BltImage& Image) {
+  const auto Signature = ReadAt<uint16_t>(File);
+  if (Signature == BmpSignature) return Gfx::ConvertBmpToBlt(File, Image);
+  if (Signature == JpegSignature) return Gfx::ConvertJpegToBlt(File, Image);
+  return EFI_UNSUPPORTED;
+}
+
+PixelView ViewOf(const Gfx::BltImage& Image) { return PixelView::Of(Image.Buffer, {Image.Width, Image.Height}); }
+
+bool ExceedsScreen(Resolution Size) {
+  const Resolution Screen = GetScreenResolution();
+  return Size.Width > Screen.Width || Size.Height > Screen.Height;
+}
+
+void PlaceFitted(PixelView Image, Placement Where, intptr_t X, intptr_t Y) {
+  const Resolution Screen = GetScreenResolution();
+  const Resolution Size = FitLogoSize(Image.Size, Screen);
+  const PoolBuffer Scaled = PoolBuffer::Allocate(Size.Width * Size.Height * sizeof *Image.Pixels);
+  if (Scaled) {
+    ScaleImageBilinear(Image, PixelView::Of(Scaled, Size));
+    Image = PixelView::Of(Scaled, Size);
+  }
+  if (Where == Placement::TopCentre) Y = OpticalCentreTop(Screen.Height, Image.Size.Height);
+  PlaceImage(Image, Where, X, Y);
+}
+
+/// The pictures of one logo screen. Only the first may change the video mode, which would erase the others.
+class LogoComposer {
+ public:
+  explicit LogoComposer(bool Fitted) : mSizing{Fitted ? LogoSizing::Fitted : LogoSizing::NaturalChangingMode} {
+    gLogoBounds.reset();
+    gLogoRecording = true;
+  }
+  ~LogoComposer() { gLogoRecording = false; }
+
+  void Add(ByteSpan File, Placement Where, intptr_t X = 0, intptr_t Y = 0) {
+    if (const EFI_STATUS Status = DrawLogoImage(File, Where, X, Y, mSizing); EFI_ERROR(Status)) {
+      Trace("post: a logo picture was refused: %r", Status);
+      mComplete = false;
+    }
+    if (mSizing == LogoSizing::NaturalChangingMode) mSizing = LogoSizing::Natural;
+  }
+
+  void AddBadges(EFI_OEM_BADGING_PROTOCOL* Badging) {
+    for (uint32_t Instance = 0;;) {
+      uint32_t Format = 0;
+      uint8_t* File = nullptr;
+      size_t Size = 0;
+      Placement Where{};
+      intptr_t X = 0, Y = 0;
+      if (EFI_ERROR(Badging->GetImage(Badging, &Instance, &Format, &File, &Size, &Where, &X, &Y))) return;
+      Add(PoolBuffer::Adopt(File, Size).Span(), Where, X, Y);
+    }
+  }
+
+  bool IsComplete() const { return mComplete; }
+
+ private:
+  LogoSizing mSizing;
+  bool mComplete = true;
+};
+
+/// False when a picture could not be drawn.
+bool DrawLogoAndBadges(const PoolBuffer& Logo, bool Fitted) {
+  LogoComposer Composer{Fitted};
+  if (Logo) Composer.Add(Logo.Span(), Fitted ? Placement::TopCentre : Placement::Centre);
+  for (const EFI_HANDLE Handle : LocateHandles<EFI_OEM_BADGING_PROTOCOL>())
+    Composer.AddBadges(HandleProtocol<EFI_OEM_BADGING_PROTOCOL>(Handle));
+  return Composer.IsComplete();
+}
+
+void PublishLogo(const ScreenRect& Bounds) {
+  if (PoolBuffer Image = CaptureLogoAsBmp(Bounds)) InstallBootGraphicsTable(std::move(Image), Bounds.X, Bounds.Y, true);
+}
+
+bool IsUhdScreen() {
+  const Resolution Screen = GetScreenResolution();
+  return Screen.Width >= Uhd.Width || Screen.Height >= Uhd.Height;
+}
+
+bool BoardHidesHint() {
+  const auto Features = ReadStore<BoardFeatureStore>();
+  return Features && !Features->KeepSetupHint;
+}
+
+void DrawHintText(const char16_t* Text) {
+  if (!IsUhdScreen()) DrawPostGraphicsText(Text, 0, HintMargin, Placement::BottomCentre, HintColor, {});
+}
+
+void DrawHintImage(const PoolBuffer& File) {
+  if (File) DrawLogoImage(File.Span(), Placement::BottomCentre, 0, 0, LogoSizing::NaturalChangingMode);
+}
+
+}  // namespace
+
+EFI_STATUS DrawLogoImage(ByteSpan File, Placement Where, intptr_t X, intptr_t Y, LogoSizing Sizing, Resolution* Size) {
+  if (Size) *Size = {};
+  LocateGraphicsOutput();
+  if (!gGraphicsOutput) return EFI_UNSUPPORTED;
+
+  Gfx::BltImage Decoded;
+  if (const EFI_STATUS Status = Decode(File, Decoded); EFI_ERROR(Status)) return Status;
+  const PixelView Image = ViewOf(Decoded);
+  if (Size) *Size = Image.Size;
+
+  if (Sizing == LogoSizing::NaturalChangingMode && ExceedsScreen(Image.Size)) SetGraphicsModeClosestTo(Image.Size);
+  gPostScreenResolution = GetScreenResolution();
+
+  if (Sizing == LogoSizing::Fitted) {
+    PlaceFitted(Image, Where, X, Y);
+  } else if (!ExceedsScreen(Image.Size)) {
+    PlaceImage(Image, Where, X, Y);
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI DrawPostGraphicsText(const char16_t* Text, intptr_t X, intptr_t Y, Placement Where,
+                                       EFI_GRAPHICS_OUTPUT_BLT_PIXEL Foreground,
+                                       EFI_GRAPHICS_OUTPUT_BLT_PIXEL Background) {
+  if (!gST->ConOut) return EFI_NOT_READY;
+  LocateGraphicsOutput();
+  if (EFI_ERROR(LocateHiiProtocols()) || !gGraphicsOutput || !gQuietBootActive) return EFI_UNSUPPORTED;
+  if (!Text || !*Text) return EFI_SUCCESS;
+
+  StringImage Line;
+  const EFI_STATUS Status = RenderStringImage(Text, Foreground, Background, Line);
+  if (!EFI_ERROR(Status))
+    PlaceImage({Line.Pixels.data(), {Line.Width, std::min(Line.Height, ConsoleGlyphHeight)}}, Where, X, Y);
+  return Status;
+}
+
+void DrawPostLogo() {
+  const PoolBuffer Logo = ReadFirmwareSection(PostFile::Logo);
+  // On a board without a logo, the badges are fitted in its place.
+  const bool Fitted = !Logo || IsFittedLogoSelected();
+  if (Logo && Fitted) SelectNativeGraphicsMode();
+
+  if (DrawLogoAndBadges(Logo, Fitted)) {
+    if (Fitted && gLogoBounds) PublishLogo(*gLogoBounds);
+    DrawHintText(SetupHint);
+  }
+  if (gGraphicsOutput) gPostScreenResolution = GetScreenResolution();
+}
+
+void BlankSetupHint() {
+  if (BoardHidesHint()) DrawHintText(std::u16string(std::size(SetupHint), u' ').c_str());
+}
+
+void DrawUhdHintImage() {
+  if (IsUhdScreen()) DrawHintImage(ReadFirmwareSection(PostFile::UhdHint));
+}
+
+void BlankUhdHintImage() {
+  if (!IsUhdScreen() || !BoardHidesHint()) return;
+  const PoolBuffer File = ReadFirmwareSection(PostFile::UhdHint);
+  if (File.size() > BmpHeaderSize) std::ranges::fill(File.Span().subspan(BmpHeaderSize), 0);
+  DrawHintImage(File);
+}
+
+EFI_STATUS DrawBadgeImage() {
+  auto* Badge = LocateProtocol<BADGE_IMAGE_PROTOCOL>();
+  if (!Badge) return EFI_NOT_FOUND;
+  intptr_t X = 0, Y = 0;
+  const uint8_t* File = nullptr;
+  if (const EFI_STATUS Status = Badge->GetImage(Badge, &X, &Y, &File); EFI_ERROR(Status)) return Status;
+
+  if (File && ReadAt<uint16_t>({File, sizeof BmpSignature}) == BmpSignature) {
+    // The protocol gives no size, so the one in the file's header has to do.
+    const uint32_t FileSize = *ReadAt<uint32_t>({File, BmpHeaderSize}, sizeof BmpSignature);
+    Gfx::BltImage Image;
+    if (!EFI_ERROR(Gfx::ConvertBmpToBlt({File, FileSize}, Image))) PlaceImage(ViewOf(Image), Placement::Absolute, X, Y);
+  }
+  return Badge->Release(Badge);
+}
