@@ -6,8 +6,6 @@
 
 #include "platform/uefi/base.h"
 
-constexpr std::u16string_view RemovableMediaFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
-
 /// RemainingOrder is the rest of the boot order being walked, this option first; it sets the legacy devices' priorities.
 EFI_STATUS LaunchBootOption(uint16_t Number, std::span<const uint16_t> RemainingOrder = {});
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "boot/options/load_option.h"
+#include "platform/uefi/load_option.h"
+
+/// Whether the path is for the legacy BIOS to boot.
+bool IsLegacyPath(ByteSpan Path);
 
 /// One device of a legacy (BBS) group.
 struct LEGACY_DEVICE {
@@ -23,7 +26,7 @@ struct BOOT_OPTION : LoadOption {
   bool IsActive() const { return Attributes & LOAD_OPTION_ACTIVE; }
   bool IsHidden() const { return Attributes & LOAD_OPTION_HIDDEN; }
   /// A legacy option names a kind of device, not one device.
-  bool IsLegacyGroup() const;
+  bool IsLegacyGroup() const { return IsLegacyPath(DevicePath); }
   uint16_t LegacyDeviceCount() const { return static_cast<uint16_t>(LegacyDevices.size()); }
 };
 

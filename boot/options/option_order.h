@@ -8,9 +8,6 @@
 
 using OptionOrder = std::vector<uint16_t>;
 
-/// An odd byte at the end is dropped.
-OptionOrder ToOptionOrder(ByteSpan Variable);
-
 /// As stored in NVRAM; empty when absent.
 OptionOrder ReadBootOrder();
 EFI_STATUS WriteBootOrder(const OptionOrder& Order);
@@ -24,3 +21,11 @@ void MoveHiddenOptionsBack(bool IsDriver, std::span<uint16_t> Order);
 /// Rewrites the stored order as: the active options that it lists, the other active ones, the inactive ones.
 EFI_STATUS ReconcileBootOrder();
 void ReconcileDriverOrder();
+
+/// Swaps each entry that belongs at the back with the next one that does not.
+void MoveToBack(std::span<uint16_t> Entries, auto BelongsAtBack) {
+  auto Front = Entries.begin();
+  for (uint16_t& Entry : Entries) {
+    if (!BelongsAtBack(Entry)) std::swap(*Front++, Entry);
+  }
+}

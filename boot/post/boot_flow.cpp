@@ -13,6 +13,7 @@
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/post_files.h"
 #include "platform/protocols/setup_forms.h"
+#include "platform/uefi/load_option.h"
 #include "platform/uefi/variable.h"
 #include "tui/dialogs/message_box.h"
 
@@ -145,7 +146,7 @@ EFI_STATUS RunBootFlowFallback() {
     return EFI_NOT_STARTED;
   }
   if (Record->TryFileFallbacks) {
-    BootFileFromFileSystems(RemovableMediaFile);
+    BootFileFromFileSystems(REMOVABLE_MEDIA_FILE);
     SignalNamedEvent(BootEvent::BeforeShellFallback);
     BootFirmwareVolumeFile(PostFile::Shell);
   }

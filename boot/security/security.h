@@ -1,6 +1,9 @@
-// What POST, the launch and the hook table need of the passwords and the drive security.
+// What POST, the launch and the hook table need of the passwords, the drive security and the secure-boot checks.
 #pragma once
 
+#include <span>
+
+#include "engine/state.h"
 #include "platform/uefi/base.h"
 
 struct InstalledPasswords {
@@ -10,8 +13,19 @@ struct InstalledPasswords {
 
 InstalledPasswords GetInstalledPasswords();
 
-/// Keeps the operating system from changing the drives' passwords. Acts once in a boot.
-void FreezeHddSecurity();
+/// Counts Attempts down. Undecided when they are used up.
+AccessLevel PromptSystemPassword(size_t& Attempts);
+void SetSystemAccess(AccessLevel Level);
+void EncodePassword(std::span<uint8_t> Password);
 
+/// Unlocks the drives that are there, and those that come later. True when it drew on the screen.
+bool StartHddSecurityCheck();
 /// Asks for the passwords of the drives that are still locked.
 void UnlockPendingDrives();
+/// Keeps the operating system from changing the drives' passwords. Acts once in a boot.
+void FreezeHddSecurity();
+/// Makes the unlocked drives lock again at the coming reset.
+void DisableSettingsPreservation();
+
+void CheckSecureBootKeys();
+void SyncTpmSetupValues();

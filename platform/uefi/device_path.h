@@ -66,6 +66,7 @@ enum class PathKind : uint16_t {
   FirmwareFile,
   FirmwareVolume,
   Bbs = 0x0501,
+  LegacyDrive = 0x0509,  // The board's own: a drive that only the legacy BIOS can reach.
   EndInstance = 0x7F01,
   EndEntire = 0x7FFF,
 };
@@ -76,6 +77,29 @@ struct DevicePathNode {
 
   PathType Type() const { return static_cast<PathType>(static_cast<uint16_t>(Kind) >> 8); }
   ByteSpan Payload() const { return Whole.subspan(sizeof(EFI_DEVICE_PATH_PROTOCOL)); }
+};
+
+// The payload of a hard-drive node: a partition.
+struct [[gnu::packed]] HARD_DRIVE_NODE {
+  static constexpr uint8_t MbrSignature = 1;
+  static constexpr uint8_t GuidSignature = 2;
+
+  uint32_t PartitionNumber;
+  uint64_t Start;
+  uint64_t Size;
+  std::array<uint8_t, 16> Signature;
+  uint8_t TableType;
+  uint8_t SignatureType;
+};
+static_assert(sizeof(HARD_DRIVE_NODE) == 38);
+
+// The payload of a USB-class node: any device like this one. A field of all ones matches every value.
+struct [[gnu::packed]] USB_CLASS_NODE {
+  uint16_t VendorId;
+  uint16_t ProductId;
+  uint8_t Class;
+  uint8_t SubClass;
+  uint8_t Protocol;
 };
 
 // The first whole path that the bytes begin with; empty when they hold none.

@@ -1,0 +1,91 @@
+#include "boot/launch/boot_sequence.h"
+
+#include <algorithm>
+
+#include "boot/launch/launch.h"
+#include "boot/legacy/legacy_groups.h"
+#include "boot/options/option_order.h"
+#include "boot/post/hot_keys.h"
+#include "boot/post/post_screen.h"
+#include "boot/post/post_state.h"
+#include "engine/state.h"
+#include "engine/strings/strings.h"
+#include "platform/hardware/hardware.h"
+#include "platform/protocols/boot/boot_events.h"
+#include "platform/uefi/trace.h"
+#include "platform/uefi/variable.h"
+#include "resources/string_ids.h"
+
+namespace {
+
+constexpr NvramVariable BootNextVariable{u"BootNext", EFI_GLOBAL_VARIABLE};
+
+bool IsActiveOption(uint16_t Number) {
+  const BOOT_OPTION* Option = FindBootOption(Number);
+  return Option && Option->IsActive();
+}
+
+/// The first entry that is missing or inactive ends the order.
+OptionOrder ReadActiveRun() {
+  OptionOrder Order = ReadBootOrder();
+  Order.erase(std::ranges::find_if_not(Order, IsActiveOption), Order.end());
+  return Order;
+}
+
+bool IsWorthLaunching(uint16_t Number) {
+  if (!IsActiveOption(Number)) return false;
+  const BOOT_OPTION& Option = *FindBootOption(Number);
+  if (!Option.IsLegacyGroup()) return true;
+  const auto Group = GetCachedLegacyGroup(Option);
+  return Group && !Group->Entries.empty() && !Group->IsDisabled(Group->Entries.front());
+}
+
+bool FallbackSaysRetry() { return RunBootFlowFallback() == EFI_NOT_STARTED; }
+
+void AnnounceNoOption() {
+  Trace("boot: no option to boot to");
+  SetConsoleMode(EfiConsoleControlScreenText);
+  if (gST->ConOut) gST->ConOut->OutputString(gST->ConOut, GetHiiString(Str::NoBootOption).c_str());
+  size_t Index = 0;
+  if (gST->ConIn) gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &Index);
+}
+
+void RetryWithoutOptions() {
+  for (bool Retry = FallbackSaysRetry(); Retry; Hardware::Pause()) {
+    AnnounceNoOption();
+    PollHotKeysNow();
+    if (gEnterSetupRequest) return;
+    Retry = FallbackSaysRetry();
+    gBootFlow = BootFlow::Normal;
+  }
+}
+
+std::optional<EFI_STATUS> WalkBootOrder(std::span<const uint16_t> Run) {
+  for (bool First = true;; Hardware::Pause()) {
+    for (size_t Position = 0; Position < Run.size(); ++Position) {
+      if (!IsWorthLaunching(Run[Position])) continue;
+      const EFI_STATUS Status = LaunchBootOption(Run[Position], Run.subspan(Position));
+      if (std::exchange(First, false)) SignalNamedEvent(BootEvent::FirstBootOptionTried);
+      if (gBootFlow == BootFlow::HandOver) return Status;
+    }
+    if (!FallbackSaysRetry()) return std::nullopt;
+    PollHotKeysNow();
+    if (gEnterSetupRequest) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<EFI_STATUS> RunBootSequence() {
+  if (const auto Next = BootNextVariable.ReadValue<uint16_t>()) {
+    // A hand-over knows only the last boot's device, so the request is left for the full boot that follows.
+    if (gBootFlow == BootFlow::HandOver) return EFI_SUCCESS;
+    BootNextVariable.Delete();
+    LaunchBootOption(*Next);
+  }
+
+  const OptionOrder Run = ReadActiveRun();
+  if (Run.empty()) RetryWithoutOptions();
+  if (!gEnterSetupRequest) ClosePendingPostTimer();
+  return Run.empty() ? std::nullopt : WalkBootOrder(Run);
+}

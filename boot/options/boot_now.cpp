@@ -1,0 +1,66 @@
+#include "boot/options/boot_now.h"
+
+#include <algorithm>
+
+#include "boot/legacy/legacy_groups.h"
+#include "boot/options/option_order.h"
+
+namespace {
+
+size_t CountEntries(const BOOT_OPTION& Option) { return Option.IsLegacyGroup() ? Option.LegacyDevices.size() : 1; }
+
+bool Contains(std::span<const uint16_t> Entries, uint16_t Wanted) { return std::ranges::count(Entries, Wanted) != 0; }
+
+OptionOrder OrderOfDiscovery() {
+  OptionOrder Order;
+  for (const BOOT_OPTION& Option : gBootOptions) Order.push_back(Option.OptionNumber);
+  return Order;
+}
+
+/// The cached order, with the disabled options in the places of their placeholders.
+OptionOrder CompleteCachedOrder() {
+  OptionOrder Order = GetCachedBootOrder();
+  for (const uint16_t Number : OrderOfDiscovery()) {
+    const auto Place = std::ranges::find(Order, gUnusedBootOptionNumber);
+    if (Place != Order.end() && !Contains(Order, Number)) *Place = Number;
+  }
+  return Order;
+}
+
+bool IsDeviceEntryDisabled(const BootNowEntry& Entry, bool CheckOrder) {
+  const auto Group = GetCachedLegacyGroup(*Entry.Option);
+  if (!Group || Entry.Device >= Group->Entries.size()) return true;
+  if (CheckOrder) return !Contains(Group->Entries, Entry.Option->LegacyDevices[Entry.Device].BbsIndex);
+  return LEGACY_DEV_ORDER_GROUP::IsDisabled(Group->Entries[Entry.Device]);
+}
+
+}  // namespace
+
+uint16_t CountBootNowEntries() {
+  size_t Count = 0;
+  for (const BOOT_OPTION& Option : gBootOptions) Count += CountEntries(Option);
+  return static_cast<uint16_t>(Count);
+}
+
+std::optional<BootNowEntry> FindBootNowEntry(size_t Index, bool InBootOrder) {
+  for (const uint16_t Number : InBootOrder ? CompleteCachedOrder() : OrderOfDiscovery()) {
+    BOOT_OPTION* Option = FindBootOption(Number);
+    if (!Option) break;
+    if (Index < CountEntries(*Option)) return BootNowEntry{Option, Index};
+    Index -= CountEntries(*Option);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> GetBootNowName(size_t Index, bool InBootOrder) {
+  const auto Entry = FindBootNowEntry(Index, InBootOrder);
+  if (!Entry || Entry->Option->IsHidden()) return std::nullopt;
+  return Entry->Option->IsLegacyGroup() ? Entry->Option->LegacyDevices[Entry->Device].Name : Entry->Option->Description;
+}
+
+bool IsBootNowEntryDisabled(size_t Index, bool InBootOrder, bool CheckOrder) {
+  const auto Entry = FindBootNowEntry(Index, InBootOrder);
+  if (!Entry) return true;
+  const bool Enabled = CheckOrder ? Contains(GetCachedBootOrder(), Entry->Option->OptionNumber) : Entry->Option->IsActive();
+  return !Enabled || (Entry->Option->IsLegacyGroup() && IsDeviceEntryDisabled(*Entry, CheckOrder));
+}

@@ -1,0 +1,110 @@
+#include "boot/options/option_names.h"
+
+#include <algorithm>
+
+#include "boot/launch/device_search.h"
+#include "boot/legacy/legacy_groups.h"
+#include "boot/options/sata_port.h"
+#include "engine/strings/names.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/print.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/storage.h"
+
+namespace {
+
+constexpr uint32_t UnknownBlockSize = 0xFFFF;
+constexpr unsigned MegabyteShift = 20;
+constexpr size_t MaxControllerNameLength = 99;
+
+bool NamesDrive(const DevicePathNode& Node) {
+  constexpr PathKind Drives[] = {PathKind::Atapi, PathKind::Usb, PathKind::Sata, PathKind::Nvme, PathKind::LegacyDrive};
+  return std::ranges::count(Drives, Node.Kind) != 0;
+}
+
+const EFI_BLOCK_IO_MEDIA* MediaOf(EFI_HANDLE Handle) {
+  const auto* Device = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(Handle);
+  return Device ? Device->Media : nullptr;
+}
+
+/// Empty for a path without nodes.
+Bytes WithoutLastNode(ByteSpan Path) {
+  const auto Nodes = DevicePathNodes(Path);
+  if (Nodes.empty()) return {};
+  Bytes Shorter(Path.data(), Nodes.back().Whole.data());
+  const ByteSpan End = FirstDevicePath(Path).last(sizeof(EFI_DEVICE_PATH_PROTOCOL));
+  Shorter.insert(Shorter.end(), End.begin(), End.end());
+  return Shorter;
+}
+
+}  // namespace
+
+void TrimTrailingBlanks(std::u16string& Text) { Text.erase(Text.find_last_not_of(u' ') + 1); }
+
+std::u16string GetBootOptionDisplayName(const BOOT_OPTION& Option) {
+  return Option.IsLegacyGroup() ? GetBbsGroupDisplayName(Option) : Option.Description;
+}
+
+std::u16string GetBbsGroupDisplayName(const BOOT_OPTION& Option) {
+  if (Option.LegacyDevices.empty()) return Option.Description;
+  const auto Group = GetCachedLegacyGroup(Option);
+  if (!Group || Group->Entries.empty()) return {};
+  if (LEGACY_DEV_ORDER_GROUP::IsDisabled(Group->Entries.front())) return u"Disabled in BBS Order";
+  const auto First = std::ranges::find(Option.LegacyDevices, Group->Entries.front(), &LEGACY_DEVICE::BbsIndex);
+  return First == Option.LegacyDevices.end() ? Option.Description : First->Name;
+}
+
+std::optional<std::u16string> GetDriveSizeSuffix(ByteSpan Path) {
+  const auto* Media = MediaOf(GetWholeDiskHandle(LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::Guid, Path)));
+  if (!Media || !Media->MediaPresent || Media->BlockSize == UnknownBlockSize) return std::nullopt;
+  return Format(u" (%dMB) ", (Media->LastBlock + 1) * Media->BlockSize >> MegabyteShift);
+}
+
+std::optional<std::u16string> GetDevicePathSizeSuffix(ByteSpan Path) {
+  return std::ranges::any_of(DevicePathNodes(Path), NamesDrive) ? GetDriveSizeSuffix(Path) : std::nullopt;
+}
+
+EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE BlockDevice) {
+  for (EFI_HANDLE Handle = BlockDevice; const auto* Media = MediaOf(Handle);) {
+    if (!Media->LogicalPartition) return Handle;
+    const Bytes Parent = WithoutLastNode(DevicePathOf(Handle));
+    Handle = Parent.empty() ? nullptr : LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::Guid, Parent);
+  }
+  return BlockDevice;
+}
+
+std::u16string GetDriveControllerName(EFI_HANDLE Disk) {
+  auto Name = GetControllerName(Disk);
+  for (Bytes Path = WithoutLastNode(DevicePathOf(Disk)); !Name && !Path.empty(); Path = WithoutLastNode(Path)) {
+    if (const EFI_HANDLE Controller = LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Path))
+      Name = GetControllerName(Controller, Disk);
+  }
+  std::u16string Text = Name.value_or(u"").substr(0, MaxControllerNameLength);
+  TrimTrailingBlanks(Text);
+  return Text;
+}
+
+std::optional<std::u16string> BuildDriveDescription(ByteSpan ShortPath, const std::u16string& Description) {
+  const Bytes Path = ExpandHardDrivePath(ShortPath);
+  if (Path.empty()) return std::nullopt;
+  if (!LocateDevicePath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::Guid, Path))
+    return Format(u"%s (Drive not present)", Description);
+
+  const EFI_HANDLE Partition = LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::Guid, Path);
+  const EFI_HANDLE Disk = GetWholeDiskHandle(Partition);
+  if (Disk == Partition) return std::nullopt;
+
+  const std::u16string Model = GetDriveControllerName(Disk);
+  switch (const uint16_t Port = GetSataPortIndex(Disk)) {
+    case UnknownSataPort: return Model.empty() ? Description : Format(u"%s (%s)", Description, Model);
+    case M2SocketPort: return Format(u"%s (M.2: %s)", Description, Model);
+    default: return Format(u"%s (SATA_%d: %s)", Description, Port + 1, Model);
+  }
+}
+
+void AddDrivePortToBootNames() {
+  for (BOOT_OPTION& Option : gBootOptions) {
+    if (auto Longer = BuildDriveDescription(Option.DevicePath, Option.Description))
+      Option.Description = std::move(*Longer);
+  }
+}

@@ -1,0 +1,21 @@
+// Stand-ins for what the boot manager calls and nobody defines yet.
+#include "boot/front_end.h"
+#include "boot/security/security.h"
+
+[[gnu::weak]] EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
+[[gnu::weak]] void SelectSetupGraphicsMode() {}
+[[gnu::weak]] void ConfirmSaveAndExit() {}
+[[gnu::weak]] void ConfirmExitWithoutSaving() {}
+[[gnu::weak]] void ConfirmResetWithoutSaving() {}
+[[gnu::weak]] void LeaveCurrentPage() {}
+
+[[gnu::weak]] InstalledPasswords GetInstalledPasswords() { return {}; }
+[[gnu::weak]] AccessLevel PromptSystemPassword(size_t&) { return AccessLevel::Undecided; }
+[[gnu::weak]] void SetSystemAccess(AccessLevel Level) { gSystemAccessLevel = Level; }
+[[gnu::weak]] void EncodePassword(std::span<uint8_t>) {}
+[[gnu::weak]] bool StartHddSecurityCheck() { return false; }
+[[gnu::weak]] void UnlockPendingDrives() {}
+[[gnu::weak]] void FreezeHddSecurity() {}
+[[gnu::weak]] void DisableSettingsPreservation() {}
+[[gnu::weak]] void CheckSecureBootKeys() {}
+[[gnu::weak]] void SyncTpmSetupValues() {}
