@@ -94,7 +94,8 @@ void UpdateProgressBox(TuiMessageBox& Box, const char16_t* Message, size_t Perce
 
 EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* Title, const char16_t* Message, uint8_t BoxType, uint8_t* Result) {
   if (!gST->ConOut) return EFI_NOT_READY;
-  if (const auto* Override = LocatePostDisplayOverride()) return Override->ShowMessageBox(Title, Message, BoxType, Result);
+  if (const auto* Override = LocatePostDisplayOverride())
+    return Override->ShowMessageBox(Title, Message, BoxType, Result);
 
   MarkBootGraphicsNotDisplayed();
   const TextPostScreenKeeper Keeper;

@@ -1,5 +1,7 @@
 #include "boot/hooks/post_entries.h"
 
+#include <utility>
+
 #include "boot/post/boot_flow.h"
 #include "boot/post/message_window.h"
 #include "platform/hardware/hardware.h"

@@ -164,7 +164,8 @@ EFI_STATUS LaunchDevicePath(ByteSpan Path, ByteSpan LoadOptions, bool ReportErro
 EFI_STATUS LaunchBootOption(uint16_t Number, std::span<const uint16_t> RemainingOrder) {
   const BOOT_OPTION* Option = FindBootOption(Number);
   if (!Option) return EFI_NOT_FOUND;
-  if (!IsHandOverStored()) SetBbsPriorities(RemainingOrder.empty() ? std::span<const uint16_t>{&Number, 1} : RemainingOrder);
+  if (!IsHandOverStored())
+    SetBbsPriorities(RemainingOrder.empty() ? std::span<const uint16_t>{&Number, 1} : RemainingOrder);
   return LaunchAsCurrent(*Option);
 }
 

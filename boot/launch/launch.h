@@ -6,7 +6,8 @@
 
 #include "platform/uefi/base.h"
 
-/// RemainingOrder is the rest of the boot order being walked, this option first; it sets the legacy devices' priorities.
+/// RemainingOrder is the rest of the boot order being walked, this option first; it sets the legacy devices'
+/// priorities.
 EFI_STATUS LaunchBootOption(uint16_t Number, std::span<const uint16_t> RemainingOrder = {});
 
 /// Boots an entry of the boot menus (see boot_now.h).

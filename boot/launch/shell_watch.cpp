@@ -26,7 +26,8 @@ void EFIAPI OnShellStart(EFI_EVENT, void*) {
 }  // namespace
 
 void RegisterShellStartNotify() {
-  gShellStartEvents = {Event::OnProtocol(OldShellProtocol, OnShellStart), Event::OnProtocol(ShellProtocol, OnShellStart)};
+  gShellStartEvents = {Event::OnProtocol(OldShellProtocol, OnShellStart),
+                       Event::OnProtocol(ShellProtocol, OnShellStart)};
 }
 
 void CloseShellStartNotify() { gShellStartEvents = {}; }

@@ -222,7 +222,9 @@ Bytes MatchDefaultLegacyDevOrder(ByteSpan Defaults) {
   const auto Stored = LegacyDevOrderVariable.Read();
   if (!Info || !Stored || Stored->size() != Defaults.size()) return {};
 
-  const auto IsOnUsb = [&](const Group& Devices) { return IsUsbDevicePath(PathOfDevice(*Info, Devices.Entries.front())); };
+  const auto IsOnUsb = [&](const Group& Devices) {
+    return IsUsbDevicePath(PathOfDevice(*Info, Devices.Entries.front()));
+  };
   LegacyOrder Default = ParseLegacyOrder(Defaults, Info->Devices.size());
   Bytes Matched;
   for (const Group& Wanted : ParseLegacyOrder(*Stored, Info->Devices.size()).Groups) {

@@ -100,7 +100,8 @@ std::u16string NameNode(PathKind Kind, ByteReader& In, bool SerialAta) {
   if (Kind == PathKind::Mac) return NameMacAddress(In);
   if (Kind == PathKind::UsbClass) return NameUsbClass(In);
   for (const NodeName& Name : NodeNames) {
-    if (Name.Kind == Kind) return Format(GetHiiString(Name.Format), ReadField(In, Name.First), ReadField(In, Name.Second));
+    if (Name.Kind == Kind)
+      return Format(GetHiiString(Name.Format), ReadField(In, Name.First), ReadField(In, Name.Second));
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "boot/legacy/legacy_tables.h"
 
+#include <utility>
+
 #include "boot/variables.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/legacy_region_copy.h"

@@ -92,7 +92,8 @@ PoolBuffer CaptureLogoAsBmp(const ScreenRect& Bounds) {
   if (!gGraphicsOutput || !Pixels || !File) return {};
 
   const auto Logo = PixelView::Of(Pixels, {Width, Height});
-  if (EFI_ERROR(gGraphicsOutput->Blt(gGraphicsOutput, Logo.Pixels, EfiBltVideoToBltBuffer, X, Y, 0, 0, Width, Height, 0)))
+  if (EFI_ERROR(
+          gGraphicsOutput->Blt(gGraphicsOutput, Logo.Pixels, EfiBltVideoToBltBuffer, X, Y, 0, 0, Width, Height, 0)))
     return {};
 
   WriteAt(File.Span(), 0,

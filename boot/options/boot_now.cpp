@@ -61,6 +61,7 @@ std::optional<std::u16string> GetBootNowName(size_t Index, bool InBootOrder) {
 bool IsBootNowEntryDisabled(size_t Index, bool InBootOrder, bool CheckOrder) {
   const auto Entry = FindBootNowEntry(Index, InBootOrder);
   if (!Entry) return true;
-  const bool Enabled = CheckOrder ? Contains(GetCachedBootOrder(), Entry->Option->OptionNumber) : Entry->Option->IsActive();
+  const bool Enabled =
+      CheckOrder ? Contains(GetCachedBootOrder(), Entry->Option->OptionNumber) : Entry->Option->IsActive();
   return !Enabled || (Entry->Option->IsLegacyGroup() && IsDeviceEntryDisabled(*Entry, CheckOrder));
 }

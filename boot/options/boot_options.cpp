@@ -15,7 +15,9 @@ namespace {
 
 constexpr uint16_t HighestOptionNumber = 0xFFFF;
 
-std::vector<BOOT_OPTION>& OptionsOf(OptionKind Kind) { return Kind == OptionKind::Boot ? gBootOptions : gDriverOptions; }
+std::vector<BOOT_OPTION>& OptionsOf(OptionKind Kind) {
+  return Kind == OptionKind::Boot ? gBootOptions : gDriverOptions;
+}
 
 BOOT_OPTION* FindIn(std::vector<BOOT_OPTION>& Options, uint16_t Number) {
   const auto Found = std::ranges::find(Options, Number, &BOOT_OPTION::OptionNumber);

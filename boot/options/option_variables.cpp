@@ -13,7 +13,8 @@ constexpr std::u16string_view NumberPattern = u"[0-9a-f][0-9a-f][0-9a-f][0-9a-f]
 uint16_t ParseHexDigits(std::u16string_view Digits) {
   constexpr char16_t LowerCaseBit = 0x20;
   uint16_t Number = 0;
-  for (const char16_t Digit : Digits) Number = Number * 16 + (Digit <= u'9' ? Digit - u'0' : (Digit | LowerCaseBit) - u'a' + 10);
+  for (const char16_t Digit : Digits)
+    Number = Number * 16 + (Digit <= u'9' ? Digit - u'0' : (Digit | LowerCaseBit) - u'a' + 10);
   return Number;
 }
 

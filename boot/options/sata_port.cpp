@@ -60,7 +60,8 @@ std::optional<uint32_t> ReadControllerId(ByteSpan DiskPath) {
 }
 
 uint16_t GetAhciPort(PciAddress Address, uint32_t Id, uint32_t Channel) {
-  if (Address == ChipsetController && std::ranges::count(ChipsetControllerIds, Id)) return PortOf(ChipsetPorts, Channel);
+  if (Address == ChipsetController && std::ranges::count(ChipsetControllerIds, Id))
+    return PortOf(ChipsetPorts, Channel);
 
   const bool IsProcessorId = std::ranges::count(ProcessorControllerIds, Id >> 16);
   for (const ProcessorController& Controller : ProcessorControllers) {

@@ -19,7 +19,8 @@ std::span<SHARED_LANGUAGE> ShareableLanguages() {
   static std::vector<SHARED_LANGUAGE> Languages;
   Languages.clear();
   for (const LANGUAGE_ENTRY& Entry : gLanguageTable)
-    Languages.push_back({Entry.AsciiCode.c_str(), Entry.UnicodeCode.c_str(), Entry.DisplayName.c_str(), Entry.NameToken});
+    Languages.push_back(
+        {Entry.AsciiCode.c_str(), Entry.UnicodeCode.c_str(), Entry.DisplayName.c_str(), Entry.NameToken});
   return Languages;
 }
 

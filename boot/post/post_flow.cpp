@@ -1,6 +1,6 @@
 #include "boot/post/post_flow.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "boot/launch/boot_sequence.h"
 #include "boot/legacy/legacy_bios.h"

@@ -16,7 +16,8 @@ namespace {
 
 uint32_t EFIAPI GetPostStatus(void* First, void* Second, void* Third, void* Fourth) {
   if (gPostFlags.OverrideOwnsStatus) {
-    if (const auto* Override = LocatePostDisplayOverride()) return Override->GetPostStatus(First, Second, Third, Fourth);
+    if (const auto* Override = LocatePostDisplayOverride())
+      return Override->GetPostStatus(First, Second, Third, Fourth);
   }
   return static_cast<uint32_t>(gPostStatus);
 }

@@ -27,7 +27,9 @@ struct ConsoleSize {
   size_t Columns = FallbackScreenColumns;
   size_t Rows = FallbackScreenRows;
 
-  bool IsSmallerThanScreen() const { return std::cmp_less(Columns, gScreenColumns) && std::cmp_less(Rows, gScreenRows); }
+  bool IsSmallerThanScreen() const {
+    return std::cmp_less(Columns, gScreenColumns) && std::cmp_less(Rows, gScreenRows);
+  }
   bool IsLargerThanScreen() const {
     return std::cmp_greater(Columns, gScreenColumns) && std::cmp_greater(Rows, gScreenRows);
   }

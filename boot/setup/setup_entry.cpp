@@ -1,6 +1,7 @@
 #include "boot/setup/setup_entry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "boot/front_end.h"
 #include "boot/post/post_state.h"

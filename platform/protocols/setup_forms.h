@@ -20,6 +20,7 @@ constexpr uint16_t Monitor = 10013;  // refreshes its interactive one-ofs
 constexpr uint16_t Boot = 10015;
 constexpr uint16_t Tool = 10017;
 constexpr uint16_t Exit = 10018;
+constexpr uint16_t Tabless = 10019;  // gets no tab, whatever links to it
 constexpr uint16_t Storage = 10038;
 constexpr uint16_t Information = 10075;  // has its own styles; left out of search and change lists
 constexpr uint16_t Compatibility = 10082;

@@ -10,7 +10,7 @@ enum class SharedPostVariable : uint32_t {
   StringPackage = 0,             ///< First: the HII handle.
   Languages = 3,                 ///< First: an array of SHARED_LANGUAGE. Second: its length.
   GraphicsOutput = 4,            ///< First: the protocol.
-  PostStatus = 5,  ///< 32 bits. This and all that follow: the address, in the second pointer.
+  PostStatus = 5,                ///< 32 bits. This and all that follow: the address, in the second pointer.
   QuietBootActive = 6,           ///< A byte.
   PostFlags = 7,                 ///< POST_FLAGS.
   UnusedBootOptionNumber = 8,    ///< 16 bits.

@@ -1,4 +1,4 @@
-// One interface of a USB device, as far as a driver for interrupt-driven input needs it.
+// One interface of a USB device, as far as input drivers and the search for a boot device need it.
 #pragma once
 
 #include "platform/uefi/base.h"
@@ -44,6 +44,23 @@ struct EFI_USB_DEVICE_REQUEST {
   uint16_t Value;
   uint16_t Index;
   uint16_t Length;
+};
+
+struct EFI_USB_DEVICE_DESCRIPTOR {
+  uint8_t Length;
+  uint8_t DescriptorType;
+  uint16_t UsbVersion;
+  uint8_t DeviceClass;
+  uint8_t DeviceSubClass;
+  uint8_t DeviceProtocol;
+  uint8_t MaxPacketSize0;
+  uint16_t VendorId;
+  uint16_t ProductId;
+  uint16_t DeviceVersion;
+  uint8_t ManufacturerString;
+  uint8_t ProductString;
+  uint8_t SerialNumberString;
+  uint8_t NumConfigurations;
 };
 
 struct EFI_USB_CONFIG_DESCRIPTOR {
@@ -106,11 +123,12 @@ struct EFI_USB_IO_PROTOCOL {
   void* UsbSyncInterruptTransfer;
   void* UsbIsochronousTransfer;
   void* UsbAsyncIsochronousTransfer;
-  void* UsbGetDeviceDescriptor;
+  EFI_STATUS(EFIAPI* UsbGetDeviceDescriptor)(Self* This, EFI_USB_DEVICE_DESCRIPTOR* Descriptor);
   EFI_STATUS(EFIAPI* UsbGetConfigDescriptor)(Self* This, EFI_USB_CONFIG_DESCRIPTOR* Descriptor);
   EFI_STATUS(EFIAPI* UsbGetInterfaceDescriptor)(Self* This, EFI_USB_INTERFACE_DESCRIPTOR* Descriptor);
   EFI_STATUS(EFIAPI* UsbGetEndpointDescriptor)(Self* This, uint8_t Index, EFI_USB_ENDPOINT_DESCRIPTOR* Descriptor);
-  void* UsbGetStringDescriptor;
-  void* UsbGetSupportedLanguages;
+  // The caller frees the text, but not the table of languages, whose size is in bytes.
+  EFI_STATUS(EFIAPI* UsbGetStringDescriptor)(Self* This, uint16_t Language, uint8_t Index, char16_t** Text);
+  EFI_STATUS(EFIAPI* UsbGetSupportedLanguages)(Self* This, uint16_t** Languages, uint16_t* TableSize);
   void* UsbPortReset;
 };
