@@ -13,7 +13,7 @@ constexpr int32_t FallbackThumbLength = 10;
 CScrollBar::CScrollBar(CView* Parent, Orientation Direction)
     : CElement(Parent),
       mDirection(Direction),
-      mScroller(GetView(), Direction == Orientation::Vertical ? DragAxes::Y : DragAxes::X) {
+      mScroller(GetView(), Direction == Orientation::Vertical ? DragAxes::Y : DragAxes::Both) {
   CView* View = GetView();
   mScroller.Mover.Target = nullptr;
   View->SetClipChildren(true);

@@ -1,4 +1,5 @@
-// A viewport whose content can be dragged, with inertia. A vertical one paints a thumb at its right edge.
+// A viewport whose content can be dragged, with inertia. A vertical one moves it only up and down, and paints a thumb
+// at its right edge; the other kind moves it whichever way it is too large.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,78 @@
+"""Follows and drives the graphical screen through the transcript that the toolkit writes to the trace."""
+
+import re
+from dataclasses import dataclass
+
+from harness.machine import Machine
+
+_LINE = re.compile(r"^screen: (?:([+-]) (-?\d+),(-?\d+),(\d+),(\d+) (.*)|focus ?(.*)|(end))$|^(board: boot phase)", re.M)
+
+
+@dataclass(frozen=True)
+class Text:
+    """A text and the rectangle of its view. Line ends read as spaces."""
+
+    x: int
+    y: int
+    width: int
+    height: int
+    text: str
+
+    @property
+    def centre(self) -> tuple[int, int]:
+        return self.x + self.width // 2, self.y + self.height // 2
+
+
+class Gui:
+    """Texts are matched whole if possible, else as a part. Those under a translucent dialog still count as shown."""
+
+    def __init__(self, machine: Machine):
+        self.machine = machine
+
+    def _replay(self) -> tuple[list[Text], str]:
+        texts, focus, settled = [], "", ([], "")
+        for line in _LINE.finditer(self.machine.trace):
+            sign, *area, text, focused, end, rebooted = line.groups()
+            if rebooted:
+                texts, focus, settled = [], "", ([], "")
+            elif end:
+                settled = (list(texts), focus)
+            elif sign == "+":
+                texts.append(Text(*map(int, area), text))
+            elif sign == "-":
+                texts = [shown for shown in texts if shown != Text(*map(int, area), text)]
+            else:
+                focus = focused
+        return settled
+
+    @property
+    def texts(self) -> list[Text]:
+        """In the order in which they appeared."""
+        return self._replay()[0]
+
+    @property
+    def focus(self) -> str:
+        """The texts of the control that has the focus, joined by " | "."""
+        return self._replay()[1]
+
+    def find(self, text: str) -> Text | None:
+        newest_first = self.texts[::-1]
+        matches = [shown for shown in newest_first if shown.text == text] or [s for s in newest_first if text in s.text]
+        return matches[0] if matches else None
+
+    def row(self, text: str) -> list[str]:
+        """The texts on a level with one, from left to right, such as a prompt and its value."""
+        level = self.wait_for(text).centre[1]
+        return [shown.text for shown in sorted(self.texts, key=lambda s: s.x) if 0 <= level - shown.y < shown.height]
+
+    def wait_for(self, text: str) -> Text:
+        return self.machine.wait_for(lambda: self.find(text), f"{text!r} on the screen")
+
+    def wait_until_gone(self, text: str) -> None:
+        self.machine.wait_for(lambda: not self.find(text), f"{text!r} to leave the screen")
+
+    def wait_for_focus(self, text: str) -> None:
+        self.machine.wait_for(lambda: text in self.focus, f"the focus on {text!r}")
+
+    def click(self, text: str, button: str = "left") -> None:
+        self.machine.click(*self.wait_for(text).centre, button)

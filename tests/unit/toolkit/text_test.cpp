@@ -1,0 +1,182 @@
+#include "gui/toolkit/render/bitmap_canvas.h"
+#include "gui/toolkit/text/fonts.h"
+#include "gui/toolkit/text/text_element.h"
+#include "gui/toolkit/text/tooltip.h"
+#include "gui/toolkit/views/root_element.h"
+#include "platform/protocols/font_files.h"
+#include "platform/uefi/print.h"
+#include "tests/support/gui.h"
+
+namespace {
+
+using namespace Host;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int LineHeight = 22;
+
+class Text : public ToolkitTest {
+ protected:
+  Text() {
+    View->SetForegroundColour(Gfx::White);
+    View->SetSize(400, 300);
+  }
+
+  int WidthOf(std::u16string_view Words) {
+    Label->SetText(Words);
+    return Label->GetLayout().MeasureText();
+  }
+
+  std::vector<std::string> Lines(std::u16string_view Words, int Width) {
+    View->SetWidth(Width);
+    Label->SetText(Words);
+    const CTextLayout& Layout = Label->GetLayout();
+    std::vector<std::string> Rows;
+    for (const CTextLayout::Line& Row : Layout.GetLines()) {
+      Rows.push_back(ToUtf8(Layout.GetDisplayText().substr(Row.Start, Row.End - Row.Start)));
+    }
+    return Rows;
+  }
+
+  Gfx::IntRect Ink() {
+    Settle();
+    return View->GetCacheBitmap() ? View->GetCacheBitmap()->Ink : Gfx::IntRect{};
+  }
+
+  CTextElement* Label = Create<CTextElement>(Content());
+  CView* View = Label->GetView();
+};
+
+TEST_F(Text, BreaksAtWordsLineFeedsAndInsideWordsThatAreTooWide) {
+  const int Width = WidthOf(u"nnn nnn");
+  EXPECT_THAT(Lines(u"nnn nnn nn nnnnn", Width), ElementsAre("nnn nnn", "nn", "nnnnn"));
+  EXPECT_THAT(Lines(u"n\n\nn\n", Width), ElementsAre("n", "", "n", ""));
+  EXPECT_THAT(Lines(u"nnnnnnnnn n", Width), ElementsAre("nnnnnn", "nnn n"));
+  EXPECT_THAT(Lines(u"n\U0001F600", 1), ElementsAre("n", testing::Not(IsEmpty())));
+  EXPECT_THAT(Lines(u"n", 0), IsEmpty());
+
+  Label->MultiLine = false;
+  EXPECT_THAT(Lines(u"n\nnn\nn", Width), ElementsAre("n"));
+  Label->WordWrap = false;
+  EXPECT_THAT(Lines(u"n nnnnnnnnn", Width), ElementsAre("n nnnnn"));
+}
+
+TEST_F(Text, ChineseAndJapaneseWrapWithoutLosingCharacters) {
+  View->SetHeight(768);
+  for (const std::u16string_view Words : {u"简体中文繁體中文简体中文繁體中文", u"日本語日本語 日本語日本語日本語"}) {
+    for (const int Width : {30, 55, 100}) {
+      const auto Rows = Lines(Words, Width);
+      std::string Joined;
+      for (const std::string& Row : Rows) Joined += Row;
+      std::string Expected = ToUtf8(Words);
+      std::erase(Expected, ' ');
+      std::erase(Joined, ' ');
+      EXPECT_GT(Rows.size(), 1u);
+      EXPECT_EQ(Joined, Expected) << Width;
+    }
+  }
+}
+
+TEST_F(Text, ColourEscapesHoldAcrossLinesAndAdjacentOnesAllCount) {
+  Label->FontSize = 40;
+  Label->VerticalAlignment = Alignment::Start;
+  const int Width = WidthOf(u"HH");
+  EXPECT_THAT(Lines(u"H \x1B[;31;m\x1B[;44;mH H \\x1b[;40;mH \x1B[42mH \x1B[;99;mH", Width), testing::SizeIs(6));
+  Settle();
+  const Gfx::Bitmap& Picture = View->GetCacheBitmap()->Bitmap;
+  std::vector<uint32_t> Colours;
+  for (const CTextLayout::Line& Row : Label->GetLayout().GetLines()) {
+    const Gfx::Pixel* Pixels = Picture.Row(Row.Baseline - 2);
+    Colours.push_back(*std::max_element(Pixels, Pixels + Width));
+  }
+  EXPECT_THAT(Colours, ElementsAre(Gfx::White, 0xFFFFFF10, 0xFFFFFF10, 0xFF10FF10, 0xFF10FF10, Gfx::Black));
+}
+
+TEST_F(Text, ViewsFitTheirText) {
+  const int Width = WidthOf(u"two words");
+  Label->MarginX = 5;
+  Label->MarginY = 3;
+  View->SetFitBoth(true);
+  Label->SetText(u"two \x1B[;44;mwords");
+  EXPECT_EQ(View->GetBounds(), (Gfx::IntRect{0, 0, Width + 10, LineHeight + 10}));
+  EXPECT_EQ(Label->GetLayout().GetLines().size(), 1u);
+
+  View->SetFitBoth(false);
+  View->SetFitHeight(true);
+  View->SetWidth(Width - 1);
+  Label->SetText(u"two words");
+  EXPECT_EQ(View->GetHeight(), 2 * LineHeight + 10);
+  Label->SetText(u"");
+  EXPECT_EQ(View->GetHeight(), LineHeight + 10);
+
+  CTooltip* Tooltip = CRootElement::GetInstance().GetTooltip();
+  Tooltip->GetView()->SetWidth(140);
+  Tooltip->SetText(u"one\ntwo");
+  EXPECT_EQ(Tooltip->GetView()->GetBounds(), (Gfx::IntRect{0, 0, 140, 2 * 16 + 4 + 6}));
+}
+
+TEST_F(Text, AlignmentIgnoresTheMarginsAndGlowSurroundsTheText) {
+  Label->MarginX = 30;
+  Label->HorizontalAlignment = Label->VerticalAlignment = Alignment::End;
+  Label->SetText(u"HH HH");
+  EXPECT_NEAR(Ink().Right, 400, 2);
+  EXPECT_NEAR(Ink().Top, 300 - 17, 2);
+  Label->HorizontalAlignment = Label->VerticalAlignment = Alignment::Centre;
+  View->RequestRender();
+  const Gfx::IntRect Plain = Ink();
+  EXPECT_NEAR(Plain.Left + Plain.Right, 400, 2);
+  EXPECT_NEAR(Plain.Top + Plain.Bottom, 300, 2);
+  View->SetPaintGlow(true);
+  EXPECT_TRUE(Ink().Contains(Plain) && Ink().Right >= Plain.Right + 2);
+}
+
+TEST_F(Text, CaretAndHitTestsAgreeOnPositions) {
+  const int Letter = WidthOf(u"0");
+  Label->VerticalAlignment = Alignment::Start;
+  Lines(u"000\n00\n", 400);
+  const CTextLayout& Layout = Label->GetLayout();
+  EXPECT_EQ(Layout.NearestIndexAtX(1, Letter / 2 - 1), 4u);
+  EXPECT_EQ(Layout.NearestIndexAtX(1, (Letter + 1) / 2), 5u);
+  EXPECT_EQ(Layout.NearestIndexAtX(1, 400), 6u);
+  EXPECT_EQ(Layout.IndexAtX(CTextLayout::Side::Before, 0, Letter + 1), 1u);
+  EXPECT_EQ(Layout.IndexAtX(CTextLayout::Side::After, 0, Letter + 1), 2u);
+  EXPECT_THAT((std::array{Layout.LineOfIndex(3), Layout.LineOfIndex(4), Layout.LineOfIndex(7)}), ElementsAre(0, 1, 2));
+
+  Label->CaretShown = true;
+  Label->CaretIndex = 3;
+  const int Spaces = WidthOf(u" ");
+  Label->SetText(u" \n  ");
+  EXPECT_EQ(Ink().Left, Spaces);
+  EXPECT_NEAR(Ink().Bottom, Layout.GetLines()[1].Baseline, 1);
+  Label->SetText(u"");
+  EXPECT_NEAR(Ink().Height(), Theme::CaretHeight, 1);
+}
+
+TEST_F(Text, DamagedFontsAreSkippedAndWithoutAnyTheBuiltInOneDraws) {
+  const auto Heading = FindTypeface(HeadingFontGuid);
+  EXPECT_NE(Heading, FindTypeface(std::nullopt));
+  EXPECT_EQ(FindTypeface(EFI_GUID{}), FindTypeface(TextFontGuid));
+
+  Volume().Files[TextFontGuid].front().Data.resize(100);
+  Volume().Files.erase(FigureFontGuid);
+  LoadSetupFonts();
+  EXPECT_EQ(gFontTable.size(), 1u);
+  FreeSetupFonts();
+  Label->SetText(u"Text");
+  EXPECT_FALSE(Ink().IsEmpty());
+}
+
+TEST_F(Text, TranscriptTracesWhatCanBeSeenButNoSecret) {
+  auto* Password = Create<CTextElement>(Content());
+  Password->Secret = true;
+  Password->GetView()->SetSize(100, 30);
+  Password->SetText(u"hunter2");
+  Label->SetText(u"Two\n\x1B[;44;mlines");
+  Settle();
+  AddView(Content(), 0, 0, 400, 300, Gfx::Black);
+  Settle();
+  EXPECT_THAT(Log().Lines, ElementsAre("screen: + 0,0,400,300 Two lines", "screen: end",
+                                       "screen: - 0,0,400,300 Two lines", "screen: end"));
+}
+
+}  // namespace
