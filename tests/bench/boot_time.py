@@ -46,7 +46,7 @@ def main() -> None:
     rounds = [(time_one_boot(ours), time_one_boot(stock)) for _ in range(1 + ROUNDS)][1:]
     our_time, stock_time = (statistics.median(times) for times in zip(*rounds))
     ratio = statistics.median(mine / theirs for mine, theirs in rounds)
-    verdict = "" if ratio <= BUDGET else "  OVER BUDGET"
+    verdict = "" if ratio <= BUDGET else "  MISSED"
     print(f"Reset to loader: {our_time:.2f} s, stock {stock_time:.2f} s: {ratio:.2f} times (budget {BUDGET:.2f}){verdict}")
 
 
