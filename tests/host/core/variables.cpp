@@ -61,6 +61,13 @@ EFI_STATUS EFIAPI SetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32
   return EFI_SUCCESS;
 }
 
+EFI_STATUS EFIAPI QueryVariableInfo(uint32_t, uint64_t* Storage, uint64_t* Remaining, uint64_t* MaxVariableSize) {
+  *Storage = *Remaining = 256 * 1024;
+  for (const StoredVariable& Variable : Variables().All) *Remaining -= std::min(*Remaining, Variable.Data.size());
+  *MaxVariableSize = VariableStore::MaxVariableSize;
+  return EFI_SUCCESS;
+}
+
 }  // namespace
 
 VariableStore& Variables() { return Instance<VariableStore>(); }
@@ -69,6 +76,7 @@ void AddVariableServices(EFI_RUNTIME_SERVICES& Table) {
   Table.GetVariable = GetVariable;
   Table.GetNextVariableName = GetNextVariableName;
   Table.SetVariable = SetVariable;
+  Table.QueryVariableInfo = QueryVariableInfo;
 }
 
 }  // namespace Host
