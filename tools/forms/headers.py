@@ -74,7 +74,7 @@ def default_stores(form_set: FormSet, namespace: str) -> str:
     for store in stores:
         data = textwrap.wrap(", ".join(map(str, store.defaults)), 116, initial_indent="    ", subsequent_indent="    ")
         body += [f"inline constexpr uint8_t {store.identifier}Defaults[] = {{", *data, "};"]
-    body += ["", "inline constexpr DefaultStore DefaultStores[] = {"]
+    body += ["", "inline constexpr Board::DefaultStore DefaultStores[] = {"]
     for store in stores:
         routed = str(store.route == Route.ROUTED).lower()
         body.append(f"    {{{_variable(store)}, {store.identifier}Defaults, {store.signature:#010x}, {routed}}},")
