@@ -3,6 +3,8 @@
 // The entry at SelectedIndex (hidden ones count) is the default.
 #pragma once
 
+#include <optional>
+
 #include "platform/uefi/base.h"
 
 struct CONTROL_RECORD;
@@ -19,3 +21,14 @@ EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE HiiHandle, size_t OptionIn
 
 // Makes the n-th legacy group the one being edited, and tells the forms how many devices it has.
 void EditLegacyGroup(size_t Position);
+
+// Spans a step that reloads the cache or moves the boot options: afterwards the same legacy group is being edited.
+class KeptLegacyGroup {
+ public:
+  KeptLegacyGroup();
+  KeptLegacyGroup(const KeptLegacyGroup&) = delete;
+  ~KeptLegacyGroup();
+
+ private:
+  std::optional<uint16_t> mNumber;
+};

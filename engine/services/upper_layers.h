@@ -1,8 +1,6 @@
 // What the engine's services need of the layers above them.
 #pragma once
 
-#include <string>
-
 #include "engine/variables/cache.h"
 #include "platform/protocols/setup_services.h"
 
@@ -16,7 +14,6 @@ bool IsTextSetupRunning();
 EFI_STATUS RunSetupForDriver();
 // Whether the legacy group being edited is still a boot option.
 bool IsLegacyGroupBeingEdited();
-std::u16string DescribeDevicePath(ByteSpan Path);
 // Copies defaults into the edited values, after a yes in the box if one is given.
 void ApplyDefaultValues(const VARIABLE_CACHE& Defaults, const MESSAGE_BOX_DATA* Confirmation);
 

@@ -18,6 +18,7 @@ EFI_STATUS TuiTextArea::Initialize(const CONTROL_RECORD& Control) {
 }
 
 void TuiTextArea::SetText(EFI_HII_HANDLE HiiHandle, EFI_STRING_ID StringId) {
+  if (HiiHandle != mHiiHandle || StringId != mStringId) mScrollOffset = 0;
   mHiiHandle = HiiHandle;
   mStringId = StringId;
 }
@@ -44,7 +45,6 @@ EFI_STATUS TuiTextArea::Draw() {
     if (Line < LineCount) DrawAlignedText(Left, Left + Width, Top + Row, mAlignment, Lines[Line], Attribute());
   }
   MarkTextRowsDirty(Top, Top + Height - 1);
-  if (Scrolling) FlushTextScreen();
   return EFI_SUCCESS;
 }
 

@@ -1,0 +1,91 @@
+#include "boot/menus/boot_menu.h"
+
+#include "boot/launch/launch.h"
+#include "boot/options/boot_now.h"
+#include "boot/post/boot_flow.h"
+#include "boot/setup/setup_entry.h"
+#include "engine/boot_manager.h"
+#include "engine/hooks.h"
+#include "engine/state.h"
+#include "engine/strings/strings.h"
+#include "engine/variables/cache.h"
+#include "platform/uefi/variable.h"
+#include "resources/string_ids.h"
+#include "tui/screen/text_screen.h"
+#include "tui/setup/layout.h"
+
+std::vector<BBS_MENU_ITEM> gBbsMenuItems;
+std::optional<size_t> gBbsMenuSelection;
+
+namespace {
+
+constexpr NvramVariable BootNowCount{u"BootNowCount", "052E6EB0-F240-42C5-8309-45874545C6B4"_guid,
+                                     VariableAccess::Volatile};
+constexpr uint16_t UnknownEntryCount = 2;
+
+// One string for each position, reused by later menus. A popup tells its items apart by their ids, so two devices
+// of the same name must not share one.
+EFI_STRING_ID GetEntryToken(const BBS_MENU_ITEM& Item) {
+  static std::vector<EFI_STRING_ID> Tokens;
+  if (Item.Index >= Tokens.size()) Tokens.resize(Item.Index + 1);
+  return Tokens[Item.Index] = NewStringAllLanguages(gEngineHiiHandle, Tokens[Item.Index], *Item.Name);
+}
+
+}  // namespace
+
+EFI_STATUS BuildBbsMenuItems() {
+  PrepareSetupEntry();
+  BootNowCount.WriteValue(CountBootNowEntries());
+  if (const auto Status = LoadVariableCache(&gStdDefaultsCache); EFI_ERROR(Status)) return Status;
+  SetTextScreenSize(MaxScreenColumns, MaxScreenRows);
+
+  gBbsMenuItems.clear();
+  const uint16_t Count = BootNowCount.ReadValue<uint16_t>().value_or(UnknownEntryCount);
+  for (uint32_t Index = 0; Index < Count; ++Index) gBbsMenuItems.push_back({GetBootNowName(Index), Index});
+  return EFI_SUCCESS;
+}
+
+bool IsBbsMenuItemOffered(const BBS_MENU_ITEM& Item) { return Item.Name && !IsBootNowEntryDisabled(Item.Index); }
+
+EFI_STATUS ChooseBootDevice(PostOperation::PopupMenu* ShowPopup) {
+  std::vector<POPUP_MENU_ITEM> Items;
+  for (const BBS_MENU_ITEM& Entry : gBbsMenuItems) {
+    Items.emplace_back().StringId = IsBbsMenuItemOffered(Entry) ? GetEntryToken(Entry) : POPUP_MENU_ITEM::Unlisted;
+  }
+  Items.emplace_back().StringId = Str::EnterSetup;
+
+  gBbsMenuSelection.reset();
+  uint16_t Chosen = 0;
+  const EFI_STATUS Status = ShowPopup(gEngineHiiHandle, Str::SelectBootDevice, Str::BootMenuHelp, Items.data(),
+                                      static_cast<uint16_t>(Items.size()), &Chosen);
+  if (Status == EFI_ABORTED) CallHook(HOOK_START_NORMAL_BOOT);
+  if (EFI_ERROR(Status)) return Status;
+
+  if (Chosen < gBbsMenuItems.size()) {
+    gBbsMenuSelection = Chosen;
+  } else {
+    gEnterSetupRequest = true;
+  }
+  return Status;
+}
+
+void BootFromBbsMenu() {
+  if (gEnterSetupRequest) return;
+  if (!gBbsMenuSelection) return WalkBootOrder();
+
+  // Copies, because a started program may run setup and so rebuild the list.
+  const size_t Chosen = *gBbsMenuSelection;
+  const auto Items = gBbsMenuItems;
+  BootNowByIndex(Chosen);
+  for (const BBS_MENU_ITEM& Item : Items) {
+    if (Item.Index != Chosen && IsBbsMenuItemOffered(Item)) BootNowByIndex(Item.Index);
+  }
+}
+
+void ShowBootDevicePopup() {
+  ClearTextScreen();
+  SetTextModeAndLayout();
+  ChooseBootDevice(gPostManager.ShowPostPopupMenu);
+  gBootFlow = BootFlow::Normal;
+  StoreBootFlow(BootFlow::Normal);
+}

@@ -1,0 +1,27 @@
+// What the text-mode setup needs of the boot manager and the security code. Everything here is defined under boot/.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/protocols/message_box_data.h"
+#include "tui/core/object.h"
+
+// The commands on all values. Each asks first, in a yes/no box.
+void LoadPreviousValues(bool Ask);
+bool SaveSetupChanges(const MESSAGE_BOX_DATA* Confirmation);
+bool ExitWithoutSaving();
+
+// Does the engine's own work for a chosen row; nothing for an ordinary one.
+void HandleSpecialQuestion(CONTROL_RECORD& Control);
+
+// The rows that a control stands for: one for each entry if it is the template of a run-time list, else itself.
+std::vector<CONTROL_RECORD> ExpandToRows(const CONTROL_RECORD& Control);
+
+std::optional<uint16_t> GetAdjacentLegacyDevice(size_t QuestionOffset, bool Up);
+
+// The control of a password question. It reports a PasswordChange.
+std::unique_ptr<TuiControl> CreatePasswordControl();
+
+// Sets the password on the drive itself. EFI_UNSUPPORTED when the question is no drive's.
+EFI_STATUS SetHddPassword(uint32_t VariableIndex, size_t Offset, std::u16string_view Text);
