@@ -30,7 +30,7 @@ EFI_STATUS RefuseNestedSetup() {
 EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> Handles, const EFI_GUID* FormSet) {
   // The boot password is asked for when the polling starts, so a driver's form cannot come before it.
   if (!gConsoleControl) InitializePostScreen();
-  if (!std::exchange(gPostHotKeysStarted, true)) StartPostHotKeyPolling();
+  if (!gPostHotKeysStarted) StartPostHotKeyPolling();
 
   SendFormRequest Request;
   for (EFI_HII_HANDLE Handle : Handles) {

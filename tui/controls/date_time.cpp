@@ -1,5 +1,7 @@
 #include "tui/controls/date_time.h"
 
+#include <utility>
+
 #include "engine/forms/opcodes.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/values.h"

@@ -1,6 +1,7 @@
 #include "tui/controls/popup_select.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot_manager.h"
 #include "engine/forms/opcodes.h"

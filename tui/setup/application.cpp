@@ -1,6 +1,7 @@
 #include "tui/setup/application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/form_sets.h"
 #include "engine/front_end.h"

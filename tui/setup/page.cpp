@@ -43,9 +43,7 @@ void FillMainFrame(TuiFrame& Frame, const PAGE_RECORD& Page) {
     for (const FixedLabel& Label : ExitLabels) Frame.AddControl(MakeOwnControl(CONTROL_TYPE_LABEL, RootPage, Label));
     return;
   }
-  for (const CONTROL_RECORD& Control : Page.Controls) {
-    for (const CONTROL_RECORD& Row : ExpandToRows(Control)) Frame.AddControl(Row);
-  }
+  for (const CONTROL_RECORD& Row : ListPageRows(Page)) Frame.AddControl(Row);
 }
 
 TuiTextArea* AddFrameTextArea(TuiFrame& Frame, EFI_STRING_ID Text, TextAlignment Alignment) {

@@ -1,4 +1,4 @@
-// What the text-mode setup needs of the boot manager and the security code. Everything here is defined under boot/.
+// What the text-mode setup needs of the layers above it.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,13 @@
 #include "platform/protocols/message_box_data.h"
 #include "tui/core/object.h"
 
+// Defined under gui/pages/.
+
+// The page's controls, with one for each entry in place of the template of a run-time list.
+std::vector<CONTROL_RECORD> ListPageRows(const PAGE_RECORD& Page);
+
+// Defined under boot/.
+
 // The commands on all values. Each asks first, in a yes/no box.
 void LoadPreviousValues(bool Ask);
 bool SaveSetupChanges(const MESSAGE_BOX_DATA* Confirmation);
@@ -14,9 +21,6 @@ bool ExitWithoutSaving();
 
 // Does the engine's own work for a chosen row; nothing for an ordinary one.
 void HandleSpecialQuestion(CONTROL_RECORD& Control);
-
-// The rows that a control stands for: one for each entry if it is the template of a run-time list, else itself.
-std::vector<CONTROL_RECORD> ExpandToRows(const CONTROL_RECORD& Control);
 
 std::optional<uint16_t> GetAdjacentLegacyDevice(size_t QuestionOffset, bool Up);
 
