@@ -51,7 +51,7 @@ void OnValueChanged(const CONTROL_RECORD& Control, const TuiReport::ValueChange&
 
 // A drive keeps its own password, so nothing is cached for it even when the drive refuses.
 void OnPasswordChanged(const CONTROL_RECORD& Control, const TuiReport::PasswordChange& Change) {
-  if (SetHddPassword(Change.VariableIndex, Change.Offset, Change.Text) != EFI_UNSUPPORTED) return NoteEdit(Control);
+  if (SetHddPassword(Control, Change.Text) != EFI_UNSUPPORTED) return NoteEdit(Control);
   Bytes Stored = TextToBytes(Change.Text, Change.Width);
   if (!Change.Text.empty() && IsPasswordEncoded(Control)) InvokeEncodePasswordHook(Stored);
   OnValueChanged(Control, {Change.VariableIndex, Change.Offset, Stored});

@@ -28,4 +28,4 @@ std::optional<uint16_t> GetAdjacentLegacyDevice(size_t QuestionOffset, bool Up);
 std::unique_ptr<TuiControl> CreatePasswordControl();
 
 // Sets the password on the drive itself. EFI_UNSUPPORTED when the question is no drive's.
-EFI_STATUS SetHddPassword(uint32_t VariableIndex, size_t Offset, std::u16string_view Text);
+EFI_STATUS SetHddPassword(const CONTROL_RECORD& Control, std::u16string_view Text);
