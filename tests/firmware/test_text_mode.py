@@ -1,0 +1,113 @@
+"""The text-mode dialogs as other drivers get them, and the text-mode setup."""
+
+from dataclasses import replace
+
+from harness import Machine, efi
+
+CELL_WIDTH = 8
+
+
+def shows(machine: Machine, *texts: str) -> list[str]:
+    """Waits until the console has all the texts, and returns its lines."""
+
+    def lines() -> list[str] | None:
+        seen = machine.console_lines()
+        return seen if all(any(text in line for line in seen) for text in texts) else None
+
+    return machine.wait_for(lines, f"{texts} on the console")
+
+
+def check_message_box(machine: Machine):
+    lines = shows(machine, "Question 1", "This message is exactly sixty columns", "wide, so it must wrap.", "Yes", "└")
+    top = next(line for line in lines if "Question 1" in line)
+    left, right = top.index("┌"), top.index("┐")
+    assert right - left + 1 == 45 and abs(left - (len(top) - 1 - right)) <= 1
+    machine.screenshot("message_box")
+
+    for number, keys, answer in ((1, ["enter"], "0"), (2, ["right", "enter"], "1"), (3, ["esc"], "1")):
+        shows(machine, f"Question {number}")
+        machine.press(*keys)
+        assert machine.wait_for_trace(r"dialogs: answer (\d+)")[1] == answer
+
+
+def check_popup_menu(machine: Machine):
+    lines = shows(machine, "First menu", "Entry 00", "▲", "▼", "Pick one")
+    assert not any("Entry 29" in line or "Secret" in line for line in lines)
+    machine.screenshot("popup_menu")
+    machine.press("up")
+    assert not any("Entry 00" in line for line in shows(machine, "Entry 29"))
+    machine.press("down", "down", "enter")
+    machine.wait_for_trace("dialogs: menu Success 3$")
+
+    shows(machine, "Second menu")
+    machine.press("s")
+    machine.wait_for_trace("dialogs: menu Success 30$")
+    assert not any("Entry" in line for line in shows(machine, "Question 3", "wide, so it must wrap."))
+    machine.press("x")
+
+
+def check_input_box(machine: Machine):
+    shows(machine, "Sign in")
+    machine.type("Ada")
+    machine.press("enter")
+    machine.type("qzqz")
+    assert not any("qz" in line for line in shows(machine, "[Ada", "[****"))
+    machine.screenshot("input_box")
+    machine.press("enter")
+    machine.wait_for_trace("dialogs: input Success Ada qzqz$")
+
+    shows(machine, "Once more")
+    machine.press("backspace", "x", "esc")
+    machine.wait_for_trace("dialogs: input Aborted Ada qzqz$")
+
+
+def check_progress_box(machine: Machine):
+    for percent, blocks in ((50, 17), (100, 43)):
+        machine.wait_for_trace(f"dialogs: progress {percent}$")
+        colours = machine.screenshot(f"progress_{percent}").convert("RGB").getcolors()
+        cyan = sum(count for count, (red, green, blue) in colours if red == 0 and green == blue > 0)
+        assert cyan == blocks * CELL_WIDTH * 19
+        machine.press("x")
+
+
+def test_dialogs_of_the_post_manager(machine: Machine):
+    machine.settings["Timeout.Seconds"] = 0
+    machine.add_boot_application("post_dialogs")
+    machine.start()
+    check_message_box(machine)
+    check_popup_menu(machine)
+    check_input_box(machine)
+    check_progress_box(machine)
+    shows(machine, "Настройки → │ ok")
+
+
+def test_text_mode_setup(machine: Machine):
+    sections = machine.manifest.file("VorlanSetup").sections
+    code = next(index for index, section in enumerate(sections) if section.type == "PE32")
+    sections[code] = replace(sections[code], path=str(efi("text_setup")))
+    machine.settings["Passwords.QuietBoot"] = 0
+    machine.start()
+
+    shows(machine, "Pinboard", "Select Screen")
+    machine.press("right")
+    shows(machine, "System Language", "[English]", "The language of the setup.")
+    machine.screenshot("main")
+
+    machine.press("right", "right", "enter")
+    shows(machine, "Virtualization", "IOMMU")
+    machine.press("enter")
+    shows(machine, "─ Virtualization ─")
+    machine.screenshot("options")
+    machine.press("up", "enter")
+    machine.wait_for(lambda: not machine.find_console_text("IOMMU"), "the dependent row to go")
+
+    machine.press("esc")
+    shows(machine, "Storage Configuration")
+    machine.press("left", "end")
+    shows(machine, "▲", "▼")
+    machine.screenshot("scrolled")
+
+    machine.press("esc")
+    shows(machine, "Quit without saving?")
+    machine.press("enter")
+    machine.wait_for_trace("text setup: left")

@@ -1,0 +1,38 @@
+// Boot options 0, 1, 2... in that order, each for a program on a USB drive that notes its start and returns.
+#pragma once
+
+#include "boot/options/boot_options.h"
+#include "boot/options/option_order.h"
+#include "platform/uefi/print.h"
+#include "tests/host/machine.h"
+
+namespace Host {
+
+struct SampleOptions {
+  struct Option {
+    const char16_t* Description;
+    uint32_t Attributes = LOAD_OPTION_ACTIVE;
+  };
+
+  SampleOptions(std::initializer_list<Option> Options) {
+    Drive& Usb = Drive::AttachUsb();
+    OptionOrder Order;
+    for (const auto& [Description, Attributes] : Options) {
+      const uint16_t Number = Order.emplace_back(Order.size());
+      const auto File = Format(u"\\%d.EFI", Number);
+      Usb.Put(File, Images().Define([this, Number](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+        Started.push_back(Number);
+        return EFI_SUCCESS;
+      }));
+      const Bytes Path = MakeFileDevicePath(Usb.Handle, File);
+      const auto Name = BootOptionVariableName(Number);
+      NvramVariable{Name.c_str(), EFI_GLOBAL_VARIABLE}.Write(
+          ByteWriter{}.U32(Attributes).U16(Path.size()).Utf16Z(Description).Append(Path).Span());
+    }
+    WriteBootOrder(Order);
+  }
+
+  std::vector<uint16_t> Started;
+};
+
+}  // namespace Host

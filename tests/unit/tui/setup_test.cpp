@@ -1,0 +1,328 @@
+// The text-mode setup, over the board's forms and those of the workbench driver.
+#include <random>
+
+#include "engine/hooks.h"
+#include "engine/state.h"
+#include "platform/protocols/setup_forms.h"
+#include "platform/uefi/print.h"
+#include "tests/support/loaded_setup.h"
+#include "tests/support/sample_options.h"
+#include "tests/support/workbench.h"
+#include "tests/unit/tui/text_mode_test.h"
+#include "tui/controls/setup_control.h"
+#include "tui/setup/application.h"
+#include "tui/setup/layout.h"
+
+namespace Host {
+namespace {
+
+using Speed = Workbench::BenchLayout::SpeedOption;
+
+#define EXPECT_SHOWN(Wanted) EXPECT_TRUE(Console().Shows(Wanted)) << Console().Text()
+#define EXPECT_NOT_SHOWN(Wanted) EXPECT_FALSE(Console().Shows(Wanted)) << Console().Text()
+
+class TextSetup : public TextModeTest {
+ protected:
+  void Start(int Columns = 100, int Rows = 31) {
+    mDriver.Publish();
+    ASSERT_TRUE(LoadSetupForTextMode());
+    SetTextScreenSize(Columns, Rows);
+    SetTextModeAndLayout();
+    Cpu().Start([] { TuiApplication{}.Run(); });
+  }
+
+  void Open(const EFI_GUID& FormSet, uint16_t FormId) {
+    gTuiApplication->OpenPage(FindPageByGuidAndForm(FormSet, FormId)->PageIndex);
+    Cpu().RunFor(200ms);
+  }
+
+  void StartOnWorkbench() {
+    Start();
+    Open(MainFormSetGuid, SetupForm::Advanced);
+    Focus(u"Workbench");
+    Keys(u"\r");
+  }
+
+  static bool HasFocus(std::u16string_view Prompt) { return ColorsOf(Prompt) == (TextColor::White | TextColor::OnLightGray); }
+
+  static void Focus(std::u16string_view Prompt) {
+    for (int Tries = 0; Tries < 60 && !HasFocus(Prompt); ++Tries) Keys(u"↓");
+    ASSERT_TRUE(HasFocus(Prompt)) << ToUtf8(Prompt) << '\n' << Console().Text();
+  }
+
+  // What stands to the right of the prompt in the main frame.
+  static std::string ValueOf(std::u16string_view Prompt) {
+    const auto Place = FindOnConsole(Prompt);
+    if (!Place) return "(no such row)";
+    auto Value = Console().Row(Place->Row).substr(Place->Column + gPromptWidth, 24);
+    return ToUtf8(Value.erase(Value.find_last_not_of(u' ') + 1));
+  }
+
+  Workbench::Driver mDriver;
+};
+
+class TextSetupAtSize : public TextSetup, public testing::WithParamInterface<std::pair<int, int>> {};
+INSTANTIATE_TEST_SUITE_P(Both, TextSetupAtSize, testing::Values(std::pair{100, 31}, std::pair{80, 25}));
+
+TEST_P(TextSetupAtSize, TabsSubmenusAndTheWayBack) {
+  Start(GetParam().first, GetParam().second);
+  Keys(u"←");
+  EXPECT_SHOWN("Save Changes & Reset");
+  Keys(u"→→→→");
+  EXPECT_EQ(ColorsOf(u" Advanced "), TextColor::Blue | TextColor::OnLightGray);
+  EXPECT_SHOWN("The processor's");
+
+  Keys(u"\r→");
+  EXPECT_SHOWN("Virtualization");
+  EXPECT_NOT_SHOWN("Pinboard");
+  Keys(u"\x1B");
+  EXPECT_TRUE(HasFocus(u"CPU Configuration"));
+
+  Keys(u"\x1B→\r");
+  EXPECT_NOT_SHOWN("Quit without saving?");
+  Keys(u"\x1B\r");
+  EXPECT_TRUE(Cpu().RunToEnd());
+}
+
+TEST_P(TextSetupAtSize, TheFocusSkipsHiddenAndGrayedRowsAndScrolls) {
+  Start(GetParam().first, GetParam().second);
+  Open(Workbench::FormSetGuid, Workbench::FormId::Top);
+  EXPECT_SHOWN("A signed byte.");
+  EXPECT_NOT_SHOWN("Brightness");
+  EXPECT_EQ(ColorsOf(u"Blink"), TextColor::DarkGray | TextColor::OnLightGray);
+  Focus(u"Lamp");
+  Keys(u"↓");
+  EXPECT_TRUE(HasFocus(u"Label"));
+  Keys(u"↑+↓");
+  EXPECT_TRUE(HasFocus(u"Brightness"));
+
+  Focus(u"Long List");
+  const int Rows = GetParam().first == 100 ? 25 : 19;
+  Keys(u'\r' + std::u16string(Rows, u'↓'));
+  EXPECT_NOT_SHOWN("Row 01");
+  EXPECT_SHOWN("Row 02");
+  EXPECT_SHOWN("▲");
+  EXPECT_TRUE(HasFocus(Format(u"Row %02d", Rows + 1)));
+  for (const auto& [Key, Row] : {std::pair{SCAN_END, u"Row 30"}, {SCAN_DOWN, u"Row 01"}, {SCAN_UP, u"Row 30"},
+                                 {SCAN_PAGE_UP, u"Row 01"}, {SCAN_PAGE_DOWN, u"Row 30"}, {SCAN_HOME, u"Row 01"}}) {
+    Keyboard().Press(Key);
+    EXPECT_TRUE(HasFocus(Row)) << Key << '\n' << Console().Text();
+  }
+}
+
+TEST_F(TextSetup, NumericsKeepToTheirRangeAndBase) {
+  const struct {
+    const char16_t* Prompt;
+    const char16_t* Script;
+    const char* Shown;
+  } Steps[] = {
+      {u"Offset", u"-", "-1"},
+      {u"Offset", u"\b\b-128\r-", "-128"},
+      {u"Offset", u"+", "-127"},
+      {u"Offset", u"1a0\r+", "10"},
+      {u"Offset", u"\b\b\r", "-128"},
+      {u"Offset", u"7↓", "7"},
+      {u"Mask", u"-", "0"},
+      {u"Mask", u"gFFFFFFFFffffffe8\r++", "fffffffffffffff8"},
+  };
+  StartOnWorkbench();
+  for (const auto& [Prompt, Script, Shown] : Steps) {
+    Focus(Prompt);
+    Keys(Script);
+    EXPECT_EQ(ValueOf(Prompt), Shown) << ToUtf8(Script);
+  }
+
+  // Cut down to the question's width, both would be in range.
+  for (const auto& [Prompt, Script] : {std::pair{u"Offset", u"261\r"}, {u"Mask", u"10000000000000001\r"}}) {
+    Focus(Prompt);
+    Keys(Script);
+    EXPECT_SHOWN("Invalid Input Range");
+    Keys(u"\r");
+  }
+  EXPECT_EQ(mDriver.Edited().Offset, 7);
+  EXPECT_EQ(uint64_t{mDriver.Edited().Mask}, 0xFFFFFFFFFFFFFFF8);
+  EXPECT_FALSE(gResetRequired);
+}
+
+TEST_F(TextSetup, AOneOfIsRepairedEditedAndRefusedAtItsFullWidth) {
+  mDriver.Stored.Speed = Speed{0x30002};
+  StartOnWorkbench();
+  EXPECT_EQ(Speed{mDriver.Edited().Speed}, Speed::Fast);
+
+  Focus(u"Speed");
+  Keys(u"\r↑\x1B");
+  EXPECT_EQ(ValueOf(u"Speed"), "[Fast]");
+  Keys(u"\r↑\r");
+  EXPECT_EQ(Speed{mDriver.Edited().Speed}, Speed::Slow);
+  EXPECT_TRUE(gResetRequired);
+
+  mDriver.OnCallback = [](EFI_BROWSER_ACTION) { return EFI_ACCESS_DENIED; };
+  Keys(u"+");
+  EXPECT_EQ(ValueOf(u"Speed"), "[Slow]");
+}
+
+TEST_F(TextSetup, StringsOrderedListsAndTheResetButton) {
+  StartOnWorkbench();
+  Focus(u"Label");
+  Keys(u"\rab\x1B");
+  EXPECT_NOT_SHOWN("Invalid Input Range");
+  Keys(u"\rab\r");
+  EXPECT_SHOWN("Invalid Input Range");
+  Keys(u"\r\rfull nameX\r");
+  EXPECT_EQ(ValueOf(u"Label"), "full nam");
+
+  Focus(u"Order");
+  Keys(u"\r+--↑+\x1B");
+  EXPECT_EQ(std::to_array(mDriver.Edited().Order), (std::array<uint8_t, 3>{3, 2, 1}));
+  EXPECT_EQ(ValueOf(u"Order"), "[Blue]");
+
+  Focus(u"Lamp");
+  Keys(u"+");
+  EXPECT_EQ(mDriver.Edited().Lamp, 1);
+  Focus(u"Start Over");
+  Keys(u"\r");
+  EXPECT_EQ(mDriver.Edited().Lamp, 0);
+}
+
+TEST_F(TextSetup, AFailingCheckHoldsTheUserOnThePage) {
+  StartOnWorkbench();
+  Focus(u"Checked");
+  Keys(u"\r+");
+  for (const char16_t* Key : {u"↓", u"\x1B"}) {
+    Keys(Key);
+    EXPECT_SHOWN("That cannot be.");
+    Keys(u"\r");
+    EXPECT_TRUE(HasFocus(u"Faulty"));
+  }
+  Keys(u"+\x1B");
+  EXPECT_SHOWN("Long List");
+}
+
+TEST_F(TextSetup, TheDateAndTheTimeEditTheClock) {
+  const struct {
+    EFI_TIME Before;
+    const char16_t* Prompt;
+    const char16_t* Script;
+    const char* Shown;
+  } Cases[] = {
+      {{2024, 2, 29, 10, 59}, u"System Time", u"\t+", "[10:00:"},
+      {{2024, 2, 29, 0, 5}, u"System Time", u"-", "[23:05:"},
+      {{2024, 2, 29, 0, 5}, u"System Time", u"117\r9\x1B", "[17:05:"},
+      {{2024, 1, 31}, u"System Date", u"+", "[Thursday 02/01/2024]"},
+      {{2024, 3, 31}, u"System Date", u"-", "[Thursday 02/29/2024]"},
+      {{2024, 3, 31}, u"System Date", u"23\t", "[Sunday 03/31/2024]"},
+      {{2024, 1, 1}, u"System Date", u"\t\t2000\t", "[Saturday 01/01/2000]"},
+      {{9999, 12, 31}, u"System Date", u"\t\t+", "[Friday 12/31/9999]"},
+  };
+  Start();
+  Keys(u"→");
+  for (const auto& [Before, Prompt, Script, Shown] : Cases) {
+    Focus(u"System Language");
+    ASSERT_EQ(Clock().SetCalendar(Before), EFI_SUCCESS);
+    Focus(Prompt);
+    Keys(Script);
+    Focus(u"System Language");  // From here on the row shows the clock, not what was typed.
+    EXPECT_TRUE(ValueOf(Prompt).starts_with(Shown)) << ValueOf(Prompt) << " for " << Shown;
+  }
+}
+
+TEST_F(TextSetup, OnceTheGraphicalSetupHasStartedOnlyTheTimeStillEdits) {
+  StartOnWorkbench();
+  CallHook(HOOK_PREPARE_SETUP_PAGES);
+  Keys(u"5\r+");
+  EXPECT_EQ(mDriver.Edited().Offset, 0);
+
+  Open(MainFormSetGuid, SetupForm::Main);
+  Focus(u"System Time");
+  Keys(u"21\r");
+  EXPECT_EQ(Clock().Calendar().Hour, 21);
+}
+
+TEST_F(TextSetup, PlusAndMinusMoveABootOption) {
+  SampleOptions Options{{u"First"}, {u"Second"}, {u"Unseen", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN}};
+  Start();
+  Open(MainFormSetGuid, SetupForm::Boot);
+  Focus(u"Boot Option #2");
+  Keys(u"-");
+  EXPECT_EQ(GetCachedBootOrder(), (OptionOrder{0, 1, 2}));
+  Keys(u"+");
+  EXPECT_EQ(GetCachedBootOrder(), (OptionOrder{1, 0, 2}));
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), "[Second]");
+
+  Keys(u"↓\r");
+  EXPECT_EQ(Options.Started, std::vector<uint16_t>{0});
+  EXPECT_SHOWN("Boot Override");
+}
+
+TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {
+  StartOnWorkbench();
+  Keys(u"+");
+  const auto Line = FindOnConsole(u"F4: Save & Exit").value();
+  gTuiApplication->ExitRequested = true;
+  ASSERT_TRUE(Cpu().RunToEnd());
+
+  bool Left = false;
+  Cpu().Start([&] {
+    TuiApplication Application;
+    TUI_ACTION Click{.Kind = ActionKind::Click, .Click = {uint32_t(Line.Row), uint32_t(Line.Column), ClickCode::LeftClick}};
+    Application.HandleAction(Click);
+    Left = Application.ExitRequested;
+  });
+  Keys(u"\r");
+  EXPECT_TRUE(Left && gChangesSaved);
+  EXPECT_EQ(mDriver.Stored.Offset, 1);
+}
+
+TEST_F(TextSetup, ADriverReplacesAndRemovesTheFormsBeingShown) {
+  StartOnWorkbench();
+  mDriver.OnCallback = [this](EFI_BROWSER_ACTION Action) {
+    if (Action == EFI_BROWSER_ACTION_CHANGED) mDriver.Update();
+    return EFI_SUCCESS;
+  };
+  Focus(u"Speed");
+  Keys(u"+");
+  EXPECT_TRUE(HasFocus(u"Speed"));
+  EXPECT_EQ(ValueOf(u"Speed"), "[Slow]");
+
+  Keys(u"\r");
+  mDriver.Withdraw();
+  Keys(u"↓\x1B");
+  EXPECT_SHOWN("CPU Configuration");
+  EXPECT_NOT_SHOWN("Workbench");
+}
+
+TEST_P(TextSetupAtSize, SurvivesRandomKeysClicksAndFormChanges) {
+  Start(GetParam().first, GetParam().second);
+  gTuiApplication->ExitRequested = true;
+  ASSERT_TRUE(Cpu().RunToEnd());
+
+  constexpr EFI_INPUT_KEY AllKeys[] = {
+      {SCAN_UP}, {SCAN_DOWN}, {SCAN_DOWN}, {SCAN_DOWN},  {SCAN_LEFT}, {SCAN_RIGHT}, {SCAN_PAGE_UP}, {SCAN_PAGE_DOWN},
+      {SCAN_HOME}, {SCAN_END}, {SCAN_ESC}, {SCAN_F2},    {SCAN_F10},  {0, u'\r'},   {0, u'\r'},     {0, u'\t'},
+      {0, u'\b'}, {0, u'+'},  {0, u'-'},   {0, u'7'},    {0, u'f'},   {0, u'k'},    {0, u'm'}};
+  std::mt19937 Random(GetParam().first);
+  const auto AnyKey = [&] { return AllKeys[Random() % std::size(AllKeys)]; };
+
+  Cpu().Start([&] {
+    TuiApplication Application;
+    for (int Step = 0; Step < 1500; ++Step) {
+      const EFI_INPUT_KEY Key = AnyKey();
+      TUI_ACTION Action = TUI_ACTION::ForKey(Key.ScanCode, Key.UnicodeChar);
+      if (Random() % 8 == 0) Action = {.Kind = ActionKind::Tick};
+      if (Random() % 8 == 0) {
+        Action = {.Kind = ActionKind::Click};
+        Action.Click = {uint32_t(Random() % 32), uint32_t(Random() % 101), ClickCode(Random() % 10)};
+      }
+      if (Random() % 100 == 0) mDriver.HiiHandle ? mDriver.Withdraw() : mDriver.Publish();
+      if (Random() % 20 == 0 && !Application.IsPageEditing()) Application.OpenPage(Random() % (gPageTable.size() + 1));
+      Application.HandleAction(Action);
+      Application.Draw();
+    }
+  });
+  // The dialogs that open on the way read the keyboard.
+  for (int Answers = 0; Answers < 20'000 && Cpu().IsRunning(); ++Answers) Keyboard().Strike(AnyKey(), 0);
+  EXPECT_FALSE(Cpu().IsRunning());
+}
+
+}  // namespace
+}  // namespace Host
