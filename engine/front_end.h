@@ -9,7 +9,7 @@
 // Defined under tui/.
 
 void AllocateTextScreenBuffers();
-// Destroys the text-mode setup application; from a nested POST flow (gPostFlowDepth above 2) only stops its loop.
+// Ends the loop of the text-mode setup application.
 void CloseTextSetup();
 void OnTextSetupLanguageChanged();
 // A driver's refresh event changed a value on that page.

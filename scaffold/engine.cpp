@@ -6,14 +6,6 @@
 #include "platform/protocols/logo_table.h"
 #include "platform/protocols/post_manager.h"
 
-// tui
-[[gnu::weak]] EFI_FORM_BROWSER2_PROTOCOL gFormBrowser{};
-[[gnu::weak]] void ReplaceFormBrowser() {}
-[[gnu::weak]] EFI_STATUS CommitOptionDeletions() { return EFI_SUCCESS; }
-[[gnu::weak]] void CloseTextSetup() {}
-[[gnu::weak]] void OnTextSetupLanguageChanged() {}
-[[gnu::weak]] void OnTextSetupPageRefreshed(size_t) {}
-
 // setup
 [[gnu::weak]] void RebindPageNodes() {}
 [[gnu::weak]] void BuildPageBodies(size_t, size_t) {}

@@ -43,7 +43,8 @@ EFI_STATUS EFIAPI GetHealthStatus(EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE Contro
   // The driver as a whole is as healthy as its device.
   const bool Healthy = gRepaired || (Controller && !Child);
   *Status = Healthy ? EfiDriverHealthStatusHealthy : EfiDriverHealthStatusRepairRequired;
-  if (Messages) *Messages = NewMessageList(Healthy ? u"The device is working properly." : u"The device needs a repair.");
+  if (Messages)
+    *Messages = NewMessageList(Healthy ? u"The device is working properly." : u"The device needs a repair.");
   if (Form) *Form = nullptr;
   return EFI_SUCCESS;
 }

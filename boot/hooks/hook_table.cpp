@@ -16,6 +16,7 @@
 #include "boot/setup/value_actions.h"
 #include "engine/hooks.h"
 #include "engine/services/setup_services.h"
+#include "tui/controls/setup_control.h"
 
 constexpr HOOK_TABLE gHookTable{
     .DrawPostLogo = {DrawPostLogo, BlankSetupHint, HonourPendingReset, DrawUhdHintImage, SignalConsoleInReady,
@@ -40,7 +41,7 @@ constexpr HOOK_TABLE gHookTable{
     .LoadDefaults = {ApplyDefaultValues},
     .BeforeSetupReset = {ClearCmosResetFlag, DisableSettingsPreservation},
     .MapClickToAction = {MapClickToAction},
-    .PrepareSetupPages = {ApplyPageVisibilityRules},
+    .PrepareSetupPages = {ApplyPageVisibilityRules, ReplaceTextControlHandlers},
     .TextPostScreenShown = {SignalConsoleInReady},
     .SetupStarted = {PrepareCsmSettings, InstallSetupServices},
     .Spare27 = NoEntries{},

@@ -1,15 +1,16 @@
 #include "boot/menus/boot_menu.h"
 
+#include "boot/launch/boot_sequence.h"
 #include "boot/launch/launch.h"
 #include "boot/options/boot_now.h"
 #include "boot/post/boot_flow.h"
 #include "boot/setup/setup_entry.h"
+#include "boot/variables.h"
 #include "engine/boot_manager.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
 #include "tui/screen/text_screen.h"
 #include "tui/setup/layout.h"
@@ -19,8 +20,6 @@ std::optional<size_t> gBbsMenuSelection;
 
 namespace {
 
-constexpr NvramVariable BootNowCount{u"BootNowCount", "052E6EB0-F240-42C5-8309-45874545C6B4"_guid,
-                                     VariableAccess::Volatile};
 constexpr uint16_t UnknownEntryCount = 2;
 
 // One string for each position, reused by later menus. A popup tells its items apart by their ids, so two devices
@@ -35,12 +34,12 @@ EFI_STRING_ID GetEntryToken(const BBS_MENU_ITEM& Item) {
 
 EFI_STATUS BuildBbsMenuItems() {
   PrepareSetupEntry();
-  BootNowCount.WriteValue(CountBootNowEntries());
+  BootNowCountVariable.WriteValue(CountBootNowEntries());
   if (const auto Status = LoadVariableCache(&gStdDefaultsCache); EFI_ERROR(Status)) return Status;
   SetTextScreenSize(MaxScreenColumns, MaxScreenRows);
 
   gBbsMenuItems.clear();
-  const uint16_t Count = BootNowCount.ReadValue<uint16_t>().value_or(UnknownEntryCount);
+  const uint16_t Count = BootNowCountVariable.ReadValue<uint16_t>().value_or(UnknownEntryCount);
   for (uint32_t Index = 0; Index < Count; ++Index) gBbsMenuItems.push_back({GetBootNowName(Index), Index});
   return EFI_SUCCESS;
 }
@@ -71,7 +70,10 @@ EFI_STATUS ChooseBootDevice(PostOperation::PopupMenu* ShowPopup) {
 
 void BootFromBbsMenu() {
   if (gEnterSetupRequest) return;
-  if (!gBbsMenuSelection) return WalkBootOrder();
+  if (!gBbsMenuSelection) {
+    RunBootSequence();
+    return;
+  }
 
   // Copies, because a started program may run setup and so rebuild the list.
   const size_t Chosen = *gBbsMenuSelection;

@@ -20,6 +20,8 @@ void EncodePassword(std::span<uint8_t> Password);
 
 /// Unlocks the drives that are there, and those that come later. True when it drew on the screen.
 bool StartHddSecurityCheck();
+/// Makes that drive the one that setup edits, and puts its security state into the cache.
+void SelectSecurityDrive(size_t Index);
 /// Asks for the passwords of the drives that are still locked.
 void UnlockPendingDrives();
 /// Keeps the operating system from changing the drives' passwords. Acts once in a boot.

@@ -9,6 +9,7 @@
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/post_manager.h"
+#include "platform/uefi/bytes.h"
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
 
@@ -22,11 +23,13 @@ struct DeletedOption {
 
 std::vector<DeletedOption> gDeletedOptions;
 
-std::vector<BOOT_OPTION>& OptionsOf(OptionKind Kind) { return Kind == OptionKind::Boot ? gBootOptions : gDriverOptions; }
+std::vector<BOOT_OPTION>& OptionsOf(OptionKind Kind) {
+  return Kind == OptionKind::Boot ? gBootOptions : gDriverOptions;
+}
 
 // A disabled option is in the cached order only as one of the placeholders.
 void RemoveFromOrder(OptionKind Kind, Bytes& Cached, uint16_t Number) {
-  OptionOrder Order = ToOptionOrder(Cached);
+  OptionOrder Order = ReadArray<uint16_t>(Cached);
   auto Entry = std::ranges::find(Order, Number);
   if (Entry == Order.end()) Entry = std::ranges::find(Order, UnusedOptionNumber(Kind));
   if (Entry != Order.end()) Order.erase(Entry);
@@ -73,11 +76,13 @@ void DeleteDriverOption(uint16_t Number) {
   }
 }
 
+// An option whose variable stays is tried again by the next save.
 EFI_STATUS CommitOptionDeletions() {
   EFI_STATUS Result = EFI_SUCCESS;
   std::erase_if(gDeletedOptions, [&Result](const DeletedOption& Deleted) {
     const uint16_t Number = Deleted.Option.OptionNumber;
-    const auto Name = Deleted.Kind == OptionKind::Boot ? BootOptionVariableName(Number) : DriverOptionVariableName(Number);
+    const auto Name =
+        Deleted.Kind == OptionKind::Boot ? BootOptionVariableName(Number) : DriverOptionVariableName(Number);
     const EFI_STATUS Status = NvramVariable{Name.c_str(), EFI_GLOBAL_VARIABLE}.Delete();
     const bool Gone = !EFI_ERROR(Status) || Status == EFI_NOT_FOUND;
     if (!Gone) Result = Status;

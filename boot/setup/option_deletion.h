@@ -8,8 +8,5 @@
 void DeleteBootOption(uint16_t Number);
 void DeleteDriverOption(uint16_t Number);
 
-// Deletes the options' variables. An option whose variable stays is tried again by the next save.
-EFI_STATUS CommitOptionDeletions();
-
 // Puts the options back into their lists.
 void UndoOptionDeletions();

@@ -42,7 +42,8 @@ void BuildBootOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex) {
 }
 
 void BuildDriverOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex) {
-  SetOptionsAndDisabled(Control, ListVisible(gDriverOptions, Control.HiiHandle, GetDriverOptionNameToken, SelectedIndex),
+  SetOptionsAndDisabled(Control,
+                        ListVisible(gDriverOptions, Control.HiiHandle, GetDriverOptionNameToken, SelectedIndex),
                         gUnusedDriverOptionNumber);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/variables/commit.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/setup_services.h"
+#include "platform/uefi/bytes.h"
 #include "platform/uefi/event.h"
 #include "resources/string_ids.h"
 #include "tui/dialogs/message_box.h"
@@ -56,7 +57,7 @@ void ReloadValues() {
 Bytes FitOrderToOptions(OptionKind Kind, ByteSpan DefaultOrder) {
   const auto Options = ListOptionStates(Kind);
   OptionOrder Order;
-  for (const uint16_t Number : ToOptionOrder(DefaultOrder)) {
+  for (const uint16_t Number : ReadArray<uint16_t>(DefaultOrder)) {
     const auto Option = std::ranges::find(Options, Number, &OptionState::Number);
     if (Option != Options.end() && !Option->Hidden && !std::ranges::count(Order, Number)) Order.push_back(Number);
   }

@@ -8,6 +8,7 @@
 #include "board/console_control/console_control.h"
 #include "board/forms/forms.h"
 #include "board/key_codes/key_codes.h"
+#include "board/sample_health/sample_health.h"
 #include "platform/uefi/event.h"
 #include "tests/host/machine.h"
 
@@ -19,6 +20,7 @@ constexpr ImageEntry Drivers[] = {
     Board::FormsEntry,
     Board::ConsoleControlEntry,
     Board::KeyCodesEntry,
+    Board::SampleHealthEntry,
 };
 
 }  // namespace

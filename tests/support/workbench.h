@@ -28,8 +28,9 @@ class Driver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
       auto* Data = reinterpret_cast<uint8_t*>(&static_cast<Driver*>(This)->Stored);
       return gHiiConfigRouting->ConfigToBlock(gHiiConfigRouting, Configuration, Data, &Size, Progress);
     }>;
-    Callback = Host::Service<[](Self* This, EFI_BROWSER_ACTION Action, uint16_t, uint8_t, EFI_IFR_TYPE_VALUE*,
-                                EFI_BROWSER_ACTION_REQUEST*) { return static_cast<Driver*>(This)->OnCallback(Action); }>;
+    Callback =
+        Host::Service<[](Self* This, EFI_BROWSER_ACTION Action, uint16_t, uint8_t, EFI_IFR_TYPE_VALUE*,
+                         EFI_BROWSER_ACTION_REQUEST*) { return static_cast<Driver*>(This)->OnCallback(Action); }>;
     InstallProtocol(mHandle, *reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(mPath.data()));
     InstallProtocol<Self>(mHandle, *this);
   }

@@ -29,7 +29,7 @@ class TuiPopupSelect : public TuiSetupControl {
   std::u16string OptionText(size_t Index) const;
   void ListOptionsInPopup();
 
-  OPTION_LIST mList;
+  OPTION_VECTOR mList;
   size_t mCurrent = 0;
   std::unique_ptr<TuiPopupList> mPopup;
 

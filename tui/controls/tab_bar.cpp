@@ -14,7 +14,8 @@ constexpr int TitlePadding = 2;
 constexpr int CutTitleMargin = 7;
 
 bool CanHaveTab(const PAGE_RECORD& Page) {
-  return Page.HiiHandle && Page.PageIndex != RootPage && Page.ParentPage == RootPage && !(Page.Flags & PAGE_FLAG_HIDDEN);
+  return Page.HiiHandle && Page.PageIndex != RootPage && Page.ParentPage == RootPage &&
+         !(Page.Flags & PAGE_FLAG_HIDDEN);
 }
 
 // Bounded, because parents may form a circle.

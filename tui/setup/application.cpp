@@ -165,7 +165,8 @@ bool IsModalPage(size_t PageIndex) {
 }
 
 bool IsSetupHotKey(const KEY_RECORD& Key) {
-  return std::ranges::any_of(GetSetupHotKeys(), [&](const SETUP_HOT_KEY& Row) { return IsHotKeyPressed(Row.Key, Key); });
+  return std::ranges::any_of(GetSetupHotKeys(),
+                             [&](const SETUP_HOT_KEY& Row) { return IsHotKeyPressed(Row.Key, Key); });
 }
 
 bool IsTextSetupRunning() { return gTuiApplication != nullptr; }

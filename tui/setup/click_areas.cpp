@@ -14,8 +14,8 @@ namespace {
 // The lines of the key help that can be clicked.
 enum KeyHelpLine : uint32_t { GeneralHelp = 4, PreviousValues, OptimizedDefaults, SaveAndExit, Exit };
 
-constexpr uint8_t LeftAlignedOk =
-    MessageBoxType::Ok | static_cast<uint8_t>(TextAlignment::Left) << MessageBoxType::AlignmentShift;
+constexpr uint8_t LeftAlignedOk = MessageBoxType::Ok | static_cast<uint8_t>(TextAlignment::Left)
+                                                           << MessageBoxType::AlignmentShift;
 
 MESSAGE_BOX_DATA OwnMessage(EFI_STRING_ID Title, EFI_STRING_ID Message) {
   return {.TitleId = Title, .HiiHandle = OwnStringsHandle, .MessageId = Message};
@@ -62,4 +62,6 @@ constexpr HOT_CLICK_AREA NarrowAreas[] = {
 
 }  // namespace
 
-std::span<const HOT_CLICK_AREA> GetHotClickAreas() { return gScreenColumns == MaxScreenColumns ? WideAreas : NarrowAreas; }
+std::span<const HOT_CLICK_AREA> GetHotClickAreas() {
+  return gScreenColumns == MaxScreenColumns ? WideAreas : NarrowAreas;
+}

@@ -168,7 +168,8 @@ void TuiFrame::DrawScrollBar() const {
 
 EFI_STATUS TuiFrame::HandleAction(TUI_ACTION& Action) {
   if (Action.IsTick()) {
-    const auto Used = std::ranges::count_if(mControls, [&](auto& Each) { return !EFI_ERROR(Each->HandleAction(Action)); });
+    const auto Used =
+        std::ranges::count_if(mControls, [&](auto& Each) { return !EFI_ERROR(Each->HandleAction(Action)); });
     return Used != 0 ? EFI_SUCCESS : EFI_UNSUPPORTED;
   }
   if (!Action.IsKey() || mControls.empty()) return EFI_UNSUPPORTED;

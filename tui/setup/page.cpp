@@ -94,7 +94,8 @@ TuiFrame& TuiPage::Frame(TuiFrameType Type) {
 }
 
 bool TuiPage::IsEditing() const {
-  return std::ranges::any_of(mFrames, [](const TuiFrame& Each) { return Each.FocusedControl() && Each.FocusedControl()->Editing; });
+  return std::ranges::any_of(
+      mFrames, [](const TuiFrame& Each) { return Each.FocusedControl() && Each.FocusedControl()->Editing; });
 }
 
 EFI_STATUS TuiPage::Draw() {
@@ -132,8 +133,9 @@ void TuiPage::DrawBackdrop() {
 
 void TuiPage::ShowFocusedHelp() {
   const TuiControl* Focused = MainFrame().FocusedControl();
-  Focused && Focused->ControlInfo.Help != 0 ? mItemHelp->SetText(Focused->ControlInfo.HiiHandle, Focused->ControlInfo.Help)
-                                            : mItemHelp->SetText(OwnStringsHandle, Str::NoHelp);
+  Focused && Focused->ControlInfo.Help != 0
+      ? mItemHelp->SetText(Focused->ControlInfo.HiiHandle, Focused->ControlInfo.Help)
+      : mItemHelp->SetText(OwnStringsHandle, Str::NoHelp);
 }
 
 EFI_STATUS TuiPage::HandleAction(TUI_ACTION& Action) {

@@ -7,12 +7,10 @@
 #include "platform/protocols/message_box_data.h"
 #include "tui/core/object.h"
 
-// Defined under gui/pages/.
+// Everything here is defined under boot/.
 
 // The page's controls, with one for each entry in place of the template of a run-time list.
 std::vector<CONTROL_RECORD> ListPageRows(const PAGE_RECORD& Page);
-
-// Defined under boot/.
 
 // The commands on all values. Each asks first, in a yes/no box.
 void LoadPreviousValues(bool Ask);

@@ -18,7 +18,12 @@ void PublishStrings() {
   constexpr uint32_t HeaderSize = 52, PackageSize = HeaderSize + 6;
   ByteWriter List;
   List.Guid("6E2B94D0-3A17-4C85-BF60-D47A1E95C832"_guid).U32(sizeof(EFI_HII_PACKAGE_LIST_HEADER) + PackageSize + 4);
-  List.U32(EFI_HII_PACKAGE_STRINGS << 24 | PackageSize).U32(HeaderSize).U32(HeaderSize).Zeros(32).U16(1).AsciiZ("en-US");
+  List.U32(EFI_HII_PACKAGE_STRINGS << 24 | PackageSize)
+      .U32(HeaderSize)
+      .U32(HeaderSize)
+      .Zeros(32)
+      .U16(1)
+      .AsciiZ("en-US");
   List.U8(0x14).Utf16Z(u"E").U8(0).U32(uint32_t{EFI_HII_PACKAGE_END} << 24 | 4);
   auto* Database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   Database->NewPackageList(Database, List.Span().data(), nullptr, &gStrings);
@@ -51,7 +56,8 @@ void ShowMenuTwice() {
   Items.push_back({.StringId = Text(u"Secret"), .UnicodeChar = u's', .ItemKind = PopupItemKind::HotKeyOnly});
   for (const char16_t* Title : {u"First menu", u"Second menu"}) {
     uint16_t Chosen = 0;
-    const auto Status = gPost->ShowPostPopupMenu(gStrings, Text(Title), Text(u"Pick one"), Items.data(), Items.size(), &Chosen);
+    const auto Status =
+        gPost->ShowPostPopupMenu(gStrings, Text(Title), Text(u"Pick one"), Items.data(), Items.size(), &Chosen);
     Trace("dialogs: menu %r %d", Status, Chosen);
   }
   AwaitKey();

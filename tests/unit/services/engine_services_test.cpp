@@ -42,8 +42,9 @@ TEST_F(FormBrowser, ADriverReadsAndWritesItsStoreInsideACallback) {
     EXPECT_EQ(BrowserCallback(Size, Text.data(), true, BenchVariable.Name), EFI_SUCCESS);
     EXPECT_THAT(ToUtf8(Text.data()), testing::MatchesRegex("OFFSET=0+&WIDTH=0*43&VALUE=[0-9a-f]{132}07"));
 
-    EXPECT_EQ(StoreThroughBrowser(u"OFFSET=d&WIDTH=2&VALUE=0901&OFFSET=42&WIDTH=ffffff&VALUE=5&OFFSET=43&WIDTH=1&VALUE=1"),
-              EFI_SUCCESS);
+    EXPECT_EQ(
+        StoreThroughBrowser(u"OFFSET=d&WIDTH=2&VALUE=0901&OFFSET=42&WIDTH=ffffff&VALUE=5&OFFSET=43&WIDTH=1&VALUE=1"),
+        EFI_SUCCESS);
     EXPECT_EQ(StoreThroughBrowser(u"OFFSET=0&WIDTH=1"), EFI_INVALID_PARAMETER);
     EXPECT_EQ(StoreThroughBrowser(u"OFFSET=0&WIDTH=1&VALUE=01", u"Other"), EFI_NOT_FOUND);
     return EFI_SUCCESS;
@@ -138,10 +139,12 @@ TEST_F(SpecialQuestions, TheBootOrderListsVisibleOptionsWithoutPilingUpStrings) 
     return GetOptionList(Slot);
   };
 
-  const OPTION_LIST List = Build();
+  const OPTION_VECTOR List = Build();
   std::vector<std::pair<std::string, uint64_t>> Listed;
-  for (const auto& [Token, Value] : List.Options) Listed.push_back({ToUtf8(GetHiiString(List.HiiHandle, Token)), Value});
-  EXPECT_THAT(Listed, ElementsAre(std::pair{"First", 0}, std::pair{"Third", 2}, std::pair{"Disabled", gUnusedBootOptionNumber}));
+  for (const auto& [Token, Value] : List.Options)
+    Listed.push_back({ToUtf8(GetHiiString(List.HiiHandle, Token)), Value});
+  EXPECT_THAT(Listed, ElementsAre(std::pair{"First", 0}, std::pair{"Third", 2},
+                                  std::pair{"Disabled", gUnusedBootOptionNumber}));
   EXPECT_EQ(Build().Options[0].Token, List.Options[0].Token);
 }
 

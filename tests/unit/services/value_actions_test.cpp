@@ -115,8 +115,15 @@ TEST_F(BootMenus, TheChoiceBootsFirstAndEscapeFollowsTheBootOrder) {
 }
 
 TEST_F(BootMenus, ThePlainMenuShortensNamesAndScrolls) {
-  SampleOptions Options{{u"Exactly twenty-eight letters"}, {u"Just twenty-nine letters here"},
-                        {u"C"}, {u"D"}, {u"E"}, {u"F"}, {u"G"}, {u"H"}, {u"Ninth"}};
+  SampleOptions Options{{u"Exactly twenty-eight letters"},
+                        {u"Just twenty-nine letters here"},
+                        {u"C"},
+                        {u"D"},
+                        {u"E"},
+                        {u"F"},
+                        {u"G"},
+                        {u"H"},
+                        {u"Ninth"}};
   LoadSetup();
   Cpu().Start(ShowBbsMenu);
   EXPECT_TRUE(Console().Shows("Exactly twenty-eight letters") && Console().Shows("Just twenty-nine letters ..."));

@@ -43,7 +43,9 @@ class TextSetup : public TextModeTest {
     Keys(u"\r");
   }
 
-  static bool HasFocus(std::u16string_view Prompt) { return ColorsOf(Prompt) == (TextColor::White | TextColor::OnLightGray); }
+  static bool HasFocus(std::u16string_view Prompt) {
+    return ColorsOf(Prompt) == (TextColor::White | TextColor::OnLightGray);
+  }
 
   static void Focus(std::u16string_view Prompt) {
     for (int Tries = 0; Tries < 60 && !HasFocus(Prompt); ++Tries) Keys(u"↓");
@@ -103,8 +105,12 @@ TEST_P(TextSetupAtSize, TheFocusSkipsHiddenAndGrayedRowsAndScrolls) {
   EXPECT_SHOWN("Row 02");
   EXPECT_SHOWN("▲");
   EXPECT_TRUE(HasFocus(Format(u"Row %02d", Rows + 1)));
-  for (const auto& [Key, Row] : {std::pair{SCAN_END, u"Row 30"}, {SCAN_DOWN, u"Row 01"}, {SCAN_UP, u"Row 30"},
-                                 {SCAN_PAGE_UP, u"Row 01"}, {SCAN_PAGE_DOWN, u"Row 30"}, {SCAN_HOME, u"Row 01"}}) {
+  for (const auto& [Key, Row] : {std::pair{SCAN_END, u"Row 30"},
+                                 {SCAN_DOWN, u"Row 01"},
+                                 {SCAN_UP, u"Row 30"},
+                                 {SCAN_PAGE_UP, u"Row 01"},
+                                 {SCAN_PAGE_DOWN, u"Row 30"},
+                                 {SCAN_HOME, u"Row 01"}}) {
     Keyboard().Press(Key);
     EXPECT_TRUE(HasFocus(Row)) << Key << '\n' << Console().Text();
   }
@@ -116,14 +122,10 @@ TEST_F(TextSetup, NumericsKeepToTheirRangeAndBase) {
     const char16_t* Script;
     const char* Shown;
   } Steps[] = {
-      {u"Offset", u"-", "-1"},
-      {u"Offset", u"\b\b-128\r-", "-128"},
-      {u"Offset", u"+", "-127"},
-      {u"Offset", u"1a0\r+", "10"},
-      {u"Offset", u"\b\b\r", "-128"},
-      {u"Offset", u"7↓", "7"},
-      {u"Mask", u"-", "0"},
-      {u"Mask", u"gFFFFFFFFffffffe8\r++", "fffffffffffffff8"},
+      {u"Offset", u"-", "-1"},        {u"Offset", u"\b\b-128\r-", "-128"},
+      {u"Offset", u"+", "-127"},      {u"Offset", u"1a0\r+", "10"},
+      {u"Offset", u"\b\b\r", "-128"}, {u"Offset", u"7↓", "7"},
+      {u"Mask", u"-", "0"},           {u"Mask", u"gFFFFFFFFffffffe8\r++", "fffffffffffffff8"},
   };
   StartOnWorkbench();
   for (const auto& [Prompt, Script, Shown] : Steps) {
@@ -264,7 +266,8 @@ TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {
   bool Left = false;
   Cpu().Start([&] {
     TuiApplication Application;
-    TUI_ACTION Click{.Kind = ActionKind::Click, .Click = {uint32_t(Line.Row), uint32_t(Line.Column), ClickCode::LeftClick}};
+    TUI_ACTION Click{.Kind = ActionKind::Click,
+                     .Click = {uint32_t(Line.Row), uint32_t(Line.Column), ClickCode::LeftClick}};
     Application.HandleAction(Click);
     Left = Application.ExitRequested;
   });
@@ -297,9 +300,9 @@ TEST_P(TextSetupAtSize, SurvivesRandomKeysClicksAndFormChanges) {
   ASSERT_TRUE(Cpu().RunToEnd());
 
   constexpr EFI_INPUT_KEY AllKeys[] = {
-      {SCAN_UP}, {SCAN_DOWN}, {SCAN_DOWN}, {SCAN_DOWN},  {SCAN_LEFT}, {SCAN_RIGHT}, {SCAN_PAGE_UP}, {SCAN_PAGE_DOWN},
-      {SCAN_HOME}, {SCAN_END}, {SCAN_ESC}, {SCAN_F2},    {SCAN_F10},  {0, u'\r'},   {0, u'\r'},     {0, u'\t'},
-      {0, u'\b'}, {0, u'+'},  {0, u'-'},   {0, u'7'},    {0, u'f'},   {0, u'k'},    {0, u'm'}};
+      {SCAN_UP},   {SCAN_DOWN}, {SCAN_DOWN}, {SCAN_DOWN}, {SCAN_LEFT}, {SCAN_RIGHT}, {SCAN_PAGE_UP}, {SCAN_PAGE_DOWN},
+      {SCAN_HOME}, {SCAN_END},  {SCAN_ESC},  {SCAN_F2},   {SCAN_F10},  {0, u'\r'},   {0, u'\r'},     {0, u'\t'},
+      {0, u'\b'},  {0, u'+'},   {0, u'-'},   {0, u'7'},   {0, u'f'},   {0, u'k'},    {0, u'm'}};
   std::mt19937 Random(GetParam().first);
   const auto AnyKey = [&] { return AllKeys[Random() % std::size(AllKeys)]; };
 
