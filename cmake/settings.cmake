@@ -1,3 +1,11 @@
 # What a board maker sets at build time: cmake -B build -DVORLAN_NAME=value.
 
 set(VORLAN_DRIVER_FILE_GUID 3F6A1C52-9B7E-4D08-A5C3-6E21D84B7F90 CACHE STRING "The driver's file in the firmware volume")
+
+set(VORLAN_MODEL "NEVA K320M-CORE ARENA" CACHE STRING "The mainboard's name; a capsule for another model is refused")
+set(VORLAN_VERSION 0409 CACHE STRING "The firmware's version, four digits")
+set(VORLAN_DATE 08/24/2018 CACHE STRING "The firmware's release date")
+
+set(VORLAN_SIGNING_KEY "" CACHE FILEPATH "The P-256 private key (PEM) that signs capsules; empty: a development key")
+set(VORLAN_PUBLIC_KEY "" CACHE FILEPATH "The public key (PEM) that the flash driver trusts; empty: the signing key's")
+set(VORLAN_INPUT_LOCK_PASSWORD VorlanFlash CACHE STRING "Locks the console's input during an update; 11 letters")

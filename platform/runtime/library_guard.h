@@ -23,6 +23,13 @@ class LibraryGuard {
   LibraryGuard* mOuter;
 };
 
+// One guarded call.
+template <typename Function, typename... Types>
+auto Guarded(Function Call, Types... Arguments) {
+  const LibraryGuard Guard;
+  return Call(Arguments...);
+}
+
 // Returns to the guard's caller's priority for a scope of our own code that needs boot services. Outside a guard it
 // does nothing. malloc, free and operator new use it by themselves. Never longjmp out of its scope.
 class LibraryCallback {

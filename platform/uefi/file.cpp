@@ -80,6 +80,11 @@ std::optional<std::u16string> File::VolumeLabel() const {
   return Label;
 }
 
+std::optional<uint64_t> File::VolumeSize() const {
+  const auto Head = ReadAt<EFI_FILE_SYSTEM_INFO>(InfoBytes(EFI_FILE_SYSTEM_INFO::Guid));
+  return Head ? std::optional{uint64_t{Head->VolumeSize}} : std::nullopt;
+}
+
 EFI_STATUS File::Seek(uint64_t Position) { return mFile ? mFile->SetPosition(Get(), Position) : EFI_NOT_FOUND; }
 
 std::optional<size_t> File::Read(std::span<uint8_t> Into) {
@@ -103,6 +108,17 @@ EFI_STATUS File::Write(ByteSpan Data) {
   const EFI_STATUS Status = Data.empty() ? EFI_SUCCESS : mFile->Write(Get(), &Size, Data.data());
   if (EFI_ERROR(Status)) return Status;
   return Size == Data.size() ? mFile->Flush(Get()) : EFI_VOLUME_FULL;
+}
+
+EFI_STATUS File::Replace(ByteSpan Contents) {
+  if (const EFI_STATUS Status = Seek(0); EFI_ERROR(Status)) return Status;
+  if (const EFI_STATUS Status = Write(Contents); EFI_ERROR(Status)) return Status;
+  auto About = Info();
+  if (!About) return EFI_DEVICE_ERROR;
+  if (About->Size() == Contents.size()) return EFI_SUCCESS;
+  About->Head.FileSize = Contents.size();
+  const EFI_STATUS Status = SetInfo(*About);
+  return EFI_ERROR(Status) ? Status : mFile->Flush(Get());
 }
 
 EFI_STATUS File::Delete() {

@@ -37,10 +37,12 @@ class File {
   EFI_STATUS SetInfo(const FileInfo& Info);  // Truncates or renames.
   std::optional<FileInfo> NextEntry();       // Of a directory; nothing at its end.
   std::optional<std::u16string> VolumeLabel() const;
+  std::optional<uint64_t> VolumeSize() const;
   EFI_STATUS Seek(uint64_t Position);
   std::optional<size_t> Read(std::span<uint8_t> Into);
   std::optional<PoolBuffer> ReadAll(size_t MaxSize);
   EFI_STATUS Write(ByteSpan Data);  // Succeeds only when all of it was written and flushed.
+  EFI_STATUS Replace(ByteSpan Contents);  // Writes from the start, and cuts off what the file had beyond.
   EFI_STATUS Delete();
 
  private:

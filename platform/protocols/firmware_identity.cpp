@@ -1,0 +1,14 @@
+#include "platform/protocols/firmware_identity.h"
+
+#include "platform/uefi/firmware_volume.h"
+
+FirmwareIdentity ReadFirmwareIdentity(ByteReader& In) {
+  constexpr size_t ModelSize = 48, VersionPartSize = 4, DateSize = 16;
+  return {In.AsciiField(ModelSize), In.AsciiField(VersionPartSize), In.AsciiField(VersionPartSize), In.AsciiField(DateSize)};
+}
+
+FirmwareIdentity RunningFirmware() {
+  const PoolBuffer Record = ReadFirmwareSection(FIRMWARE_IDENTITY_FILE_GUID);
+  ByteReader In{Record};
+  return ReadFirmwareIdentity(In);
+}
