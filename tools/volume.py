@@ -18,6 +18,7 @@ class FileType(IntEnum):
 
 
 class SectionType(IntEnum):
+    COMPRESSION = 0x01
     GUID_DEFINED = 0x02
     PE32 = 0x10
     DEPEX = 0x13
@@ -36,6 +37,10 @@ _SIZE_LIMIT = 0xFFFFFF  # sizes are 24 bits wide
 
 _VOLUME_HEADER = struct.Struct("<32xQ4s4xH")  # length, signature, header length
 _VOLUME_SIGNATURE = b"_FVH"
+# File system, length, signature, attributes, header length, checksum, revision, and one run of blocks.
+_NEW_VOLUME_HEADER = struct.Struct("<16x16sQ4sIHH3xBII8x")
+_FILE_SYSTEM_GUID = guid_bytes("8C8CE578-8A3D-4F1C-9935-896185C32DD3")
+_ERASES_TO_ONES, _VOLUME_REVISION = 0x800, 2
 _FILE_HEADER = struct.Struct("<16sBBBB3sB")  # GUID, header checksum, data checksum, type, attributes, size, state
 _FILE_ALIGNMENT = 8
 _NO_DATA_CHECKSUM = 0xAA
@@ -46,6 +51,7 @@ _SECTION_ALIGNMENT = 4
 _LZMA_GUID = guid_bytes("EE4E5898-3914-4259-9D6E-DC7BD79403CF")
 _GUIDED_HEADER = struct.Struct("<16sHH")  # GUID, offset of the data, attributes
 _PROCESSING_REQUIRED = 1
+_LZMA_COMPRESSION = 2
 _LZMA_SIZE_FIELD = slice(5, 13)
 
 _DEPEX_PUSH, _DEPEX_AND, _DEPEX_TRUE, _DEPEX_END = b"\x02", b"\x03", b"\x06", b"\x08"
@@ -94,12 +100,22 @@ def depex_section(protocols: list[str]) -> Section:
     return Section(SectionType.DEPEX, _DEPEX_TRUE + terms + _DEPEX_END)
 
 
-def compress(sections: list[Section], preset: int = 6) -> Section:
-    data = join_sections(sections)
+def _lzma(data: bytes, preset: int) -> bytes:
     stream = bytearray(lzma.compress(data, lzma.FORMAT_ALONE, preset=preset))
     stream[_LZMA_SIZE_FIELD] = struct.pack("<Q", len(data))  # the firmware sizes its buffer from this
+    return bytes(stream)
+
+
+def compress(sections: list[Section], preset: int = 6) -> Section:
+    """The form that the platform's firmware unpacks."""
     header = _GUIDED_HEADER.pack(_LZMA_GUID, _SECTION_HEADER_SIZE + _GUIDED_HEADER.size, _PROCESSING_REQUIRED)
-    return Section(SectionType.GUID_DEFINED, header + stream)
+    return Section(SectionType.GUID_DEFINED, header + _lzma(join_sections(sections), preset))
+
+
+def compression_section(sections: list[Section]) -> Section:
+    """The form that the setup driver unpacks by itself, in a capsule."""
+    data = join_sections(sections)
+    return Section(SectionType.COMPRESSION, struct.pack("<IB", len(data), _LZMA_COMPRESSION) + _lzma(data, preset=6))
 
 
 def decompress(section: Section) -> list[Section]:
@@ -141,6 +157,17 @@ class Volume:
     header: bytes
     size: int
     files: list[File]
+
+    @staticmethod
+    def create(files: list[File], block_size: int) -> "Volume":
+        """The smallest volume of whole blocks that holds the files."""
+        size = align(_NEW_VOLUME_HEADER.size + sum(align(len(file.encode()), _FILE_ALIGNMENT) for file in files), block_size)
+
+        def header(checksum: int) -> bytes:
+            head = (_FILE_SYSTEM_GUID, size, _VOLUME_SIGNATURE, _ERASES_TO_ONES, _NEW_VOLUME_HEADER.size)
+            return _NEW_VOLUME_HEADER.pack(*head, checksum, _VOLUME_REVISION, size // block_size, block_size)
+
+        return Volume(header(-sum(memoryview(header(0)).cast("H")) & 0xFFFF), size, files)
 
     @staticmethod
     def parse(data: bytes) -> "Volume":

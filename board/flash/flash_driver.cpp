@@ -35,7 +35,8 @@ int Fail(std::string Reason) {
 // The code of an image that is signed and made for this board; empty, with the error text set, for any other.
 ByteSpan Admit(const void* Image) {
   const auto* Start = static_cast<const uint8_t*>(Image);
-  const auto Opened = OpenSignedImage({Start, ReadAt<FLASH_IMAGE_HEADER>({Start, sizeof(FLASH_IMAGE_HEADER)})->ImageSize});
+  const auto Opened =
+      OpenSignedImage({Start, ReadAt<FLASH_IMAGE_HEADER>({Start, sizeof(FLASH_IMAGE_HEADER)})->ImageSize});
   if (!Opened) {
     Fail("The image does not have a valid signature.");
   } else if (Opened->Identity.Model != RunningFirmware().Model || Opened->Code.size() != CodeFlash::Size) {
@@ -56,14 +57,17 @@ const char* FailedStep(CodeFlash::Result Outcome) {
   }
 }
 
-int EFIAPI Verify(const void* Image, FLASH_UPDATE_PROTOCOL::Callback, uint32_t) { return Admit(Image).empty() ? Failed : Succeeded; }
+int EFIAPI Verify(const void* Image, FLASH_UPDATE_PROTOCOL::Callback, uint32_t) {
+  return Admit(Image).empty() ? Failed : Succeeded;
+}
 
 int EFIAPI Flash(const void* Image, FLASH_UPDATE_PROTOCOL::Callback OnProgress, uint32_t) {
   const ByteSpan Code = Admit(Image);
   if (Code.empty()) return Failed;
   for (size_t Offset = 0; Offset < Code.size(); Offset += CodeFlash::BlockSize) {
     const CodeFlash::Result Outcome = CodeFlash::ProgramBlock(Offset, Code.subspan(Offset, CodeFlash::BlockSize));
-    if (Outcome != CodeFlash::Result::Done) return Fail(FormatAscii("%s the flash failed at offset 0x%06X.", FailedStep(Outcome), Offset));
+    if (Outcome != CodeFlash::Result::Done)
+      return Fail(FormatAscii("%s the flash failed at offset 0x%06X.", FailedStep(Outcome), Offset));
     gBlocksLeft = gBlocksLeft - 1;
     OnProgress();
   }

@@ -17,7 +17,8 @@ std::array<uint8_t, br_sha256_SIZE> Sha256(ByteSpan Data) {
   constexpr size_t SliceSize = 64 << 10;
   br_sha256_context Context;
   Guarded(br_sha256_init, &Context);
-  for (size_t At = 0; At < Data.size(); At += SliceSize) Guarded(br_sha256_update, &Context, &Data[At], std::min(SliceSize, Data.size() - At));
+  for (size_t At = 0; At < Data.size(); At += SliceSize)
+    Guarded(br_sha256_update, &Context, &Data[At], std::min(SliceSize, Data.size() - At));
   std::array<uint8_t, br_sha256_SIZE> Digest;
   Guarded(br_sha256_out, &Context, Digest.data());
   return Digest;
@@ -26,7 +27,8 @@ std::array<uint8_t, br_sha256_SIZE> Sha256(ByteSpan Data) {
 bool IsSignatureOf(ByteSpan Signed, ByteSpan Signature) {
   const auto Digest = Sha256(Signed);
   const br_ec_public_key Key{BR_EC_secp256r1, const_cast<uint8_t*>(UpdatePublicKey), sizeof(UpdatePublicKey)};
-  return Guarded(br_ecdsa_i31_vrfy_raw, &br_ec_p256_m31, Digest.data(), Digest.size(), &Key, Signature.data(), Signature.size()) == 1;
+  return Guarded(br_ecdsa_i31_vrfy_raw, &br_ec_p256_m31, Digest.data(), Digest.size(), &Key, Signature.data(),
+                 Signature.size()) == 1;
 }
 
 }  // namespace

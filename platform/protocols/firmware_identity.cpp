@@ -4,7 +4,8 @@
 
 FirmwareIdentity ReadFirmwareIdentity(ByteReader& In) {
   constexpr size_t ModelSize = 48, VersionPartSize = 4, DateSize = 16;
-  return {In.AsciiField(ModelSize), In.AsciiField(VersionPartSize), In.AsciiField(VersionPartSize), In.AsciiField(DateSize)};
+  return {In.AsciiField(ModelSize), In.AsciiField(VersionPartSize), In.AsciiField(VersionPartSize),
+          In.AsciiField(DateSize)};
 }
 
 FirmwareIdentity RunningFirmware() {

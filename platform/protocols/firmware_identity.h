@@ -1,4 +1,5 @@
-// Which firmware this is. The build settings go into one small file of the flash image, which driver and board both read.
+// Which firmware this is. The build settings go into one small file of the flash image, which driver and board both
+// read.
 #pragma once
 
 #include <optional>

@@ -5,7 +5,8 @@
 
 inline constexpr EFI_GUID FLASH_DRIVER_FILE_GUID = "97AF1D95-203C-42DE-8D6B-D13EB7E5A55A"_guid;
 
-// The operations get no length, so a firmware image begins by stating its own. The caller holds that against its buffer.
+// The operations get no length, so a firmware image begins by stating its own. The caller holds that against its
+// buffer.
 struct FLASH_IMAGE_HEADER {
   static constexpr std::array<char, 8> Expected{'V', 'O', 'R', 'L', 'A', 'N', 'F', 'W'};
   std::array<char, 8> Signature;
@@ -25,7 +26,8 @@ struct [[gnu::packed]] FLASH_UPDATE_INFO {
   const char* Model;
   const char* ErrorText;  // After a failed Flash.
 };
-static_assert(offsetof(FLASH_UPDATE_INFO, Date) == 0x31 && offsetof(FLASH_UPDATE_INFO, Options) == 0x3D && offsetof(FLASH_UPDATE_INFO, ErrorText) == 0x55);
+static_assert(offsetof(FLASH_UPDATE_INFO, Date) == 0x31 && offsetof(FLASH_UPDATE_INFO, Options) == 0x3D &&
+              offsetof(FLASH_UPDATE_INFO, ErrorText) == 0x55);
 
 struct FLASH_UPDATE_PROTOCOL {
   static constexpr EFI_GUID Guid = "87D4C966-0B3D-486B-8D53-E5D1C9D82E40"_guid;

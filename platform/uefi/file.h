@@ -41,7 +41,7 @@ class File {
   EFI_STATUS Seek(uint64_t Position);
   std::optional<size_t> Read(std::span<uint8_t> Into);
   std::optional<PoolBuffer> ReadAll(size_t MaxSize);
-  EFI_STATUS Write(ByteSpan Data);  // Succeeds only when all of it was written and flushed.
+  EFI_STATUS Write(ByteSpan Data);        // Succeeds only when all of it was written and flushed.
   EFI_STATUS Replace(ByteSpan Contents);  // Writes from the start, and cuts off what the file had beyond.
   EFI_STATUS Delete();
 

@@ -25,7 +25,8 @@ ByteSpan WithoutUpdateHeader(ByteSpan Capsule) {
   ByteReader In{Capsule};
   const auto Header = In.Read<EFI_CAPSULE_HEADER>();
   const uint16_t ImageOffset = In.U16();
-  const bool HasHeader = In.Ok() && Header.CapsuleGuid == UpdateCapsuleGuid && Header.CapsuleImageSize == Capsule.size();
+  const bool HasHeader =
+      In.Ok() && Header.CapsuleGuid == UpdateCapsuleGuid && Header.CapsuleImageSize == Capsule.size();
   return HasHeader ? From(Capsule, ImageOffset) : Capsule;
 }
 
@@ -34,7 +35,8 @@ ByteSpan WithoutUpdateHeader(ByteSpan Capsule) {
 ByteSpan FirmwareImageOf(ByteSpan Capsule) {
   const ByteSpan Image = WithoutUpdateHeader(Capsule);
   const auto Header = ReadAt<FLASH_IMAGE_HEADER>(Image);
-  return Header && Header->Signature == FLASH_IMAGE_HEADER::Expected && Header->ImageSize == Image.size() ? Image : ByteSpan{};
+  return Header && Header->Signature == FLASH_IMAGE_HEADER::Expected && Header->ImageSize == Image.size() ? Image
+                                                                                                          : ByteSpan{};
 }
 
 ByteSpan FindUpdateCapsuleInHobs() {
@@ -49,7 +51,8 @@ ByteSpan FindUpdateCapsuleInHobs() {
       Header = ReadAt<EFI_CAPSULE_HEADER>(Data);
     }
     // The block may be longer than its capsule, by the padding to a page.
-    if (Header && Header->CapsuleGuid == UpdateCapsuleGuid && Header->CapsuleImageSize <= Data.size()) return Data.first(Header->CapsuleImageSize);
+    if (Header && Header->CapsuleGuid == UpdateCapsuleGuid && Header->CapsuleImageSize <= Data.size())
+      return Data.first(Header->CapsuleImageSize);
   }
   return {};
 }

@@ -106,6 +106,7 @@ EFI_STATUS WriteCapsuleImage(ByteSpan Image, FlashProgress OnProgress, std::u16s
 }
 
 void LockConsoleInput(bool ResetThoroughly) {
-  if (auto* Control = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>()) Control->LockStdIn(Control, Settings::InputLockPassword);
+  if (auto* Control = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>())
+    Control->LockStdIn(Control, Settings::InputLockPassword);
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, ResetThoroughly);
 }

@@ -16,7 +16,9 @@ constexpr uint64_t MemoryLimit = 80 << 20;  // Enough for the dictionary of the 
 
 }  // namespace
 
-size_t LzmaUnpackedSize(ByteSpan Packed) { return Packed.size() > HeaderSize ? *ReadAt<uint32_t>(Packed, UnpackedSizeOffset) : 0; }
+size_t LzmaUnpackedSize(ByteSpan Packed) {
+  return Packed.size() > HeaderSize ? *ReadAt<uint32_t>(Packed, UnpackedSizeOffset) : 0;
+}
 
 PoolBuffer DecodeLzma(ByteSpan Packed) {
   PoolBuffer Unpacked = PoolBuffer::Allocate(LzmaUnpackedSize(Packed));

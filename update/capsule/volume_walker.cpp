@@ -47,7 +47,8 @@ size_t FirstFileOffset(ByteSpan Volume) {
   const auto Header = ReadAt<VolumeHeader>(Volume);
   if (!Header || Header->HeaderLength != VolumeHeader::UsualLength) return 0;
   if (Header->ExtHeaderOffset == 0) return Header->HeaderLength;
-  const size_t ExtHeaderSize = ReadAt<uint32_t>(Volume, Header->ExtHeaderOffset + sizeof(EFI_GUID)).value_or(UINT32_MAX);
+  const size_t ExtHeaderSize =
+      ReadAt<uint32_t>(Volume, Header->ExtHeaderOffset + sizeof(EFI_GUID)).value_or(UINT32_MAX);
   return AlignUp(Header->ExtHeaderOffset + ExtHeaderSize, FileAlignment);
 }
 
@@ -86,7 +87,8 @@ std::optional<Section> NextSection(ByteReader& In, ByteSpan Sections) {
 
 size_t StandardUnpackedSize(EFI_DECOMPRESS_PROTOCOL& Decoder, ByteSpan Packed, uint32_t* ScratchSize = nullptr) {
   uint32_t Size = 0, Unused = 0;
-  const EFI_STATUS Status = Decoder.GetInfo(&Decoder, Packed.data(), static_cast<uint32_t>(Packed.size()), &Size, ScratchSize ? ScratchSize : &Unused);
+  const EFI_STATUS Status = Decoder.GetInfo(&Decoder, Packed.data(), static_cast<uint32_t>(Packed.size()), &Size,
+                                            ScratchSize ? ScratchSize : &Unused);
   return EFI_ERROR(Status) ? 0 : Size;
 }
 
@@ -95,7 +97,9 @@ PoolBuffer DecompressStandard(EFI_DECOMPRESS_PROTOCOL& Decoder, ByteSpan Packed)
   PoolBuffer Unpacked = PoolBuffer::Allocate(StandardUnpackedSize(Decoder, Packed, &ScratchSize));
   const PoolBuffer Scratch = PoolBuffer::Allocate(ScratchSize);
   if (!Unpacked || Scratch.size() != ScratchSize) return {};
-  const EFI_STATUS Status = Decoder.Decompress(&Decoder, Packed.data(), static_cast<uint32_t>(Packed.size()), Unpacked.data(), static_cast<uint32_t>(Unpacked.size()), Scratch.data(), ScratchSize);
+  const EFI_STATUS Status =
+      Decoder.Decompress(&Decoder, Packed.data(), static_cast<uint32_t>(Packed.size()), Unpacked.data(),
+                         static_cast<uint32_t>(Unpacked.size()), Scratch.data(), ScratchSize);
   return EFI_ERROR(Status) ? PoolBuffer{} : std::move(Unpacked);
 }
 
@@ -118,7 +122,8 @@ std::optional<VolumeWalker::FfsFile> VolumeWalker::FindFfsFile(ByteSpan Volumes,
   if (Level.IsTooDeep()) return std::nullopt;
   size_t Offset = 0;
   while (const auto Header = ReadAt<VolumeHeader>(Volumes, Offset)) {
-    const bool IsVolume = Header->Signature == VolumeHeader::ExpectedSignature && Header->FvLength >= sizeof(VolumeHeader) && Header->FvLength <= Volumes.size() - Offset;
+    const bool IsVolume = Header->Signature == VolumeHeader::ExpectedSignature &&
+                          Header->FvLength >= sizeof(VolumeHeader) && Header->FvLength <= Volumes.size() - Offset;
     if (IsVolume) {
       if (const auto Found = SearchVolume(Volumes.subspan(Offset, Header->FvLength), Name)) return Found;
     }
@@ -139,7 +144,8 @@ std::optional<VolumeWalker::FfsFile> VolumeWalker::SearchVolume(ByteSpan Volume,
   return std::nullopt;
 }
 
-std::optional<ByteSpan> VolumeWalker::FindFfsSection(ByteSpan Volumes, const EFI_GUID& FileName, EFI_SECTION_TYPE Type) {
+std::optional<ByteSpan> VolumeWalker::FindFfsSection(ByteSpan Volumes, const EFI_GUID& FileName,
+                                                     EFI_SECTION_TYPE Type) {
   const auto Found = FindFfsFile(Volumes, FileName);
   if (!Found || Found->Type == EFI_FV_FILETYPE_RAW || Found->Type == EFI_FV_FILETYPE_FFS_PAD) return std::nullopt;
   return FindFfsSection(Found->Data, Type);
@@ -181,14 +187,18 @@ std::optional<ByteSpan> VolumeWalker::ExtractGuidedSection(ByteSpan Section, Byt
   const EFI_GUID Format = In.Guid();
   const size_t DataOffset = In.U16();
   In.Skip(sizeof(uint16_t));  // The attributes.
-  if (!In.Ok() || DataOffset > Section.size() || std::ranges::count(TrustedExtractors, Format) == 0) return std::nullopt;
+  if (!In.Ok() || DataOffset > Section.size() || std::ranges::count(TrustedExtractors, Format) == 0)
+    return std::nullopt;
 
   auto* Extractor = LocateProtocol<EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL>(Format);
-  if (!Extractor || !Spend(Format == LZMA_SECTION_GUID ? LzmaUnpackedSize(Section.subspan(DataOffset)) : Section.size())) return std::nullopt;
+  if (!Extractor ||
+      !Spend(Format == LZMA_SECTION_GUID ? LzmaUnpackedSize(Section.subspan(DataOffset)) : Section.size()))
+    return std::nullopt;
   void* Extracted = nullptr;
   size_t Size = 0;
   uint32_t Authentication = 0;
-  if (EFI_ERROR(Extractor->ExtractSection(Extractor, Section.data(), &Extracted, &Size, &Authentication))) return std::nullopt;
+  if (EFI_ERROR(Extractor->ExtractSection(Extractor, Section.data(), &Extracted, &Size, &Authentication)))
+    return std::nullopt;
   return Keep(PoolBuffer::Adopt(Extracted, Size));
 }
 

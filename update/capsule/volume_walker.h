@@ -5,7 +5,8 @@
 
 #include "platform/uefi/firmware_volume.h"
 
-// What a search returns may lie in a copy that the walker unpacked, so it is valid as long as the walker and the buffer.
+// What a search returns may lie in a copy that the walker unpacked, so it is valid as long as the walker and the
+// buffer.
 class VolumeWalker {
  public:
   static constexpr size_t MaxDepth = 16;

@@ -42,7 +42,8 @@ VOLUME_LIST CollectVolumes() {
   for (EFI_HANDLE Handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
     const std::u16string Name = VolumeName(List.Volumes.size());
     const File Root = File::OpenVolume(Handle);
-    VOLUME Volume{.Handle = Handle, .IsUsb = Root && IsUsbVolume(Handle), .Name = Name, .Label = Name, .UsbLabel = Name};
+    VOLUME Volume{
+        .Handle = Handle, .IsUsb = Root && IsUsbVolume(Handle), .Name = Name, .Label = Name, .UsbLabel = Name};
     if (const auto Size = Root.VolumeSize()) {
       Volume.Label = Format(u"%s [%d MB]", Name, *Size >> MebibyteShift);
       Volume.UsbLabel = Format(u"%s [USB %d MB]", VolumeName(UsbCount), *Size >> MebibyteShift);
@@ -73,7 +74,8 @@ PoolBuffer ReadWholeFile(File& Source) { return Source.ReadAll(LargestFile).valu
 
 EFI_STATUS WriteWholeFile(File& Target, ByteSpan Data) { return Target.Replace(Data); }
 
-std::optional<FILE_LIST> ListDirectory(const VOLUME_LIST& List, std::u16string_view Path, std::u16string_view Filter, std::u16string_view OtherFilter) {
+std::optional<FILE_LIST> ListDirectory(const VOLUME_LIST& List, std::u16string_view Path, std::u16string_view Filter,
+                                       std::u16string_view OtherFilter) {
   // A FAT driver may refuse a folder's name with the closing backslash.
   if (Path.ends_with(u'\\') && Path.find(u'\\') + 1 < Path.size()) Path.remove_suffix(1);
   File Folder = OpenVolumeFile(List, Path);
@@ -84,7 +86,8 @@ std::optional<FILE_LIST> ListDirectory(const VOLUME_LIST& List, std::u16string_v
   while (const auto Entry = Folder.NextEntry()) {
     const auto Contains = [&](std::u16string_view Text) { return Entry->Name.find(Text) != std::u16string::npos; };
     if (Entry->Name == u"." || !(Entry->IsDirectory() || Contains(Filter) || Contains(OtherFilter))) continue;
-    Entries.push_back({Entry->Name, Entry->IsDirectory(), Entry->IsDirectory() ? 0 : Entry->Size(), Entry->Head.ModificationTime});
+    Entries.push_back(
+        {Entry->Name, Entry->IsDirectory(), Entry->IsDirectory() ? 0 : Entry->Size(), Entry->Head.ModificationTime});
   }
   return Entries;
 }

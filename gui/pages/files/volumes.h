@@ -45,7 +45,8 @@ PoolBuffer ReadWholeFile(File& Source);
 EFI_STATUS WriteWholeFile(File& Target, ByteSpan Data);
 
 // The folders, and the files whose names contain one of the filters, in the volume's order.
-std::optional<FILE_LIST> ListDirectory(const VOLUME_LIST& List, std::u16string_view Path, std::u16string_view Filter, std::u16string_view OtherFilter);
+std::optional<FILE_LIST> ListDirectory(const VOLUME_LIST& List, std::u16string_view Path, std::u16string_view Filter,
+                                       std::u16string_view OtherFilter);
 
 // The path, with its closing backslash, that a folder entry leads to from Folder. ".." at a root stays there.
 std::u16string EnterDirectory(std::u16string_view Folder, std::u16string_view EntryName);
