@@ -23,13 +23,13 @@ def test_libraries_give_correct_results_under_a_running_timer(machine):
     png = png.getvalue()
     font = (BUILD / "generated/resources/fonts/text.ttf").read_bytes()
     # FreeType's validator leaves a broken character map by longjmp, as libpng leaves a broken stream.
-    character_map = int.from_bytes(font[font.index(b"cmap") + 8 :][:4], "big")
+    segment_count = int.from_bytes(font[font.index(b"cmap") + 8 :][:4], "big") + 26
     inputs = [
         png,
         png[:5000] + bytes(100) + png[5100:],
         zlib.compress(data),
         lzma.compress(data),
-        font[: character_map + 28] + b"\xff" * 200 + font[character_map + 228 :],
+        font[:segment_count] + b"\xff\xfe" + font[segment_count + 2 :],
     ]
     sections = []
     for number, content in enumerate(inputs):
@@ -37,7 +37,8 @@ def test_libraries_give_correct_results_under_a_running_timer(machine):
         path.write_bytes(content)
         sections.append(image.SectionSource("RAW", str(path)))
     machine.manifest.files.append(image.FileSource("Inputs", INPUTS_GUID, "DATA", sections))
-    machine.add_boot_application("library_soak")
+    machine.remove_file("VorlanSetup")
+    machine.add_driver("library_soak")
     machine.start()
 
     def checksum(library: str) -> int:

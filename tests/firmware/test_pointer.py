@@ -9,7 +9,8 @@ def expect(machine, *samples: tuple[int, int, int]) -> None:
 
 
 def test_tablet_and_hot_plugged_mouse(machine):
-    machine.add_boot_application("pointer_echo")
+    machine.remove_file("VorlanSetup")
+    machine.add_driver("pointer_echo")
     machine.start()
     expect(machine, (512, 384, NONE))
 

@@ -135,6 +135,8 @@ void JpegDecodeBlock(BitReader& Bits, const JpegTables& Tables, int16_t& Predict
   }
   for (size_t Row = 0; Row < JpegBlockSide; ++Row) JpegIdct8(&Samples[Row * JpegBlockSide], 1);
   for (size_t Column = 0; Column < JpegBlockSide; ++Column) JpegIdct8(&Samples[Column], JpegBlockSide);
+  // Ringing overshoots at sharp edges.
+  for (int16_t& Sample : Samples) Sample = std::clamp<int16_t>(Sample, INT8_MIN, INT8_MAX);
 }
 
 Pixel JpegYCbCrToRgb(int Y, int Cb, int Cr, uint8_t Alpha) {

@@ -156,6 +156,8 @@ Mask FontFace::RenderPlaced(char32_t Character, int Size, const Matrix& Placemen
   FT_Outline& Outline = mFace->glyph->outline;
   for (FT_Vector& Corner : PointsOf(Outline)) {
     Corner = ToSubpixels(ToPixels.Map({static_cast<float>(Corner.x), static_cast<float>(Corner.y)}));
+    // FreeType halves sums of points towards 0, so odd ones would make the curves depend on where the limit lies.
+    Corner = {Corner.x & ~1, Corner.y & ~1};
   }
   return ScanConvert(Outline, Limit);
 }

@@ -6,6 +6,7 @@
 #include "platform/gfx/codecs/image_decoder.h"
 #include "platform/gfx/text.h"
 #include "platform/protocols/font_files.h"
+#include "platform/protocols/post_manager.h"
 #include "platform/runtime/library_guard.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/firmware_volume.h"
@@ -116,9 +117,7 @@ void Soak(const char* Library, uint32_t (*Round)()) {
 
 void EFIAPI CountTick(EFI_EVENT, void*) { gTicks = gTicks + 1; }
 
-}  // namespace
-
-EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+EFI_STATUS EFIAPI SoakAll() {
   const Event Timer = Event::Timer(TimerPeriodic, 0, CountTick, nullptr, TPL_NOTIFY);
   Soak("libpng", PngRound);
   Soak("zlib", ZlibRound);
@@ -126,3 +125,10 @@ EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   Soak("FreeType", FontRound);
   for (;;) gBS->Stall(1000);  // leaves the text on the screen
 }
+
+POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = SoakAll};
+
+}  // namespace
+
+// Stands in for the setup driver, which the board calls once its devices are connected.
+EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) { return InstallOnNewHandle(gPostManager); }

@@ -2,10 +2,13 @@
 #include <tuple>
 
 #include "platform/protocols/gui_pointer.h"
+#include "platform/protocols/post_manager.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 
-EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+namespace {
+
+EFI_STATUS EFIAPI EchoPointer() {
   auto* const Pointer = LocateProtocol<GUI_POINTER_PROTOCOL>();
   if (!Pointer) return EFI_NOT_FOUND;
   Pointer->SetRange(Pointer, 0, 0, 1024, 768);
@@ -19,3 +22,10 @@ EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gBS->Stall(1000);
   }
 }
+
+POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = EchoPointer};
+
+}  // namespace
+
+// Stands in for the setup driver, which the board calls once its devices are connected.
+EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) { return InstallOnNewHandle(gPostManager); }

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "platform/gfx/codecs/blt_image.h"
+#include "platform/gfx/codecs/image_decoder.h"
+#include "platform/uefi/bytes.h"
+#include "tests/host/machine.h"
+#include "tests/unit/gfx/ink.h"
+
+namespace {
+
+using namespace Gfx;
+
+constexpr int SampleWidth = 101;
+constexpr int SampleHeight = 50;
+// The truncating transform can be 8 levels off in a dense block, in luma and in chroma, which counts 1.8 times.
+constexpr int JpegWorstError = 22;
+constexpr double JpegMeanError = 5;
+
+Bytes Sample(const std::string& Name) { return Host::ReadHostFile(Host::BuildPath("tests/pictures/" + Name)); }
+
+std::unique_ptr<Bitmap> Decode(ByteSpan File) {
+  MemoryStream Source(File);
+  return DecodeImage(Source);
+}
+
+EFI_STATUS Convert(ByteSpan File, BltImage& Image) {
+  return !File.empty() && File[0] == 'B' ? ConvertBmpToBlt(File, Image) : ConvertJpegToBlt(File, Image);
+}
+
+// Compares with what the other decoder made of the sample, by each pixel's largest difference in any channel.
+void ExpectLike(const std::string& Name, std::span<const Pixel> Ours, Pixel Channels = White) {
+  const std::vector<Color> Theirs = ReadArray<Color>(ByteSpan(Sample(Name + ".argb")).subspan(2 * sizeof(uint32_t)));
+  ASSERT_EQ(Theirs.size(), Ours.size());
+  int Worst = 0;
+  double Sum = 0;
+  for (size_t I = 0; I < Ours.size(); ++I) {
+    const int Difference = Distance(Premultiply(Theirs[I]) & Channels, Ours[I]);
+    Worst = std::max(Worst, Difference);
+    Sum += Difference;
+  }
+  EXPECT_LE(Worst, Name.ends_with("jpg") ? JpegWorstError : 0) << Name;
+  EXPECT_LE(Sum / Ours.size(), JpegMeanError) << Name;
+}
+
+void ExpectRefused(const Bytes& File) {
+  EXPECT_EQ(Decode(File), nullptr);
+  BltImage Image;
+  EXPECT_EQ(Convert(File, Image), EFI_UNSUPPORTED);
+  EXPECT_TRUE(Image.Buffer.empty());
+}
+
+Bytes Patched(Bytes File, size_t Offset, const Bytes& Patch) {
+  std::ranges::copy(Patch, File.begin() + Offset);
+  return File;
+}
+
+Bytes Inserted(Bytes File, size_t Offset, const Bytes& Addition) {
+  File.insert(File.begin() + Offset, Addition.begin(), Addition.end());
+  return File;
+}
+
+size_t MarkerAt(const Bytes& Jpeg, uint8_t Marker) {
+  return std::ranges::search(Jpeg, Bytes{0xFF, Marker}).begin() - Jpeg.begin();
+}
+
+Bytes Segment(uint8_t Marker, const Bytes& Payload) {
+  return ByteWriter().U8(0xFF).U8(Marker).U16Be(Payload.size() + 2).Append(Payload).Take();
+}
+
+TEST(Codecs, MatchAnIndependentDecoder) {
+  const struct {
+    std::string Name;
+    bool Opaque;
+  } Cases[] = {{"rgba.png", false}, {"grey_alpha.png", false}, {"palette_alpha.png", false},
+               {"rgb.png", true},   {"mono.png", true},        {"deep_interlaced.png", true},
+               {"1.bmp", true},     {"4.bmp", true},           {"8.bmp", true},
+               {"24.bmp", true},    {"32.bmp", true},          {"444.jpg", true},
+               {"420.jpg", true}};
+  for (const auto& [Name, Opaque] : Cases) {
+    SCOPED_TRACE(Name);
+    const auto Picture = Decode(Sample(Name));
+    ASSERT_NE(Picture, nullptr);
+    EXPECT_EQ(Picture->Bounds(), (IntRect{0, 0, SampleWidth, SampleHeight}));
+    EXPECT_EQ(Picture->IsOpaque(), Opaque);
+    ExpectLike(Name, Picture->Pixels());
+    if (Name.ends_with("png")) continue;
+
+    BltImage Image;
+    ASSERT_EQ(Convert(Sample(Name), Image), EFI_SUCCESS);
+    EXPECT_EQ(Image.Width, SampleWidth);
+    ExpectLike(Name, Image.Pixels(), ~Black);
+  }
+}
+
+TEST(Codecs, EveryTruncationIsRefused) {
+  for (const char* Name : {"palette_alpha.png", "1.bmp", "420.jpg"}) {
+    const Bytes File = Sample(Name);
+    // What follows the pixels, a closing chunk or marker, may be missing.
+    const size_t Trailer = Name[0] == 'p' ? 12 : Name[0] == '4' ? 2 : 0;
+    for (size_t Size = 0; Size < File.size() - Trailer; ++Size) {
+      SCOPED_TRACE(testing::Message() << Name << " cut to " << Size);
+      ExpectRefused({File.begin(), File.begin() + Size});
+    }
+  }
+}
+
+TEST(Codecs, MalformedBmpIsRefused) {
+  const Bytes File = Sample("8.bmp");
+  const struct {
+    const char* Fault;
+    size_t Offset;
+    Bytes Patch;
+  } Cases[] = {{"no width, endless height", 18, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+               {"no height", 22, {0, 0, 0, 0}},
+               {"top-down", 22, {0xCE, 0xFF, 0xFF, 0xFF}},
+               {"huge", 18, {0, 0x70, 0, 0, 0, 0x70, 0, 0}},
+               {"16 bits", 28, {16}},
+               {"compressed", 30, {1}},
+               {"old header", 14, {12}},
+               {"header overlaps the rows", 14, {0xFF, 0xFF, 0xFF, 0xFF}},
+               {"rows beyond the file", 10, {0xFF, 0xFF, 0xFF, 0xFF}},
+               {"indexes beyond a palette of six", 14, {0x10, 0x04}}};
+  for (const auto& [Fault, Offset, Patch] : Cases) {
+    SCOPED_TRACE(Fault);
+    ExpectRefused(Patched(File, Offset, Patch));
+  }
+}
+
+TEST(Codecs, BmpPaletteFollowsALongerHeader) {
+  constexpr uint32_t Extra = 84;
+  Bytes File = Inserted(Sample("8.bmp"), 54, Bytes(Extra));
+  for (const size_t Field : {10, 14}) WriteAt(File, Field, *ReadAt<uint32_t>(File, Field) + Extra);
+  const auto Picture = Decode(File);
+  ASSERT_NE(Picture, nullptr);
+  ExpectLike("8.bmp", Picture->Pixels());
+}
+
+TEST(Codecs, MalformedOrUnsupportedJpegIsRefused) {
+  const Bytes File = Sample("444.jpg");
+  const size_t Frame = MarkerAt(File, 0xC0);
+  const size_t Scan = MarkerAt(File, 0xDA);
+  const size_t Huffman = MarkerAt(File, 0xC4);
+  Bytes AllOnes;
+  for (int Count = 0; Count < 20; ++Count) AllOnes.insert(AllOnes.end(), {0xFF, 0});
+  // DC difference 0, then four runs of sixteen zeros in the standard luma tables.
+  const Bytes RunPastBlock{0x3F, 0xCF, 0xF9, 0xFF, 0x00, 0x3F, 0xE7};
+  const std::pair<const char*, Bytes> Cases[] = {
+      {"4:2:2", Sample("422.jpg")},
+      {"grey", Sample("grey.jpg")},
+      {"progressive", Sample("progressive.jpg")},
+      {"12 bits", Patched(File, Frame + 4, {12})},
+      {"no height", Patched(File, Frame + 5, {0, 0})},
+      {"32000 x 32000", Patched(File, Frame + 5, {0x7D, 0, 0x7D, 0})},
+      {"65535 x 65535", Patched(File, Frame + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
+      {"no frame", Patched(File, Frame + 1, {0xFE})},
+      {"no scan", Patched(File, Scan + 1, {0xD9})},
+      {"scan of one component", Patched(File, Scan + 4, {1})},
+      {"segment length 1", Inserted(File, Frame, {0xFF, 0xFE, 0, 1})},
+      {"third quantisation table", Inserted(File, Frame, Segment(0xDB, Bytes(65)))},
+      {"fifth Huffman table", Inserted(File, Scan, Segment(0xC4, Bytes(17)))},
+      {"table for another destination", Patched(File, Huffman + 4, {0x02})},
+      {"table beyond its segment", Patched(File, Huffman + 5, Bytes(16, 0xFF))},
+      {"code over 16 bits", Inserted(File, Scan + 14, AllOnes)},
+      {"run past the block", Inserted(File, Scan + 14, RunPastBlock)},
+      {"early end marker", Inserted(File, Scan + 100, {0xFF, 0xD9})}};
+  for (const auto& [Fault, Corrupt] : Cases) {
+    SCOPED_TRACE(Fault);
+    ExpectRefused(Corrupt);
+  }
+}
+
+TEST(Codecs, OnlyTheBlitPathTakesRestartsAndFilesWithoutJfif) {
+  const Bytes File = Sample("444.jpg");
+  const std::pair<const char*, Bytes> Cases[] = {{"restarts.jpg", Sample("restarts.jpg")},
+                                                 {"444.jpg", Patched(File, MarkerAt(File, 0xE0) + 4, {'X'})}};
+  for (const auto& [Name, Data] : Cases) {
+    EXPECT_EQ(Decode(Data), nullptr);
+    BltImage Image;
+    ASSERT_EQ(ConvertJpegToBlt(Data, Image), EFI_SUCCESS);
+    ExpectLike(Name, Image.Pixels(), ~Black);
+  }
+}
+
+TEST(Codecs, JpegThumbnailIsPassedOver) {
+  const Bytes File = Sample("444.jpg");
+  const auto Picture = Decode(Inserted(File, MarkerAt(File, 0xDB), Segment(0xE1, Sample("420.jpg"))));
+  ASSERT_NE(Picture, nullptr);
+  EXPECT_TRUE(std::ranges::equal(Picture->Pixels(), Decode(File)->Pixels()));
+}
+
+// One block, with all tables of a kind in one segment. Its DC of 800 is 228 in exact arithmetic.
+TEST(Codecs, JpegTransformTruncates) {
+  ByteWriter Quantisation;
+  for (const uint8_t Destination : {0, 1}) Quantisation.U8(Destination).Append(Bytes(64, 100));
+  ByteWriter Huffman;  // each table has only the code 0
+  for (const uint8_t Destination : {0x00, 0x10, 0x01, 0x11}) {
+    Huffman.U8(Destination).U8(1).Zeros(15).U8(Destination == 0 ? 4 : 0);
+  }
+  ByteWriter File;
+  File.U16Be(0xFFD8).Append(Segment(0xDB, Quantisation.Take())).Append(Segment(0xC4, Huffman.Take()));
+  File.Append(Segment(0xC0, {8, 0, 8, 0, 8, 3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1}));
+  File.Append(Segment(0xDA, {3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0})).U16Be(0b0'1000'0'00'00'111111).U16Be(0xFFD9);
+  BltImage Image;
+  ASSERT_EQ(ConvertJpegToBlt(File.Span(), Image), EFI_SUCCESS);
+  EXPECT_EQ(std::ranges::count(Image.Pixels(), Argb(0, 227, 227, 227)), 64);
+}
+
+TEST(Codecs, CallersBufferIsReusedAndNeverFreed) {
+  for (const char* Name : {"24.bmp", "420.jpg"}) {
+    BltImage Image{.Buffer = PoolBuffer::Allocate(16)};
+    EXPECT_EQ(Convert(Sample(Name), Image), EFI_BUFFER_TOO_SMALL);
+    ASSERT_EQ(Image.ByteSize(), size_t{SampleWidth * SampleHeight * 4});
+    Image.Buffer = PoolBuffer::Allocate(Image.ByteSize());
+    const uint8_t* const Ours = Image.Buffer.data();
+    EXPECT_EQ(Convert(Sample(Name), Image), EFI_SUCCESS);
+    EXPECT_EQ(Convert(ByteSpan(Sample(Name)).first(600), Image), EFI_UNSUPPORTED);
+    EXPECT_EQ(Image.Buffer.data(), Ours);
+  }
+}
+
+TEST(Codecs, CorruptOrOversizedPngIsRefused) {
+  const Bytes File = Sample("rgba.png");
+  EXPECT_EQ(Decode(Patched(File, File.size() / 2, {1, 2, 3, 4})), nullptr);
+
+  // A sound, all-black picture of one bit to the pixel: tiny as a file, whatever its size.
+  const auto BlackSquare = [&](uint32_t Side) {
+    ByteWriter Png;
+    const auto Chunk = [&](std::string_view Type, ByteSpan Data) {
+      const Bytes Body = ByteWriter().Append(ElementBytes(Type)).Append(Data).Take();
+      Png.U32Be(Data.size()).Append(Body).U32Be(crc32(0, Body.data(), Body.size()));
+    };
+    const Bytes Rows(Side * (1 + (Side + 7) / 8));
+    Bytes Packed(Rows.size());
+    uLongf Size = Packed.size();
+    compress(Packed.data(), &Size, Rows.data(), Rows.size());
+    Png.Append(ByteSpan(File).first(8));
+    Chunk("IHDR", ByteWriter().U32Be(Side).U32Be(Side).U8(1).Zeros(4).Span());
+    Chunk("IDAT", ByteSpan(Packed).first(Size));
+    Chunk("IEND", {});
+    return Png.Take();
+  };
+  EXPECT_NE(Decode(BlackSquare(300)), nullptr);
+  EXPECT_EQ(Decode(BlackSquare(4097)), nullptr);
+}
+
+TEST(Codecs, LackOfMemoryIsReported) {
+  for (const char* Name : {"rgb.png", "24.bmp", "420.jpg"}) {
+    for (const size_t Allowed : {0, 1}) {
+      Host::Pool().FailAfter = Allowed;
+      EXPECT_EQ(Decode(Sample(Name)), nullptr) << Name;
+    }
+  }
+  BltImage Image;
+  Host::Pool().FailAfter = 0;
+  EXPECT_EQ(ConvertJpegToBlt(Sample("420.jpg"), Image), EFI_OUT_OF_RESOURCES);
+}
+
+TEST(Codecs, DecoderIsChosenBySignatureAndTheStreamRewound) {
+  const std::pair<Bytes, ImageFormat> Cases[] = {{Sample("rgb.png"), ImageFormat::Png},
+                                                 {Sample("grey.jpg"), ImageFormat::Jpeg},
+                                                 {Sample("1.bmp"), ImageFormat::Bmp},
+                                                 {{0xFF, 0xD8}, ImageFormat::Bmp}};
+  for (const auto& [File, Format] : Cases) {
+    MemoryStream Source(File);
+    EXPECT_EQ(CreateImageDecoder(Source)->Format(), Format);
+    EXPECT_TRUE(Source.Skip(File.size()));
+  }
+}
+
+}  // namespace
