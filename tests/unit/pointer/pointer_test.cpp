@@ -18,12 +18,12 @@ using enum PointerButton;
 using Samples = std::vector<PointerSample>;
 
 // A wireless receiver: media keys in report 1, then in report 2 a mouse with five buttons and 12-bit axes.
-const Bytes Receiver{0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x75, 0x10, 0x95, 0x02, 0x19, 0x01, 0x2A, 0x8C,
-                     0x02, 0x81, 0x00, 0xC0, 0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x02, 0x09, 0x01, 0xA1, 0x00,
-                     0x05, 0x09, 0x19, 0x01, 0x29, 0x05, 0x15, 0x00, 0x25, 0x01, 0x95, 0x05, 0x75, 0x01, 0x81, 0x02,
-                     0x95, 0x03, 0x81, 0x01, 0x05, 0x01, 0xA4, 0x16, 0x01, 0xF8, 0x26, 0xFF, 0x07, 0x75, 0x0C, 0x95,
-                     0x02, 0x09, 0x30, 0x09, 0x31, 0x81, 0x06, 0xB4, 0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x01,
-                     0x09, 0x38, 0x81, 0x06, 0xC0, 0xC0};
+const Bytes Receiver{0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x75, 0x10, 0x95, 0x02, 0x19, 0x01, 0x2A,
+                     0x8C, 0x02, 0x81, 0x00, 0xC0, 0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x02, 0x09, 0x01,
+                     0xA1, 0x00, 0x05, 0x09, 0x19, 0x01, 0x29, 0x05, 0x15, 0x00, 0x25, 0x01, 0x95, 0x05, 0x75,
+                     0x01, 0x81, 0x02, 0x95, 0x03, 0x81, 0x01, 0x05, 0x01, 0xA4, 0x16, 0x01, 0xF8, 0x26, 0xFF,
+                     0x07, 0x75, 0x0C, 0x95, 0x02, 0x09, 0x30, 0x09, 0x31, 0x81, 0x06, 0xB4, 0x15, 0x81, 0x25,
+                     0x7F, 0x75, 0x08, 0x95, 0x01, 0x09, 0x38, 0x81, 0x06, 0xC0, 0xC0};
 constexpr size_t ReceiversMouseUsage = 23;
 
 TEST(HidReports, FieldsAreFoundBehindOtherReportsAndPadding) {
@@ -81,8 +81,15 @@ TEST_F(PointerProtocol, ASlowPollerLosesOnlyMovements) {
   mTablet.Release();
   mTablet.Scroll(-2);
   EXPECT_TRUE(mProtocol.IsBusy(&mProtocol));
-  EXPECT_EQ(Drain(), (Samples{{10, 20, None}, {10, 20, Left}, {10, 20, None}, {10, 20, Left}, {1023, 767, Left},
-                              {1023, 767, None}, {1023, 767, WheelDown}, {1023, 767, None}, {1023, 767, WheelDown},
+  EXPECT_EQ(Drain(), (Samples{{10, 20, None},
+                              {10, 20, Left},
+                              {10, 20, None},
+                              {10, 20, Left},
+                              {1023, 767, Left},
+                              {1023, 767, None},
+                              {1023, 767, WheelDown},
+                              {1023, 767, None},
+                              {1023, 767, WheelDown},
                               {1023, 767, None}}));
   EXPECT_FALSE(mProtocol.IsBusy(&mProtocol));
 }
@@ -113,13 +120,14 @@ struct FakeUsb : EFI_USB_IO_PROTOCOL {
 
   static EFI_STATUS EFIAPI Control(Self* This, EFI_USB_DEVICE_REQUEST* Request, EFI_USB_DATA_DIRECTION, uint32_t,
                                    void* Data, size_t Size, uint32_t*) {
-    if (Request->Request == USB_CLEAR_FEATURE && Request->Index == Endpoint) static_cast<FakeUsb*>(This)->Halted = false;
+    if (Request->Request == USB_CLEAR_FEATURE && Request->Index == Endpoint)
+      static_cast<FakeUsb*>(This)->Halted = false;
     const Bytes Reply = Request->Value >> 8 == USB_DESCRIPTOR_HID_REPORT ? Receiver : Configuration();
     std::copy_n(Reply.begin(), std::min(Size, Reply.size()), static_cast<uint8_t*>(Data));
     return EFI_SUCCESS;
   }
-  static EFI_STATUS EFIAPI Listen(Self* This, uint8_t, BOOLEAN, size_t, size_t, EFI_ASYNC_USB_TRANSFER_CALLBACK Callback,
-                                  void* Context) {
+  static EFI_STATUS EFIAPI Listen(Self* This, uint8_t, BOOLEAN, size_t, size_t,
+                                  EFI_ASYNC_USB_TRANSFER_CALLBACK Callback, void* Context) {
     static_cast<FakeUsb*>(This)->Callback = Callback;
     static_cast<FakeUsb*>(This)->Context = Context;
     return EFI_SUCCESS;
