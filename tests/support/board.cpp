@@ -9,6 +9,8 @@
 #include "board/forms/forms.h"
 #include "board/key_codes/key_codes.h"
 #include "board/sample_health/sample_health.h"
+#include "board/pictures/pictures.h"
+#include "board/pointer/pointer.h"
 #include "platform/uefi/event.h"
 #include "tests/host/machine.h"
 
@@ -21,6 +23,7 @@ constexpr ImageEntry Drivers[] = {
     Board::ConsoleControlEntry,
     Board::KeyCodesEntry,
     Board::SampleHealthEntry,
+    Board::FormsEntry, Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::PicturesEntry, Board::PointerEntry,
 };
 
 }  // namespace

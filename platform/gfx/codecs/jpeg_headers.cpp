@@ -12,7 +12,6 @@ constexpr size_t MaxSymbols = 256;
 constexpr uint8_t AcClass = 0x10;
 constexpr uint32_t PaddedSide = 16;
 constexpr uint8_t JfifName[] = "JFIF";
-constexpr uint8_t EndOfImageMarker[] = {JpegMarker::Prefix, JpegMarker::EndOfImage};
 
 constexpr uint64_t DivideRoundingUp(uint64_t Value, uint64_t Unit) { return (Value + Unit - 1) / Unit; }
 
@@ -120,7 +119,8 @@ class HeaderParser {
   bool IsComplete() const {
     const auto HasAll = [](const JpegTables& Tables) { return !Tables.Quantisation.empty() && Tables.Dc && Tables.Ac; };
     if (mImage.LumaBlocksAcross == 0 || !HasAll(mImage.Luma) || !HasAll(mImage.Chroma)) return false;
-    return !mForToolkit || (mIsJfif && !std::ranges::search(mImage.Scan, EndOfImageMarker).empty());
+    const auto IsEnd = [](uint8_t A, uint8_t B) { return A == JpegMarker::Prefix && B == JpegMarker::EndOfImage; };
+    return !mForToolkit || (mIsJfif && std::ranges::adjacent_find(mImage.Scan, IsEnd) != mImage.Scan.end());
   }
 
   // A tiny file that claims a huge picture is found out here, before memory is allocated and cleared for it.
