@@ -80,7 +80,7 @@ EFI_STATUS EFIAPI Reinstall(EFI_HANDLE Handle, const EFI_GUID* Guid, void* Old, 
 
 // Applies an operation to each (GUID, interface) pair of a variable argument list, up to the first failure.
 template <typename Operation>
-[[gnu::no_sanitize("address")]] EFI_STATUS ForEachPair(__builtin_ms_va_list Pairs, Operation Apply) {
+[[gnu::no_sanitize_address]] EFI_STATUS ForEachPair(__builtin_ms_va_list Pairs, Operation Apply) {
   auto* const* Word = reinterpret_cast<void* const*>(Pairs);
   EFI_STATUS Status = EFI_SUCCESS;
   for (; *Word && !EFI_ERROR(Status); Word += 2) Status = Apply(static_cast<const EFI_GUID*>(Word[0]), Word[1]);
