@@ -8,9 +8,9 @@
 #include "board/console_control/console_control.h"
 #include "board/forms/forms.h"
 #include "board/key_codes/key_codes.h"
-#include "board/sample_health/sample_health.h"
 #include "board/pictures/pictures.h"
 #include "board/pointer/pointer.h"
+#include "board/sample_health/sample_health.h"
 #include "platform/uefi/event.h"
 #include "tests/host/machine.h"
 
@@ -19,11 +19,8 @@ namespace {
 
 // The drivers that need no device beyond those of the host.
 constexpr ImageEntry Drivers[] = {
-    Board::FormsEntry,
-    Board::ConsoleControlEntry,
-    Board::KeyCodesEntry,
-    Board::SampleHealthEntry,
-    Board::FormsEntry, Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::PicturesEntry, Board::PointerEntry,
+    Board::FormsEntry,        Board::ConsoleControlEntry, Board::KeyCodesEntry,
+    Board::SampleHealthEntry, Board::PicturesEntry,       Board::PointerEntry,
 };
 
 }  // namespace
