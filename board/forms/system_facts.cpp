@@ -3,6 +3,7 @@
 #include "board/common/machine.h"
 #include "board/forms/stores.h"
 #include "platform/hardware/hardware.h"
+#include "platform/protocols/firmware_identity.h"
 #include "platform/uefi/driver_health.h"
 #include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
@@ -34,6 +35,10 @@ std::u16string FreeVariableStorage() {
 }  // namespace
 
 void PublishSystemFacts(const FORMS_PROTOCOL& Forms) {
+  const FirmwareIdentity Firmware = RunningFirmware();
+  Forms.SetText(TextId::Model, Widen(Firmware.Model).c_str());
+  Forms.SetText(TextId::FirmwareVersion, Widen(Firmware.Version()).c_str());
+  Forms.SetText(TextId::BuildDate, Widen(Firmware.Date).c_str());
   Forms.SetText(TextId::ProcessorName, Widen(ProcessorName()).c_str());
   Forms.SetText(TextId::MemorySize, Format(u"%d MB", MemoryMegabytes()).c_str());
   Forms.SetText(TextId::ProcessorVendor, ProcessorVendor().c_str());
