@@ -43,7 +43,8 @@ inline constexpr uint32_t Fill = WithAlpha(White, 0x12);
 inline constexpr uint32_t FocusFill = WithAlpha(Accent, 0x1E);
 inline constexpr uint32_t HoverFill = WithAlpha(White, 0x22);
 inline constexpr uint32_t DisabledFill = WithAlpha(White, 0x06);
-inline constexpr int32_t FieldTextInset = 10;  // From the edge of an edit box, a drop-down or a list row.
+inline constexpr int32_t FieldTextInset = 12;  // From the edge of an edit box or a drop-down.
+inline constexpr int32_t RowTextInset = 8;
 
 // The frame of a free-standing window.
 inline constexpr uint32_t WindowFill = WithAlpha(White, 0x80);

@@ -25,10 +25,10 @@
 #include "gui/toolkit/controls/separator.h"
 #include "gui/toolkit/controls/text/edit_box.h"
 #include "gui/toolkit/controls/text/multi_line_edit.h"
+#include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/values/value_converter.h"
 #include "gui/toolkit/views/root_element.h"
 #include "platform/uefi/console.h"
-#include "gui/toolkit/loop/application.h"
 #include "resources/image_ids.h"
 
 namespace Gallery {
@@ -46,12 +46,13 @@ Style Framed() { return Centred() + Style{PaintOutline(), PaintFill()}; }
 Style Panel() { return {Background(Theme::Panel)}; }
 
 Style Lit() {
-  return {FocusTextColour(Theme::Accent), HoverFocusTextColour(Theme::Accent), HoverTextColour(Theme::Text),
+  return {FocusTextColour(Theme::Accent),    HoverFocusTextColour(Theme::Accent),    HoverTextColour(Theme::Text),
           FocusBackground(Theme::FocusFill), HoverFocusBackground(Theme::FocusFill), HoverBackground(Theme::HoverFill)};
 }
 
 void AddHeading(Owner& Pages, CControl* Sheet, int32_t X, int32_t Y, std::u16string Text) {
-  Pages.Add<CLabel>(Sheet, At(X, Y, 152, 20) + Style{FontSize(12), TextColour(Theme::SecondaryText)}, Caption(std::move(Text)));
+  Pages.Add<CLabel>(Sheet, At(X, Y, 152, 20) + Style{FontSize(12), TextColour(Theme::SecondaryText)},
+                    Caption(std::move(Text)));
 }
 
 // One row for each control, one column for each look.
@@ -59,7 +60,8 @@ class LookTable {
  public:
   LookTable(Owner& Pages, CControl* Sheet) : mPages(Pages), mSheet(Sheet) {
     constexpr std::u16string_view Names[] = {u"Normal", u"Focus", u"Disabled", u"Hover", u"Hover and focus"};
-    for (const Look Which : AllLooks) AddHeading(Pages, Sheet, ColumnOf(Which), 20, std::u16string(Names[static_cast<size_t>(Which)]));
+    for (const Look Which : AllLooks)
+      AddHeading(Pages, Sheet, ColumnOf(Which), 20, std::u16string(Names[static_cast<size_t>(Which)]));
   }
 
   template <typename T>
@@ -68,7 +70,8 @@ class LookTable {
     AddHeading(mPages, mSheet, Margin, mY + RowHeight / 2 - 8, std::move(Name));
     Bound.Interactive = false;
     for (const Look Which : AllLooks) {
-      T* Control = mPages.Add<T>(mSheet, At(ColumnOf(Which), mY + (RowHeight - Height) / 2, Width, Height) + Properties, Bound);
+      T* Control =
+          mPages.Add<T>(mSheet, At(ColumnOf(Which), mY + (RowHeight - Height) / 2, Width, Height) + Properties, Bound);
       if (Prepare) Prepare(Control);
       Control->SetState(Which == Look::Disabled ? ITEM_STATE_GRAYED : ITEM_STATE_NORMAL);
       if (Which == Look::Focus || Which == Look::HoverFocus) Control->GetView()->GainFocus();
@@ -88,19 +91,26 @@ class LookTable {
 
 void FillLooks(Owner& Pages, CControl* Sheet) {
   const Style Indented = Small() + Lit() + Style{InsetX(8), AlignY(Alignment::Centre)};
-  const Style Icons = {IconPlace(IconPlacement::BeforeText), IconSize(16), Icon(Img::DropDownArrow),
-                       FocusIcon(Img::DropDownArrowActive), HoverIcon(Img::DropDownArrow),
-                       HoverFocusIcon(Img::DropDownArrowActive), DisabledIcon(Img::DropDownArrowDisabled)};
+  const Style Icons = {IconPlace(IconPlacement::BeforeText),
+                       IconSize(16),
+                       Icon(Img::DropDownArrow),
+                       FocusIcon(Img::DropDownArrowActive),
+                       HoverIcon(Img::DropDownArrow),
+                       HoverFocusIcon(Img::DropDownArrowActive),
+                       DisabledIcon(Img::DropDownArrowDisabled)};
   const Style Pictures = {Image(Img::ToggleOff), FocusImage(Img::ToggleOffFocus), HoverImage(Img::ToggleOn),
                           HoverFocusImage(Img::ToggleOnHover)};
-  const auto Options = [](std::vector<std::u16string> Texts) { return Binding{VALUE_OPTION, 0, OPTION_LIST{std::move(Texts)}}; };
+  const auto Options = [](std::vector<std::u16string> Texts) {
+    return Binding{VALUE_OPTION, 0, OPTION_LIST{std::move(Texts)}};
+  };
 
   LookTable Table(Pages, Sheet);
   Table.AddRow<CLabel>(u"Label", 152, 32, Indented, Caption(u"Fast Boot"));
   Table.AddRow<CButton>(u"Button", 152, 36, Framed(), Caption(u"Save"));
   Table.AddRow<CButton>(u"Button with icon", 152, 32, Indented + Icons, Caption(u"Details"));
   Table.AddRow<CDropDownList>(u"Drop-down", 152, 36, Small(), Choice(4, 1));
-  Table.AddRow<CDropDownList>(u"Coloured option", 152, 36, Small(), Options({u"[:C,06,FFFFF100,22FFF100]1.45 V", u"Auto"}));
+  Table.AddRow<CDropDownList>(u"Coloured option", 152, 36, Small(),
+                              Options({u"[:C,06,FFFFF100,22FFF100]1.45 V", u"Auto"}));
   Table.AddRow<CDropDownList>(u"Locked", 152, 36, Small(), Options({u"Off", u"On", u"[:L,06,RED__]Frozen"}));
   Table.AddRow<CEditBox>(u"Edit box", 152, 36, Small(), Number(VALUE_U16, 3200, {800, 6400, 100}));
   Table.AddRow<CEditBox>(u"Password", 152, 36, Small(), {VALUE_PASSWORD, u"secret", LENGTH_RANGE{0, 20}});
@@ -108,18 +118,26 @@ void FillLooks(Owner& Pages, CControl* Sheet) {
   Table.AddRow<CToggleSwitch>(u"Toggle, off", 120, 28, {LabelMode(ToggleLabels::PwmDc)}, Switch(false));
   Table.AddRow<CImageButton>(u"Image button", 120, 28, Pictures, {});
   Table.AddRow<CImageButton>(u"Selected", 120, 28, Pictures, {}, [](CImageButton* Button) { Button->Selected = true; });
-  Table.AddRow<CRemovableItem>(u"Removable item", 152, 32, Small() + Lit() + Style{TextX(8), AlignY(Alignment::Centre), DeleteImage(Img::ItemDelete), HoverDeleteImage(Img::ItemDelete)}, Caption(u"Favourite"));
+  Table.AddRow<CRemovableItem>(
+      u"Removable item", 152, 32,
+      Small() + Lit() +
+          Style{TextX(8), AlignY(Alignment::Centre), DeleteImage(Img::ItemDelete), HoverDeleteImage(Img::ItemDelete)},
+      Caption(u"Favourite"));
 }
 
 void AddQuestion(Owner& Pages, CControl* List, int32_t Index) {
-  auto* Row = Pages.Add<CRowContainer>(List, {Width(624), FitHeight(), LeftMargin(16), TopMargin(4), FocusBackground(Theme::FocusFill), HoverBackground(Theme::Fill)});
-  Pages.Add<CLabel>(Row, Small() + Style{Width(384), FitHeight(), MinHeight(36), AlignY(Alignment::Centre)}, Caption(u"Question " + FormatDecimal(Index)));
+  auto* Row = Pages.Add<CRowContainer>(List, {Width(624), FitHeight(), LeftMargin(16), TopMargin(4),
+                                              FocusBackground(Theme::FocusFill), HoverBackground(Theme::Fill)});
+  Pages.Add<CLabel>(Row, Small() + Style{Width(384), FitHeight(), MinHeight(36), AlignY(Alignment::Centre)},
+                    Caption(u"Question " + FormatDecimal(Index)));
   const Style Field = Small() + Style{Width(208), Height(36)};
   switch (Index % 4) {
     case 0: Pages.Add<CDropDownList>(Row, Field, Choice(15)); break;
     case 1: Pages.Add<CEditBox>(Row, Field, Number(VALUE_U8, 50, {10, 255, 4})); break;
     case 2: Pages.Add<CToggleSwitch>(Row, {Width(128), Height(36), InsetX(4), InsetY(4)}, Switch(true)); break;
-    default: Pages.Add<CEditBox>(Row, Field + Style{AutoCommit()}, Number(VALUE_I16, -12, {uint64_t(-30), 30, 1, DisplayBase::SignedDecimal}));
+    default:
+      Pages.Add<CEditBox>(Row, Field + Style{AutoCommit()},
+                          Number(VALUE_I16, -12, {uint64_t(-30), 30, 1, DisplayBase::SignedDecimal}));
   }
 }
 
@@ -140,7 +158,9 @@ void AddTree(Owner& Pages, CControl* Parent, const std::u16string& Prefix, int D
   for (int Index = 1; Index <= 3; ++Index) {
     const std::u16string Name = Prefix + FormatDecimal(Index);
     auto* Node = Pages.Add<CTreeNodeContainer>(
-        Parent, Small() + Style{Width(224), FitHeight(), Expandable(Depth > 0), CollapsedImage(Img::TreeCollapsed), ExpandedImage(Img::TreeExpanded), ActionImage(Img::TreeAdd), HoverActionImage(Img::TreeAdd)},
+        Parent,
+        Small() + Style{Width(224), FitHeight(), Expandable(Depth > 0), CollapsedImage(Img::TreeCollapsed),
+                        ExpandedImage(Img::TreeExpanded), ActionImage(Img::TreeAdd), HoverActionImage(Img::TreeAdd)},
         Pressable(Name));
     if (Depth > 0) AddTree(Pages, Node, Name + u'.', Depth - 1);
     if (Index == 1) Node->Expand();
@@ -149,7 +169,8 @@ void AddTree(Owner& Pages, CControl* Parent, const std::u16string& Prefix, int D
 
 void FillContainers(Owner& Pages, CControl* Sheet) {
   AddHeading(Pages, Sheet, Margin, 20, u"Scrolled grid");
-  auto* Column = Pages.Add<CScrollGridContainer>(Sheet, At(Margin, 48, 208, 384) + Panel() + Style{StartMargin(8), Spacing(4)});
+  auto* Column =
+      Pages.Add<CScrollGridContainer>(Sheet, At(Margin, 48, 208, 384) + Panel() + Style{StartMargin(8), Spacing(4)});
   ItemOrder Ids;
   for (uint16_t Id = 1; Id <= 12; ++Id) {
     Pages.Add<CButton>(Column, At(8, 0, 192, 36) + Framed(), Pressable(u"Device " + FormatDecimal(Id)));
@@ -161,11 +182,13 @@ void FillContainers(Owner& Pages, CControl* Sheet) {
   AddTree(Pages, Pages.Add<CVerticalListContainer>(Sheet, At(272, 48, 240, 384) + Panel()), u"Node ", 2);
 
   AddHeading(Pages, Sheet, 544, 20, u"Multi-line edit");
-  Pages.Add<CMultiLineEdit>(Sheet, At(544, 48, 240, 384) + Small() + Panel() + Style{InsetY(8), FocusBackground(Theme::Band)},
-                            {VALUE_TEXT, u"A note that is long enough to wrap at the edge.\nSecond paragraph.", LENGTH_RANGE{0, 200}, true});
+  Pages.Add<CMultiLineEdit>(
+      Sheet, At(544, 48, 240, 384) + Small() + Panel() + Style{InsetY(8), FocusBackground(Theme::Band)},
+      {VALUE_TEXT, u"A note that is long enough to wrap at the edge.\nSecond paragraph.", LENGTH_RANGE{0, 200}, true});
 
   AddHeading(Pages, Sheet, Margin, 452, u"Grid");
-  auto* Grid = Pages.Add<CGridContainer>(Sheet, At(Margin, 480, 480, 200) + Panel() + Style{LeftMargin(8), TopMargin(8), HGap(8), VGap(8)});
+  auto* Grid = Pages.Add<CGridContainer>(
+      Sheet, At(Margin, 480, 480, 200) + Panel() + Style{LeftMargin(8), TopMargin(8), HGap(8), VGap(8)});
   for (int Index = 1; Index <= 7; ++Index) {
     Pages.Add<CButton>(Grid, At(0, 0, 110, 88) + Framed(), Pressable(u"Tile " + FormatDecimal(Index)));
   }
@@ -186,7 +209,9 @@ void FillContainers(Owner& Pages, CControl* Sheet) {
 void AddFanChart(Owner& Pages, CControl* Sheet) {
   constexpr FAN_CURVE Curve{{0, 99, 198, 347, 480}, {220, 197, 148, 49, 0}};
   static constexpr FAN_PROFILE Profile{.Mode = FanMode::Manual, .Manual = Curve};
-  auto* Chart = Pages.Add<CFanCurveChart>(Sheet, At(Margin, 424, FanChart::Width + 10, FanChart::Height + 10) + Panel() + Style{FanProfile(&Profile), ChartMarginX(5), ChartMarginY(5)});
+  auto* Chart =
+      Pages.Add<CFanCurveChart>(Sheet, At(Margin, 424, FanChart::Width + 10, FanChart::Height + 10) + Panel() +
+                                           Style{FanProfile(&Profile), ChartMarginX(5), ChartMarginY(5)});
   for (size_t Index = 0; Index < FAN_CURVE::PointCount; ++Index) {
     Pages.Add<CImageItem>(Chart, At(0, 0, 10, 10) + Style{Background(Theme::Text)});
   }
@@ -197,7 +222,8 @@ void AddFanChart(Owner& Pages, CControl* Sheet) {
 void AddLines(Owner& Pages, CControl* Sheet) {
   int32_t Y = 432;
   Pages.Add<CSeparator>(Sheet, At(568, Y - 8, 424, 8) + Style{TextColour(Theme::Border)});
-  for (const LineStyle Kind : {LineStyle::Hairline, LineStyle::Band, LineStyle::GlowFromRight, LineStyle::GlowFromLeft, LineStyle::GlowFromMiddle}) {
+  for (const LineStyle Kind : {LineStyle::Hairline, LineStyle::Band, LineStyle::GlowFromRight, LineStyle::GlowFromLeft,
+                               LineStyle::GlowFromMiddle}) {
     auto* Line = Create<CLineElement>(Sheet->GetContentView());
     Line->Style = Kind;
     Line->GetView()->SetPosition(568, Y += 16);
@@ -208,7 +234,7 @@ void AddLines(Owner& Pages, CControl* Sheet) {
 
 void FillGauges(Owner& Pages, CControl* Sheet) {
   AddHeading(Pages, Sheet, Margin, 20, u"Clock and fans");
-  Pages.Add<CClock>(Sheet, At(Margin, 64, 176, 48), {.Interactive = true});
+  Pages.Add<CClock>(Sheet, At(Margin, 64, 172, 48), {.Interactive = true});
   for (const auto& [X, Speed] : {std::pair(232, SpinSpeed::ShortCycle), std::pair(288, SpinSpeed::LongCycle)}) {
     auto* Fan = Pages.Add<CBusyIndicator>(Sheet, At(X, 64, 48, 48));
     Fan->SetSpeed(Speed);
@@ -223,17 +249,19 @@ void FillGauges(Owner& Pages, CControl* Sheet) {
 
   AddHeading(Pages, Sheet, Margin, 252, u"Pictures");
   Pages.Add<CImageItem>(Sheet, At(Margin, 280, 96, 96) + Style{Image(Img::DialFace)});
-  Pages.Add<CLabeledImage>(Sheet, At(160, 280, 96, 96) + Small() + Style{Image(Img::DialFace)}, {VALUE_OPTION_ITEM, u"DIMM A1"});
-  Pages.Add<CFadeImageButton>(Sheet, At(288, 280, 96, 96) + Style{Image(Img::FanStill)})->SetCallback([](void* Sender, ControlEvent&) {
-    auto* Button = static_cast<CFadeImageButton*>(static_cast<CControl*>(Sender));
-    Button->SetBackImage(Button->Image.Normal);
-    Button->SetImageId(Button->Image.Normal.Id == Img::FanStill ? Img::FanFast : Img::FanStill);
-    Button->StartFade();
-  });
+  Pages.Add<CLabeledImage>(Sheet, At(160, 280, 96, 96) + Small() + Style{Image(Img::DialFace)},
+                           {VALUE_OPTION_ITEM, u"DIMM A1"});
+  Pages.Add<CFadeImageButton>(Sheet, At(288, 304, 48, 48) + Style{Image(Img::FanStill)})
+      ->SetCallback([](void* Sender, ControlEvent&) {
+        auto* Button = static_cast<CFadeImageButton*>(static_cast<CControl*>(Sender));
+        Button->SetBackImage(Button->Image.Normal);
+        Button->SetImageId(Button->Image.Normal.Id == Img::FanStill ? Img::FanFast : Img::FanStill);
+        Button->StartFade();
+      });
 
   AddHeading(Pages, Sheet, 568, 20, u"Dials");
   Pages.Add<CScale>(Sheet, At(568, 48, 200, 200) + Style{StartAngle(90), EndAngle(360)}, {VALUE_U16, 450});
-  Pages.Add<CScale>(Sheet, At(792, 48, 200, 200) + Style{StartAngle(0), EndAngle(360)}, {VALUE_U16, 600});
+  Pages.Add<CScale>(Sheet, At(792, 48, 200, 200) + Style{StartAngle(0), EndAngle(360)}, {VALUE_U16, 60});
 
   AddHeading(Pages, Sheet, 568, 252, u"Graph");
   static constexpr GRAPH_DESCRIPTION History{.LargestSample = 100};
@@ -250,21 +278,29 @@ void FillGauges(Owner& Pages, CControl* Sheet) {
 
 Book::Book() {
   const Style Screen = At(0, 0, Theme::DesignWidth, Theme::DesignHeight);
-  auto* Root = Pages.Add<CPageContainer>(CRootElement::GetInstance().GetView(), Screen + Style{Background(Theme::Background)});
+  auto* Root =
+      Pages.Add<CPageContainer>(CRootElement::GetInstance().GetView(), Screen + Style{Background(Theme::Background)});
   auto* Frame = Pages.Add<CVorlanSetupPageContainer>(Root, Screen);
-  auto* Tabs = Pages.Add<CHorizontalListContainer>(Frame, At(0, 0, Theme::DesignWidth, TabHeight) + Style{Background(Theme::Band), StartMargin(Margin), ActivateOnArrival(), ChainEnabled()});
+  auto* Tabs = Pages.Add<CHorizontalListContainer>(
+      Frame, At(0, 0, Theme::DesignWidth, TabHeight) +
+                 Style{Background(Theme::Band), StartMargin(Margin), ActivateOnArrival(), ChainEnabled()});
   for (size_t Index = 0; Index < mTabs.size(); ++Index) {
-    mTabs[Index] = Pages.Add<CButton>(Tabs, At(0, 0, 136, TabHeight) + Centred() + Lit() + Style{CurrentTextColour(Theme::Accent)}, Pressable(std::u16string(SheetNames[Index])));
+    mTabs[Index] =
+        Pages.Add<CButton>(Tabs, At(0, 0, 136, TabHeight) + Centred() + Lit() + Style{CurrentTextColour(Theme::Accent)},
+                           Pressable(std::u16string(SheetNames[Index])));
   }
 
   constexpr void (*Fill[])(Owner&, CControl*) = {FillLooks, FillValues, FillContainers, FillGauges};
   for (size_t Index = 0; Index < mSheets.size(); ++Index) {
-    mSheets[Index] = Pages.Add<CPageContainer>(Frame, At(0, TabHeight, Theme::DesignWidth, Theme::DesignHeight - TabHeight));
+    mSheets[Index] =
+        Pages.Add<CPageContainer>(Frame, At(0, TabHeight, Theme::DesignWidth, Theme::DesignHeight - TabHeight));
     Fill[Index](Pages, mSheets[Index]);
     mSheets[Index]->GetView()->SetVisible(Index == mShown);
   }
 
-  Pages.IsReachable = [this, Tabs](const CView* View) { return View->IsInside(Tabs->GetView()) || View->IsInside(mSheets[mShown]->GetView()); };
+  Pages.IsReachable = [this, Tabs](const CView* View) {
+    return View->IsInside(Tabs->GetView()) || View->IsInside(mSheets[mShown]->GetView());
+  };
   Pages.OnEvent = [this](CControl* Sender, ControlEvent& Event) { OnEvent(Sender, Event); };
   Pages.RebuildFocusChain();
 }

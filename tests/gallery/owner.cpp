@@ -17,7 +17,8 @@ Owner* gOwner;
 std::string Describe(const ControlValue& Value) {
   if (!Value) return "none";
   if (const EFI_TIME* Time = Value.Time()) {
-    return Narrow(CValueConverter::TimeToText(*Time, VALUE_DATE) + u' ' + CValueConverter::TimeToText(*Time, VALUE_TIME));
+    return Narrow(CValueConverter::TimeToText(*Time, VALUE_DATE) + u' ' +
+                  CValueConverter::TimeToText(*Time, VALUE_TIME));
   }
   std::u16string Text(Value.Text());
   for (const uint16_t Id : Value.Order()) Text += (Text.empty() ? u"" : u" ") + FormatDecimal(Id);
@@ -102,11 +103,17 @@ void Owner::RunRangeError(CControl* Field) {
   Application.ReleasePointerCapture();
   Application.ClearFocusChain();
 
-  auto* Box = Add<CDialogContainer>(CRootElement::GetInstance().GetView(),
-                                    At(0, 0, Theme::DesignWidth, Theme::DesignHeight) + Style{Prop::Background(Theme::Scrim)});
-  Add<CLabel>(Box, At(0, 320, Theme::DesignWidth, 64) + Style{Prop::Background(Theme::Band), Prop::AlignX(Alignment::Centre), Prop::AlignY(Alignment::Centre)},
+  auto* Box =
+      Add<CDialogContainer>(CRootElement::GetInstance().GetView(),
+                            At(0, 0, Theme::DesignWidth, Theme::DesignHeight) + Style{Prop::Background(Theme::Scrim)});
+  Add<CLabel>(Box,
+              At(0, 320, Theme::DesignWidth, 64) + Style{Prop::Background(Theme::Band), Prop::AlignX(Alignment::Centre),
+                                                         Prop::AlignY(Alignment::Centre)},
               Caption(u"Invalid Input Range"));
-  auto* Ok = Add<CButton>(Box, At(448, 392, 128, 40) + Style{Prop::PaintOutline(), Prop::AlignX(Alignment::Centre), Prop::AlignY(Alignment::Centre)}, Pressable(u"Ok"));
+  auto* Ok = Add<CButton>(Box,
+                          At(448, 392, 128, 40) + Style{Prop::PaintOutline(), Prop::AlignX(Alignment::Centre),
+                                                        Prop::AlignY(Alignment::Centre)},
+                          Pressable(u"Ok"));
   Ok->SetCallback([](void*, ControlEvent& Event) {
     if (Event.Code == CONTROL_EVENT_ACTIVATE) CApplication::GetInstance().EndModal();
   });

@@ -57,8 +57,9 @@ TEST_F(Choices, DropDownFollowsThePointerAndKeepsItsPlaceInTheKeyboardOrder) {
 }
 
 TEST_F(Choices, GrayedControlsIgnoreKeysAndClicksEvenWithTheFocus) {
-  CControl* const Controls[] = {Add<CDropDownList>(At(0, 0, 200, 40), Choice(3)), Add<CButton>(At(0, 200, 200, 40), Pressable(u"Go")),
-                                Add<CToggleSwitch>(At(0, 300, 120, 28), Switch(false)), Add<CListBox>(At(0, 400, 200, 0), Choice(3))};
+  CControl* const Controls[] = {
+      Add<CDropDownList>(At(0, 0, 200, 40), Choice(3)), Add<CButton>(At(0, 200, 200, 40), Pressable(u"Go")),
+      Add<CToggleSwitch>(At(0, 300, 120, 28), Switch(false)), Add<CListBox>(At(0, 400, 200, 0), Choice(3))};
   for (CControl* Control : Controls) {
     Focus(Control);
     Control->SetState(ITEM_STATE_GRAYED);
@@ -105,7 +106,8 @@ TEST_F(Choices, ShortenedListDropsItsLeftoverRows) {
 }
 
 TEST_F(Choices, LockTagIsNoOptionAndTakesOverTheText) {
-  auto* Box = Add<CDropDownList>(At(0, 0, 200, 40), {VALUE_OPTION, 1, OPTION_LIST{{u"No", u"Yes", u"[:L,03,RED__]Offline"}}, true});
+  auto* Box = Add<CDropDownList>(At(0, 0, 200, 40),
+                                 {VALUE_OPTION, 1, OPTION_LIST{{u"No", u"Yes", u"[:L,03,RED__]Offline"}}, true});
   Focus(Box);
   EXPECT_EQ(Box->Text->GetText(), u"Off");
   EXPECT_EQ(Box->Text->GetView()->GetForegroundColour(), Theme::LockedAlertText);

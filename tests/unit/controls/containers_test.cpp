@@ -44,7 +44,8 @@ TEST_F(Containers, NavigationModeDecidesWhatHappensAtTheLastChild) {
   CButton* Last = AddButtons(Inner, 2).back();
   for (const auto& Case : Cases) {
     Inner->ApplyProperties({Prop::NavigationMode(Case.Mode)});
-    for (const auto& [Key, Expected] : {std::pair(SCAN_RIGHT, Case.AfterRight), {SCAN_DOWN, Case.AfterDown}, {SCAN_UP, Case.AfterUp}}) {
+    for (const auto& [Key, Expected] :
+         {std::pair(SCAN_RIGHT, Case.AfterRight), {SCAN_DOWN, Case.AfterDown}, {SCAN_UP, Case.AfterUp}}) {
       Focus(Last);
       Press(Key);
       EXPECT_EQ(FocusedText(), Expected) << "mode " << static_cast<int>(Case.Mode) << ", key " << Key;
@@ -79,7 +80,8 @@ TEST_F(Containers, PageKeepsOneTimer) {
 
 TEST_F(Containers, TabsScrollActivateAndStopOrWrapAtTheirEnds) {
   auto* Frame = Add<CVorlanSetupPageContainer>(At(0, 0, 1024, 768));
-  auto* Tabs = Pages.Add<CHorizontalListContainer>(Frame, At(0, 0, 250, 40) + Style{Prop::NoWrap(), Prop::ActivateOnArrival()});
+  auto* Tabs =
+      Pages.Add<CHorizontalListContainer>(Frame, At(0, 0, 250, 40) + Style{Prop::NoWrap(), Prop::ActivateOnArrival()});
   const auto Buttons = AddButtons(Tabs, 5);
   auto* Body = Pages.Add<CPageContainer>(Frame, At(0, 100, 400, 400));
   auto* Item = Pages.Add<CButton>(Body, At(0, 0, 100, 40), Pressable(u"Item"));
@@ -100,8 +102,8 @@ TEST_F(Containers, TabsScrollActivateAndStopOrWrapAtTheirEnds) {
 }
 
 TEST_F(Containers, RowFlowsItsChildrenFitsThemAndReportsTheFocus) {
-  auto* Row = Add<CRowContainer>({Prop::Width(250), Prop::FitHeight(), Prop::LeftMargin(10), Prop::TopMargin(2), Prop::HGap(5),
-                                  Prop::VGap(4), Prop::RowMode(ROW_MODE::CycleWithTab)});
+  auto* Row = Add<CRowContainer>({Prop::Width(250), Prop::FitHeight(), Prop::LeftMargin(10), Prop::TopMargin(2),
+                                  Prop::HGap(5), Prop::VGap(4), Prop::RowMode(ROW_MODE::CycleWithTab)});
   const auto Buttons = AddButtons(Row, 3, 100, 20);
   EXPECT_EQ(Buttons[1]->GetView()->GetBounds(), Gfx::IntRect::FromSize(115, 2, 100, 20));
   EXPECT_EQ(Buttons[2]->GetView()->GetBounds(), Gfx::IntRect::FromSize(10, 26, 100, 20));
@@ -128,7 +130,8 @@ TEST_F(Containers, DraggedItemPassesTwoNeighboursAndKeepsItsId) {
   Grid->SetValue(Saved);
   Mouse().Drag(50, 110, 50, 125);
   Mouse().Drag(50, 150, 50, 0, 1);
-  EXPECT_THAT(Activations(), ElementsAre("2 3 1 4 5 6 7 8 9 10 11 12", "2 3 1 4 5 6 7 8 9 10 11 12", "4 2 3 1 5 6 7 8 9 10 11 12"));
+  EXPECT_THAT(Activations(),
+              ElementsAre("2 3 1 4 5 6 7 8 9 10 11 12", "2 3 1 4 5 6 7 8 9 10 11 12", "4 2 3 1 5 6 7 8 9 10 11 12"));
 
   Focus(Buttons[2]);
   Press(SCAN_DOWN);

@@ -33,5 +33,6 @@ class ControlsTest : public ToolkitTest {
   std::vector<std::string> Activations() const { return Pages.Reported(CONTROL_EVENT_ACTIVATE); }
 
   Owner Pages;
-  CPageContainer* const Page = Pages.Add<CPageContainer>(Content(), At(0, 0, 1024, 768) + Style{Prop::Background(Theme::Background)});
+  CPageContainer* const Page =
+      Pages.Add<CPageContainer>(Content(), At(0, 0, 1024, 768) + Style{Prop::Background(Theme::Background)});
 };

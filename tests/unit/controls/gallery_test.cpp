@@ -61,7 +61,8 @@ class RandomInput : public GalleryTest, public testing::WithParamInterface<int> 
 
 // The sanitizers and the fixture's checks for leaks and hangs are the judges.
 TEST_P(RandomInput, DoesNoHarm) {
-  constexpr uint16_t ScanCodes[] = {SCAN_UP, SCAN_DOWN, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT, SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_HOME, SCAN_END, SCAN_ESC, SCAN_DELETE};
+  constexpr uint16_t ScanCodes[] = {SCAN_UP,        SCAN_DOWN, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT, SCAN_PAGE_UP,
+                                    SCAN_PAGE_DOWN, SCAN_HOME, SCAN_END,  SCAN_ESC,  SCAN_DELETE};
   constexpr std::u16string_view Characters = u"\r\r\r\r\t\t\b+-07a ";
   std::mt19937 Random(GetParam());
   const auto Below = [&](size_t Limit) { return static_cast<int>(Random() % Limit); };
@@ -77,7 +78,9 @@ TEST_P(RandomInput, DoesNoHarm) {
     } else if (Kind < 75) {
       Mouse().MoveTo(Below(Screen().Width()), Below(Screen().Height()));
     } else {
-      Mouse().Hold(Mouse().Held != PointerButton::None ? PointerButton::None : Kind < 97 ? PointerButton::Left : PointerButton::Middle);
+      Mouse().Hold(Mouse().Held != PointerButton::None ? PointerButton::None
+                   : Kind < 97                         ? PointerButton::Left
+                                                       : PointerButton::Middle);
     }
     Settle(15ms);
   }

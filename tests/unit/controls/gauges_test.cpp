@@ -30,7 +30,7 @@ TEST_F(Gauges, ProgressBarFillsItsShare) {
 
 TEST_F(Gauges, ClockRunsPastMidnightAndReportsClicks) {
   Clock().SetCalendar({.Year = 2024, .Month = 2, .Day = 29, .Hour = 23, .Minute = 59, .Second = 58});
-  Add<CClock>(At(0, 0, 176, 48), {.Interactive = true});
+  Add<CClock>(At(0, 0, 172, 48), {.Interactive = true});
   EXPECT_THAT(ShownTexts(), ElementsAre("02/29/2024", "23:59", "Thursday"));
   Settle(3s);
   EXPECT_THAT(ShownTexts(), ElementsAre("03/01/2024", "00:00", "Friday"));
@@ -42,7 +42,8 @@ TEST_F(Gauges, ClockRunsPastMidnightAndReportsClicks) {
 TEST_F(Gauges, FanShowsEveryFrameOfItsCycleOnly) {
   auto* Fan = Add<CBusyIndicator>(At(0, 0, 48, 48));
   Fan->SetRunning(true);
-  for (const auto& [Speed, First, Count] : {std::tuple(SpinSpeed::LongCycle, Img::FanSlow, 10), {SpinSpeed::ShortCycle, Img::FanFast, 6}}) {
+  for (const auto& [Speed, First, Count] :
+       {std::tuple(SpinSpeed::LongCycle, Img::FanSlow, 10), {SpinSpeed::ShortCycle, Img::FanFast, 6}}) {
     Fan->SetSpeed(Speed);
     std::set<int> Frames;
     for (int Sample = 0; Sample < 58; ++Sample, Settle(10ms)) Frames.insert(Fan->GetShownImageId() - First);
@@ -52,7 +53,8 @@ TEST_F(Gauges, FanShowsEveryFrameOfItsCycleOnly) {
 }
 
 TEST_F(Gauges, DialTurnsItsNeedles) {
-  auto* Dial = Add<CScale>(At(0, 0, 200, 200) + Style{Prop::EndAngle(270)}, Number(VALUE_I16, 450, {.Base = DisplayBase::Hexadecimal}));
+  auto* Dial = Add<CScale>(At(0, 0, 200, 200) + Style{Prop::EndAngle(270)},
+                           Number(VALUE_I16, 450, {.Base = DisplayBase::Hexadecimal}));
   EXPECT_EQ(Dial->Needle->GetRotationAngle(), 225);
   EXPECT_TRUE(Shows("1C2"));
 }

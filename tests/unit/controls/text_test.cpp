@@ -110,7 +110,8 @@ TEST_F(TextControls, NoteTakesNineLinesAndIsStoredOnLeaving) {
 }
 
 TEST_F(TextControls, LabelFitsItsTextAndCollapsesWithoutOne) {
-  auto* Label = Add<CLabel>({Prop::Width(200), Prop::FitHeight(), Prop::MinHeight(40), Prop::InsetY(2)}, Caption(u"One"));
+  auto* Label =
+      Add<CLabel>({Prop::Width(200), Prop::FitHeight(), Prop::MinHeight(40), Prop::InsetY(2)}, Caption(u"One"));
   EXPECT_EQ(Label->GetView()->GetHeight(), 40);
   Label->SetValue(u"One\ntwo");
   EXPECT_EQ(Label->GetView()->GetHeight(), Label->Text->GetView()->GetHeight() + 4);
@@ -127,7 +128,8 @@ TEST_F(TextControls, ButtonSizesItselfAroundIconAndText) {
   EXPECT_EQ(Text.Left, 37);
   EXPECT_EQ(Beside->GetView()->GetWidth(), Text.Width() + 41);
 
-  auto* Above = Add<CButton>(WithIcon + Style{Prop::IconPlace(IconPlacement::AboveText), Prop::TextWidth(120)}, Pressable(u"Above"));
+  auto* Above = Add<CButton>(WithIcon + Style{Prop::IconPlace(IconPlacement::AboveText), Prop::TextWidth(120)},
+                             Pressable(u"Above"));
   EXPECT_EQ(Above->Text->GetView()->GetAbsY(), 32);
   EXPECT_EQ(Above->GetView()->GetBounds(), Gfx::IntRect::FromSize(0, 0, 120, 32 + Text.Height()));
 }

@@ -9,9 +9,8 @@ namespace {
 
 constexpr int32_t GapBelow = 2;
 constexpr int32_t GapAbove = 6;
-// With the default text position, the text starts where that of the rows does.
 constexpr int32_t DefaultInset = 5;
-constexpr int32_t DefaultTextX = 7;
+constexpr int32_t DefaultTextX = Theme::FieldTextInset - DefaultInset;
 
 CView* FindControlAbove(const CView* View) {
   CView* Above = View ? View->GetParent() : nullptr;

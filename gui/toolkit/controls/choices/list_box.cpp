@@ -115,8 +115,10 @@ void CListBox::FillRow(CListRow& Row, std::u16string_view Option) const {
   }
 
   ApplyFont(Row.Text);
-  Row.Text->GetView()->SetX(ScaleX(Theme::FieldTextInset));
-  Row.GetView()->SetWidth(mRowsView->GetWidth());
+  Row.Text->GetView()->SetX(ScaleX(Theme::RowTextInset));
+  // The scroll thumb is painted beneath the rows.
+  const int32_t ThumbRoom = mRows.size() > MaxVisibleRows ? Theme::ScrollThumbInset + SideMargin : 0;
+  Row.GetView()->SetWidth(std::max(0, mRowsView->GetWidth() - ThumbRoom));
   Row.SetValue(Option);
   Row.RefreshVisualState();
 }

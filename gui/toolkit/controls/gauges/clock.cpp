@@ -15,9 +15,9 @@ struct LineMetrics {
   int32_t FontSize;
 };
 
-constexpr LineMetrics SmallLine{.X = 0, .Width = 70, .Height = 16, .FontSize = 12};
-constexpr LineMetrics TimeLine{.X = 70, .Width = 88, .Height = 36, .FontSize = 32};
-constexpr int32_t ButtonX = 158;
+constexpr LineMetrics SmallLine{.X = 0, .Width = 72, .Height = 16, .FontSize = 11};
+constexpr LineMetrics TimeLine{.X = 73, .Width = 83, .Height = 36, .FontSize = 28};
+constexpr int32_t ButtonX = 154;
 constexpr int32_t ButtonSize = 18;
 
 constexpr std::u16string_view WeekdayNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",

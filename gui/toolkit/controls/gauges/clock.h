@@ -1,5 +1,5 @@
 // The date, the weekday and the time of the real-time clock, with a small button. Enter, or a click on either, reports
-// `CONTROL_EVENT_ACTIVATE`. It is laid out for a view of 176 x 48.
+// `CONTROL_EVENT_ACTIVATE`. It is laid out for a view of 172 x 48.
 #pragma once
 
 #include "gui/toolkit/controls/text/button.h"

@@ -6,6 +6,8 @@ namespace {
 
 // A centred label leaves this much out of the picture's width.
 constexpr int32_t RightEdge = 3;
+// Where a label goes on an axis that its style leaves out.
+constexpr int32_t Unplaced = -1;
 
 }  // namespace
 
@@ -43,7 +45,7 @@ void CLabeledImage::SetValue(ControlValue Value) {
   Label->SetText(GetValue().Text());
 
   CView* View = Label->GetView();
-  if (mLabelX || mLabelY) return View->SetPosition(mLabelX.value_or(0), mLabelY.value_or(0));
+  if (mLabelX || mLabelY) return View->SetPosition(mLabelX.value_or(Unplaced), mLabelY.value_or(Unplaced));
   View->SetPosition((ContentView->GetWidth() - RightEdge) / 2 - View->GetWidth() / 2,
                     ContentView->GetHeight() / 2 - View->GetHeight() / 2);
 }

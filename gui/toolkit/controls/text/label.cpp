@@ -60,7 +60,8 @@ void CLabel::OnClick(const PointerEvent&) {
 
 CListRow::CListRow(CView* Parent, int32_t Width) : CLabel(Parent) {
   Text->WordWrap = false;
-  Text->RightInset = ScaleX(Theme::FieldTextInset);
+  Text->VerticalAlignment = Alignment::Centre;
+  Text->RightInset = ScaleX(Theme::RowTextInset);
   GetView()->SetSize(Width, 0);
   GetView()->SetInteractive(true);
 }
