@@ -22,6 +22,18 @@ struct EFI_BDS_ARCH_PROTOCOL {
 
 EFI_HANDLE gBootPhaseImage;
 
+// The platform starts in its largest text mode, in which dialogs laid out for 100 x 31 would sit off centre.
+void SelectTextMode() {
+  constexpr std::pair<size_t, size_t> Wanted{100, 31};
+  auto* Console = gST->ConOut;
+  for (int32_t Mode = 0; Console && Mode < Console->Mode->MaxMode; ++Mode) {
+    std::pair<size_t, size_t> Size;
+    if (EFI_ERROR(Console->QueryMode(Console, Mode, &Size.first, &Size.second)) || Size != Wanted) continue;
+    Console->SetMode(Console, Mode);
+    return;
+  }
+}
+
 // There is no other way to boot: one would lead past the passwords.
 [[noreturn]] void HandOverToPostManager() {
   auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
@@ -42,6 +54,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   PublishLanguages();
   EnumerateBuses();
   ConnectConsoles();
+  SelectTextMode();
   Trace("board: consoles connected");
   SignalEventGroup(ConsolesConnectedGroup);
   ConnectOtherDevices();

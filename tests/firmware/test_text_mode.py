@@ -21,7 +21,7 @@ def check_message_box(machine: Machine):
     lines = shows(machine, "Question 1", "This message is exactly sixty columns", "wide, so it must wrap.", "Yes", "└")
     top = next(line for line in lines if "Question 1" in line)
     left, right = top.index("┌"), top.index("┐")
-    assert right - left + 1 == 45 and abs(left - (len(top) - 1 - right)) <= 1
+    assert right - left + 1 == 45 and abs(left + right + 1 - machine.screenshot().width // CELL_WIDTH) <= 1
     machine.screenshot("message_box")
 
     for number, keys, answer in ((1, ["enter"], "0"), (2, ["right", "enter"], "1"), (3, ["esc"], "1")):
@@ -108,6 +108,10 @@ def test_text_mode_setup(machine: Machine):
     machine.screenshot("scrolled")
 
     machine.press("esc")
-    shows(machine, "Quit without saving?")
+    x, y = machine.wait_for_console_text("Quit without saving?")
+    # Only against the page's gray can a shadow be seen: it covers the two columns to the right of the box.
+    screen = machine.screenshot("exit").convert("RGB")
+    beside = [screen.getpixel((x + CELL_WIDTH * column, y)) == (0, 0, 0) for column in range(21, 25)]
+    assert beside == [False, True, True, False]
     machine.press("enter")
     machine.wait_for_trace("text setup: left")

@@ -61,9 +61,9 @@ void TuiPopup::DrawBoxed() {
   FillTextRect(Left, Top - TitleRows, Width, AllRows, Attribute());
   if (Width == 0) return;
 
-  if (TitleRows != 0) DrawTextBox(Left, Top - TitleRows, Width, TitleRows + 1);
-  if (HelpRows != 0) DrawTextBox(Left, Top + Height - 1, Width, HelpRows + 1);
   DrawTextBox(Left, Top - TitleRows, Width, AllRows);
+  if (TitleRows != 0) DrawTextRule(Left, Top, Width, Glyph::LeftTee, Glyph::RightTee);
+  if (HelpRows != 0) DrawTextRule(Left, Top + Height - 1, Width, Glyph::LeftTee, Glyph::RightTee);
   if (TitleRows != 0) DrawPopupLine(Title, Top - 1);
 
   int Row = Top + Height;

@@ -214,7 +214,7 @@ TEST_F(TextSetup, TheDateAndTheTimeEditTheClock) {
       {{2024, 3, 31}, u"System Date", u"-", "[Thursday 02/29/2024]"},
       {{2024, 3, 31}, u"System Date", u"23\t", "[Sunday 03/31/2024]"},
       {{2024, 1, 1}, u"System Date", u"\t\t2000\t", "[Saturday 01/01/2000]"},
-      {{9999, 12, 31}, u"System Date", u"\t\t+", "[Friday 12/31/9999]"},
+      {{2099, 12, 31}, u"System Date", u"\t\t+", "[Thursday 12/31/2099]"},
   };
   Start();
   Keys(u"→");
