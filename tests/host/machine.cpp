@@ -71,6 +71,7 @@ void PowerOn() {
 
   static EFI_STATUS_CODE_PROTOCOL StatusCodes{OnStatusCode};
   InstallOnNewHandle(StatusCodes);
+  InstallCollation();
   InstallHiiDatabase();
   InstallHiiRouting();
   Volume().Mount(BuildPath("firmware/volume"));

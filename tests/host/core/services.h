@@ -12,6 +12,7 @@ void AddHandleServices(EFI_BOOT_SERVICES& Table);
 void AddImageServices(EFI_BOOT_SERVICES& Table);
 void AddClockServices(EFI_RUNTIME_SERVICES& Table);
 void AddVariableServices(EFI_RUNTIME_SERVICES& Table);
+void InstallCollation();
 void InstallHiiDatabase();
 void InstallHiiRouting();
 
