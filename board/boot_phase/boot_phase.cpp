@@ -1,5 +1,7 @@
 #include "board/boot_phase/boot_phase.h"
 
+#include <cstring>
+
 #include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/driver_options.h"
@@ -9,6 +11,7 @@
 #include "platform/protocols/post_manager.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 
@@ -34,6 +37,16 @@ void SelectTextMode() {
   }
 }
 
+// The operating system reads the name, so it has to outlast the boot services.
+void NameFirmwareVendor() {
+  constexpr char16_t Vendor[] = u"Vorlan";
+  void* Name = AllocateZeroPool(sizeof Vendor, EfiRuntimeServicesData);
+  if (!Name) return;
+  gST->FirmwareVendor = static_cast<char16_t*>(std::memcpy(Name, Vendor, sizeof Vendor));
+  gST->Hdr.Crc32 = 0;
+  gBS->CalculateCrc32(gST, gST->Hdr.HeaderSize, &gST->Hdr.Crc32);
+}
+
 // There is no other way to boot: one would lead past the passwords.
 [[noreturn]] void HandOverToPostManager() {
   auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
@@ -51,6 +64,7 @@ void SelectTextMode() {
 
 void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   Trace("board: boot phase");
+  NameFirmwareVendor();
   PublishLanguages();
   EnumerateBuses();
   ConnectConsoles();

@@ -248,6 +248,23 @@ EFI_STATUS EFIAPI GetGlyph(EFI_HII_FONT_PROTOCOL*, char16_t Character, const voi
   return EFI_SUCCESS;
 }
 
+// One row, in which every character but the blank is a solid block.
+EFI_STATUS EFIAPI StringToImage(EFI_HII_FONT_PROTOCOL*, uint32_t, const char16_t* Text,
+                                const EFI_FONT_DISPLAY_INFO* Look, EFI_IMAGE_OUTPUT** Image, size_t, size_t,
+                                EFI_HII_ROW_INFO** Rows, size_t* RowCount, size_t*) {
+  const std::u16string_view Line{Text};
+  const auto Width = static_cast<uint16_t>(Line.size() * EFI_GLYPH_WIDTH);
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> Pixels(Width * EFI_GLYPH_HEIGHT);
+  for (size_t At = 0; At < Pixels.size(); ++At)
+    Pixels[At] = Line[At % Width / EFI_GLYPH_WIDTH] == u' ' ? Look->BackgroundColor : Look->ForegroundColor;
+
+  auto* Bitmap = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(PoolBuffer::Copy(ElementBytes(Pixels)).Release());
+  *Image = new (AllocateZeroPool(sizeof **Image)) EFI_IMAGE_OUTPUT{Width, EFI_GLYPH_HEIGHT, Bitmap};
+  *Rows = new (AllocateZeroPool(sizeof **Rows)) EFI_HII_ROW_INFO{0, Line.size() - 1, EFI_GLYPH_HEIGHT, Width, 0};
+  *RowCount = 1;
+  return EFI_SUCCESS;
+}
+
 }  // namespace
 
 void InstallHiiDatabase() {
@@ -270,7 +287,7 @@ void InstallHiiDatabase() {
   static Strings Texts{NewString, GetString, SetString, GetLanguages};
   Texts.GetSecondaryLanguages =
       Service<[](Strings*, EFI_HII_HANDLE, const char*, char*, size_t*) { return EFI_NOT_FOUND; }>;
-  static EFI_HII_FONT_PROTOCOL Font{.GetGlyph = GetGlyph};
+  static EFI_HII_FONT_PROTOCOL Font{.StringToImage = StringToImage, .GetGlyph = GetGlyph};
 
   EFI_HANDLE Handle = nullptr;
   InstallProtocol(Handle, Packages);

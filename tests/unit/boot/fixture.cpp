@@ -6,11 +6,24 @@
 #include "boot/variables.h"
 #include "engine/startup/entry.h"
 #include "engine/variables/cache.h"
+#include "platform/protocols/boot/boot_events.h"
+#include "platform/protocols/gui_pointer.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/print.h"
 #include "tests/support/board.h"
 
 std::vector<uint16_t> gLaunches;
+
+namespace {
+
+// Without a pointer the graphical setup returns at once, and then the machine halts.
+void StopAtSetup() {
+  for (const EFI_HANDLE Handle : LocateHandles<GUI_POINTER_PROTOCOL>())
+    UninstallProtocol(Handle, *HandleProtocol<GUI_POINTER_PROTOCOL>(Handle));
+  Event::OnProtocol(BootEvent::SetupLeft, Service<[](EFI_EVENT, void*) { Cpu().Halt(); }>).Release();
+}
+
+}  // namespace
 
 void StartDriver(LogoMode Logo) {
   Host::StartBoard();
@@ -23,9 +36,12 @@ void StartPost(LogoMode Logo) {
   Host::AnnounceConsoles();
 }
 
-const std::optional<EFI_STATUS>& StartFlow(uint16_t TimeoutSeconds) {
+const std::optional<EFI_STATUS>& StartFlow(std::optional<uint16_t> TimeoutSeconds) {
   static std::optional<EFI_STATUS> Result;
-  WriteVariableToStore(VarIndex::Timeout, AsBytes(TimeoutSeconds));
+  StopAtSetup();
+  WriteVariableToStore(VarIndex::Timeout, AsBytes(TimeoutSeconds.value_or(0)));
+  const VARIABLE_RECORD& Timeout = gVariableList[VarIndex::Timeout];
+  if (!TimeoutSeconds) NvramVariable{Timeout.Name, Timeout.Guid}.Delete();
   Cpu().Start([] { Result = gPostManager.RunPostBootFlow(); });
   return Result;
 }

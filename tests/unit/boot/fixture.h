@@ -27,8 +27,8 @@ void StartDriver(LogoMode Logo = LogoMode::TextScreen);
 // The same, and then the POST screen.
 void StartPost(LogoMode Logo = LogoMode::TextScreen);
 
-// Starts the POST flow on the virtual CPU. If it ever returns, the result appears here.
-const std::optional<EFI_STATUS>& StartFlow(uint16_t TimeoutSeconds = 0);
+// Starts the POST flow on the virtual CPU, to run until it enters setup. If it returns, the result appears here.
+const std::optional<EFI_STATUS>& StartFlow(std::optional<uint16_t> TimeoutSeconds = 0);
 bool RunUntilTrace(std::string_view Line, Host::Duration Limit = 30s);
 
 // A file that records its launch and returns.

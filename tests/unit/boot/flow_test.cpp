@@ -48,8 +48,7 @@ TEST(PostFlow, WaitsOutTheTimeoutThenTriesEveryOptionThenEntersSetup) {
 
 TEST(PostFlow, AMissingTimeoutBecomesTenSeconds) {
   StartPost();
-  NvramVariable{gVariableList[VarIndex::Timeout].Name, gVariableList[VarIndex::Timeout].Guid}.Delete();
-  Cpu().Start([] { gPostManager.RunPostBootFlow(); });
+  StartFlow(std::nullopt);
   EXPECT_FALSE(RunUntilTrace(InSetup, 9900ms));
   EXPECT_TRUE(RunUntilTrace(InSetup, 200ms));
   EXPECT_THAT(ReadVariableFromStore(VarIndex::Timeout), ElementsAre(10, 0));
@@ -72,8 +71,8 @@ TEST(PostFlow, AKeyPressedBeforeTheFlowIsActedOnWithoutWaiting) {
   EXPECT_TRUE(Console().Shows("Entering Boot Menu..."));
 
   static PostStatus StatusAfterWait;
-  const Event Watch = Event::OnProtocol(BootEvent::AfterHotKeyWait,
-                                        Service<[](EFI_EVENT, void*) { StatusAfterWait = gPostStatus; }>);
+  const Event Watch =
+      Event::OnProtocol(BootEvent::AfterHotKeyWait, Service<[](EFI_EVENT, void*) { StatusAfterWait = gPostStatus; }>);
   StartFlow(NoTimeout);
   ASSERT_TRUE(RunUntilTrace(InSetup, 100ms));
   EXPECT_EQ(StatusAfterWait, PostStatus::BootMenu);

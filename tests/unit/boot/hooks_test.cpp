@@ -74,8 +74,11 @@ TEST(Hooks, ASaveDecidesWhetherTheLegacyBiosStarts) {
     CsmMode Setting;
     bool SecureBoot, Forced;
     CsmMode Launch;
-  } Cases[] = {{Disabled, false, false, Disabled}, {Enabled, true, false, Enabled}, {Auto, false, false, Enabled},
-               {Auto, true, false, Disabled},      {Auto, true, true, Enabled}};
+  } Cases[] = {{Disabled, false, false, Disabled},
+               {Enabled, true, false, Enabled},
+               {Auto, false, false, Enabled},
+               {Auto, true, false, Disabled},
+               {Auto, true, true, Enabled}};
   auto& Setup = *ViewStore<SetupStore>(FindCachedVariable(SetupStore::Name, SetupStore::Guid));
   for (const auto& [Setting, SecureBoot, Forced, Launch] : Cases) {
     if (Forced) NvramVariable{u"ForceCsmEnable", SetupVariableGuid}.WriteValue(true);
@@ -106,9 +109,9 @@ TEST(SetupEntry, IsPreparedOnceInABoot) {
 TEST(SetupEntry, TheBoardsVersionGoesWhereEachLanguageHasItsDigits) {
   static std::string_view Version = "2.34.5678 203";
   static PLATFORM_STRING_PROTOCOL Strings{.GetString = Service<[](uint32_t, const char** Text, size_t* Size) {
-    *Text = Version.data(), *Size = Version.size();
-    return EFI_SUCCESS;
-  }>};
+                                            *Text = Version.data(), *Size = Version.size();
+                                            return EFI_SUCCESS;
+                                          }>};
   InstallOnNewHandle(Strings);
   StartPost();
   FormatVersionStrings();

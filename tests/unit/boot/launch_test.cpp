@@ -100,7 +100,8 @@ TEST(Launch, ShortUsbPathsFindTheirDrive) {
 
   const auto ByClass = [](USB_CLASS_NODE Node) { return MakeDevicePath(PathKind::UsbClass, AsBytes(Node)); };
   const auto BySerial = [](std::u16string_view Serial) {
-    return MakeDevicePath(PathKind::UsbWwid, ByteWriter{}.U16(0).U16(0x1234).U16(0x5678).Append(ElementBytes(Serial)).Take());
+    return MakeDevicePath(PathKind::UsbWwid,
+                          ByteWriter{}.U16(0).U16(0x1234).U16(0x5678).Append(ElementBytes(Serial)).Take());
   };
   EXPECT_FALSE(FindUsbBootFileSystem(BySerial(u"S1"))) << "it has no loader yet";
   UsbDrive().Put(REMOVABLE_MEDIA_FILE, Loader());

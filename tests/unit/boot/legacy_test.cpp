@@ -26,7 +26,7 @@ std::vector<Entries> gPrioritiesAtBoot;
 
 Entries Priorities() {
   Entries All;
-  for (const BBS_TABLE& Device : gDevices) All.push_back(Device.BootPriority);
+  for (const BBS_TABLE& Device : gDevices) All.push_back(uint16_t{Device.BootPriority});
   return All;
 }
 
@@ -52,8 +52,10 @@ class Legacy : public testing::Test {
           return EFI_SUCCESS;
         }>};
     InstallOnNewHandle(Bios);
-    for (uint8_t Port : {0, 1, 2}) gDevices[Port] = {.DeviceType = BBS_HARDDISK, .DeviceHandle = AddDevice(Host::SataDevicePath(Port))};
-    for (uint8_t Port : {3, 4}) gDevices[Port] = {.DeviceType = BBS_HARDDISK, .DeviceHandle = Host::Drive::AttachUsb(Port).Handle};
+    for (uint8_t Port : {0, 1, 2})
+      gDevices[Port] = {.DeviceType = BBS_HARDDISK, .DeviceHandle = AddDevice(Host::SataDevicePath(Port))};
+    for (uint8_t Port : {3, 4})
+      gDevices[Port] = {.DeviceType = BBS_HARDDISK, .DeviceHandle = Host::Drive::AttachUsb(Port).Handle};
     gDevices[5] = {.DeviceType = BBS_EMBED_NETWORK};
 
     WriteOption(DisksOption, LegacyPath(BBS_HARDDISK));
@@ -115,7 +117,7 @@ TEST_F(Legacy, EditsKeepTheEnabledDevicesTogether) {
     size_t Position;
     uint16_t Device;
     Entries Result;
-  } Steps[] = {{0, 2, {2, 1, 0}},     {1, Off, {2, 0, Off}}, {2, 2, {0, 2, Off}},
+  } Steps[] = {{0, 2, {2, 1, 0}},       {1, Off, {2, 0, Off}}, {2, 2, {0, 2, Off}},
                {0, Off, {2, Off, Off}}, {2, 1, {2, 1, Off}},   {0, 0, {0, 1, Off}}};
   for (const auto& [Position, Device, Result] : Steps) {
     SetPlace(Position, Device);

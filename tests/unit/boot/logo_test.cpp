@@ -129,13 +129,14 @@ TEST(LogoScreen, ACentredLogoMayChangeTheModeAndIsNotPublished) {
 }
 
 TEST(LogoScreen, TheTableCoversLogoAndBadgesUntilItIsWithdrawn) {
-  static EFI_OEM_BADGING_PROTOCOL Badging{Service<[](EFI_OEM_BADGING_PROTOCOL*, uint32_t* Instance, uint32_t*,
-                                                     uint8_t** Image, size_t* Size, Placement* Where, intptr_t* X, intptr_t* Y) {
-    if ((*Instance)++ != 0) return EFI_NOT_FOUND;
-    PoolBuffer File = PoolBuffer::Copy(WhiteBitmap(10, 10));
-    *Size = File.size(), *Image = File.Release(), *Where = Placement::TopLeft, *X = 8, *Y = 16;
-    return EFI_SUCCESS;
-  }>};
+  static EFI_OEM_BADGING_PROTOCOL Badging{
+      Service<[](EFI_OEM_BADGING_PROTOCOL*, uint32_t* Instance, uint32_t*, uint8_t** Image, size_t* Size,
+                 Placement* Where, intptr_t* X, intptr_t* Y) {
+        if ((*Instance)++ != 0) return EFI_NOT_FOUND;
+        PoolBuffer File = PoolBuffer::Copy(WhiteBitmap(10, 10));
+        *Size = File.size(), *Image = File.Release(), *Where = Placement::TopLeft, *X = 8, *Y = 16;
+        return EFI_SUCCESS;
+      }>};
   InstallOnNewHandle(Badging);
   InstallAcpi();
   SetLogo(WhiteBitmap(100, 50));

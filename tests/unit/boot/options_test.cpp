@@ -40,7 +40,8 @@ TEST(BootOptions, TheOrderIsReconciledWithTheOptionsThatExist) {
 TEST(BootOptions, OnlyWellFormedVariablesWithOptionNamesCount) {
   StartDriver();
   const Bytes Sound = EncodeLoadOption({Active, u"Name", SomePath, {1, 2}});
-  for (const char16_t* Name : {u"boot000a", u"Boot000A", u"BootFFFF", u"BootFFFE", u"Driver0002", u"Boot00012", u"Boot00G1"})
+  for (const char16_t* Name :
+       {u"boot000a", u"Boot000A", u"BootFFFF", u"BootFFFE", u"Driver0002", u"Boot00012", u"Boot00G1"})
     Global(Name).Write(Sound);
   NvramVariable{u"BootFFFF", SomeGuid}.Write(Sound);
   NvramVariable{u"Boot0005", SomeGuid}.Write(Sound);
@@ -97,19 +98,21 @@ uint32_t gChannel = 0;
 uint32_t gControllerId = 0;
 
 Host::Drive& AttachDisk(uint8_t Device, uint8_t Function, PathKind Transport = PathKind::Sata) {
-  static EFI_DISK_INFO_PROTOCOL Info{.WhichIde = Service<[](EFI_DISK_INFO_PROTOCOL*, uint32_t* Channel, uint32_t* Drive) {
-    *Channel = gChannel;
-    *Drive = 0;
-    return EFI_SUCCESS;
-  }>};
-  static EFI_PCI_IO_PROTOCOL Pci{
-      .ReadConfig = Service<[](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_WIDTH, uint32_t, size_t, void* Id) {
-        *static_cast<uint32_t*>(Id) = gControllerId;
-        return EFI_SUCCESS;
-      }>};
+  static EFI_DISK_INFO_PROTOCOL Info{.WhichIde =
+                                         Service<[](EFI_DISK_INFO_PROTOCOL*, uint32_t* Channel, uint32_t* Drive) {
+                                           *Channel = gChannel;
+                                           *Drive = 0;
+                                           return EFI_SUCCESS;
+                                         }>};
+  static EFI_PCI_IO_PROTOCOL Pci{.ReadConfig =
+                                     Service<[](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_WIDTH, uint32_t, size_t, void* Id) {
+                                       *static_cast<uint32_t*>(Id) = gControllerId;
+                                       return EFI_SUCCESS;
+                                     }>};
   EFI_HANDLE Controller = AddDevice(Host::PciDevicePath(Device, Function));
   InstallProtocol(Controller, Pci);
-  auto& Disk = Host::Drive::Attach(JoinDevicePaths(DevicePathOf(Controller), MakeDevicePath(Transport, Bytes(6))), false);
+  auto& Disk =
+      Host::Drive::Attach(JoinDevicePaths(DevicePathOf(Controller), MakeDevicePath(Transport, Bytes(6))), false);
   InstallProtocol(Disk.Handle, Info);
   return Disk;
 }
@@ -137,7 +140,8 @@ TEST(SataPorts, FollowTheBoardsWiring) {
     gControllerId = Case.Id;
     gChannel = Case.Channel;
     Host::Chipset().Mmio.Values[0xFED816D2] = Case.SocketStrap;
-    EXPECT_EQ(GetSataPortIndex(AttachDisk(Case.Device, Case.Function, Case.Transport).Handle), Case.Port) << &Case - Cases;
+    EXPECT_EQ(GetSataPortIndex(AttachDisk(Case.Device, Case.Function, Case.Transport).Handle), Case.Port)
+        << &Case - Cases;
   }
 }
 

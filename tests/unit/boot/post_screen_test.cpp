@@ -129,7 +129,8 @@ class PopupMenu : public testing::Test {
 
   void Open(uint16_t Start) {
     mSelection = Start;
-    Cpu().Start([this] { mStatus = gPostManager.ShowPostPopupMenu(nullptr, 0, 0, mItems.data(), mItems.size(), &mSelection); });
+    Cpu().Start(
+        [this] { mStatus = gPostManager.ShowPostPopupMenu(nullptr, 0, 0, mItems.data(), mItems.size(), &mSelection); });
   }
 
   std::vector<POPUP_MENU_ITEM> mItems;
