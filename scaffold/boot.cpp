@@ -2,13 +2,6 @@
 #include "boot/front_end.h"
 #include "boot/security/security.h"
 
-[[gnu::weak]] EFI_STATUS RunGraphicalSetup() { return EFI_NOT_FOUND; }
-[[gnu::weak]] void SelectSetupGraphicsMode() {}
-[[gnu::weak]] void ConfirmSaveAndExit() {}
-[[gnu::weak]] void ConfirmExitWithoutSaving() {}
-[[gnu::weak]] void ConfirmResetWithoutSaving() {}
-[[gnu::weak]] void LeaveCurrentPage() {}
-
 [[gnu::weak]] InstalledPasswords GetInstalledPasswords() { return {}; }
 [[gnu::weak]] AccessLevel PromptSystemPassword(size_t&) { return AccessLevel::Undecided; }
 [[gnu::weak]] void SetSystemAccess(AccessLevel Level) { gSystemAccessLevel = Level; }

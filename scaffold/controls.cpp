@@ -3,6 +3,4 @@
 [[gnu::weak]] EFI_STATUS OpenInputPanel(INPUT_PANEL_MODE) { return EFI_UNSUPPORTED; }
 [[gnu::weak]] EFI_STATUS CloseInputPanel() { return EFI_SUCCESS; }
 [[gnu::weak]] bool IsInputPanelPressed() { return false; }
-[[gnu::weak]] void ShowInputRangeError(void*) {}
-[[gnu::weak]] void ShowLineLimitWarning() {}
 [[gnu::weak]] bool WantsPasswordText(void*) { return false; }

@@ -5,9 +5,3 @@
 #include "engine/services/form_browser.h"
 #include "platform/protocols/logo_table.h"
 #include "platform/protocols/post_manager.h"
-
-// setup
-[[gnu::weak]] void RebindPageNodes() {}
-[[gnu::weak]] void BuildPageBodies(size_t, size_t) {}
-[[gnu::weak]] void DropPageBody(size_t) {}
-[[gnu::weak]] void OpenPageByIndex(size_t) {}

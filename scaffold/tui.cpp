@@ -5,12 +5,6 @@
 #include "engine/setup_hot_keys.h"
 #include "tui/setup/upper_layers.h"
 
-// The graphical setup
-[[gnu::weak]] std::span<const SETUP_HOT_KEY> GetSetupHotKeys() { return {}; }
-[[gnu::weak]] void RunExitAction(uint16_t) {}
-[[gnu::weak]] void RunEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, char16_t*, size_t) {}
-[[gnu::weak]] std::vector<CONTROL_RECORD> ListPageRows(const PAGE_RECORD& Page) { return Page.Controls; }
-
 // The settings profiles
 [[gnu::weak]] bool RunUserProfilePage(PROFILE_CALLBACK) { return false; }
 

@@ -52,10 +52,6 @@ std::optional<Group> TakeGroup(LegacyOrder& Order, uint32_t DeviceType, auto Sui
   return Taken;
 }
 
-uint32_t DeviceTypeOf(const BOOT_OPTION& Option) {
-  return ReadAt<uint16_t>(DevicePathNodes(Option.DevicePath).front().Payload()).value_or(0);
-}
-
 ByteSpan PathOfDevice(const BbsInfo& Info, uint16_t Entry) {
   const size_t Index = Group::BbsIndex(Entry);
   return Index < Info.Devices.size() ? DevicePathOf(Info.Devices[Index].DeviceHandle) : ByteSpan{};
@@ -134,6 +130,10 @@ bool IsUsbDevicePath(ByteSpan Path) {
 
 }  // namespace
 
+uint32_t GetLegacyDeviceType(const BOOT_OPTION& Option) {
+  return ReadAt<uint16_t>(DevicePathNodes(Option.DevicePath).front().Payload()).value_or(0);
+}
+
 std::optional<LEGACY_DEV_ORDER_GROUP> GetCachedLegacyGroup(const BOOT_OPTION& Option) {
   return ParseLegacyGroup(GetVariableValue(VarIndex::LegacyDevOrder), Option.LegacyOrderOffset);
 }
@@ -152,7 +152,7 @@ void RebuildLegacyDevOrder() {
     BOOT_OPTION* Option = FindBootOption(Number);
     if (!Option) continue;
     if (Option->IsLegacyGroup()) {
-      auto Devices = TakeGroup(Old, DeviceTypeOf(*Option), [&](const Group& Candidate) {
+      auto Devices = TakeGroup(Old, GetLegacyDeviceType(*Option), [&](const Group& Candidate) {
         return IsGroupOfOption(*Option, PathOfDevice(*Info, Candidate.Entries.front()));
       });
       if (!Devices && Old.Damaged) return;  // Its group may lie behind the damage.
@@ -203,7 +203,7 @@ void RebuildCachedLegacyDevOrder(Bytes& Cached, ByteSpan Defaults) {
   OrderBuilder Builder;
   for (BOOT_OPTION* Option : LegacyOptionsInBootOrder()) {
     if (Option->LegacyDevices.empty()) continue;
-    auto Devices = TakeGroup(Default, DeviceTypeOf(*Option), [Option](const Group& Candidate) {
+    auto Devices = TakeGroup(Default, GetLegacyDeviceType(*Option), [Option](const Group& Candidate) {
       return Candidate.Lists(Option->LegacyDevices.front().BbsIndex);
     });
     if (!Devices && Default.Damaged) return;

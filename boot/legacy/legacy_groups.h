@@ -11,6 +11,9 @@
 /// The group whose device priorities setup is editing. Removing an option invalidates it.
 extern BOOT_OPTION* gCurrentLegacyGroup;
 
+/// The BBS_DEVICE_TYPE of a legacy group.
+uint32_t GetLegacyDeviceType(const BOOT_OPTION& Option);
+
 /// Picks the n-th legacy group that is not hidden, if there is one.
 void SelectLegacyGroup(size_t Position);
 

@@ -1,7 +1,9 @@
 // What POST, the launch and the hook table need of the passwords, the drive security and the secure-boot checks.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/state.h"
 #include "platform/uefi/base.h"
@@ -22,6 +24,8 @@ void EncodePassword(std::span<uint8_t> Password);
 bool StartHddSecurityCheck();
 /// Makes that drive the one that setup edits, and puts its security state into the cache.
 void SelectSecurityDrive(size_t Index);
+/// The same, and gives the text of the drive's row. Nothing when there is no such drive.
+std::optional<std::u16string> DescribeSecurityDrive(size_t Index);
 /// Asks for the passwords of the drives that are still locked.
 void UnlockPendingDrives();
 /// Keeps the operating system from changing the drives' passwords. Acts once in a boot.

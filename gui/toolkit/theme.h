@@ -101,4 +101,34 @@ inline constexpr uint32_t LiveCurve = 0xFFFF0000;
 inline constexpr uint32_t SampleLine = 0x77FFFFFF;
 inline constexpr float CurveWidth = 2.0f;
 
+// The pages of setup.
+inline constexpr uint32_t Hairline = 0xFF2C2F32;
+inline constexpr uint32_t SoftText = 0xFFCDD1D4;
+inline constexpr uint32_t PageRowFocus = WithAlpha(Accent, 0x24);
+inline constexpr uint32_t PageRowHover = WithAlpha(White, 0x10);
+inline constexpr int32_t TitleFontSize = 18;
+inline constexpr int32_t PromptFontSize = 15;
+inline constexpr int32_t BodyFontSize = 14;
+inline constexpr int32_t ToolFontSize = 13;
+inline constexpr int32_t NoteFontSize = 12;
+inline constexpr int32_t ToolIconSize = 18;
+inline constexpr int32_t FieldHeight = 32;
+inline constexpr int32_t RowMargin = 4;  // Above and below a row's fields.
+inline constexpr int32_t TabHeight = 48;
+inline constexpr int32_t PageWidth = 808;      // Of a question's row.
+inline constexpr int32_t PageAreaWidth = 828;  // With the scroll thumb.
+inline constexpr int32_t PageHeight = 440;
+inline constexpr int32_t MonitorWidth = 156;
+
+// Dialogs: a band across the dimmed screen.
+inline constexpr int32_t OverlayHeight = 786;
+inline constexpr uint8_t DimmerAlpha = 70;
+inline constexpr int32_t BandTop = 229;
+inline constexpr int32_t BandHeight = 350;
+inline constexpr uint32_t DialogSeparator = 0xFF777777;
+inline constexpr int32_t ButtonWidth = 130;
+inline constexpr int32_t ButtonHeight = 35;
+inline constexpr uint32_t AccentFill = WithAlpha(Accent, 0xCC);
+inline constexpr uint32_t TextOnAccent = 0xFF05181A;
+
 }  // namespace Theme

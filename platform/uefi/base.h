@@ -108,6 +108,8 @@ struct EFI_TIME {
   int16_t TimeZone;
   uint8_t Daylight;
   uint8_t Pad2;
+
+  friend bool operator==(const EFI_TIME&, const EFI_TIME&) = default;
 };
 static_assert(sizeof(EFI_TIME) == 16);
 

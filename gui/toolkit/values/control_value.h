@@ -60,6 +60,8 @@ class ControlValue {
 
   explicit operator bool() const { return !std::holds_alternative<std::monostate>(mHeld); }
 
+  bool operator==(const ControlValue&) const = default;
+
   // Negative numbers are in two's complement.
   uint64_t Number() const;
   std::u16string_view Text() const;

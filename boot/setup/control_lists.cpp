@@ -1,0 +1,221 @@
+#include "boot/setup/control_lists.h"
+
+#include <algorithm>
+
+#include "boot/legacy/legacy_groups.h"
+#include "boot/options/boot_now.h"
+#include "boot/security/security.h"
+#include "boot/setup/option_lists.h"
+#include "engine/forms/opcodes.h"
+#include "engine/questions/values.h"
+#include "engine/services/driver_health.h"
+#include "engine/services/special_questions.h"
+#include "engine/state.h"
+#include "engine/strings/strings.h"
+#include "engine/variables/cache.h"
+#include "platform/uefi/bytes.h"
+#include "platform/uefi/print.h"
+#include "platform/uefi/system/legacy_bios.h"
+#include "resources/string_ids.h"
+#include "tui/setup/upper_layers.h"
+
+namespace {
+
+// Tells a driver that its list is about to be read.
+constexpr uint16_t ListRequestKey = 0xFFFE;
+
+// VarIndex::DriverCallbackList holds a 16-bit count, then these.
+struct [[gnu::packed]] DriverListEntry {
+  EFI_HII_HANDLE HiiHandle;
+  EFI_STRING_ID Prompt;
+  EFI_STRING_ID Help;
+};
+
+bool DescribeDriverEntry(SHOWN_CONTROL& Entry, size_t Index) {
+  const auto Listed =
+      GetCachedValue<DriverListEntry>(VarIndex::DriverCallbackList, sizeof(uint16_t) + Index * sizeof(DriverListEntry));
+  // The variable may name anything; only a handle that has forms is known to be one.
+  if (!FindFormSet(Listed.HiiHandle)) return false;
+  Entry.HiiHandle = Listed.HiiHandle;
+  Entry.PromptText = GetHiiString(Listed.HiiHandle, Listed.Prompt);
+  Entry.HelpText = GetHiiString(Listed.HiiHandle, Listed.Help);
+  return true;
+}
+
+EFI_STRING_ID NameLegacyGroup(const BOOT_OPTION& Group) {
+  switch (GetLegacyDeviceType(Group)) {
+    case BBS_FLOPPY: return Str::FloppyPriorities;
+    case BBS_HARDDISK: return Group.Description == u"USB" ? Str::UsbPriorities : Str::HardDrivePriorities;
+    case BBS_CDROM: return Str::OpticalDrivePriorities;
+    case BBS_PCMCIA: return Str::PcmciaPriorities;
+    case BBS_USB: return Str::UsbPriorities;
+    case BBS_EMBED_NETWORK: return Str::NetworkPriorities;
+    case BBS_BEV_DEVICE: return Str::BevPriorities;
+    default: return Str::UnknownDevicePriorities;
+  }
+}
+
+std::optional<std::u16string> DescribeLegacyGroup(size_t Index) {
+  for (const BOOT_OPTION& Option : gBootOptions) {
+    if (Option.IsLegacyGroup() && !Option.IsHidden() && Index-- == 0) return GetHiiString(NameLegacyGroup(Option));
+  }
+  return std::nullopt;
+}
+
+// The list has one entry for each form set, even if several of its forms have no link leading to them.
+PAGE_RECORD* FindFormSetEntryPage(size_t Index) {
+  std::vector<EFI_HII_HANDLE> Seen;
+  for (PAGE_RECORD& Page : gPageTable) {
+    if (!Page.HiiHandle || !(Page.Flags & PAGE_FLAG_DYNAMIC) || std::ranges::count(Seen, Page.HiiHandle)) continue;
+    if (Seen.size() == Index) return &Page;
+    Seen.push_back(Page.HiiHandle);
+  }
+  return nullptr;
+}
+
+bool LinkToFormSet(SHOWN_CONTROL& Entry, size_t Index) {
+  PAGE_RECORD* Page = FindFormSetEntryPage(Index);
+  if (!Page) return false;
+  Page->ParentPage = Entry.PageIndex;
+  Entry.DestinationPage = Page->PageIndex;
+  Entry.PromptText = GetHiiString(Page->HiiHandle, Page->Title);
+  if (EFI_STRING_ID Title, Help; !EFI_ERROR(GetFormsetTitleAndHelp(Page->HiiHandle, Title, Help))) {
+    Entry.HelpText = FindHiiString(Page->HiiHandle, Help);
+  }
+  return true;
+}
+
+// False when there is no such entry.
+bool SetDynamicPromptText(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key) {
+  switch (Kind) {
+    case SpecialKind::DriverCallback: return DescribeDriverEntry(Entry, Key);
+    case SpecialKind::FormSetList: return LinkToFormSet(Entry, Key);
+    case SpecialKind::BootOption: Entry.PromptText = GetBootNowName(Key); break;
+    case SpecialKind::LegacyGroup: Entry.PromptText = DescribeLegacyGroup(Key); break;
+    case SpecialKind::DriveSecurity: Entry.PromptText = DescribeSecurityDrive(Key); break;
+    case SpecialKind::HealthDriver: Entry.PromptText = GetDriverHealthDriverText(Key); break;
+    case SpecialKind::HealthController: Entry.PromptText = GetDriverHealthControllerText(Key); break;
+    default: return true;
+  }
+  return Entry.PromptText.has_value();
+}
+
+// The entry edits one slot of an order.
+void PrepareOneOfEntry(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key, size_t Number) {
+  IfrAs<EFI_IFR_QUESTION>(Entry.Question).VarOffset = static_cast<uint16_t>(Key * sizeof(uint16_t));
+  Entry.PromptText = NumberPrompt(Entry.GetPrompt(), Number);
+
+  if (Kind == SpecialKind::BootOption && Entry.VariableIndex == VarIndex::BootOrder) {
+    BuildBootOrderOptions(Entry, Key);
+  } else if (Kind == SpecialKind::DriverOption && Entry.VariableIndex == VarIndex::DriverOrder) {
+    BuildDriverOrderOptions(Entry, Key);
+  } else if (Kind == SpecialKind::LegacyGroup) {
+    BuildLegacyDeviceOptions(Entry, Key);
+  } else if (Kind == SpecialKind::Language) {
+    BuildLanguageOptions(Entry);
+  }
+}
+
+// The form gives the first option, which deletes nothing.
+void OfferOptionsToDelete(SHOWN_CONTROL& Control) {
+  const bool Boot = Control.VariableIndex == VarIndex::DeleteBootOption;
+  const std::vector<BOOT_OPTION>& Options = Boot ? gBootOptions : gDriverOptions;
+  const std::vector<OPTION_ENTRY> Given = GetOptionList(Control).Options;
+  if (Given.empty()) return;
+
+  std::vector<LiveOption> Offered{{Given.front().Token, Boot ? gUnusedBootOptionNumber : gUnusedDriverOptionNumber}};
+  for (size_t Index = 0; Index < Options.size(); ++Index) {
+    if (Options[Index].IsHidden() || Options[Index].IsLegacyGroup()) continue;
+    const auto GetName = Boot ? GetBootOptionNameToken : GetDriverOptionNameToken;
+    Offered.push_back({GetName(Control.HiiHandle, Index), Options[Index].OptionNumber});
+  }
+  CloneQuestionOpcode(Control, Offered);
+}
+
+size_t CountEntries(const SpecialQuestion& List) {
+  if (std::u16string_view(gVariableList[List.VariableIndex].Name) == u"PlatformLangCodes") return 1;
+  if (List.VariableIndex == VarIndex::DriverCallbackList) RefreshCacheEntry(List.VariableIndex);
+  return GetCachedValue<uint16_t>(List.VariableIndex);
+}
+
+bool IsEntryHidden(const CONTROL_RECORD& Template, uint32_t ListVariable, size_t Index) {
+  if (Template.VariableIndex == VarIndex::AddBootOption || Template.VariableIndex == VarIndex::AddDriverOption) {
+    return false;
+  }
+  const auto IsHidden = [&](const std::vector<BOOT_OPTION>& All) {
+    return Index < All.size() && All[Index].IsHidden();
+  };
+  switch (ListVariable) {
+    case VarIndex::BootOptionCount: return IsHidden(gBootOptions);
+    case VarIndex::DriverOptionCount: return IsHidden(gDriverOptions);
+    case VarIndex::BootNowCount: return !GetBootNowName(Index);
+    default: return false;
+  }
+}
+
+void ExpandControlList(ControlList& Controls, const CONTROL_RECORD& Template, const SpecialQuestion& List) {
+  if (List.Descriptor->Flags & SPECIAL_FLAG_CALL_DRIVER_FIRST) {
+    CallSpecialQuestionCallback(Template.HiiHandle, ListRequestKey, *List.Descriptor);
+  }
+  if (List.Is(SpecialKind::FormSetList)) gDynamicFormSetListPage = Template.PageIndex;
+
+  const bool OneOf = Template.Type == CONTROL_TYPE_ONE_OF;
+  const bool OfBootOptions = List.VariableIndex == VarIndex::BootOptionCount;
+  const bool Boots = !OneOf && (OfBootOptions || List.VariableIndex == VarIndex::BootNowCount);
+  // The cached orders keep hidden options at their end.
+  const bool EditsOrder = OneOf && (OfBootOptions || List.VariableIndex == VarIndex::DriverOptionCount);
+
+  const size_t Count = CountEntries(List);
+  for (size_t Index = 0, Shown = 0; Index < Count; ++Index) {
+    if (IsEntryHidden(Template, List.VariableIndex, Index) || (Boots && IsBootNowEntryDisabled(Index))) continue;
+    const size_t Key = EditsOrder ? Shown : Index;
+    SHOWN_CONTROL Entry = Template;
+    SetSpecialQuestionKey(Entry, static_cast<uint16_t>(Key));
+    if (OneOf) PrepareOneOfEntry(Entry, List.Descriptor->Kind, Key, ++Shown);
+    if (Entry.Type == CONTROL_TYPE_SUBMENU && !SetDynamicPromptText(Entry, List.Descriptor->Kind, Key)) continue;
+    Controls.push_back(std::move(Entry));
+  }
+  gValuesChanged = false;
+}
+
+}  // namespace
+
+ControlList ListPageControls(const PAGE_RECORD& Page) {
+  ControlList Controls;
+  for (SHOWN_CONTROL Control : Page.Controls) {
+    if (Control.IsCheck() || Control.Type == CONTROL_TYPE_RULE) continue;
+    if (Control.Type == CONTROL_TYPE_ONE_OF && Control.DeletesOption()) {
+      OfferOptionsToDelete(Control);
+    } else if (const auto List = FindSpecialCondition(Control); List && List->Key == ListTemplateKey) {
+      ExpandControlList(Controls, Control, *List);
+      continue;
+    }
+    Controls.push_back(std::move(Control));
+  }
+  return Controls;
+}
+
+// The text-mode controls read their texts from the opcodes.
+std::vector<CONTROL_RECORD> ListPageRows(const PAGE_RECORD& Page) {
+  std::vector<CONTROL_RECORD> Rows;
+  for (SHOWN_CONTROL& Control : ListPageControls(Page)) {
+    if (Control.PromptText) Control.Prompt = GetSharedTextToken(Control.HiiHandle, *Control.PromptText);
+    if (Control.HelpText) Control.Help = GetSharedTextToken(Control.HiiHandle, *Control.HelpText);
+    if (Control.PromptText) IfrAs<EFI_IFR_STATEMENT>(Control.Question).Prompt = Control.Prompt;
+    if (Control.HelpText) IfrAs<EFI_IFR_STATEMENT>(Control.Question).Help = Control.Help;
+    Rows.push_back(std::move(Control));
+  }
+  return Rows;
+}
+
+std::u16string NumberPrompt(std::u16string_view Prompt, size_t Number) {
+  for (size_t Start = Prompt.find(u'%'); Start != Prompt.npos; Start = Prompt.find(u'%', Start + 1)) {
+    constexpr size_t MaxWidthDigits = 2;
+    const size_t End = Prompt.find_first_not_of(u"0123456789", Start + 1);
+    if (End == Prompt.npos) break;
+    if (End - Start > MaxWidthDigits + 1 || std::u16string_view(u"diuxX").find(Prompt[End]) == Prompt.npos) continue;
+    return std::u16string(Prompt).replace(Start, End + 1 - Start,
+                                          Format(Prompt.substr(Start, End + 1 - Start), Number));
+  }
+  return std::u16string(Prompt);
+}

@@ -1,0 +1,12 @@
+// The two graphical menus that boot one entry now.
+#pragma once
+
+#include <cstddef>
+
+// The menu that POST asks for. It returns when the user wants setup, or nothing has booted.
+void ShowGraphicalBootMenu();
+// The "Boot Menu" dialog inside setup.
+void ShowGuiBootMenu();
+
+// Boots a boot-now entry unless launches are blocked, and shows the current page if that returns.
+void BootEntryFromSetup(size_t Index);

@@ -1,0 +1,124 @@
+#include "gui/pages/dialogs/change_list.h"
+
+#include <algorithm>
+
+#include "engine/forms/opcodes.h"
+#include "engine/questions/conditions.h"
+#include "engine/questions/values.h"
+#include "engine/services/special_questions.h"
+#include "engine/strings/color_escapes.h"
+#include "engine/strings/strings.h"
+#include "engine/variables/cache.h"
+#include "gui/pages/cached_store.h"
+#include "gui/pages/questions/question_values.h"
+#include "gui/toolkit/values/value_converter.h"
+#include "platform/protocols/setup_forms.h"
+#include "platform/uefi/print.h"
+#include "platform/uefi/services.h"
+
+namespace {
+
+constexpr NvramVariable ChangeLog{u"BiosEventLog", SetupToolsGuid};
+
+constexpr EFI_GUID LoggedFormSets[] = {MainFormSetGuid, "B04535E3-3004-4946-9EB7-149428983053"_guid};
+// The one entry page of another driver that is listed.
+constexpr uint16_t LoggedEntryForm = 0x7000;
+constexpr uint16_t CHANGE_LOG_EXCLUDED_FORMS[] = {
+    SetupForm::Information, SetupForm::Hidden, 10022, 10023, 10024, 10025, 10039, 10074, 10252, 10268};
+
+bool IsPageLogged(const PAGE_RECORD& Page) {
+  return Page.HiiHandle && Page.FormId != 0 && (!(Page.Flags & PAGE_FLAG_DYNAMIC) || Page.FormId == LoggedEntryForm) &&
+         std::ranges::count(LoggedFormSets, GetPageFormSetGuid(Page)) &&
+         !std::ranges::count(CHANGE_LOG_EXCLUDED_FORMS, Page.FormId);
+}
+
+bool IsSetting(const CONTROL_RECORD& Control) {
+  constexpr CONTROL_TYPE Types[] = {CONTROL_TYPE_ONE_OF, CONTROL_TYPE_CHECKBOX, CONTROL_TYPE_MARKED_CHECKBOX,
+                                    CONTROL_TYPE_NUMERIC, CONTROL_TYPE_STRING};
+  return std::ranges::count(Types, Control.Type) && Control.VariableIndex < gSetupEntryCache.size();
+}
+
+// A value that is no option counts as the first.
+std::u16string DescribeOption(const CONTROL_RECORD& Control, uint64_t Value) {
+  const OPTION_VECTOR Vector = GetOptionList(Control);
+  if (Vector.Options.empty()) return {};
+  const auto Found = std::ranges::find(Vector.Options, Value, &OPTION_ENTRY::Value);
+  return GetHiiString(Vector.HiiHandle, (Found != Vector.Options.end() ? *Found : Vector.Options.front()).Token);
+}
+
+std::u16string FormatNumericText(const CONTROL_RECORD& Control, uint64_t Value) {
+  if (GetNumericDisplay(Control.Question) == IfrNumericFlag::DisplayHex) return Format(u"%x", Value);
+  const VALUE_TYPE Type = GetQuestionValueType(Control);
+  return CValueConverter::NumberToText(
+      Value, Type, IsSignedNumber(Type) ? DisplayBase::SignedDecimal : DisplayBase::UnsignedDecimal);
+}
+
+std::u16string DescribeValue(const CONTROL_RECORD& Control, ByteSpan Value) {
+  switch (Control.Type) {
+    case CONTROL_TYPE_STRING: return StripColorEscapes(TextFromBytes(Value));
+    case CONTROL_TYPE_NUMERIC: return FormatNumericText(Control, NumberFromBytes(Value));
+    default: return StripColorEscapes(DescribeOption(Control, NumberFromBytes(Value)));
+  }
+}
+
+std::u16string_view TrimBlanks(std::u16string_view Text) {
+  Text.remove_prefix(std::min(Text.find_first_not_of(u' '), Text.size()));
+  return Text.substr(0, Text.find_last_not_of(u' ') + 1);
+}
+
+std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
+  const Bytes Now = GetControlValue(Control);
+  Bytes AtEntry(Now.size());
+  ReadCacheEntry(gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), AtEntry);
+  if (Now == AtEntry || GetSpecialQuestionKey(Control)) return std::nullopt;
+  if (GetControlStatus(Control) == CONTROL_STATUS_SUPPRESSED) return std::nullopt;
+
+  const std::u16string Old = DescribeValue(Control, AtEntry);
+  const std::u16string New = DescribeValue(Control, Now);
+  if (Old == New) return std::nullopt;
+  return Format(u"%s [%s]->[%s]", TrimBlanks(SHOWN_CONTROL(Control).GetPrompt()), Old, New);
+}
+
+std::u16string MakeTimeStamp() {
+  EFI_TIME Now{};
+  gRT->GetTime(&Now, nullptr);
+  return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", Now.Year, Now.Month, Now.Day, Now.Hour, Now.Minute, Now.Second);
+}
+
+}  // namespace
+
+std::vector<std::u16string> BuildChangeList() {
+  std::vector<std::u16string> Lines;
+  for (const PAGE_RECORD& Page : gPageTable) {
+    if (!IsPageLogged(Page)) continue;
+    for (const CONTROL_RECORD& Control : Page.Controls) {
+      auto Line = IsSetting(Control) ? DescribeChange(Control) : std::nullopt;
+      if (Line && !std::ranges::count(Lines, *Line)) Lines.push_back(std::move(*Line));
+    }
+  }
+  return Lines;
+}
+
+void WriteChangeLog(std::span<const std::u16string> Lines) {
+  if (Lines.empty()) return;
+  // The firmware does not tell how large a variable may be.
+  for (; !Lines.empty(); Lines = Lines.first(Lines.size() / 2)) {
+    std::u16string Log = MakeTimeStamp() + u'\0';
+    for (const std::u16string& Line : Lines) Log += Line + u'\0';
+    if (!EFI_ERROR(ChangeLog.Write(ElementBytes(Log)))) return;
+  }
+  // The log of an earlier save would pass for that of this one.
+  ChangeLog.Delete();
+}
+
+std::vector<std::u16string> ReadChangeLog() { return ParseChangeLog(ChangeLog.Read().value_or(Bytes{})); }
+
+std::vector<std::u16string> ParseChangeLog(ByteSpan Log) {
+  std::vector<std::u16string> Lines;
+  while (Log.size() >= sizeof(char16_t)) {
+    const size_t Used = (Lines.emplace_back(TextFromBytes(Log)).size() + 1) * sizeof(char16_t);
+    Log = Log.subspan(std::min(Used, Log.size()));
+  }
+  std::erase(Lines, u"");
+  return Lines;
+}

@@ -1,0 +1,20 @@
+// The box that asks before an action. It is a page, not a modal loop: the caller goes on at once.
+#pragma once
+
+#include "gui/pages/dialogs/dialog.h"
+#include "gui/pages/model/shown_page.h"
+
+// What the two buttons do. Each shows the page that is to follow, or ends setup.
+struct CONFIRM_ACTION {
+  void (*Confirm)() = ShowCurrentPage;
+  void (*Cancel)() = ShowCurrentPage;
+};
+
+extern NodeRef gConfirmBoxTree;
+
+void ShowConfirmBox(EFI_STRING_ID Title, EFI_STRING_ID Message, CONFIRM_ACTION Action);
+// Both buttons go back to the current page.
+void ShowNotice(EFI_STRING_ID Title, EFI_STRING_ID Message);
+
+// The buttons are a MessageBoxType.
+PAGE_NODE& BuildConfirmBoxTree(std::u16string Title, std::u16string Message, uint8_t Buttons, CONFIRM_ACTION Action);

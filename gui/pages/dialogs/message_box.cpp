@@ -1,0 +1,36 @@
+#include "gui/pages/dialogs/message_box.h"
+
+#include "engine/strings/strings.h"
+#include "gui/pages/dialogs/confirm_box.h"
+
+namespace {
+
+bool gMessageBoxConfirmed = false;
+
+void Confirm() {
+  gMessageBoxConfirmed = true;
+  CloseDialog();
+}
+
+}  // namespace
+
+bool RunMessageBox(std::u16string Title, std::u16string Message, uint8_t BoxType) {
+  const uint8_t Buttons = BoxType & MessageBoxType::ButtonMask;
+  RunDialog(BuildConfirmBoxTree(std::move(Title), std::move(Message), Buttons, {Confirm, CloseDialog}));
+  // Taking the answer away keeps it from counting for a box that this one has interrupted.
+  return std::exchange(gMessageBoxConfirmed, false);
+}
+
+bool GuiMessageBoxIds(EFI_STRING_ID Title, EFI_STRING_ID Message, uint8_t BoxType) {
+  return GuiMessageBoxIdText(Title, GetHiiString(Message), BoxType);
+}
+
+bool GuiMessageBoxIdText(EFI_STRING_ID Title, std::u16string Message, uint8_t BoxType) {
+  return RunMessageBox(GetHiiString(Title), std::move(Message), BoxType);
+}
+
+EFI_STATUS EFIAPI GuiMessageBox(const char16_t* Title, const char16_t* Message, uint8_t BoxType, uint8_t* Result) {
+  const bool Confirmed = RunMessageBox(Title ? Title : u"", Message ? Message : u"", BoxType);
+  if (Result) *Result = Confirmed ? 0 : 1;
+  return EFI_SUCCESS;
+}

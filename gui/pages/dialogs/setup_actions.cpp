@@ -1,0 +1,188 @@
+#include "gui/pages/dialogs/setup_actions.h"
+
+#include "boot/setup/value_actions.h"
+#include "engine/hooks.h"
+#include "engine/state.h"
+#include "engine/strings/languages.h"
+#include "engine/variables/commit.h"
+#include "engine/variables/defaults.h"
+#include "gui/pages/dialogs/confirm_box.h"
+#include "gui/pages/dialogs/save_popup.h"
+#include "gui/pages/model/node_widgets.h"
+#include "gui/pages/questions/question_edit.h"
+#include "gui/pages/screens/easy_page.h"
+#include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/screens/page_tabs.h"
+#include "gui/pages/upper_layers.h"
+#include "gui/toolkit/loop/application.h"
+#include "platform/protocols/setup_forms.h"
+#include "resources/string_ids.h"
+
+namespace {
+
+std::string gSetupEntryLanguage;
+
+void ShowNewValues() {
+  RefreshFixedTrees();
+  ReopenCurrentPage();
+}
+
+void SaveAndExit() {
+  if (CommitFromSetup()) ExitSetup();
+}
+
+void SaveAndReset() {
+  if (!CommitFromSetup()) return;
+  gResetRequired = true;
+  ExitSetup();
+}
+
+void SaveAndStay() {
+  if (!CommitFromSetup()) return;
+  KeepSetupEntryLanguage();
+  gChangesSaved = true;
+  ShowCurrentPage();
+}
+
+// What was saved earlier in this run still needs its reset; the engine sees to that.
+void DiscardChanges() {
+  LoadPreviousValues(false);
+  gPlatformLangCache = ReadPlatformLanguage();
+}
+
+void DiscardAndExit() {
+  DiscardChanges();
+  gChangesSaved = false;
+  ExitSetup();
+}
+
+void DiscardAndStay() {
+  DiscardChanges();
+  ShowNewValues();
+}
+
+void DiscardAndShowFrontPage() {
+  DiscardChanges();
+  gPlatformLangCache = gSetupEntryLanguage;
+  gChangesSaved = false;
+  RefreshFixedTrees();
+  ShowFrontPage();
+}
+
+void ResetWithoutSaving() {
+  gResetRequired = true;
+  gChangesSaved = false;
+  ExitSetup();
+}
+
+void LoadOptimizedDefaults() {
+  CallHookWithArgs(HOOK_LOAD_DEFAULTS, gStdDefaultsCache, nullptr, ApplyDefaultValues);
+  ReloadEasyPage();
+  ShowNewValues();
+}
+
+void StoreUserDefaults() {
+  SaveUserDefaults();
+  KeepSetupEntryLanguage();
+  ShowCurrentPage();
+}
+
+void LoadUserDefaults() {
+  RestoreUserDefaults();
+  ShowNewValues();
+}
+
+struct ExitAction {
+  uint16_t Code;
+  void (*Handler)();
+};
+
+constexpr ExitAction gExitActionTable[] = {
+    {SetupCommand::UpdateFirmware, OpenFlashUpdatePage},
+    {SetupCommand::SaveAndExit, ConfirmSaveAndExit},
+    {SetupCommand::ExitWithoutSaving, ConfirmExitWithoutSaving},
+    {SetupCommand::SaveAndReset, OpenSavePopup},
+    {SetupCommand::ResetWithoutSaving, ConfirmResetWithoutSaving},
+    {SetupCommand::Save, ConfirmSaveSetupValues},
+    {SetupCommand::LoadPreviousValues, ConfirmLoadPreviousValues},
+    {SetupCommand::LoadOptimizedDefaults, ConfirmLoadOptimizedDefaults},
+    {SetupCommand::SaveUserDefaults, ConfirmSaveUserDefaults},
+    {SetupCommand::RestoreUserDefaults, ConfirmRestoreUserDefaults},
+};
+
+}  // namespace
+
+void ConfirmSaveAndExit() { ShowConfirmBox(Str::SaveAndExit, Str::SaveAndExitQuestion, {SaveAndExit}); }
+
+void ConfirmSaveAndReset() { ShowConfirmBox(Str::SaveAndReset, Str::SaveAndResetQuestion, {SaveAndReset}); }
+
+void ConfirmExitWithoutSaving() {
+  ShowConfirmBox(Str::ExitWithoutSaving, Str::ExitWithoutSavingQuestion, {DiscardAndExit});
+}
+
+void ConfirmResetWithoutSaving() {
+  ShowConfirmBox(Str::ResetWithoutSaving, Str::ResetWithoutSavingQuestion, {ResetWithoutSaving});
+}
+
+void ConfirmSaveSetupValues() { ShowConfirmBox(Str::SaveSetupValues, Str::SaveQuestion, {SaveAndStay}); }
+
+void ConfirmLoadPreviousValues() {
+  ShowConfirmBox(Str::LoadPreviousValues, Str::LoadPreviousValuesQuestion, {DiscardAndStay});
+}
+
+void ConfirmLoadOptimizedDefaults() {
+  ShowConfirmBox(Str::LoadOptimizedDefaults, Str::LoadOptimizedDefaultsQuestion, {LoadOptimizedDefaults});
+}
+
+void ConfirmSaveUserDefaults() { ShowConfirmBox(Str::SaveUserDefaults, Str::SaveQuestion, {StoreUserDefaults}); }
+
+void ConfirmRestoreUserDefaults() {
+  ShowConfirmBox(Str::RestoreUserDefaults, Str::RestoreUserDefaultsQuestion, {LoadUserDefaults});
+}
+
+void RunExitAction(uint16_t Code) {
+  if (!gCurrentPageTree) return;
+  for (const ExitAction& Action : gExitActionTable) {
+    if (Action.Code == Code) return Action.Handler();
+  }
+}
+
+void ShowGeneralHelp() {
+  if (IsMainFrameShown()) ShowNotice(Str::GeneralHelpTitle, Str::HotKeyHelp);
+}
+
+void HotKeyF2() {
+  if (IsMainFrameShown()) ConfirmLoadPreviousValues();
+}
+
+void HotKeyF5() {
+  if (IsMainFrameShown() || IsEasyPageShown()) ConfirmLoadOptimizedDefaults();
+}
+
+void HotKeyF10() {
+  WriteBackBootOrder();
+  if (IsMainFrameShown() || IsEasyPageShown()) OpenSavePopup();
+}
+
+void HotKeyEsc() {
+  if (!IsMainFrameShown()) return ShowCurrentPage();
+  ShowConfirmBox(Str::ExitWithoutSaving, Str::ExitWithoutSavingQuestion, {DiscardAndShowFrontPage});
+}
+
+bool CommitFromSetup() {
+  if (IsEasyModeCurrent()) {
+    WriteBackTuningMode();
+    WriteBackBootOrder();
+  }
+  if (EFI_ERROR(CommitSetupChanges())) {
+    ShowCurrentPage();
+    return false;
+  }
+  SaveFrontPageOrder();
+  return true;
+}
+
+void ExitSetup() { CApplication::GetInstance().RequestExit(); }
+
+void KeepSetupEntryLanguage() { gSetupEntryLanguage = GetSetupLanguage(); }

@@ -1,0 +1,179 @@
+#include "gui/pages/graphical_setup.h"
+
+#include "boot/front_end.h"
+#include "boot/menus/boot_menu.h"
+#include "boot/variables.h"
+#include "engine/forms/form_sets.h"
+#include "engine/hooks.h"
+#include "engine/questions/callbacks.h"
+#include "engine/startup/entry.h"
+#include "engine/state.h"
+#include "engine/variables/defaults.h"
+#include "gui/pages/cached_store.h"
+#include "gui/pages/dialogs/boot_menus.h"
+#include "gui/pages/dialogs/list_popup.h"
+#include "gui/pages/dialogs/message_box.h"
+#include "gui/pages/dialogs/progress_box.h"
+#include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/model/node_events.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/screens/page_tabs.h"
+#include "gui/pages/upper_layers.h"
+#include "gui/toolkit/loop/application.h"
+#include "gui/toolkit/toolkit.h"
+#include "platform/hardware/hardware.h"
+#include "platform/protocols/setup_forms.h"
+#include "platform/uefi/pool.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/trace.h"
+
+namespace {
+
+bool gEngineTablesBuilt = false;
+
+void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
+  for (uint32_t Mode = 0; Mode < Output.Mode->MaxMode; ++Mode) {
+    size_t Size = 0;
+    EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* Information = nullptr;
+    if (EFI_ERROR(Output.QueryMode(&Output, Mode, &Size, &Information))) return;
+    const PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> Owned(Information);
+    if (Information->HorizontalResolution != Theme::DesignWidth) continue;
+    if (Mode != Output.Mode->Mode) Output.SetMode(&Output, Mode);
+    return;
+  }
+}
+
+// While one of these lives, other drivers get the graphical dialogs.
+class PostDialogRedirection {
+ public:
+  PostDialogRedirection() {
+    if (!mManager) return;
+    mTextMode = *mManager;
+    mManager->ShowPostMessageBox = GuiMessageBox;
+    mManager->StartPostProgressBar = IgnoreBarStart;
+    mManager->StepPostProgressBar = IgnoreBarStep;
+    mManager->ShowPostPopupMenu = GuiPopupList;
+    mManager->ShowPostProgressBox = GuiProgressBox;
+  }
+  ~PostDialogRedirection() {
+    if (mManager) *mManager = mTextMode;
+  }
+
+ private:
+  static EFI_STATUS EFIAPI IgnoreBarStart(size_t, size_t, size_t, size_t, size_t) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI IgnoreBarStep() { return EFI_SUCCESS; }
+
+  POST_MANAGER_PROTOCOL* const mManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
+  POST_MANAGER_PROTOCOL mTextMode{};
+};
+
+void ReadBoardSwitches() {
+  if (const auto Store = ReadStore<BoardFeatureStore>()) gBoardSwitch9 = Store->HideBrandImages;
+}
+
+EFI_STATUS LoadValues() {
+  EFI_STATUS Status = LoadDefaultsCaches();
+  if (!EFI_ERROR(Status)) Status = LoadVariableCache();
+  if (!EFI_ERROR(Status)) CallAllQuestionCallbacks(EFI_BROWSER_ACTION_RETRIEVE);
+  FreeStoreSnapshot();
+  return Status;
+}
+
+EFI_STATUS LoadEngine() {
+  gEnterSetupRequest = false;
+  if (const EFI_STATUS Status = BuildSetupTables(); EFI_ERROR(Status)) return Status;
+  gEngineTablesBuilt = true;
+  CallAllQuestionCallbacks(EFI_BROWSER_ACTION_FORM_OPEN);
+  if (const EFI_STATUS Status = LoadValues(); EFI_ERROR(Status)) return Status;
+
+  KeepSetupEntryLanguage();
+  CallHook(HOOK_PREPARE_SETUP_PAGES);
+  CallHook(HOOK_SETUP_STARTED);
+  if (const auto ResetFlag = FindResetFlagVariable()) SetCachedValue<uint16_t>(*ResetFlag, 0, 0);
+  gSetupEntryCache = gVariableCache;
+  return EFI_SUCCESS;
+}
+
+void BuildPermanentPages() { BuildSetupPageTrees(); }
+
+// A driver that sends its own forms wants those on the screen.
+bool StartsInEasyMode() {
+  const SetupStore* Setup = FindCachedStore<SetupStore>();
+  return Setup && Setup->StartInEasyMode && !gSendFormRequest;
+}
+
+EFI_STATUS RunGraphicalMainLoop() {
+  const PostDialogRedirection Redirection;
+  ShowBlankPage();
+  if (gPostStatus == PostStatus::BootMenu) {
+    gEnterSetupRequest = false;
+    ShowGraphicalBootMenu();
+    gEnterSetupRequest = true;
+  }
+  gPostStatus = PostStatus::GraphicalSetup;
+
+  if (IsFlashBootMode()) {
+    OpenFlashUpdatePage();
+  } else if (const EFI_STATUS Status = EnterAdvancedSetup(); EFI_ERROR(Status)) {
+    Trace("setup: the forms could not be loaded: %r", Status);
+    return Status;
+  }
+  if (IsFlashUpdatePageRequested()) OpenFlashUpdatePage();
+  CApplication::GetInstance().Run();
+  return EFI_SUCCESS;
+}
+
+void TeardownGraphicalSetup() {
+  ReleasePages();
+  StopToolkit();
+  gSetupEntryCache = {};
+  gRefreshEnabled = true;
+  if (std::exchange(gEngineTablesBuilt, false)) CleanupSetupEngine(EFI_SUCCESS);
+}
+
+void ResetAfterSetup() {
+  constexpr uint16_t ResetControlPort = 0xCF9;
+  constexpr uint8_t FullResetSelected = 0x08;
+  constexpr uint8_t FullReset = 0x0E;
+  CallHook(HOOK_BEFORE_SETUP_RESET);
+  if (Hardware::ReadPort8(ResetControlPort) & FullResetSelected) Hardware::WritePort8(ResetControlPort, FullReset);
+  gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+}
+
+}  // namespace
+
+void SelectSetupGraphicsMode() {
+  if (auto* Output = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) SelectGraphicsMode1024(*Output);
+}
+
+EFI_STATUS EnterAdvancedSetup() {
+  ReadBoardSwitches();
+  if (!gMainFrameTree) {
+    ShowBlankPage();
+    if (const EFI_STATUS Status = LoadEngine(); EFI_ERROR(Status)) return Status;
+    BuildPermanentPages();
+  }
+  SwitchToPage(gMainFrameTree);
+  SelectTab(SetupForm::Main);
+  if (StartsInEasyMode()) SwitchToEasyMode();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS RunGraphicalSetup() {
+  auto* Output = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  auto* Pointer = LocateProtocol<GUI_POINTER_PROTOCOL>();
+  if (!Output || !Pointer) return EFI_NOT_FOUND;
+
+  // This asks for the setup password, so it comes before anything that could show a page: the update page too.
+  BuildBbsMenuItems();
+  SelectGraphicsMode1024(*Output);
+  EFI_STATUS Status = StartToolkit(*Output, *Pointer);
+  if (EFI_ERROR(Status)) return Status;
+  Status = RunGraphicalMainLoop();
+  TeardownGraphicalSetup();
+
+  if (gResetRequired) ResetAfterSetup();
+  return Status;
+}

@@ -1,0 +1,31 @@
+#include "gui/pages/hot_keys.h"
+
+#include "engine/setup_hot_keys.h"
+#include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/screens/mode_switch.h"
+
+namespace {
+
+// Each handler knows on which pages it acts.
+constexpr SETUP_HOT_KEY HotKeys[] = {
+    {{SCAN_F1, 0, 0}, ShowGeneralHelp}, {{SCAN_F2, 0, 0}, HotKeyF2},
+
+    {{SCAN_F5, 0, 0}, HotKeyF5},
+
+    {{SCAN_F7, 0, 0}, ToggleSetupMode},
+
+    {{SCAN_F10, 0, 0}, HotKeyF10},
+
+    {{SCAN_ESC, 0, 0}, HotKeyEsc},
+};
+
+}  // namespace
+
+std::span<const SETUP_HOT_KEY> GetSetupHotKeys() { return HotKeys; }
+
+void DispatchSetupHotKey(const KEY_RECORD& Key) {
+  for (const auto& [Wanted, Handler] : HotKeys) {
+    const bool Same = Wanted.ScanCode == Key.ScanCode && Wanted.UnicodeChar == Key.UnicodeChar;
+    if (Same && IsShiftStateMatch(Key.KeyShiftState, Wanted.KeyShiftState)) Handler();
+  }
+}

@@ -1,0 +1,119 @@
+#include "gui/pages/model/node_widgets.h"
+
+#include "gui/pages/model/items.h"
+#include "gui/pages/model/node_events.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/model/widget_factory.h"
+#include "gui/toolkit/loop/application.h"
+#include "gui/toolkit/views/root_element.h"
+
+namespace {
+
+CView* FindParentView(const PAGE_NODE& Node) {
+  if (!Node.Parent) return CRootElement::GetInstance().GetView();
+  return Node.Parent->Control ? Node.Parent->Control->GetContentView() : nullptr;
+}
+
+void BindNode(PAGE_NODE& Node) {
+  Node.Control->SetUserData(&Node);
+  if (!Node.Properties.IsEmpty()) Node.Control->ApplyProperties(Node.Properties);
+  if (Node.Item.Type || Node.Item.Handler) Node.Control->SetCallback(NodeEventCallback);
+}
+
+void CreateNodeWidget(PAGE_NODE& Node) {
+  CView* Parent = FindParentView(Node);
+  if (!Parent) return;
+  Node.Control = CreateWidgetForNode(Node, Parent);
+  Node.Dirty = DIRTY_FORMAT;
+  BindNode(Node);
+}
+
+void ApplyNodeFormat(PAGE_NODE& Node, CControl& Control) {
+  if (ControlFormat Format = BuildFormatRecord(Node); !std::holds_alternative<std::monostate>(Format)) {
+    Control.SetFormat(std::move(Format));
+  }
+}
+
+void ApplyNodeValue(PAGE_NODE& Node, CControl& Control) {
+  if (Node.ValueType == VALUE_NONE && !(Node.Item.Type && Node.Item.Type->GetValue)) return;
+  Node.ShownValue = GetNodeValue(Node);
+  Control.SetValueType(Node.ValueType);
+  if (Node.ShownValue) Control.SetValue(Node.ShownValue);
+}
+
+void ApplyNodeState(PAGE_NODE& Node, CControl& Control) {
+  Node.Item.State = EvaluateItemState(Node);
+  Control.SetState(Node.Item.State);
+  if (&GetRootNode(Node) == gShownPageTree) Control.UpdateFocusEntry();
+}
+
+void ApplyDirtyLevel(PAGE_NODE& Node) {
+  if (Node.Dirty == DIRTY_REBUILD) DetachNodeWidgets(&Node);
+  if (!Node.Control) CreateNodeWidget(Node);
+  const Ref<CControl> Control = Node.Control.Lock();
+  if (!Control) return;
+
+  const DIRTY_LEVEL Level = std::exchange(Node.Dirty, DIRTY_NONE);
+  if (Level >= DIRTY_FORMAT) ApplyNodeFormat(Node, *Control);
+  if (Level >= DIRTY_TEXT) ApplyNodeValue(Node, *Control);
+  if (Level >= DIRTY_FORMAT) Control->SetInteractive(IsItemFocusable(Node));
+  if (Level >= DIRTY_STATE) ApplyNodeState(Node, *Control);
+}
+
+// A widget can outlive its node by the length of a call, and must not report to it meanwhile.
+void ForgetNodeControls(PAGE_NODE& Node) {
+  if (Node.Control) Node.Control->SetUserData(nullptr);
+  Node.Control = nullptr;
+  for (PAGE_NODE* Child : Node.Children) ForgetNodeControls(*Child);
+}
+
+bool FocusView(CView* View) {
+  if (!View) return false;
+  const Weak<CView> Target = View;
+  CApplication::GetInstance().SetFocus(View);
+  return Target && CFocusChain::GetInstance().GetFocusedView() == Target;
+}
+
+}  // namespace
+
+void UpdateNodeWidgets(PAGE_NODE* Node) { VisitNodes(Node, ApplyDirtyLevel); }
+
+void RefreshPageNodes(PAGE_NODE* Node) {
+  VisitNodes(Node, [](PAGE_NODE& Each) {
+    if (Each.Item.Type || Each.ValueType != VALUE_NONE) Each.Raise(DIRTY_FORMAT);
+  });
+}
+
+void RefreshFixedTrees() {
+  for (PAGE_NODE* Tree : ListPageTrees()) RefreshPageNodes(Tree);
+}
+
+void RedrawPageNodes(PAGE_NODE* Node) {
+  RefreshPageNodes(Node);
+  UpdateNodeWidgets(Node);
+}
+
+void DetachNodeWidgets(PAGE_NODE* Node) {
+  const Ref<CView> View = Node ? Node->GetView() : nullptr;
+  if (!View) return;
+  ForgetNodeControls(*Node);
+  View->RemoveFromParent();
+}
+
+bool FocusNode(PAGE_NODE* Node) { return Node && FocusView(Node->GetView()); }
+
+bool FocusFirstInside(PAGE_NODE* Node) {
+  return FocusNode(FindNode(Node, [](PAGE_NODE& Each) {
+    const CView* View = Each.GetView();
+    return View && View->IsInteractive() && View->IsFocusable();
+  }));
+}
+
+void ScrollToFocus() {
+  // Rows take their heights in deferred tasks.
+  CDeferredTaskList::GetInstance().RunPending();
+  CView* Focused = CFocusChain::GetInstance().GetFocusedView();
+  if (!Focused) return;
+  gLastFocusedView = Focused;
+  Focused->PostEventToAncestor(EVENT_FOCUS_SHOWN);
+}

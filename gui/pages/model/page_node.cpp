@@ -1,0 +1,53 @@
+#include "gui/pages/model/page_node.h"
+
+#include "gui/pages/model/node_widgets.h"
+
+namespace {
+
+std::vector<Ref<PAGE_NODE>> gPageTrees;
+
+}  // namespace
+
+void PAGE_NODE::SetText(std::u16string Text) {
+  Item.Text = std::move(Text);
+  Raise(DIRTY_TEXT);
+}
+
+void PAGE_NODE::SetText(EFI_STRING_ID StringId) {
+  Item.Text.reset();
+  Item.StringId = StringId;
+  Raise(DIRTY_TEXT);
+}
+
+PAGE_NODE& AppendChildNode(PAGE_NODE& Parent, Ref<PAGE_NODE> Child) {
+  Child->Parent = &Parent;
+  return *Parent.Children.emplace_back(std::move(Child));
+}
+
+PAGE_NODE& AddPageTree(Ref<PAGE_NODE> Root) { return *gPageTrees.emplace_back(std::move(Root)); }
+
+std::vector<Ref<PAGE_NODE>> ListPageTrees() { return gPageTrees; }
+
+void FreeNodeTree(PAGE_NODE* Node) {
+  if (!Node) return;
+  const Ref<PAGE_NODE> Held = Node;
+  DetachNodeWidgets(Node);
+  // A handler may still hold a node of this subtree, so none may keep a link to a parent that is gone.
+  FreeChildNodes(*Node);
+  std::erase(Node->Parent ? Node->Parent->Children : gPageTrees, Node);
+  Node->Parent = nullptr;
+}
+
+void FreeChildNodes(PAGE_NODE& Node) {
+  while (!Node.Children.empty()) FreeNodeTree(Node.Children.back());
+}
+
+void FreeAllPageTrees() {
+  while (!gPageTrees.empty()) FreeNodeTree(gPageTrees.back());
+}
+
+PAGE_NODE& GetRootNode(PAGE_NODE& Node) { return Node.Parent ? GetRootNode(*Node.Parent) : Node; }
+
+PAGE_NODE* FindNodeById(PAGE_NODE* Node, NodeId Id) {
+  return FindNode(Node, [&](PAGE_NODE& Candidate) { return &Candidate != Node && Candidate.Id == Id; });
+}

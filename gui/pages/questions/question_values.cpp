@@ -1,0 +1,112 @@
+#include "gui/pages/questions/question_values.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/forms/opcodes.h"
+#include "engine/questions/conditions.h"
+#include "engine/questions/values.h"
+#include "engine/strings/strings.h"
+#include "engine/variables/cache.h"
+
+namespace {
+
+DisplayBase GetDisplayBase(const CONTROL_RECORD& Control) {
+  switch (GetNumericDisplay(Control.Question)) {
+    case IfrNumericFlag::DisplaySigned: return DisplayBase::SignedDecimal;
+    case IfrNumericFlag::DisplayHex: return DisplayBase::Hexadecimal;
+    default: return DisplayBase::UnsignedDecimal;
+  }
+}
+
+VALUE_TYPE GetNumberType(const CONTROL_RECORD& Control) {
+  const VALUE_TYPE Narrowest = GetDisplayBase(Control) == DisplayBase::SignedDecimal ? VALUE_I8 : VALUE_U8;
+  return static_cast<VALUE_TYPE>(Narrowest + std::countr_zero(GetQuestionWidth(Control.Question)));
+}
+
+std::optional<uint64_t> ReadDefault(const CONTROL_RECORD& Control) {
+  uint64_t Value = 0;
+  if (Control.DefaultsWidth == 0 || EFI_ERROR(GetQuestionValue(Control.VariableIndex, GetQuestionOffset(Control),
+                                                               GetQuestionWidth(Control.Question), &Value, true))) {
+    return std::nullopt;
+  }
+  return Value;
+}
+
+ControlValue GetOptionIndex(const SHOWN_CONTROL& Control) {
+  if (GetQuestionState(Control) == ITEM_STATE_HIDDEN) return {};
+  const std::vector<OPTION_ENTRY> Options = GetOptionList(Control).Options;
+  if (Options.empty() || Control.DeletesOption()) return 0;
+
+  const size_t Width = GetQuestionWidth(Control.Question);
+  const auto Find = [&](uint64_t Value) {
+    return std::ranges::find(Options, NumberToBytes(Value, Width),
+                             [&](const OPTION_ENTRY& Option) { return NumberToBytes(Option.Value, Width); });
+  };
+  auto Chosen = Find(GetControlNumber(Control));
+  if (Chosen != Options.end()) return Chosen - Options.begin();
+  if (Control.VariableIndex == VarIndex::BootOrder || Control.VariableIndex == VarIndex::DriverOrder) return 0;
+
+  if (const auto Default = ReadDefault(Control)) Chosen = Find(*Default);
+  if (Chosen == Options.end()) Chosen = std::ranges::min_element(Options, {}, &OPTION_ENTRY::Value);
+  SetControlNumber(Control, Chosen->Value);
+  return Chosen - Options.begin();
+}
+
+ControlValue GetDateOrTime(const CONTROL_RECORD& Control) {
+  EFI_TIME Time{};
+  return EFI_ERROR(GetDateTimeValue(Control, Time)) ? ControlValue{} : Time;
+}
+
+OPTION_LIST ListOptionTexts(const CONTROL_RECORD& Control) {
+  const OPTION_VECTOR Vector = GetOptionList(Control);
+  OPTION_LIST List;
+  for (const OPTION_ENTRY& Option : Vector.Options)
+    List.Options.push_back(GetHiiString(Vector.HiiHandle, Option.Token));
+  return List;
+}
+
+}  // namespace
+
+VALUE_TYPE GetQuestionValueType(const SHOWN_CONTROL& Control) {
+  if (Control.IsCheckBox()) return VALUE_CHECKBOX;
+  switch (Control.Type) {
+    case CONTROL_TYPE_TEXT:
+    case CONTROL_TYPE_STRING: return VALUE_TEXT;
+    case CONTROL_TYPE_DATE: return VALUE_DATE;
+    case CONTROL_TYPE_TIME: return VALUE_TIME;
+    case CONTROL_TYPE_ONE_OF: return VALUE_OPTION;
+    case CONTROL_TYPE_NUMERIC: return GetNumberType(Control);
+    default: return VALUE_NONE;
+  }
+}
+
+ControlValue GetShownValue(const SHOWN_CONTROL& Control) {
+  if (Control.IsDateOrTime()) return GetDateOrTime(Control);
+  switch (Control.Type) {
+    case CONTROL_TYPE_TEXT: return GetHiiString(Control.HiiHandle, GetTextTwoToken(Control.Question));
+    case CONTROL_TYPE_STRING: return GetControlText(Control);
+    case CONTROL_TYPE_ONE_OF: return GetOptionIndex(Control);
+    default: return GetControlNumber(Control);
+  }
+}
+
+ControlFormat GetQuestionFormat(const SHOWN_CONTROL& Control) {
+  const uint64_t Minimum = GetMinimum(Control.Question);
+  const uint64_t Maximum = GetMaximum(Control.Question);
+  switch (Control.Type) {
+    case CONTROL_TYPE_ONE_OF: return ListOptionTexts(Control);
+    case CONTROL_TYPE_NUMERIC:
+      return NUMERIC_RANGE{Minimum, Maximum, GetStep(Control.Question), GetDisplayBase(Control)};
+    case CONTROL_TYPE_STRING:
+    case CONTROL_TYPE_PASSWORD: return LENGTH_RANGE{static_cast<uint16_t>(Minimum), static_cast<uint16_t>(Maximum)};
+    default: return {};
+  }
+}
+
+ITEM_STATE GetQuestionState(const CONTROL_RECORD& Control) {
+  const CONTROL_STATUS Status = GetControlStatus(Control);
+  if (Status == CONTROL_STATUS_SUPPRESSED) return ITEM_STATE_HIDDEN;
+  const bool Grayed = Status == CONTROL_STATUS_GRAYED_OUT || (Control.Flags & CONTROL_FLAG_READ_ONLY);
+  return Grayed ? ITEM_STATE_GRAYED : ITEM_STATE_NORMAL;
+}

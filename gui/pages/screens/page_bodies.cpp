@@ -1,0 +1,253 @@
+#include "gui/pages/screens/page_bodies.h"
+
+#include "boot/front_end.h"
+#include "boot/post/boot_flow.h"
+#include "boot/setup/control_lists.h"
+#include "engine/services/special_questions.h"
+#include "engine/state.h"
+#include "engine/strings/strings.h"
+#include "gui/pages/cached_store.h"
+#include "gui/pages/model/node_widgets.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/questions/question_rows.h"
+#include "gui/pages/questions/row_styles.h"
+#include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/page_tabs.h"
+#include "gui/toolkit/containers/page_container.h"
+#include "platform/protocols/setup_forms.h"
+
+NodeRef gCurrentPageBody;
+bool gInFavouritesTab = false;
+size_t gFavouritesDepth = 0;
+
+namespace {
+
+using enum LAYOUT_TYPE;
+
+// This form is only shown to a boot flow that asks for a start page.
+constexpr EFI_GUID RequestOnlyFormSet = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
+constexpr uint16_t RequestOnlyForm = 1;
+
+NodeRef gPreviousPageBody;
+
+const PAGE_RECORD& GetBodyPage(const PAGE_NODE& Body) { return gPageTable[Body.Item.Tag]; }
+PAGE_NODE& GetControlList(const PAGE_NODE& Body) { return *Body.Children.front(); }
+
+constexpr ITEM_TYPE ItemPagePath{
+    .GetValue = [](PAGE_NODE& Node) -> ControlValue { return PagePathText(gPageTable[Node.Item.Tag]); }};
+
+void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
+  PAGE_NODE& Path = AppendLayoutRow(List, {.Id = RowStyle::PathRow, .Layout = Row});
+  constexpr NodeHandler GoUp = [] { OpenParentPage(); };
+  AppendLayoutRow(Path, {.Id = RowStyle::PathArrow, .Layout = ImageItem});
+  AppendLayoutRow(
+      Path,
+      {.Id = RowStyle::PathButton, .Layout = Button, .Type = &ItemPagePath, .Tag = Page.PageIndex, .Handler = GoUp});
+  ApplyStyleTable(Path, GetRowStyles());
+}
+
+// Brings the rows into line with the page's controls and lists as they are now. True when they were built anew.
+bool RebindBodyRows(PAGE_NODE& Body) {
+  const PAGE_RECORD& Page = GetBodyPage(Body);
+  PAGE_NODE& List = GetControlList(Body);
+  const bool HasPath = FindNodeById(&List, RowStyle::PathRow);
+  if (HasPath == IsTopLevelPage(Page)) {
+    DetachNodeWidgets(&List);
+    FreeChildNodes(List);
+    if (!HasPath) AddPagePathRow(List, Page);
+  }
+  return SetQuestionRows(List, ListPageControls(Page));
+}
+
+PAGE_NODE* FindPageNodeByIndex(size_t PageIndex) {
+  for (PAGE_NODE* Body : FindFrameNode(FrameId::PageArea)->Children) {
+    if (Body->Item.Tag == PageIndex) return Body;
+  }
+  return nullptr;
+}
+
+// Without rows. Null for a page that is not to be shown.
+PAGE_NODE* FindOrAddPageBody(size_t PageIndex) {
+  const PAGE_RECORD* Page = GetPage(PageIndex);
+  if (!gMainFrameTree || !Page || !CanShowPage(*Page)) return nullptr;
+  if (PAGE_NODE* Body = FindPageNodeByIndex(PageIndex)) return Body;
+
+  constexpr LAYOUT_BOX Area{.Width = Theme::PageAreaWidth, .Height = Theme::PageHeight};
+  PAGE_NODE& Body =
+      AppendLayoutRow(*FindFrameNode(FrameId::PageArea), {.Layout = PageContainer, .Box = Area, .Tag = PageIndex});
+  Body.Dormant = true;
+  AppendLayoutRow(Body, {.Layout = VerticalList, .Box = Area});
+  return &Body;
+}
+
+// A body's Item.Question is the one whose row had the focus last.
+PAGE_NODE* FindRememberedRow(PAGE_NODE& Body) {
+  const SHOWN_CONTROL* Wanted = Body.Item.Question.get();
+  return FindNode(&Body, [&](PAGE_NODE& Node) {
+    if (!Wanted || !Node.Is(ItemQuestionRow)) return false;
+    const SHOWN_CONTROL& Shown = *Node.Item.Question;
+    return Shown.QuestionId == Wanted->QuestionId && Shown.PageIndex == Wanted->PageIndex &&
+           Shown.Type == Wanted->Type && GetSpecialQuestionKey(Shown) == GetSpecialQuestionKey(*Wanted);
+  });
+}
+
+CPageContainer* GetContainer(const PAGE_NODE* Body) { return Body ? Body->As<CPageContainer>() : nullptr; }
+
+void PutAway(PAGE_NODE* Body) {
+  if (!Body) return;
+  Body->Dormant = true;
+  CPageContainer* Container = GetContainer(Body);
+  if (!Container) return;
+  Container->StopTransition();
+  Container->GetView()->SetVisible(false);
+}
+
+bool IsPageAnimationEnabled() {
+  const SetupStore* Setup = FindCachedStore<SetupStore>();
+  return Setup && !Setup->PageAnimationOff;
+}
+
+void AnimatePageSwitch() {
+  if (CPageContainer* Previous = GetContainer(gPreviousPageBody)) Previous->StartTransition(PageTransition::FadeOut);
+  GetContainer(gCurrentPageBody)->StartTransition(PageTransition::SlideIn);
+}
+
+void OpenPage(const PAGE_RECORD& Page) {
+  SetTabCurrentPage(Page);
+  ShowPageBody(Page.PageIndex, false);
+}
+
+// Rows hold copies of their controls, so all of this can wait until the engine has finished with its tables.
+void FollowFormSets() {
+  if (!gMainFrameTree) return;
+  for (PAGE_NODE* Body : std::vector(FindFrameNode(FrameId::PageArea)->Children)) {
+    if (!GetBodyPage(*Body).HiiHandle) FreeNodeTree(Body);
+  }
+  BuildPageTabs();
+  UpdateNodeWidgets(FindFrameNode(FrameId::TabBar));
+  if (gCurrentPageBody) return RefreshAfterChange();
+
+  for (const PAGE_RECORD* Page : ListPageAncestry(gPageTable[gCurrentPageIndex])) {
+    if (CanShowPage(*Page)) return OpenPage(*Page);
+  }
+  SelectTab(SetupForm::Main);
+}
+
+}  // namespace
+
+PAGE_RECORD* FindPageRecordByFormId(uint16_t FormId) { return FindPageByGuidAndForm(MainFormSetGuid, FormId); }
+
+bool IsMainForm(const PAGE_RECORD& Page, uint16_t FormId) {
+  return Page.FormId == FormId && GetPageFormSetGuid(Page) == MainFormSetGuid;
+}
+
+bool CanShowPage(const PAGE_RECORD& Page) {
+  if (!Page.HiiHandle || IsMainForm(Page, SetupForm::TabGroup) || IsMainForm(Page, SetupForm::Hidden)) return false;
+  return gRequestedStartPage || Page.FormId != RequestOnlyForm || GetPageFormSetGuid(Page) != RequestOnlyFormSet;
+}
+
+void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex) {
+  for (size_t Index = FirstPageIndex; Index < EndPageIndex; ++Index) {
+    PAGE_NODE* Body = FindOrAddPageBody(Index);
+    if (Body && Body->Dormant) RebindBodyRows(*Body);
+  }
+}
+
+void BuildFirstPageBodies() {
+  gInFavouritesTab = false;
+  gFavouritesDepth = 0;
+  // This is also what finds the page that lists other drivers' forms, and makes it their parent.
+  for (const uint16_t FormId : SetupTabForms) {
+    if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
+  }
+}
+
+void RebindPageNodes() {
+  if (gMainFrameTree) RunInMainLoop(FollowFormSets);
+}
+
+void DropPageBody(size_t) { RebindPageNodes(); }
+
+void ShowPageBody(size_t PageIndex, bool Animate) {
+  const Ref<PAGE_NODE> Body = FindOrAddPageBody(PageIndex);
+  if (!Body) return FocusCurrentPage();
+  const bool Changed = Body.Get() != gCurrentPageBody;
+  // A field that is being edited commits to the page that it is on.
+  if (IsMainFrameShown()) CFocusChain::GetInstance().DropFocus(CFocusChain::GetInstance().GetFocusedView());
+
+  PutAway(gPreviousPageBody);
+  PutAway(gCurrentPageBody);
+  if (Changed) gPreviousPageBody = gCurrentPageBody;
+  gCurrentPageBody = Body.Get();
+  gCurrentPageIndex = static_cast<uint16_t>(PageIndex);
+
+  Body->Dormant = false;
+  RebindBodyRows(*Body);
+  RefreshPageNodes(Body);
+  UpdateNodeWidgets(gMainFrameTree);
+  Body->GetView()->SetVisible(true);
+  Body->GetView()->BringToFront();
+  if (gCurrentPageTree == gMainFrameTree.Get()) gCurrentFocusItem = nullptr;
+  FocusCurrentPage();
+  if (Animate && Changed && IsPageAnimationEnabled()) AnimatePageSwitch();
+}
+
+void OpenPageByIndex(size_t PageIndex) {
+  if (!FindOrAddPageBody(PageIndex)) return;
+  if (gInFavouritesTab && PageIndex != gCurrentPageIndex) ++gFavouritesDepth;
+  OpenPage(gPageTable[PageIndex]);
+}
+
+bool OpenParentPage() {
+  if (!gCurrentPageBody) return false;
+  const PAGE_RECORD& Page = GetBodyPage(*gCurrentPageBody);
+  const bool FromFavourites = gInFavouritesTab && gFavouritesDepth > 0;
+  const PAGE_RECORD* Parent = IsTopLevelPage(Page) ? nullptr : GetPage(Page.ParentPage);
+  if (FromFavourites && (--gFavouritesDepth == 0 || !Parent)) {
+    gFavouritesDepth = 0;
+    Parent = FindPageRecordByFormId(SetupForm::Favourites);
+  }
+  if (!Parent || !CanShowPage(*Parent)) return false;
+  OpenPage(*Parent);
+  return true;
+}
+
+// The graphical setup keeps no history of pages for a driver to go back through.
+void LeaveCurrentPage() {}
+
+void FocusCurrentPage() {
+  PAGE_NODE* Body = gCurrentPageBody;
+  if (Body && (FocusFirstInside(FindRememberedRow(*Body)) || FocusFirstInside(Body))) return ScrollToFocus();
+  FocusNode(gMainFrameFocusItem);
+}
+
+std::u16string PagePathText(const PAGE_RECORD& Page) {
+  std::vector<const PAGE_RECORD*> Line = ListPageAncestry(Page);
+  if (const PAGE_RECORD* Favourites = FindPageRecordByFormId(SetupForm::Favourites); Favourites && gInFavouritesTab) {
+    Line.resize(std::min(Line.size(), gFavouritesDepth));
+    Line.push_back(Favourites);
+  }
+  std::u16string Path;
+  for (auto Step = Line.rbegin(); Step != Line.rend(); ++Step) {
+    if (Step != Line.rbegin()) Path += u'\\';
+    Path += GetHiiString((*Step)->HiiHandle, (*Step)->Title);
+  }
+  return Path;
+}
+
+void RefreshAfterChange() {
+  if (gCurrentPageTree != gMainFrameTree.Get()) return RedrawPageNodes(gCurrentPageTree);
+  if (!gCurrentPageBody) return;
+  RebindBodyRows(*gCurrentPageBody);
+  RefreshPageNodes(gCurrentPageBody);
+  UpdateNodeWidgets(gMainFrameTree);
+  if (IsMainFrameShown() && !CFocusChain::GetInstance().GetFocusedView()) FocusCurrentPage();
+}
+
+void ShowQuestionHelp(PAGE_NODE& Row, bool Focused) {
+  if (&GetRootNode(Row) != gMainFrameTree) return;
+  if (Focused && gCurrentPageBody) gCurrentPageBody->Item.Question = Row.Item.Question;
+  PAGE_NODE* Pane = FindFrameNode(FrameId::HelpPane);
+  Pane->SetText(Focused ? Row.Item.Question->GetHelp() : std::u16string());
+  UpdateNodeWidgets(Pane);
+}
