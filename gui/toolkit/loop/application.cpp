@@ -4,7 +4,6 @@
 
 #include "engine/forms/form_sets.h"
 #include "engine/hooks.h"
-#include "engine/questions/refresh_events.h"
 #include "gui/toolkit/input/focus_chain.h"
 #include "gui/toolkit/input/pointer_dispatcher.h"
 #include "gui/toolkit/loop/animation.h"
@@ -57,7 +56,7 @@ void CApplication::Run() {
   for (mExit = false; !mExit;) {
     RunCommonSteps();
     if (const auto Refresh = std::exchange(mPageRefresh, nullptr)) Refresh();
-    ApplyEngineChanges();
+    if (AreFormSetNotificationsPending()) ApplyFormSetNotifications();
     CDeferredTaskList::GetInstance().RunPending();
     if (mPointerSource) mPointerSource->Protocol.Refresh(&mPointerSource->Protocol);
     Rest();
@@ -88,11 +87,6 @@ void CApplication::UpdateScreen() {
     mTranscriptStale = false;
     mTranscript.Update(CRenderManager::GetInstance().GetRootView(), CFocusChain::GetInstance().GetFocusedView());
   }
-}
-
-void CApplication::ApplyEngineChanges() {
-  if (AreFormSetNotificationsPending()) ApplyFormSetNotifications();
-  if (ProcessRefreshEvents() && OnQuestionsRefreshed) OnQuestionsRefreshed();
 }
 
 // Lets the processor sleep until the next period, unless there was input, which may have more behind it.

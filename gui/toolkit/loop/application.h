@@ -40,9 +40,6 @@ class CApplication {
   // The main loop runs `Refresh` once, at the end of its pass. Page refreshes wait for dialogs to close.
   void RequestPageRefresh(std::function<void()> Refresh) { mPageRefresh = std::move(Refresh); }
 
-  // Called by the main loop when a driver has refreshed a question of the shown page.
-  std::function<void()> OnQuestionsRefreshed;
-
   void RaiseEvent(LoopEvent Which);
   // Does the work now.
   void DispatchEvent(LoopEvent Which);
@@ -75,7 +72,6 @@ class CApplication {
   void RunCommonSteps();
   void UpdateScreen();
   bool DispatchIfPending(LoopEvent Which);
-  void ApplyEngineChanges();
   void Rest();
 
   bool ReadKey();
