@@ -8,6 +8,7 @@ from harness.gui import Gui
 PARKED = (1000, 16)
 MOVING_AREA = (32, 112, 344, 176)  # the clock and the fans
 THUMB_X, LIST_TOP, LIST_BOTTOM = 663, 104, 736
+ROUNDING = 8  # by which a channel may differ from the reference
 WHITE = (255, 255, 255)
 
 
@@ -17,7 +18,7 @@ def expect_reference(machine, name: str, ignored=(0, 0, 0, 0)) -> None:
     def matches() -> bool:
         difference = ImageChops.difference(machine.screenshot(name), reference)
         difference.paste((0, 0, 0), ignored)
-        return not difference.getbbox()
+        return max(high for _, high in difference.getextrema()) <= ROUNDING
 
     machine.wait_for(matches, f"the screen to look like {name}.png")
 
@@ -88,7 +89,7 @@ def rearrange(machine, gui: Gui) -> None:
 
 
 def push_fan_handle(machine) -> None:
-    first, second, lower = (136, 682), (235, 633), 715
+    first, second, lower = (136, 682), (235, 633), 700
     machine.drag(second, (first[0] - 20, lower))
     expect_activation(machine, "none")
     machine.move_pointer(*PARKED)

@@ -1,5 +1,6 @@
 #include "tests/gallery/gallery.h"
 
+#include <algorithm>
 #include <random>
 
 #include "platform/gfx/codecs/image_decoder.h"
@@ -9,6 +10,13 @@
 namespace {
 
 using namespace Host;
+
+// Differences of rounding in anti-aliased edges do not count.
+bool LooksAlike(uint32_t First, uint32_t Second) {
+  constexpr int Rounding = 8;
+  return std::ranges::all_of(std::array{Gfx::RedOf, Gfx::GreenOf, Gfx::BlueOf},
+                             [&](auto Channel) { return std::abs(Channel(First) - Channel(Second)) <= Rounding; });
+}
 
 class GalleryTest : public ToolkitTest {
  protected:
@@ -23,7 +31,7 @@ class GalleryTest : public ToolkitTest {
     size_t Different = 0;
     for (int Y = 0; Y < Reference->Height(); ++Y) {
       for (int X = 0; X < Reference->Width(); ++X) {
-        Different += !Ignored.Contains(X, Y) && (Screen().At(X, Y) | Gfx::Black) != Reference->Row(Y)[X];
+        Different += !Ignored.Contains(X, Y) && !LooksAlike(Screen().At(X, Y), Reference->At(X, Y));
       }
     }
     EXPECT_EQ(Different, 0u) << Name;
