@@ -10,6 +10,7 @@ PostOperation::MessageBox ShowPostMessageBox;
 PostOperation::MessageBoxEx ShowPostMessageBoxEx;
 
 /// Returns at once. There is one such box at a time; with 0 seconds it stays until the next.
+/// The caller may signal the timer to end the box early, but does not own it.
 PostOperation::InfoBox ShowPostInfoBox;
 
 /// An update also reports a key, if one is pressed within 50 ms.

@@ -105,6 +105,19 @@ def test_the_logo_is_published_as_shown_until_tab_leaves_it(machine):
     assert len(table) == 56 and sum(table) % 256 == 0 and table[38] == 0
 
 
+def test_a_jpeg_logo_is_centred_at_its_own_size(machine):
+    logo = machine.manifest.file("PostLogo").sections[0]
+    jpeg = machine.folder / "logo.jpg"
+    Image.open(logo.path).convert("RGB").save(jpeg, quality=90, subsampling=0)
+    logo.path = str(jpeg)
+    machine.settings["Passwords.QuietBoot"] = 1
+    machine.settings["Timeout.Seconds"] = NO_TIMEOUT
+
+    machine.start().wait_for_trace(WAITING)
+    shown = machine.screenshot("centred").crop((256, 256, 768, 512))
+    assert max(worst for _, worst in ImageChops.difference(shown, Image.open(jpeg)).getextrema()) <= 16
+
+
 def test_hot_keys_make_their_requests(machine):
     add_probe_option(machine, 1, "stale key")
     wanted = add_probe_option(machine, 2, "good key")

@@ -1,5 +1,6 @@
 // The POST flow: the wait, the hot keys, the boot flows, and what happens when nothing boots.
 #include "boot/post/hot_keys.h"
+#include "boot/post/post_notice.h"
 #include "boot/post/post_state.h"
 #include "engine/forms/tables.h"
 #include "engine/strings/strings.h"
@@ -273,6 +274,24 @@ TEST(PostNotice, IsShownWhenPendingAndMaySendTheUserIntoSetup) {
   ASSERT_TRUE(RunUntilTrace(InSetup, 100ms));
   EXPECT_EQ(Calls, "prepare show ");
   EXPECT_EQ(Failure.Read(), (Bytes{7, 0}));
+}
+
+TEST(PostNotice, AHandOverShowsOnlyWhatTheSettingsAskFor) {
+  static int Shown = 0;
+  static POST_NOTICE_PROTOCOL Notice{.Notice = POST_NOTICE_PROTOCOL::Pending,
+                                     .Show = Service<[](uint8_t*) { return ++Shown, EFI_SUCCESS; }>,
+                                     .Prepare = Service<[] { ADD_FAILURE() << "fast boot is off"; }>};
+  static POST_NOTICE_CHECK_PROTOCOL Check{Service<[](POST_NOTICE_PROTOCOL*) { return EFI_SUCCESS; }>};
+  InstallOnNewHandle(Notice);
+  InstallOnNewHandle(Check);
+  StartPost();
+  InstallHandOver();
+  EditStore<SetupStore>([](SetupStore& Setup) { Setup.FastBoot = 0; });
+  RunPostNotice();
+  EXPECT_EQ(Shown, 0);
+  EditStore<SetupStore>([](SetupStore& Setup) { Setup.NoticeRequested = 1, Setup.NoticeReason = 11; });
+  RunPostNotice();
+  EXPECT_TRUE(Shown == 1 && !gEnterSetupRequest);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "engine/strings/strings.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/boot/boot_events.h"
+#include "platform/protocols/boot/boot_policy.h"
 #include "platform/protocols/boot/pending_reset.h"
+#include "platform/protocols/boot/platform_key_poll.h"
 #include "platform/protocols/boot/platform_string.h"
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/setup_forms.h"
@@ -55,6 +57,23 @@ TEST(Hooks, OtherDriversHearOfTheKeyboardWhenItArrives) {
   gST->ConIn = Input;
   InstallOnNewHandle(*Input);
   EXPECT_TRUE(Ready);
+}
+
+TEST(Hooks, TheBoardIsToldOfKeyPollsSetupSavesAndMenuBoots) {
+  static int Polls = 0, Entries = 0;
+  static PLATFORM_KEY_POLL_PROTOCOL Keys{
+      .Poll = Service<[](PLATFORM_KEY_POLL_PROTOCOL*, size_t) { return ++Polls, EFI_SUCCESS; }>};
+  static BOOT_POLICY_PROTOCOL Policy{.NotifySetupEntry = Service<[] { return ++Entries, EFI_SUCCESS; }>};
+  InstallOnNewHandle(Keys);
+  InstallOnNewHandle(Policy);
+  StartPost();
+  Cpu().RunFor(1100ms);
+  PrepareSetupEntry();
+  for (const auto Hook : {HOOK_AFTER_SAVE_CHANGES, HOOK_AFTER_SAVE_CHANGES, HOOK_BOOT_MENU_SELECTION}) CallHook(Hook);
+
+  EXPECT_TRUE(Polls == 3 && Entries == 1);
+  EXPECT_EQ(NvramVariable(u"SetUpdateCountVar", "81C76078-BFDE-4368-9790-570914C01A65"_guid).ReadValue<int>(), 2);
+  EXPECT_EQ(NvramVariable(u"BbsPopupCalled", "B540A530-6978-4DA7-91CB-7207D764D262"_guid).ReadValue<int>(), 0x55AA55AA);
 }
 
 TEST(Hooks, TheMainFormsBecomeTabs) {

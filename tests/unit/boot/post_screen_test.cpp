@@ -206,12 +206,16 @@ TEST(InputBox, FieldsFilterLettersAndDigitsButNotPunctuation) {
   EXPECT_FALSE(Console().Shows("Number"));
 }
 
+template <typename... Parameters>
+void ExpectForwarded(EFI_STATUS(EFIAPI* Operation)(Parameters...), EFI_STATUS(EFIAPI*& Slot)(Parameters...)) {
+  Slot = Service<[](Parameters...) { return EFI_TIMEOUT; }>;
+  EXPECT_EQ(Operation(Parameters{}...), EFI_TIMEOUT);
+}
+
 TEST(DisplayOverride, IsHandedTheStateAndTakesOverDialogsAndStatus) {
   static std::vector<int> Calls;
   static POST_FLAGS* Flags;
   static POST_DISPLAY_OVERRIDE_PROTOCOL Override{
-      .ShowMessageBox = Service<[](const char16_t*, const char16_t*, uint8_t, uint8_t*) { return EFI_TIMEOUT; }>,
-      .StepProgressBar = Service<[] { return EFI_NO_MEDIA; }>,
       .GetPostStatus = Service<[](void*, void*, void*, void*) { return 42u; }>,
       .Initialize = Service<[](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return Calls.push_back(-1), EFI_SUCCESS; }>,
       .ShareVariable = Service<[](SharedPostVariable Id, size_t, void*, void* Second) {
@@ -221,10 +225,17 @@ TEST(DisplayOverride, IsHandedTheStateAndTakesOverDialogsAndStatus) {
   StartPost();
   InstallOnNewHandle(Override);
 
-  EXPECT_EQ(gPostManager.ShowPostMessageBox(u"T", u"M", MessageBoxType::Ok, nullptr), EFI_TIMEOUT);
+  gPostStatus = PostStatus::WaitingForHotKeys;
+  ExpectForwarded(gPostManager.ShowPostMessageBox, Override.ShowMessageBox);
   EXPECT_THAT(Calls, ElementsAre(0, 3, 4, 5, 6, 7, 8, 9, 12, 13, -1));
-  EXPECT_EQ(gPostManager.StepPostProgressBar(), EFI_NO_MEDIA);
-  EXPECT_EQ(gPostManager.GetPostStatus(nullptr, nullptr, nullptr, nullptr), 1u);
+  ExpectForwarded(gPostManager.ShowPostMessageBoxEx, Override.ShowMessageBoxEx);
+  ExpectForwarded(gPostManager.ShowPostInfoBox, Override.ShowInfoBox);
+  ExpectForwarded(gPostManager.ShowPostProgressBox, Override.ShowProgressBox);
+  ExpectForwarded(gPostManager.ShowPostPopupMenu, Override.ShowPopupMenu);
+  ExpectForwarded(gPostManager.ShowPostInputBox, Override.ShowInputBox);
+  ExpectForwarded(gPostManager.StartPostProgressBar, Override.StartProgressBar);
+  ExpectForwarded(gPostManager.StepPostProgressBar, Override.StepProgressBar);
+  EXPECT_EQ(gPostManager.GetPostStatus(nullptr, nullptr, nullptr, nullptr), 3u);
   Flags->OverrideOwnsStatus = true;
   EXPECT_EQ(gPostManager.GetPostStatus(nullptr, nullptr, nullptr, nullptr), 42u);
 }
