@@ -1,0 +1,33 @@
+#include "update/pages/choice_cards.h"
+
+namespace {
+
+NodeRef gSelectedCard;
+void (*gProceed)();
+
+void ShowSelected(PAGE_NODE& Card, bool Selected) {
+  constexpr uint32_t SelectedFill = Theme::WithAlpha(Theme::Accent, 0x48);
+  AppendNodeProperties(Card, {Prop::Fill(Selected ? SelectedFill : Theme::Fill), Prop::FocusFill(Selected ? SelectedFill : Theme::Fill),
+                              Prop::HoverFill(Selected ? SelectedFill : Theme::HoverFill), Prop::HoverFocusFill(Selected ? SelectedFill : Theme::HoverFill)});
+}
+
+}  // namespace
+
+void ActivateChoiceCard(PAGE_NODE& Card, void (*Proceed)()) {
+  if (gSelectedCard.Get() == &Card) return ProceedWithChoice();
+  ClearChoice();
+  gSelectedCard = &Card;
+  gProceed = Proceed;
+  ShowSelected(Card, true);
+}
+
+void ProceedWithChoice() {
+  if (!gSelectedCard) return;
+  ClearChoice();
+  gProceed();
+}
+
+void ClearChoice() {
+  if (gSelectedCard) ShowSelected(*gSelectedCard, false);
+  gSelectedCard = nullptr;
+}

@@ -1,0 +1,29 @@
+// Large buttons side by side, of which one is selected. Activating a card selects it; activating it again, or "Next",
+// goes on with it.
+#pragma once
+
+#include "gui/pages/model/layout.h"
+#include "gui/toolkit/theme.h"
+#include "gui/toolkit/values/properties.h"
+
+// For a button with a Prop::Icon of this size. It needs a box.
+inline constexpr int32_t ChoiceCardIconSize = 64;
+inline constexpr NODE_PROPERTY ChoiceCardStyle[] = {
+    Prop::FontSize(Theme::BodyFontSize),
+    Prop::AlignX(Alignment::Centre),
+    Prop::AlignY(Alignment::Centre),
+    Prop::IconPlace(IconPlacement::AboveText),
+    Prop::IconSize(ChoiceCardIconSize),
+    Prop::TextColour(Theme::Text),
+    Prop::HoverTextColour(Theme::Text),
+    Prop::FocusTextColour(Theme::Text),
+    Prop::HoverFocusTextColour(Theme::Text),
+    Prop::PaintFill(),
+    Prop::PaintOutline(),
+};
+
+// What a card's Handler calls, with what is to happen when the user goes on with that card.
+void ActivateChoiceCard(PAGE_NODE& Card, void (*Proceed)());
+// The Handler of "Next". It does nothing while no card is selected.
+void ProceedWithChoice();
+void ClearChoice();

@@ -1,0 +1,276 @@
+#include "update/pages/flash_page.h"
+
+#include "engine/strings/strings.h"
+#include "gui/pages/cached_store.h"
+#include "gui/pages/dialogs/message_box.h"
+#include "gui/pages/files/volumes.h"
+#include "gui/pages/model/items.h"
+#include "gui/pages/model/layout.h"
+#include "gui/pages/model/node_widgets.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/styles.h"
+#include "gui/pages/upper_layers.h"
+#include "gui/toolkit/loop/application.h"
+#include "platform/protocols/flash_update.h"
+#include "platform/uefi/print.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/system/hob.h"
+#include "resources/image_ids.h"
+#include "resources/string_ids.h"
+#include "update/pages/internet_dialog.h"
+#include "update/pages/method_dialog.h"
+#include "update/pages/update_request.h"
+#include "update/pages/update_sequence.h"
+
+namespace {
+
+using enum LAYOUT_TYPE;
+using namespace Prop;
+
+enum : NodeId {
+  Logo = 1, RunningModel, RunningVersion, RunningDate, FileModel, FileVersion, FileDate, PathLine,
+  DriveList, FileList, InternetButton, HelpBox, StatusLine, ProgressLine,
+};
+
+struct Browser {
+  VOLUME_LIST Volumes;
+  std::u16string Path = u"fs0:\\";
+  FILE_LIST Entries;  // What the file list shows.
+};
+
+NodeRef gFlashPageTree;
+NodeRef gSavedPageTree;
+NodeRef gSavedFocusItem;
+Browser gBrowser;
+
+PAGE_NODE* Find(NodeId Id) { return FindNodeById(gFlashPageTree, Id); }
+
+void SetLine(NodeId Id, EFI_STRING_ID Caption, std::u16string_view Text) {
+  Find(Id)->SetText(GetHiiString(Caption).append(Text));
+}
+
+void SetHidden(NodeId Id, bool Hidden) {
+  Find(Id)->Item.State = Hidden ? ITEM_STATE_HIDDEN : ITEM_STATE_NORMAL;
+  Find(Id)->Raise(DIRTY_STATE);
+}
+
+void ShowIdentity(const FirmwareIdentity& Firmware, NodeId Model, NodeId Version, NodeId Date) {
+  SetLine(Model, Str::ModelCaption, Widen(Firmware.Model));
+  SetLine(Version, Str::VersionCaption, Widen(Firmware.Version()));
+  SetLine(Date, Str::DateCaption, Widen(Firmware.Date));
+}
+
+void ShowCurrentFirmwareInfo() {
+  const auto* Driver = LocateProtocol<FLASH_UPDATE_PROTOCOL>();
+  if (!Driver) return;
+  FirmwareIdentity Running = RunningFirmware();
+  if (Driver->Info->Model) Running.Model = Driver->Info->Model;
+  ShowIdentity(Running, RunningModel, RunningVersion, RunningDate);
+}
+
+// A folder that cannot be read shows as empty, rather than as the one before it.
+void ListCapsuleFiles(std::u16string Path) {
+  gBrowser.Entries = ListDirectory(gBrowser.Volumes, Path, u".cap", u".CAP").value_or(FILE_LIST{});
+  gBrowser.Path = std::move(Path);
+  SetLine(PathLine, Str::FilePathCaption, gBrowser.Path);
+  PAGE_NODE& List = *Find(FileList);
+  List.Item.Options.clear();
+  for (const FILE_ENTRY& Entry : gBrowser.Entries) List.Item.Options.push_back(FormatFileEntry(Entry));
+  List.Item.Current = 0;
+  List.Raise(DIRTY_FORMAT);
+}
+
+void OpenFolder(std::u16string Path) {
+  ListCapsuleFiles(std::move(Path));
+  ShowPage(gFlashPageTree, Find(gBrowser.Entries.empty() ? DriveList : FileList));
+}
+
+// The update clears a firmware TPM, and with it the key of an encrypted disk.
+bool ConfirmEncryptionNotice() {
+  const SetupStore* Edited = FindCachedStore<SetupStore>();
+  const auto Stored = NvramVariable{SetupStore::Name, SetupStore::Guid}.ReadValue<SetupStore>();
+  const bool IsAtRisk = Edited && Stored && Edited->TpmMissing == 0 && Stored->FirmwareTpm == 1;
+  return !IsAtRisk || GuiMessageBoxIds(Str::ImportantNotice, Str::EncryptionNotice, MessageBoxType::YesNo);
+}
+
+void UpdateFromFile(const std::u16string& Path) {
+  if (!ConfirmEncryptionNotice() || !GuiMessageBoxIds(Str::UpdateTitle, Str::ReadThisFile, MessageBoxType::YesNo)) return;
+  File Source = OpenVolumeFile(gBrowser.Volumes, Path);
+  if (!Source) return;
+  const PoolBuffer Capsule = ReadWholeFile(Source);
+  Source = {};
+  if (Capsule) {
+    OfferCapsule(Capsule, CapsuleSource::Storage);
+  } else {
+    GuiMessageBoxIds(Str::UpdateTitle, Str::ReadFailed);
+  }
+}
+
+void OnDriveListEvent(PAGE_NODE& List) {
+  if (List.Item.Current < gBrowser.Volumes.Volumes.size()) OpenFolder(gBrowser.Volumes.Volumes[List.Item.Current].Name);
+}
+
+void OnCapsuleFileListEvent(PAGE_NODE& List) {
+  if (List.Item.Current >= gBrowser.Entries.size()) return;
+  const FILE_ENTRY Entry = gBrowser.Entries[List.Item.Current];
+  if (Entry.IsDirectory) return OpenFolder(EnterDirectory(gBrowser.Path, Entry.Name));
+  UpdateFromFile(gBrowser.Path + Entry.Name);
+  SetLine(PathLine, Str::FilePathCaption, gBrowser.Path);
+  ShowPage(gFlashPageTree, &List);
+}
+
+void ConfirmLeaveFlashUpdate() {
+  if (!GuiMessageBoxIds(Str::UpdateTitle, Str::ConfirmLeaveUpdate, MessageBoxType::YesNo)) return;
+  // In these boot modes the page stands in place of setup, so there is nothing to go back to.
+  if (IsFlashBootMode()) ResetCold();
+  SwitchToPage(gSavedPageTree, gSavedFocusItem);
+}
+
+constexpr ITEM_TYPE ItemFlashPage{.OnCancel = ConfirmLeaveFlashUpdate};
+
+constexpr int32_t HeaderHeight = 56;
+constexpr int32_t FooterTop = 672;
+constexpr int32_t Margin = 24;
+constexpr int32_t CardWidth = 480;
+constexpr int32_t RightCard = 520;
+constexpr int32_t FolderLeft = 280;
+constexpr int32_t ListTop = 312;
+constexpr int32_t ListHeight = 336;
+
+constexpr NODE_PROPERTY Value[] = {FontSize(Theme::BodyFontSize), TextColour(Theme::SoftText), FitHeight()};
+
+// clang-format off
+constexpr LAYOUT_ROW FlashRows[] = {
+    {.Layout = PageContainer, .Look = Styles::Page, .Type = &ItemFlashPage},
+
+    {.Layout = ImageItem, .Box = {0, 0, Theme::DesignWidth, HeaderHeight}, .Look = Styles::Panel},
+    {.Layout = ImageItem, .Box = {0, HeaderHeight, Theme::DesignWidth}, .Look = Styles::Hairline},
+    {.Id = Logo, .Layout = ImageItem, .Box = {22, 10, 89, 35}, .Style = {Image(Img::FrameLogo)}},
+    {.Layout = ImageItem, .Box = {128, 19, 0, 18}, .Look = Styles::UprightRule},
+    {.Layout = Label, .Box = {144, 8, 720}, .Look = Styles::DialogTitle, .Text = Str::UpdateUtilityTitle},
+
+    {.Layout = ImageItem, .Box = {Margin, 80, CardWidth, 136}, .Look = Styles::Panel},
+    {.Layout = ImageItem, .Box = {Margin + 24, 116, 64, 64}, .Style = {Image(Img::UpdateChip)}},
+    {.Layout = Label, .Box = {Margin + 112, 96, 352}, .Look = Styles::Heading, .Text = Str::FlashHeading},
+    {.Id = RunningModel, .Layout = Label, .Box = {Margin + 112, 128, 352}, .Look = Value},
+    {.Id = RunningVersion, .Layout = Label, .Box = {Margin + 112, 152, 352}, .Look = Value},
+    {.Id = RunningDate, .Layout = Label, .Box = {Margin + 112, 176, 352}, .Look = Value},
+
+    {.Layout = ImageItem, .Box = {RightCard, 80, CardWidth, 136}, .Look = Styles::Panel},
+    {.Layout = ImageItem, .Box = {RightCard + 24, 116, 64, 64}, .Style = {Image(Img::UpdateFile)}},
+    {.Layout = Label, .Box = {RightCard + 112, 96, 352}, .Look = Styles::Heading, .Text = Str::FileHeading},
+    {.Id = FileModel, .Layout = Label, .Box = {RightCard + 112, 128, 352}, .Look = Value, .Text = Str::ModelCaption},
+    {.Id = FileVersion, .Layout = Label, .Box = {RightCard + 112, 152, 352}, .Look = Value, .Text = Str::VersionCaption},
+    {.Id = FileDate, .Layout = Label, .Box = {RightCard + 112, 176, 352}, .Look = Value, .Text = Str::DateCaption},
+
+    {.Layout = ImageItem, .Box = {Margin, 240, 18, 18}, .Style = {Image(Img::UpdateDrives)}},
+    {.Layout = Label, .Box = {Margin + 28, 240, 216}, .Look = Styles::Heading, .Style = {TextColour(Theme::Text)},
+     .Text = Str::StorageDevices},
+    {.Id = PathLine, .Layout = Label, .Box = {FolderLeft, 240, 720, 20}, .Style = {FontSize(Theme::BodyFontSize), TextColour(Theme::Text)}},
+    {.Layout = ImageItem, .Box = {Margin, 272, 240, 384}, .Look = Styles::Panel},
+    {.Layout = ImageItem, .Box = {FolderLeft, 272, 720, 384}, .Look = Styles::Panel},
+    {.Layout = Label, .Box = {Margin + 16, 281, 208}, .Look = Styles::Note, .Text = Str::DriveHeading},
+    {.Layout = Label, .Box = {FolderLeft + 16, 281, 688}, .Look = Styles::Note, .Text = Str::FolderHeading},
+    {.Layout = ImageItem, .Box = {Margin, 304, 240}, .Look = Styles::Hairline},
+    {.Layout = ImageItem, .Box = {FolderLeft, 304, 720}, .Look = Styles::Hairline},
+    {.Id = DriveList, .Layout = ListBox, .Box = {Margin + 6, ListTop, 228, ListHeight}, .Look = Styles::ListBox,
+     .Type = &ItemOptionList, .Handler = OnDriveListEvent},
+    {.Id = FileList, .Layout = ListBox, .Box = {FolderLeft + 6, ListTop, 708, ListHeight}, .Look = Styles::ListBox,
+     .Type = &ItemOptionList, .Handler = OnCapsuleFileListEvent},
+
+    {.Layout = ImageItem, .Box = {0, FooterTop + 8, Theme::DesignWidth, 88}, .Look = Styles::Panel},
+    {.Layout = ImageItem, .Box = {0, FooterTop + 8, Theme::DesignWidth}, .Look = Styles::Hairline},
+    {.Id = HelpBox, .Layout = PageContainer, .Box = {Margin, FooterTop + 24, 624, 64}},
+    {.Parent = HelpBox, .Layout = ImageItem, .Box = {0, 3, 20, 20}, .Style = {Image(Img::Info)}},
+    {.Parent = HelpBox, .Layout = Label, .Box = {28, 4, 592}, .Look = Styles::Heading, .Style = {TextColour(Theme::Text)},
+     .Text = Str::HelpHeading},
+    {.Parent = HelpBox, .Layout = Label, .Box = {28, 28, 592}, .Look = Styles::Note, .Text = Str::UpdatePageHelp},
+    {.Id = StatusLine, .Layout = Label, .Box = {Margin, FooterTop + 24, 608}, .Look = Styles::Body, .Text = Str::Processing},
+    {.Id = ProgressLine, .Layout = ProgressBar, .Box = {Margin, FooterTop + 52, 608, 24}, .Type = &ItemNumber},
+    {.Id = InternetButton, .Layout = Button, .Box = {664, FooterTop + 34, 200}, .Look = Styles::Button,
+     .Text = Str::InternetOffline, .Handler = OpenInternetUpdatePage},
+    {.Layout = Button, .Box = {873, FooterTop + 34}, .Look = Styles::Button, .Text = Str::Exit,
+     .Handler = ConfirmLeaveFlashUpdate},
+};
+// clang-format on
+
+void ShowFlashProgressBar(bool Shown) {
+  SetHidden(HelpBox, Shown);
+  SetHidden(StatusLine, !Shown);
+  SetHidden(ProgressLine, !Shown);
+}
+
+void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
+  BuildPageTree(gFlashPageTree, FlashRows);
+  if (Features.HideBrandImages) FreeNodeTree(Find(Logo));
+  if (!Features.InternetUpdate) FreeNodeTree(Find(InternetButton));
+  ShowFlashProgressBar(false);
+  ShowCurrentFirmwareInfo();
+
+  gBrowser = {.Volumes = CollectVolumes()};
+  for (const VOLUME& Volume : gBrowser.Volumes.Volumes) Find(DriveList)->Item.Options.push_back(Volume.Label);
+  ListCapsuleFiles(gBrowser.Path);
+  if (gBrowser.Volumes.Volumes.empty()) {
+    FreeNodeTree(Find(DriveList));
+    FreeNodeTree(Find(FileList));
+  }
+}
+
+}  // namespace
+
+bool IsFlashBootMode() { return GetBootMode() == BOOT_ON_FLASH_UPDATE || GetBootMode() == BOOT_IN_RECOVERY_MODE; }
+
+bool IsFlashUpdatePageRequested() { return UpdatePageRequest.ReadValue<uint8_t>() == 1; }
+
+void OpenFlashUpdatePage() {
+  // Cleared first: an unattended update ends in a reset, which must not come back here.
+  UpdatePageRequest.WriteValue(uint8_t{0});
+  if (!gFlashPageTree || gCurrentPageTree.Get() != gFlashPageTree.Get()) {
+    gSavedPageTree = gCurrentPageTree;
+    gSavedFocusItem = gCurrentFocusItem;
+  }
+  const auto Features = NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(BoardFeatureStore{});
+  BuildFlashUpdatePage(Features);
+  AtSetupExit([] { gBrowser = {}; });
+  ShowFlashPage();
+  RunBootModeCapsuleUpdate();
+  if (Features.InternetUpdate && !IsFlashBootMode()) OpenUpdateMethodDialog();
+}
+
+void ShowFlashPage() { SwitchToPage(gFlashPageTree, Find(DriveList)); }
+
+void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
+  ShowIdentity(Capsule, FileModel, FileVersion, FileDate);
+  UpdateNodeWidgets(gFlashPageTree);
+}
+
+void ShowCapsuleName(const FirmwareIdentity& Capsule) {
+  SetLine(PathLine, Str::FilePathCaption, Format(u"%s%a-VORLAN-%a.CAP", gBrowser.Path, Capsule.Model, Capsule.Version()));
+}
+
+void ShowInternetState(bool Online) {
+  if (PAGE_NODE* Button = Find(InternetButton)) Button->SetText(Online ? Str::InternetOnline : Str::InternetOffline);
+  UpdateNodeWidgets(gFlashPageTree);
+}
+
+void ShowFlashProcessing() {
+  ShowFlashProgressBar(true);
+  Find(ProgressLine)->Item.Current = 0;
+  Find(ProgressLine)->Raise(DIRTY_TEXT);
+  ShowPage(gFlashPageTree);
+  CApplication::GetInstance().PaintOnly();
+}
+
+void ShowFlashProgress(uint32_t Done, uint32_t Total) {
+  PAGE_NODE& Bar = *Find(ProgressLine);
+  const size_t Percent = uint64_t{Done} * 100 / Total;
+  if (std::exchange(Bar.Item.Current, Percent) == Percent) return;
+  Bar.Raise(DIRTY_TEXT);
+  UpdateNodeWidgets(&Bar);
+  CApplication::GetInstance().PaintOnly();
+}
+
+void HideFlashProgress() {
+  ShowFlashProgressBar(false);
+  UpdateNodeWidgets(gFlashPageTree);
+}

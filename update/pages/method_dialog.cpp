@@ -1,0 +1,43 @@
+#include "update/pages/method_dialog.h"
+
+#include "gui/pages/dialogs/dialog.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/styles.h"
+#include "resources/image_ids.h"
+#include "resources/string_ids.h"
+#include "update/pages/choice_cards.h"
+#include "update/pages/flash_page.h"
+#include "update/pages/internet_dialog.h"
+
+namespace {
+
+using enum LAYOUT_TYPE;
+
+enum : NodeId { StorageCard = 1 };
+
+void OnStorageMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFlashPage); }
+void OnInternetMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, OpenInternetUpdatePage); }
+
+// clang-format off
+constexpr LAYOUT_ROW MethodRows[] = {
+    {.Layout = Label, .Box = {256, 239, 512}, .Look = Styles::DialogTitle, .Text = Str::UpdateMethodTitle},
+    {.Layout = Label, .Box = {256, 283, 512}, .Look = Styles::Body, .Style = {Prop::TextColour(Theme::SoftText)},
+     .Text = Str::SelectUpdateMethod},
+    {.Layout = Separator, .Box = {256, 312, 512}, .Look = Styles::DialogSeparator},
+    {.Id = StorageCard, .Layout = Button, .Box = {253, 344, 254, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::UpdateFromStorage)}, .Text = Str::UpdateViaStorage, .Handler = OnStorageMethodButton},
+    {.Layout = Button, .Box = {517, 344, 254, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::UpdateFromInternet)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
+    {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Handler = ProceedWithChoice},
+};
+// clang-format on
+
+NodeRef gUpdateMethodTree;
+
+}  // namespace
+
+void OpenUpdateMethodDialog() {
+  ClearChoice();
+  PAGE_NODE& Tree = BuildDialog(gUpdateMethodTree, {}, MethodRows);
+  ShowPage(&Tree, FindNodeById(&Tree, StorageCard));
+}

@@ -1,0 +1,4 @@
+// Asks whether to update from a drive or over the internet.
+#pragma once
+
+void OpenUpdateMethodDialog();

@@ -1,0 +1,74 @@
+#include "update/pages/update_sequence.h"
+
+#include "engine/strings/strings.h"
+#include "gui/pages/dialogs/message_box.h"
+#include "platform/hardware/hardware.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/system/hob.h"
+#include "platform/uefi/trace.h"
+#include "resources/string_ids.h"
+#include "update/capsule/capsule.h"
+#include "update/capsule/flash_driver.h"
+#include "update/pages/flash_page.h"
+
+namespace {
+
+constexpr uint64_t ResetDelay = TimerSeconds(5);
+
+void EFIAPI OnUpdateResetTimer(EFI_EVENT, void*) { ResetCold(); }
+
+[[noreturn]] void ResetIntoNewFirmware() {
+  const Event Timer = Event::Timer(TimerRelative, ResetDelay, OnUpdateResetTimer);
+  LockConsoleInput(true);
+  GuiMessageBoxIds(Str::UpdateResultTitle, Str::UpdateSucceeded);
+  ResetCold();
+}
+
+// Returns the reason when the write fails.
+std::u16string WriteAndReset(ByteSpan Image) {
+  std::u16string Error = GetHiiString(Str::UpdatingFailed);
+  ShowFlashProcessing();
+  if (!EFI_ERROR(WriteCapsuleImage(Image, ShowFlashProgress, Error))) ResetIntoNewFirmware();
+  HideFlashProgress();
+  return Error;
+}
+
+bool ConfirmUpdate(const FirmwareIdentity& Capsule, CapsuleSource Source) {
+  std::u16string Text = Format(GetHiiString(Str::CapsuleInformation), Capsule.Model, Capsule.Version(), Capsule.Date);
+  if (Source == CapsuleSource::Internet) Text = GetHiiString(Str::DownloadSucceeded) + u'\n' + Text;
+  return GuiMessageBoxIdText(Str::ConfirmUpdateTitle, Text, MessageBoxType::YesNo);
+}
+
+}  // namespace
+
+void OfferCapsule(ByteSpan Capsule, CapsuleSource Source) {
+  const ByteSpan Image = FirmwareImageOf(Capsule);
+  const EFI_STATUS Loaded = LoadCapsuleFlashDriver(Image);
+  const auto Identity = EFI_ERROR(Loaded) ? std::nullopt : VerifyCapsuleImage(Image);
+  if (!Identity) {
+    const bool WasRefused = Loaded == EFI_ACCESS_DENIED || Loaded == EFI_SUCCESS;
+    GuiMessageBoxIds(Str::UpdateTitle, WasRefused ? Str::NotAProperImage : Str::NotAFirmwareImage);
+    return;
+  }
+  ShowCapsuleFileInfo(*Identity);
+  if (!ConfirmUpdate(*Identity, Source)) return;
+  if (Source == CapsuleSource::Storage) ShowCapsuleName(*Identity);
+  GuiMessageBoxIdText(Str::WriteFailedTitle, WriteAndReset(Image));
+}
+
+void RunBootModeCapsuleUpdate() {
+  if (GetBootMode() != BOOT_ON_FLASH_UPDATE) return;
+  const ByteSpan Image = FirmwareImageOf(FindUpdateCapsuleInHobs());
+  if (const auto Identity = EFI_ERROR(LoadCapsuleFlashDriver(Image)) ? std::nullopt : VerifyCapsuleImage(Image)) {
+    ShowCapsuleFileInfo(*Identity);
+    Trace("update: %s", WriteAndReset(Image));
+  }
+  GuiMessageBoxIds(Str::UpdateResultTitle, Str::UpdateFailed);
+}
+
+void ResetCold() {
+  constexpr uint16_t PostCodePort = 0x80;
+  constexpr uint8_t ResetFailedCode = 0x55;
+  gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  for (;; Hardware::Pause()) Hardware::WritePort8(PostCodePort, ResetFailedCode);
+}
