@@ -17,6 +17,7 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/defaults.h"
 #include "platform/hardware/hardware.h"
+#include "platform/protocols/update_request.h"
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr NvramVariable EnterUpdateVariable{u"EnterPlioUpdate", "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid};
 
 constexpr uint16_t DefaultTimeoutSeconds = 10;
 constexpr uint16_t UnlimitedTimeout = 0xFFFF;
@@ -106,7 +106,7 @@ void WaitForHotKeys(uint16_t Seconds) {
 
 /// Everything up to the choice between setup and booting. False when a hand-over has to give way to a full boot.
 bool FinishPost() {
-  if (EnterUpdateVariable.ReadValue<uint8_t>() == 1) gBootFlow = BootFlow::FirmwareUpdate;
+  if (UpdatePageRequest.ReadValue<uint8_t>() == 1) gBootFlow = BootFlow::FirmwareUpdate;
   CallHook(HOOK_POST_FLOW_START);
   FinishPostScreen();
   CatchKeyHeldInHandOver();

@@ -19,7 +19,7 @@
 #include "resources/string_ids.h"
 #include "update/pages/internet_dialog.h"
 #include "update/pages/method_dialog.h"
-#include "update/pages/update_request.h"
+#include "platform/protocols/update_request.h"
 #include "update/pages/update_sequence.h"
 
 namespace {
@@ -189,7 +189,7 @@ constexpr LAYOUT_ROW FlashRows[] = {
     {.Id = ProgressLine, .Layout = ProgressBar, .Box = {Margin, FooterTop + 52, 608, 24}, .Type = &ItemNumber},
     {.Id = InternetButton, .Layout = Button, .Box = {664, FooterTop + 34, 200}, .Look = Styles::Button,
      .Text = Str::InternetOffline, .Handler = OpenInternetUpdatePage},
-    {.Layout = Button, .Box = {873, FooterTop + 34}, .Look = Styles::Button, .Text = Str::Exit,
+    {.Layout = Button, .Box = {873, FooterTop + 34}, .Look = Styles::Button, .Text = Str::ExitButton,
      .Handler = ConfirmLeaveFlashUpdate},
 };
 // clang-format on
@@ -258,7 +258,7 @@ void ShowFlashProcessing() {
   Find(ProgressLine)->Item.Current = 0;
   Find(ProgressLine)->Raise(DIRTY_TEXT);
   ShowPage(gFlashPageTree);
-  CApplication::GetInstance().PaintOnly();
+  CApplication::GetInstance().UpdateScreen();
 }
 
 void ShowFlashProgress(uint32_t Done, uint32_t Total) {
@@ -267,7 +267,7 @@ void ShowFlashProgress(uint32_t Done, uint32_t Total) {
   if (std::exchange(Bar.Item.Current, Percent) == Percent) return;
   Bar.Raise(DIRTY_TEXT);
   UpdateNodeWidgets(&Bar);
-  CApplication::GetInstance().PaintOnly();
+  CApplication::GetInstance().UpdateScreen();
 }
 
 void HideFlashProgress() {

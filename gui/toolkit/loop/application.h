@@ -36,6 +36,8 @@ class CApplication {
   void RunModal();
   void EndModal() { mModalExit = true; }
   bool IsModalExiting() const { return mModalExit; }
+  // Brings the screen up to date without taking input or firing timers, for work that nothing may interrupt.
+  void UpdateScreen();
 
   // The main loop runs `Refresh` once, at the end of its pass. Page refreshes wait for dialogs to close.
   void RequestPageRefresh(std::function<void()> Refresh) { mPageRefresh = std::move(Refresh); }
@@ -70,7 +72,6 @@ class CApplication {
 
   void FindKeyboard();
   void RunCommonSteps();
-  void UpdateScreen();
   bool DispatchIfPending(LoopEvent Which);
   void Rest();
 
