@@ -24,15 +24,17 @@ class Board:
     disks: list[Path] = field(default_factory=list)  # raw or, by their suffix, qcow2
     network: str | None = "user,restrict=on"  # a -netdev backend, without its id
     pointer: str | None = "usb-tablet"
+    code_protected: bool = False  # as with a write-protect jumper
     memory_mib: int = 1024
 
     def command(self) -> list[str]:
+        protection = "on" if self.code_protected else "off"
         options = [
             ("-machine", "q35,accel=tcg"),
             ("-cpu", "max"),
             ("-m", str(self.memory_mib)),
             ("-global", "ICH9-LPC.disable_s3=1"),
-            ("-drive", f"if=pflash,format=raw,unit=0,file={escaped(self.code)}"),
+            ("-drive", f"if=pflash,format=raw,unit=0,readonly={protection},file={escaped(self.code)}"),
             ("-drive", f"if=pflash,format=raw,unit=1,file={escaped(self.variables)}"),
             ("-device", f"VGA,xres={SCREEN_WIDTH},yres={SCREEN_HEIGHT}"),
             ("-device", "qemu-xhci,id=xhci"),

@@ -8,11 +8,13 @@
 #include "board/boot_phase/languages.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
+#include "platform/protocols/boot/boot_flow_variable.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/system/hob.h"
 #include "platform/uefi/trace.h"
 
 namespace Board {
@@ -75,6 +77,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   StartDriverOptions(gBootPhaseImage);
   UpdateDeviceBootOptions();
   SignalEventGroup(DevicesConnectedGroup);
+  if (IsFlashBootMode()) BootFlowVariable.WriteValue(BootFlow::FirmwareUpdate);
   HandOverToPostManager();
 }
 

@@ -23,8 +23,6 @@ uint16_t gRequestedStartPage = 0;
 
 namespace {
 
-constexpr NvramVariable BootFlowVariable{u"BootFlow", "EF152FB4-7B2F-427D-BDB4-7E0A05826E64"_guid,
-                                         VariableAccess::Volatile};
 constexpr NvramVariable TpmBootFlowVariable{u"TPMBootFlow", "B6460A49-0AC1-484F-AE58-F16EB239DB3D"_guid};
 
 constexpr BootFlowPage MainPage{MainFormSetClass, MainFormSetSubClass, SetupForm::Main};

@@ -4,23 +4,7 @@
 
 #include <optional>
 
-#include "platform/uefi/base.h"
-
-enum class BootFlow : uint32_t {
-  Normal = 0,
-  ErrorPage = 1,  ///< Stays in setup: nothing may be launched.
-  DiagnosticsPage = 2,
-  FirmwareUi = 4,
-  RetryForever = 5,
-  BootMenu = 6,
-  HandOver = 7,  ///< A fast boot, which the board launches itself.
-  ServicePage = 9,
-  KeyOption = 10,
-  Badge = 11,
-  PlatformKey = 0x1005,
-  FirmwareUpdate = 0xA001,
-  MainPage = 0xA002,
-};
+#include "platform/protocols/boot/boot_flow_variable.h"
 
 /// What the hot keys have asked for so far.
 extern BootFlow gBootFlow;

@@ -218,8 +218,6 @@ void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
 
 }  // namespace
 
-bool IsFlashBootMode() { return GetBootMode() == BOOT_ON_FLASH_UPDATE || GetBootMode() == BOOT_IN_RECOVERY_MODE; }
-
 bool IsFlashUpdatePageRequested() { return UpdatePageRequest.ReadValue<uint8_t>() == 1; }
 
 void OpenFlashUpdatePage() {

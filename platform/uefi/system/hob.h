@@ -36,3 +36,6 @@ struct EFI_HOB_UEFI_CAPSULE {
 std::vector<ByteSpan> FindHobs(HobType Type);
 
 EFI_BOOT_MODE GetBootMode();
+
+// Whether this boot is a flash update or a recovery.
+inline bool IsFlashBootMode() { return GetBootMode() == BOOT_ON_FLASH_UPDATE || GetBootMode() == BOOT_IN_RECOVERY_MODE; }
