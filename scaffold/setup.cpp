@@ -24,6 +24,3 @@
 [[gnu::weak]] void OpenPasswordDialog(const CONTROL_RECORD&) {}
 
 // Update.
-[[gnu::weak]] void OpenFlashUpdatePage() {}
-[[gnu::weak]] bool IsFlashBootMode() { return false; }
-[[gnu::weak]] bool IsFlashUpdatePageRequested() { return false; }

@@ -27,6 +27,7 @@
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/system/hob.h"
 #include "platform/uefi/trace.h"
 
 namespace {
