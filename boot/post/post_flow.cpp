@@ -17,14 +17,13 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/defaults.h"
 #include "platform/hardware/hardware.h"
-#include "platform/protocols/update_request.h"
 #include "platform/protocols/boot/boot_events.h"
+#include "platform/protocols/update_request.h"
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
 #include "tui/version_strings.h"
 
 namespace {
-
 
 constexpr uint16_t DefaultTimeoutSeconds = 10;
 constexpr uint16_t UnlimitedTimeout = 0xFFFF;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const ByteSpan Input{Data, Size};
   FirmwareImageOf(Input);
   VolumeWalker Walker{UnpackLimit};
-  for (const auto Found : {Walker.FindFfsSection(Input, FLASH_DRIVER_FILE_GUID, EFI_SECTION_PE32), Walker.FindFfsSection(Input, EFI_SECTION_PE32)}) {
+  for (const auto Found : {Walker.FindFfsSection(Input, FLASH_DRIVER_FILE_GUID, EFI_SECTION_PE32),
+                           Walker.FindFfsSection(Input, EFI_SECTION_PE32)}) {
     if (Found) PoolBuffer::Copy(*Found);  // So that the sanitizer checks every byte of the answer.
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "gui/pages/upper_layers.h"
 #include "gui/toolkit/loop/application.h"
 #include "platform/protocols/flash_update.h"
+#include "platform/protocols/update_request.h"
 #include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/system/hob.h"
@@ -19,7 +20,6 @@
 #include "resources/string_ids.h"
 #include "update/pages/internet_dialog.h"
 #include "update/pages/method_dialog.h"
-#include "platform/protocols/update_request.h"
 #include "update/pages/update_sequence.h"
 
 namespace {
@@ -28,8 +28,20 @@ using enum LAYOUT_TYPE;
 using namespace Prop;
 
 enum : NodeId {
-  Logo = 1, RunningModel, RunningVersion, RunningDate, FileModel, FileVersion, FileDate, PathLine,
-  DriveList, FileList, InternetButton, HelpBox, StatusLine, ProgressLine,
+  Logo = 1,
+  RunningModel,
+  RunningVersion,
+  RunningDate,
+  FileModel,
+  FileVersion,
+  FileDate,
+  PathLine,
+  DriveList,
+  FileList,
+  InternetButton,
+  HelpBox,
+  StatusLine,
+  ProgressLine,
 };
 
 struct Browser {
@@ -94,7 +106,8 @@ bool ConfirmEncryptionNotice() {
 }
 
 void UpdateFromFile(const std::u16string& Path) {
-  if (!ConfirmEncryptionNotice() || !GuiMessageBoxIds(Str::UpdateTitle, Str::ReadThisFile, MessageBoxType::YesNo)) return;
+  if (!ConfirmEncryptionNotice() || !GuiMessageBoxIds(Str::UpdateTitle, Str::ReadThisFile, MessageBoxType::YesNo))
+    return;
   File Source = OpenVolumeFile(gBrowser.Volumes, Path);
   if (!Source) return;
   const PoolBuffer Capsule = ReadWholeFile(Source);
@@ -227,7 +240,9 @@ void OpenFlashUpdatePage() {
     gSavedPageTree = gCurrentPageTree;
     gSavedFocusItem = gCurrentFocusItem;
   }
-  const auto Features = NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(BoardFeatureStore{});
+  const auto Features =
+      NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(
+          BoardFeatureStore{});
   BuildFlashUpdatePage(Features);
   AtSetupExit([] { gBrowser = {}; });
   ShowFlashPage();
@@ -243,7 +258,8 @@ void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
 }
 
 void ShowCapsuleName(const FirmwareIdentity& Capsule) {
-  SetLine(PathLine, Str::FilePathCaption, Format(u"%s%a-VORLAN-%a.CAP", gBrowser.Path, Capsule.Model, Capsule.Version()));
+  SetLine(PathLine, Str::FilePathCaption,
+          Format(u"%s%a-VORLAN-%a.CAP", gBrowser.Path, Capsule.Model, Capsule.Version()));
 }
 
 void ShowInternetState(bool Online) {

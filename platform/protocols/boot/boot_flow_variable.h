@@ -20,4 +20,4 @@ enum class BootFlow : uint32_t {
 };
 
 inline constexpr NvramVariable BootFlowVariable{u"BootFlow", "EF152FB4-7B2F-427D-BDB4-7E0A05826E64"_guid,
-                                         VariableAccess::Volatile};
+                                                VariableAccess::Volatile};

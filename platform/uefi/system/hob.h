@@ -38,4 +38,6 @@ std::vector<ByteSpan> FindHobs(HobType Type);
 EFI_BOOT_MODE GetBootMode();
 
 // Whether this boot is a flash update or a recovery.
-inline bool IsFlashBootMode() { return GetBootMode() == BOOT_ON_FLASH_UPDATE || GetBootMode() == BOOT_IN_RECOVERY_MODE; }
+inline bool IsFlashBootMode() {
+  return GetBootMode() == BOOT_ON_FLASH_UPDATE || GetBootMode() == BOOT_IN_RECOVERY_MODE;
+}

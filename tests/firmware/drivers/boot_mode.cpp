@@ -25,10 +25,12 @@ EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   // The new list is the old one with the capsule's block at its end.
   const auto* Start = static_cast<const uint8_t*>(FindConfigurationTable(EFI_HOB_LIST_GUID));
   const uint8_t* End = Start;
-  while (reinterpret_cast<const EFI_HOB_GENERIC_HEADER*>(End)->Type != HobType::End) End += reinterpret_cast<const EFI_HOB_GENERIC_HEADER*>(End)->Length;
+  while (reinterpret_cast<const EFI_HOB_GENERIC_HEADER*>(End)->Type != HobType::End)
+    End += reinterpret_cast<const EFI_HOB_GENERIC_HEADER*>(End)->Length;
   ByteWriter List;
   List.Append({Start, End});
-  List.Write(EFI_HOB_UEFI_CAPSULE{{HobType::Capsule, sizeof(EFI_HOB_UEFI_CAPSULE)}, Wanted->CapsuleAddress, Wanted->CapsuleSize});
+  List.Write(EFI_HOB_UEFI_CAPSULE{
+      {HobType::Capsule, sizeof(EFI_HOB_UEFI_CAPSULE)}, Wanted->CapsuleAddress, Wanted->CapsuleSize});
   gHobList = List.Write(EFI_HOB_GENERIC_HEADER{HobType::End, sizeof(EFI_HOB_GENERIC_HEADER)}).Take();
   WriteAt(gHobList, offsetof(EFI_HOB_HANDOFF_INFO_TABLE, BootMode), static_cast<EFI_BOOT_MODE>(Wanted->BootMode));
   return gBS->InstallConfigurationTable(&EFI_HOB_LIST_GUID, gHobList.data());

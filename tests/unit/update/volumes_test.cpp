@@ -27,8 +27,10 @@ TEST(Volumes, ListsFiltersAndReplacesFiles) {
   for (const char16_t* Name : {u"\\A\\D\\z", u"\\A\\x.CAP.bak", u"\\A\\y.Cap"}) Stick.Put(Name, Bytes(9));
   const VOLUME_LIST List = CollectVolumes();
   const auto Named = [](const char16_t* Name) { return Field(&FILE_ENTRY::Name, Name); };
-  EXPECT_THAT(ListDirectory(List, u"fs0:\\A\\", u".cap", u".CAP").value(), ElementsAre(Named(u".."), Named(u"D"), Named(u"x.CAP.bak")));
-  for (const char16_t* Path : {u"fs1:\\", u"fs0:", u"fs99999999999999999999:\\", u"fs0:\\A\\y.Cap"}) EXPECT_FALSE(ListDirectory(List, Path, u"", u""));
+  EXPECT_THAT(ListDirectory(List, u"fs0:\\A\\", u".cap", u".CAP").value(),
+              ElementsAre(Named(u".."), Named(u"D"), Named(u"x.CAP.bak")));
+  for (const char16_t* Path : {u"fs1:\\", u"fs0:", u"fs99999999999999999999:\\", u"fs0:\\A\\y.Cap"})
+    EXPECT_FALSE(ListDirectory(List, Path, u"", u""));
   EXPECT_EQ(EnterDirectory(u"fs0:\\A\\", u".."), u"fs0:\\");
   EXPECT_EQ(EnterDirectory(u"fs0:\\", u".."), u"fs0:\\");
 
