@@ -44,7 +44,7 @@ def _span(first: int, last: int) -> set[int]:
 _ASCII = _span(0x20, 0x7E)
 _LATIN_1 = _ASCII | _span(0xA0, 0xFF)
 _ARROWS = _span(0x2190, 0x2195)
-_SYMBOLS = set(map(ord, "–—‘’‚“”„•…‹›€℃№™Ω−≤≥■□▲▶►▼◀◄○●★☆✓"))
+_SYMBOLS = set(map(ord, "–—‘’‚“”„•…‹›€℃№™Ω−≤≥■□▲▶►▼◀◄○●★☆✓\N{FIGURE SPACE}"))
 # For other drivers' texts, as far as the source font goes.
 _LATIN_AND_CYRILLIC = _LATIN_1 | _span(0x100, 0x24F) | _span(0x400, 0x4FF) | _span(0x1E00, 0x1EFF)
 # Control characters and HII's width marks take no room.

@@ -61,6 +61,12 @@ void CPointerDispatcher::OnFirstButtonUp(int32_t X, int32_t Y) {
   EndPress(X, Y, mPress && std::abs(X - mPress->X) <= ClickDistance && std::abs(Y - mPress->Y) <= ClickDistance);
 }
 
+// The view is told, or it would keep its highlight when the pointer has long moved on.
+void CPointerDispatcher::ResetHover() {
+  CView* Left = std::exchange(mHovered, nullptr);
+  Deliver(Left, &CView::OnPointerLeave, 0, 0, Left);
+}
+
 void CPointerDispatcher::ReleaseCapture() { EndPress(0, 0, false); }
 
 void CPointerDispatcher::EndPress(int32_t X, int32_t Y, bool IsClick) {

@@ -20,7 +20,7 @@ class CPointerDispatcher final : public CPointerListener {
   void OnSecondButtonDown(int32_t X, int32_t Y) override;
   void OnSecondButtonUp(int32_t X, int32_t Y) override;
   void OnThirdButtonDown(int32_t X, int32_t Y) override;
-  void ResetHover() override { mHovered = nullptr; }
+  void ResetHover() override;
   void ReleaseCapture() override;
 
  private:
