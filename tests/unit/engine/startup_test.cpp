@@ -71,9 +71,9 @@ TEST_F(Startup, RefusesABlobThatIsCutShortOrNamesWhatItLacks) {
 }
 
 TEST_F(Startup, ThePostScreenWaitsForAllItsConsolesAndIgnoresAVirtualDisplay) {
-  EFI_GRAPHICS_OUTPUT_PROTOCOL Virtual = Host::Screen();
+  static Host::Display Virtual;
   UninstallProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(Host::Screen().Handle, Host::Screen());
-  InstallOnNewHandle(Virtual);
+  InstallOnNewHandle<EFI_GRAPHICS_OUTPUT_PROTOCOL>(Virtual);
   Host::StartBoard();
   ASSERT_EQ(SetupEngineEntry(gImageHandle, gST), EFI_SUCCESS);
   Host::AnnounceConsoles();

@@ -1,9 +1,10 @@
 // The setup driver with another flow in place of POST: it works the engine against the firmware's real HII database and
-// drivers, and traces what it finds. The first boot changes two values; the second reads them back.
+// drivers, and traces what it finds. The first boot changes some values; the second reads them back.
 #include <algorithm>
 
 #include "engine/boot_manager.h"
 #include "engine/forms/form_sets.h"
+#include "engine/forms/package.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/expression.h"
@@ -19,7 +20,6 @@
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/storage.h"
 #include "platform/uefi/trace.h"
 #include "tests/support/sample_driver.h"
 
@@ -30,19 +30,15 @@ using namespace Ifr;
 constexpr NvramVariable SecondBoot{u"ProbeSecondBoot", MainFormSetGuid};
 constexpr NvramVariable DynamicPages{u"DynamicPageCount", DynamicPageCountGuid};
 
-template <class Matches>
-CONTROL_RECORD& FindControl(Matches Wanted) {
+CONTROL_RECORD& FindSetting(std::u16string_view Store, auto HasPrompt) {
   for (PAGE_RECORD& Page : gPageTable) {
     for (CONTROL_RECORD& Control : Page.Controls) {
-      if (Page.HiiHandle && Wanted(Control)) return Control;
+      const bool InStore = Control.VariableIndex != VarIndex::None && gVariableList[Control.VariableIndex].Name == Store;
+      if (InStore && HasPrompt(Control)) return Control;
     }
   }
-  Trace("probe: a control is missing");
+  Trace("probe: done, but a setting of %s is missing", Store);
   Hardware::Halt();
-}
-
-CONTROL_RECORD& FindPrompt(std::u16string_view Prompt) {
-  return FindControl([&](auto& Control) { return GetHiiString(Control.HiiHandle, Control.Prompt) == Prompt; });
 }
 
 void StartSetup() {
@@ -61,17 +57,14 @@ void ReportFormSets() {
   Trace("probe: %d published, %d accepted", Size / sizeof(EFI_HII_HANDLE), gFormSetList.size());
 
   for (const FORMSET_RECORD& FormSet : gFormSetList) {
-    const ConstOpcode Opcode = reinterpret_cast<ConstOpcode>(FormSet.Package->data() + sizeof(EFI_HII_PACKAGE_HEADER));
-    size_t Forms = 0, Pages = 0, Controls = 0, Conditions = 0, Failures = 0;
+    const ConstOpcode Opcode = GetFormSetOpcode(*FormSet.Package);
+    size_t Forms = 0, Pages = 0, Conditions = 0, Failures = 0;
     CONTROL_RECORD Context{.HiiHandle = FormSet.HiiHandle};
     for (const PAGE_RECORD& Page : gPageTable) {
       if (Page.HiiHandle != FormSet.HiiHandle) continue;
       ++Pages;
-      for (const CONTROL_RECORD& Control : Page.Controls) {
-        ++Controls;
-        GetControlStatus(Control);
-        Context.PageIndex = Page.PageIndex;
-      }
+      Context.PageIndex = Page.PageIndex;
+      for (const CONTROL_RECORD& Control : Page.Controls) GetControlStatus(Control);
     }
     for (const ConstOpcode Inner : ScopeOf(Opcode)) {
       Forms += Inner->OpCode == IfrOp::Form;
@@ -80,8 +73,8 @@ void ReportFormSets() {
       ++Conditions;
       Failures += EFI_ERROR(EvaluateExpression(Context, Inner, Result)) || Result.Type != IfrType::Boolean;
     }
-    Trace("probe: form set \"%s\" forms %d pages %d controls %d conditions %d failed %d",
-          GetHiiString(FormSet.HiiHandle, GetTitleToken(Opcode)), Forms, Pages, Controls, Conditions, Failures);
+    Trace("probe: form set \"%s\" forms %d pages %d conditions %d failed %d",
+          GetHiiString(FormSet.HiiHandle, GetTitleToken(Opcode)), Forms, Pages, Conditions, Failures);
   }
 }
 
@@ -89,10 +82,9 @@ void ReportStores(const char* When) {
   constexpr size_t BytesPerLine = 64;
   for (size_t Index = 0; Index < gVariableList.size(); ++Index) {
     const VARIABLE_RECORD Record = gVariableList[Index];
-    if (!Record.HiiHandle) continue;
+    if (!Record.HiiHandle || IsFormSetRemoved(Record.HiiHandle)) continue;
     const Bytes Store = ReadVariableFromStore(Index);
-    Trace("probe: %s store %s size %d read %d direct %d", When, Record.Name, Record.Size, Store.size(),
-          IsDirectVariable(Index, Record));
+    Trace("probe: %s store %s %d", When, Record.Name, Store.size());
     for (size_t At = 0; At < Store.size(); At += BytesPerLine) {
       const ByteSpan Line = ByteSpan{Store}.subspan(At, std::min(BytesPerLine, Store.size() - At));
       if (std::ranges::any_of(Line, std::identity{})) {
@@ -162,10 +154,12 @@ EFI_STATUS EFIAPI Probe() {
     ReportTextServices();
     RunSampleDriver();
     ReportStores("before");
-    ChooseAnotherOption(FindPrompt(u"Change Preferred"));
-    ChooseAnotherOption(FindControl([](auto& Control) {
-      return Control.VariableIndex == VarIndex::Setup && Control.Prompt == SetupPrompt::SataMode;
-    }));
+    for (const auto* Prompt : {u"Configured", u"Enable DHCP"}) {
+      ChooseAnotherOption(FindSetting(u"IP4_CONFIG2_IFR_NVDATA", [&](auto& Control) {
+        return GetHiiString(Control.HiiHandle, Control.Prompt) == Prompt;
+      }));
+    }
+    ChooseAnotherOption(FindSetting(u"Setup", [](auto& Control) { return Control.Prompt == SetupPrompt::SataMode; }));
     Trace("probe: commit %r", CommitSetupChanges());
     Trace("probe: user defaults %r", SaveUserDefaults());
     SecondBoot.WriteValue(true);
