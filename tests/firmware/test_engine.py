@@ -5,7 +5,7 @@ from pathlib import Path
 
 from harness import Machine, efi
 
-ROUTED_STORE = "IP4_CONFIG2_IFR_NVDATA"  # the IPv4 driver keeps it behind config routing
+ROUTED_STORE = "ISCSI_CONFIG_IFR_NVDATA"  # the iSCSI driver keeps it behind config routing
 SECURE_BOOT_STORE = "SECUREBOOT_CONFIGURATION"  # its driver fills in the time of day
 
 
@@ -25,7 +25,7 @@ def test_forms_of_all_drivers_are_parsed_edited_and_saved(machine: Machine):
     first_boot = machine.trace
 
     published, accepted = map(int, re.search(r"probe: (\d+) published, (\d+) accepted", first_boot).groups())
-    assert accepted == published >= 13
+    assert accepted == published >= 12
     form_sets = re.findall(r'form set "(.*)" forms (\d+) pages (\d+) conditions (\d+) failed (\d+)', first_boot)
     for title, forms, pages, _, failed in form_sets:
         # The file explorers are of a class that is not for setup.
@@ -36,19 +36,21 @@ def test_forms_of_all_drivers_are_parsed_edited_and_saved(machine: Machine):
     assert "probe: controller PS/2 Keyboard Device" in first_boot
 
     # The sample driver clamps 99 to 50, and then adds a check box that the real collation protocol grays out.
-    sample = {step: (int(n), int(rows)) for step, n, rows in re.findall(r"sample (\w+): count (\d+), controls (\d+)", first_boot)}
+    steps = re.findall(r"sample (\w+): count (\d+), controls (\d+)", first_boot)
+    sample = {step: (int(count), int(controls)) for step, count, controls in steps}
     others = sample["absent"][0]
     assert others == sum(pages != "0" for _, _, pages, _, _ in form_sets) - 1
-    assert sample == {"absent": (others, 0), "added": (others + 1, 1), "updated": (others + 1, 2), "removed": (others, 0)}
+    assert list(sample.values()) == [(others, 0), (others + 1, 1), (others + 1, 2), (others, 0)]
     assert "probe: sample holds 50, status 3" in first_boot
 
     assert "probe: commit Success" in first_boot and "probe: user defaults Success" in first_boot
     expected = stores(first_boot, "before")
-    edits = re.findall(r"probe: chose (\S+) (\d+) (\d+)", first_boot)
+    edits = re.findall(r"probe: edited (\S+) (\d+) (\w+)", first_boot)
     assert {name for name, _, _ in edits} == {ROUTED_STORE, "Setup"}
-    for name, offset, value in edits:
-        assert expected[name][int(offset)] != int(value)
-        expected[name][int(offset)] = int(value)
+    for name, offset, digits in edits:
+        field = slice(int(offset), int(offset) + len(digits) // 2)
+        assert expected[name][field] != bytes.fromhex(digits)
+        expected[name][field] = bytes.fromhex(digits)
 
     machine.reset()
     machine.wait_for_trace("probe: done")

@@ -27,14 +27,15 @@ namespace {
 
 using namespace Ifr;
 
+constexpr size_t BytesPerLine = 64;
 constexpr NvramVariable SecondBoot{u"ProbeSecondBoot", MainFormSetGuid};
 constexpr NvramVariable DynamicPages{u"DynamicPageCount", DynamicPageCountGuid};
 
-CONTROL_RECORD& FindSetting(std::u16string_view Store, auto HasPrompt) {
+CONTROL_RECORD& FindSetting(std::u16string_view Store, auto Wanted) {
   for (PAGE_RECORD& Page : gPageTable) {
     for (CONTROL_RECORD& Control : Page.Controls) {
       const bool InStore = Control.VariableIndex != VarIndex::None && gVariableList[Control.VariableIndex].Name == Store;
-      if (InStore && HasPrompt(Control)) return Control;
+      if (InStore && Wanted(Control)) return Control;
     }
   }
   Trace("probe: done, but a setting of %s is missing", Store);
@@ -79,7 +80,6 @@ void ReportFormSets() {
 }
 
 void ReportStores(const char* When) {
-  constexpr size_t BytesPerLine = 64;
   for (size_t Index = 0; Index < gVariableList.size(); ++Index) {
     const VARIABLE_RECORD Record = gVariableList[Index];
     if (!Record.HiiHandle || IsFormSetRemoved(Record.HiiHandle)) continue;
@@ -100,11 +100,20 @@ void Edit(const CONTROL_RECORD& Control, uint64_t Value) {
   if (Control.IsInteractive()) CallQuestionCallback(Control, EFI_BROWSER_ACTION_CHANGING);
 }
 
+void ReportEdit(const CONTROL_RECORD& Control) {
+  Trace("probe: edited %s %d %s", gVariableList[Control.VariableIndex].Name, GetQuestionOffset(Control),
+        BytesToHexString(ByteSpan{GetControlValue(Control)}.first(std::min(GetControlValueWidth(Control), BytesPerLine))));
+}
+
 void ChooseAnotherOption(const CONTROL_RECORD& Control) {
   const auto Options = GetOptionList(Control).Options;
-  const auto Other = std::ranges::find_if(Options, [&](auto& Entry) { return Entry.Value != GetControlNumber(Control); });
-  Edit(Control, Other->Value);
-  Trace("probe: chose %s %d %d", gVariableList[Control.VariableIndex].Name, GetQuestionOffset(Control), Other->Value);
+  Edit(Control, Options[Options[0].Value == GetControlNumber(Control)].Value);
+  ReportEdit(Control);
+}
+
+void EnterText(const CONTROL_RECORD& Control, std::u16string_view Text) {
+  SetControlText(Control, Text);
+  ReportEdit(Control);
 }
 
 void ReportSample(const char* When, const SampleDriver& Sample) {
@@ -154,11 +163,9 @@ EFI_STATUS EFIAPI Probe() {
     ReportTextServices();
     RunSampleDriver();
     ReportStores("before");
-    for (const auto* Prompt : {u"Configured", u"Enable DHCP"}) {
-      ChooseAnotherOption(FindSetting(u"IP4_CONFIG2_IFR_NVDATA", [&](auto& Control) {
-        return GetHiiString(Control.HiiHandle, Control.Prompt) == Prompt;
-      }));
-    }
+    // Without a callback, so that only the commit can bring it to the driver.
+    EnterText(FindSetting(u"ISCSI_CONFIG_IFR_NVDATA", [](auto& Control) { return Control.Is(IfrOp::String); }),
+              u"iqn.2026-12.test.vorlan");
     ChooseAnotherOption(FindSetting(u"Setup", [](auto& Control) { return Control.Prompt == SetupPrompt::SataMode; }));
     Trace("probe: commit %r", CommitSetupChanges());
     Trace("probe: user defaults %r", SaveUserDefaults());
