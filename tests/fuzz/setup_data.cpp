@@ -1,9 +1,9 @@
 // The setup-data blob, and the tables that are built from it when its pages meet a forms package.
+#include "engine/startup/setup_data.h"
 #include "engine/forms/form_sets.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/page_values.h"
 #include "engine/questions/values.h"
-#include "engine/startup/setup_data.h"
 #include "engine/variables/defaults.h"
 #include "tests/host/machine.h"
 #include "tests/support/sample_driver.h"

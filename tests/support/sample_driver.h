@@ -33,7 +33,9 @@ class SampleDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   SampleDriver(const SampleDriver&) = delete;
 
   // A form set around these forms, with Store as its store 1.
-  Bytes FormSet(const Ifr::Code& Forms) const { return Ifr::FormSet(Id, Ifr::VarStore(Id, "Sample", StoreSize) + Forms); }
+  Bytes FormSet(const Ifr::Code& Forms) const {
+    return Ifr::FormSet(Id, Ifr::VarStore(Id, "Sample", StoreSize) + Forms);
+  }
 
   EFI_STATUS Publish(const Ifr::Code& Forms) { return PublishPackages(Ifr::Pack(FormSet(Forms), Ifr::Strings(Texts))); }
   EFI_STATUS PublishPackages(const Bytes& Packages) {

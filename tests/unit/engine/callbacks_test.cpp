@@ -76,7 +76,8 @@ TEST_F(Callbacks, OpeningRetrievingAndClosingDamageNoValue) {
 }
 
 TEST_F(Callbacks, TextsTravelAsTemporaryStringsAndLongListsWhole) {
-  const Code List = Scope(Ask(IfrOp::OrderedList, {.Id = 3, .Offset = 8, .Flags = Callback}, U8{3}, U8{0}), Option(1, uint64_t{1}));
+  const Code List =
+      Scope(Ask(IfrOp::OrderedList, {.Id = 3, .Offset = 8, .Flags = Callback}, U8{3}, U8{0}), Option(1, uint64_t{1}));
   Open(Form(1, String({.Id = 1, .Flags = Callback}, 2) + Numeric({2, 4}) + List +
                    Ask(IfrOp::Password, {.Id = 4, .Store = 0, .Flags = Callback}, U16{0}, U16{8})));
   std::vector<std::u16string> Seen;

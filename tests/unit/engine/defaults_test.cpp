@@ -38,7 +38,8 @@ TEST(StoreImage, GivesTheNewestSoundDataOfAVariable) {
       {Pack(Named("A", {1}, true), Checksummed({2}, 0)), Bytes{2}},
       {Pack(Named("A", {1}, true), Checksummed({2}, 1)), Bytes{1}},
       {Pack(Named("A", {1}, true), Record(Valid | DataOnly | Extended, Pack(U16{500}))), Bytes{1}},
-      {Pack(Record(OwnGuid | Ascii, Pack(Owner, std::string{"A"}, U8{1})), Record(0xFF, {0}), Named("A", {2})), Bytes{2}},
+      {Pack(Record(OwnGuid | Ascii, Pack(Owner, std::string{"A"}, U8{1})), Record(0xFF, {0}), Named("A", {2})),
+       Bytes{2}},
       {Pack(Other, Bytes(16, 0xFF), Named("A", {1})), std::nullopt},
       {Record(Valid | Ascii, Pack(U8{200}, std::string{"A"}, U8{1})), std::nullopt},
       {Record(Valid | OwnGuid | Ascii, Pack(Owner, U8{'A'})), std::nullopt},
@@ -59,9 +60,10 @@ TEST_F(Defaults, ComeFromTheStoreThenTheFormsThenTheImages) {
   const auto At = [](U16 Offset) { return Question{.Id = U16(Offset + 1), .Offset = Offset, .Store = SetupStoreId}; };
   const Code Options = Option(1, U8{5}, IfrOptionFlag::Default) + Option(1, U8{6}, IfrOptionFlag::MfgDefault);
   const Code Text = Op(IfrOp::Default, U16{0}, IfrType::String, Driver.AddText(u"A"));
-  Open(DeclareSetup() + Form(1, Numeric(At(0), Default(U8{10})) + OneOf(At(1), Options) +
-                                    Numeric(At(2), Default(U8{7}, 1) + Default(uint64_t{8}, 0x20)) +
-                                    CheckBox(At(3), IfrCheckBoxFlag::Default) + String(At(4), 1, Text) + Numeric(At(6))));
+  Open(DeclareSetup() +
+       Form(1, Numeric(At(0), Default(U8{10})) + OneOf(At(1), Options) +
+                   Numeric(At(2), Default(U8{7}, 1) + Default(uint64_t{8}, 0x20)) +
+                   CheckBox(At(3), IfrCheckBoxFlag::Default) + String(At(4), 1, Text) + Numeric(At(6))));
 
   EXPECT_EQ(gStdDefaultsCache[VarIndex::Setup], (Bytes{30, 5, 0, 1, 'A', 0, 9, 9}));
   EXPECT_EQ(gMfgDefaultsCache[VarIndex::Setup], (Bytes{0, 6, 8, 0, 0, 0, 9, 9}));
@@ -74,7 +76,8 @@ TEST_F(Defaults, AResetButtonLoadsItsOwnIdAndComputedDefaultsKeepToTheirQuestion
   const Code Sum = Op(IfrOp::Uint8, U8{2}) + Op(IfrOp::Uint8, U8{3}) + Op(IfrOp::Add);
   const Code Computed = Scope(Op(IfrOp::Default, U16{0}, IfrType::Other), Scope(Op(IfrOp::Value), Sum));
   Driver.Store.assign(Driver.StoreSize, 9);
-  Open(Form(1, Numeric({1, 0}, Default(U8{4}, 1) + Default(U8{6}, 0x101)) + Numeric({2, 1}, Computed) + Numeric({3, 2})));
+  Open(Form(1,
+            Numeric({1, 0}, Default(U8{4}, 1) + Default(U8{6}, 0x101)) + Numeric({2, 1}, Computed) + Numeric({3, 2})));
   EXPECT_EQ(LoadPageDefaults(Control(1), 1), EFI_SUCCESS);
   EXPECT_EQ(GetCachedValue<U32>(Control(1).VariableIndex), 0x09090504u);
   EXPECT_EQ(gStdDefaultsCache[Control(1).VariableIndex][1], 5);

@@ -26,7 +26,8 @@ void InstallCollation() {
 
 std::string Describe(const CONTROL_RECORD& Control) {
   EXPRESSION_VALUE Result;
-  if (const EFI_STATUS Status = EvaluateExpression(Control, Control.Condition, Result)) return FormatAscii("%r", Status);
+  if (const EFI_STATUS Status = EvaluateExpression(Control, Control.Condition, Result))
+    return FormatAscii("%r", Status);
   if (Result.IsString()) return "'" + ToUtf8(*Result.GetText(Control.HiiHandle)) + "'";
   if (Result.Type == IfrType::Boolean) return Result.IsTrue() ? "true" : "false";
   return Result.IsNumeric() ? FormatAscii("%d", static_cast<int64_t>(Result.Number)) : "undefined";
@@ -98,7 +99,8 @@ TEST_F(Expressions, ComputeEveryOperator) {
   };
 
   // The first rule has the id of a question, and comes before it.
-  Code Rows = Scope(Op(Rule, U8{1}), Op(QuestionRef1, U16{1})) + Scope(Op(Rule, U8{2}), Op(RuleRef, U8{2})) + Ifr::Numeric({1});
+  Code Rows =
+      Scope(Op(Rule, U8{1}), Op(QuestionRef1, U16{1})) + Scope(Op(Rule, U8{2}), Op(RuleRef, U8{2})) + Ifr::Numeric({1});
   U16 Id = 10;
   for (const auto& Case : Cases) Rows += Ifr::SuppressIf(Case.first, Ifr::Numeric({Id++}));
   Driver.Store = Pack(U32{3}, U32{0x10002}, Bytes(Driver.StoreSize - 8));
@@ -124,7 +126,8 @@ TEST_F(Expressions, NestedConditionsGiveTheStrongestStatus) {
 
 TEST_F(Expressions, ChecksSeeTheirOwnQuestion) {
   const Code TooBig = Check(InconsistentIf, Driver.AddText(u"Too big"), Op(This) + Number(9) + Op(GreaterThan));
-  const Code TooShort = Check(NoSubmitIf, Driver.AddText(u"Too short"), Op(This) + Op(Length) + Number(2) + Op(LessThan));
+  const Code TooShort =
+      Check(NoSubmitIf, Driver.AddText(u"Too short"), Op(This) + Op(Length) + Number(2) + Op(LessThan));
   Open(Ifr::Form(1, Ifr::Numeric({1}, TooBig) + Ifr::String({2, 2}, 2, TooShort)));
   SetControlText(Control(2), u"ab");
   EXPECT_FALSE(ReportInconsistentIf(Page()) || ReportNoSubmitIf());

@@ -14,7 +14,9 @@ class FormSets : public Engine {
   // Precompiles a page for Forms, which hold Grayed.
   void Precompile(const SampleDriver& Owner, const Code& Forms, int64_t OffsetError = 0) {
     const Bytes Package = Owner.FormSet(Forms);
-    const auto OffsetOf = [&](const Code& Part) { return std::ranges::search(Package, Part).begin() - Package.begin(); };
+    const auto OffsetOf = [&](const Code& Part) {
+      return std::ranges::search(Package, Part).begin() - Package.begin();
+    };
     const int64_t At = OffsetOf(Stored) + OffsetError;
     const SetupDataBuilder::Control Row{
         .Type = CONTROL_TYPE_NUMERIC, .QuestionId = 1, .Question = At, .Condition = OffsetOf(Grayed) - At};
@@ -29,7 +31,8 @@ TEST_F(FormSets, TheTablesFollowADriverThatAddsUpdatesAndRemovesItsForms) {
   Open();
   Driver.Store[0] = 9;
   const Code Absent = EfiVarStore(Driver.Id, "Absent", 1, 2);
-  const Code Unchanged = Form(1, Numeric({1}, Default(U8{5})) + Numeric({.Id = 2, .Store = 2}, Default(U8{6})) + Ref(2));
+  const Code Unchanged =
+      Form(1, Numeric({1}, Default(U8{5})) + Numeric({.Id = 2, .Store = 2}, Default(U8{6})) + Ref(2));
   Driver.Publish(Absent + Unchanged + Form(2, {}));
   EXPECT_EQ(AppliedCount(), 1u);
   EXPECT_EQ(GetControlNumber(Control(1)), 9u) << "a stored value is not replaced by its default";
@@ -83,7 +86,8 @@ TEST_F(FormSets, PrecompiledPagesAreKeptWhileTheyFitTheirPackage) {
   Precompile(Driver, Forms);
   auto& Kept = Blob.Pages.back();
   Kept.Parent = 2;
-  Kept.Controls.push_back({.Type = CONTROL_TYPE_PAGE_LINK, .Destination = 2, .Flags = CONTROL_FLAG_ACCESS_HIDDEN_FOR_USER});
+  Kept.Controls.push_back(
+      {.Type = CONTROL_TYPE_PAGE_LINK, .Destination = 2, .Flags = CONTROL_FLAG_ACCESS_HIDDEN_FOR_USER});
   Longer.Publish(Forms + Form(3, {}));
   Shifted.Publish(Forms);
   Setup.Write(Bytes{0, 7});

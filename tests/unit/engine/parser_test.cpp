@@ -9,9 +9,9 @@ using Parser = Engine;
 
 TEST_F(Parser, MakesAControlOfEachStatement) {
   const Code Marker = Op(IfrOp::Guid, "7FDE1BF0-D936-4E50-AEF6-56A16D461CB6"_guid);
-  const Code List = Scope(Ask(IfrOp::OrderedList, {.Id = 4, .Offset = 8}, U8{2}, U8{0}),
-                          Option(1, U16{7}) + Option(1, U16{300}) +
-                              Op(IfrOp::Default, U16{0}, IfrType::Buffer, U16{300}, U16{7}));
+  const Code List =
+      Scope(Ask(IfrOp::OrderedList, {.Id = 4, .Offset = 8}, U8{2}, U8{0}),
+            Option(1, U16{7}) + Option(1, U16{300}) + Op(IfrOp::Default, U16{0}, IfrType::Buffer, U16{300}, U16{7}));
   Open(Form(1, Scope(Op(IfrOp::Subtitle, U16{1}, U16{0}, U8{0}), CheckBox({1}, IfrCheckBoxFlag::Default, Marker)) +
                    Op(IfrOp::Text, U16{1}, U16{1}, U16{1}) + Op(IfrOp::ModalTag) +
                    Numeric<U16>({.Id = 2, .Offset = 2, .Flags = IfrQuestionFlag::ResetRequired},
@@ -25,9 +25,9 @@ TEST_F(Parser, MakesAControlOfEachStatement) {
     Types.push_back(Entry.Type);
     Ordinals.insert(Entry.OpcodeOrdinal);
   }
-  EXPECT_THAT(Types, ElementsAre(CONTROL_TYPE_SUBTITLE, CONTROL_TYPE_MARKED_CHECKBOX, CONTROL_TYPE_TEXT,
-                                 CONTROL_TYPE_NUMERIC, CONTROL_TYPE_INCONSISTENT, CONTROL_TYPE_ACTION, CONTROL_TYPE_NONE,
-                                 CONTROL_TYPE_ORDERED_LIST));
+  EXPECT_THAT(
+      Types, ElementsAre(CONTROL_TYPE_SUBTITLE, CONTROL_TYPE_MARKED_CHECKBOX, CONTROL_TYPE_TEXT, CONTROL_TYPE_NUMERIC,
+                         CONTROL_TYPE_INCONSISTENT, CONTROL_TYPE_ACTION, CONTROL_TYPE_NONE, CONTROL_TYPE_ORDERED_LIST));
   EXPECT_EQ(Ordinals.size(), Types.size());
   EXPECT_EQ(Page().Flags, PAGE_FLAG_HIDDEN | PAGE_FLAG_MODAL | PAGE_FLAG_DYNAMIC);
   EXPECT_EQ(Page().Controls[0].DefaultsWidth, 0) << "a subtitle must not take its questions' defaults";
@@ -67,7 +67,8 @@ TEST_F(Parser, ReferencesLeadIntoOtherFormSets) {
   InstallOnNewHandle(Converter);
   SampleDriver Other{2};
   const auto ByValue = [&](U16 QuestionId) {
-    return Scope(Ask(IfrOp::Ref, {.Store = 0}), Op(IfrOp::Default, U16{0}, IfrType::Ref, QuestionId, U16{2}, Other.Id, U16{0}));
+    return Scope(Ask(IfrOp::Ref, {.Store = 0}),
+                 Op(IfrOp::Default, U16{0}, IfrType::Ref, QuestionId, U16{2}, Other.Id, U16{0}));
   };
   const auto ByPath = [&](const char16_t* Path) { return Ref(1, U16{0}, EFI_GUID{}, Driver.AddText(Path)); };
   const Code Foreign = Number(7) + Op(IfrOp::QuestionRef3, Driver.AddText(u"Driver2")) + Number(7) +

@@ -23,7 +23,8 @@ TEST_F(Startup, InstallsItsProtocolsOnOneHandleAndReplacesAnEarlierBrowser) {
   InstallOnNewHandle(Earlier);
   Setup.Write(Bytes{1, 2});
   StartDriver();
-  for (const EFI_GUID& Guid : {POST_MANAGER_PROTOCOL::Guid, EFI_FORM_BROWSER2_PROTOCOL::Guid, LOGO_TABLE_PROTOCOL::Guid}) {
+  for (const EFI_GUID& Guid :
+       {POST_MANAGER_PROTOCOL::Guid, EFI_FORM_BROWSER2_PROTOCOL::Guid, LOGO_TABLE_PROTOCOL::Guid}) {
     EXPECT_THAT(LocateHandles(Guid), ElementsAre(gPostManagerHandle));
   }
   EXPECT_EQ(GetHiiString(OwnStringsHandle, 1), u"English");

@@ -34,7 +34,8 @@ constexpr NvramVariable DynamicPages{u"DynamicPageCount", DynamicPageCountGuid};
 CONTROL_RECORD& FindSetting(std::u16string_view Store, auto Wanted) {
   for (PAGE_RECORD& Page : gPageTable) {
     for (CONTROL_RECORD& Control : Page.Controls) {
-      const bool InStore = Control.VariableIndex != VarIndex::None && gVariableList[Control.VariableIndex].Name == Store;
+      const bool InStore =
+          Control.VariableIndex != VarIndex::None && gVariableList[Control.VariableIndex].Name == Store;
       if (InStore && Wanted(Control)) return Control;
     }
   }
@@ -102,7 +103,8 @@ void Edit(const CONTROL_RECORD& Control, uint64_t Value) {
 
 void ReportEdit(const CONTROL_RECORD& Control) {
   Trace("probe: edited %s %d %s", gVariableList[Control.VariableIndex].Name, GetQuestionOffset(Control),
-        BytesToHexString(ByteSpan{GetControlValue(Control)}.first(std::min(GetControlValueWidth(Control), BytesPerLine))));
+        BytesToHexString(
+            ByteSpan{GetControlValue(Control)}.first(std::min(GetControlValueWidth(Control), BytesPerLine))));
 }
 
 void ChooseAnotherOption(const CONTROL_RECORD& Control) {
