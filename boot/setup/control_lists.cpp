@@ -199,6 +199,10 @@ ControlList ListPageControls(const PAGE_RECORD& Page) {
 std::vector<CONTROL_RECORD> ListPageRows(const PAGE_RECORD& Page) {
   std::vector<CONTROL_RECORD> Rows;
   for (SHOWN_CONTROL& Control : ListPageControls(Page)) {
+    if (Control.IsSeparator()) {
+      DetachControlOpcodes(Control);
+      Control.PromptText = u" ";
+    }
     if (Control.PromptText) Control.Prompt = GetSharedTextToken(Control.HiiHandle, *Control.PromptText);
     if (Control.HelpText) Control.Help = GetSharedTextToken(Control.HiiHandle, *Control.HelpText);
     if (Control.PromptText) IfrAs<EFI_IFR_STATEMENT>(Control.Question).Prompt = Control.Prompt;

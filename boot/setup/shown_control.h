@@ -14,6 +14,7 @@ struct SHOWN_CONTROL : CONTROL_RECORD {
 
   std::u16string GetPrompt() const;
   std::u16string GetHelp() const;
+  bool IsSeparator() const { return Type == CONTROL_TYPE_TEXT && GetPrompt() == u":--:"; }
   bool IsCheckBox() const { return Type == CONTROL_TYPE_CHECKBOX || Type == CONTROL_TYPE_MARKED_CHECKBOX; }
   bool IsDateOrTime() const { return Type == CONTROL_TYPE_DATE || Type == CONTROL_TYPE_TIME; }
   // Its prompt is a button, and it has no value to show.

@@ -103,11 +103,19 @@ def test_text_mode_setup(machine: Machine):
 
     machine.press("esc")
     shows(machine, "Storage Configuration")
-    machine.press("left", "end")
-    shows(machine, "▲", "▼")
-    machine.screenshot("scrolled")
+    machine.press(*["down"] * 8, "enter")
+    shows(machine, "Sample Driver     Repair Required")
+    machine.press("enter")
+    shows(machine, "Sample Controller     Healthy", "Sample Device     Repair Required")
+    machine.press("down", "enter")
+    shows(machine, "The device is working properly.")
+    machine.press("enter")
+    shows(machine, "Sample Device     Healthy")
 
-    machine.press("esc")
+    machine.press("esc", "esc", "right", "right", "down", *"99999", "enter")
+    shows(machine, "POST Delay", "Invalid Input Range")
+
+    machine.press("enter", "left", "left", "left", "esc")
     x, y = machine.wait_for_console_text("Quit without saving?")
     # Only against the page's gray can a shadow be seen: it covers the two columns to the right of the box.
     screen = machine.screenshot("exit").convert("RGB")

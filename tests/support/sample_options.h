@@ -1,4 +1,4 @@
-// Boot options 0, 1, 2... in that order, each for a program on a USB drive that notes its start and returns.
+// Boot options 0, 1, 2... in that order, each for a program on a drive that notes its start and returns.
 #pragma once
 
 #include "boot/options/boot_options.h"
@@ -15,16 +15,16 @@ struct SampleOptions {
   };
 
   SampleOptions(std::initializer_list<Option> Options) {
-    Drive& Usb = Drive::AttachUsb();
+    Drive& Disk = Drive::Attach(PciDevicePath(9), /*Removable=*/false);  // No known bus, so no size joins the names.
     OptionOrder Order;
     for (const auto& [Description, Attributes] : Options) {
       const uint16_t Number = Order.emplace_back(Order.size());
       const auto File = Format(u"\\%d.EFI", Number);
-      Usb.Put(File, Images().Define([this, Number](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+      Disk.Put(File, Images().Define([this, Number](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
         Started.push_back(Number);
         return EFI_SUCCESS;
       }));
-      const Bytes Path = MakeFileDevicePath(Usb.Handle, File);
+      const Bytes Path = MakeFileDevicePath(Disk.Handle, File);
       const auto Name = BootOptionVariableName(Number);
       NvramVariable{Name.c_str(), EFI_GLOBAL_VARIABLE}.Write(
           ByteWriter{}.U32(Attributes).U16(Path.size()).Utf16Z(Description).Append(Path).Span());

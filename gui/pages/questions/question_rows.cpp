@@ -20,7 +20,6 @@ namespace {
 
 using enum LAYOUT_TYPE;
 
-constexpr std::u16string_view SeparatorPrompt = u":--:";
 constexpr uint8_t MaxSubItemsSideBySide = 4;
 constexpr size_t LiveRefreshSeconds = 3;
 
@@ -190,7 +189,7 @@ constexpr ITEM_TYPE ItemValue{
 };
 
 PAGE_NODE& BuildQuestionRow(PAGE_NODE& List, SHOWN_CONTROL Control) {
-  const bool IsSeparator = Control.Type == CONTROL_TYPE_TEXT && Control.GetPrompt() == SeparatorPrompt;
+  const bool IsSeparator = Control.IsSeparator();
   const bool IsStatement = Control.Type == CONTROL_TYPE_TEXT || Control.Type == CONTROL_TYPE_SUBTITLE;
   PAGE_NODE& Row = AppendLayoutRow(List, {.Id = IsStatement ? RowStyle::StatementRow : RowStyle::QuestionRow,
                                           .Layout = LAYOUT_TYPE::Row,

@@ -98,7 +98,7 @@ TEST_F(BootMenus, TheChoiceBootsFirstAndEscapeFollowsTheBootOrder) {
   WriteBootOrder({3, 2, 1, 0});
   LoadSetup();
   const std::pair<std::vector<decltype(SCAN_NULL)>, std::vector<uint16_t>> Cases[] = {
-      {{}, {1, 3}}, {{SCAN_DOWN}, {3, 1}}, {{SCAN_DOWN, SCAN_ESC}, {3, 2, 1}}, {{SCAN_UP}, {}}};
+      {{}, {1, 3}}, {{SCAN_DOWN}, {3, 1}}, {{SCAN_ESC}, {3, 1}}, {{SCAN_UP}, {}}};
   for (const auto& [Moves, Started] : Cases) {
     Options.Started.clear();
     gPostStatus = PostStatus::WaitingForHotKeys;
@@ -126,6 +126,7 @@ TEST_F(BootMenus, ThePlainMenuShortensNamesAndScrolls) {
                         {u"Ninth"}};
   LoadSetup();
   Cpu().Start(ShowBbsMenu);
+  Cpu().RunFor(100ms);
   EXPECT_TRUE(Console().Shows("Exactly twenty-eight letters") && Console().Shows("Just twenty-nine letters ..."));
   for (int Step = 0; Step < 10; ++Step) Keyboard().Press(SCAN_DOWN);
   EXPECT_TRUE(Console().Shows("Ninth") && !Console().Shows("Exactly")) << Console().Text();

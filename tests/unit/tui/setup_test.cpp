@@ -251,7 +251,8 @@ TEST_F(TextSetup, PlusAndMinusMoveABootOption) {
   EXPECT_EQ(GetCachedBootOrder(), (OptionOrder{1, 0, 2}));
   EXPECT_EQ(ValueOf(u"Boot Option #1"), "[Second]");
 
-  Keys(u"↓\r");
+  Focus(u"► First");
+  Keys(u"\r");
   EXPECT_EQ(Options.Started, std::vector<uint16_t>{0});
   EXPECT_SHOWN("Boot Override");
 }
