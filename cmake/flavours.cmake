@@ -1,7 +1,7 @@
 # The same sources are compiled in three flavours, and every layer is one library in each:
 #   firmware  freestanding, for the flash image
 #   host      for the tests, under the sanitizers (and instrumented for libFuzzer in a VORLAN_FUZZ tree)
-#   bench     for measurements on the host
+#   bench     the firmware's own machine code, linked for measurements on the host
 
 option(VORLAN_FUZZ "Instrument the host flavour for libFuzzer; needs clang" OFF)
 
@@ -37,8 +37,10 @@ foreach(Flavour IN LISTS VORLAN_FLAVOURS)
                          "$<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized;-Wno-restrict;-Wno-stringop-overflow;-Wno-array-bounds>")
 endforeach()
 
-target_compile_options(firmware_flavour INTERFACE -fpie -fvisibility=hidden -mno-red-zone -fno-stack-protector
-                       -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fcf-protection=none -fno-math-errno)
+foreach(Flavour IN ITEMS firmware bench)
+  target_compile_options(${Flavour}_flavour INTERFACE -fpie -fvisibility=hidden -mno-red-zone -fno-stack-protector
+                         -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fcf-protection=none -fno-math-errno)
+endforeach()
 
 set(Sanitizers -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all)
 if(VORLAN_FUZZ)
@@ -46,7 +48,6 @@ if(VORLAN_FUZZ)
 endif()
 target_compile_options(host_flavour INTERFACE -g1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS ${Sanitizers})
 target_link_options(host_flavour INTERFACE ${Sanitizers})
-target_compile_options(bench_flavour INTERFACE -g1)
 foreach(Flavour IN ITEMS host bench)
   target_link_options(${Flavour}_flavour INTERFACE -fuse-ld=mold -Wl,--gc-sections)
   target_link_libraries(${Flavour}_flavour INTERFACE ${VORLAN_ARCHIVES} brotlidec)
@@ -57,8 +58,8 @@ set(VORLAN_OPTIMISE_firmware -Os)
 set(VORLAN_OPTIMISE_firmware_platform -O2)
 set(VORLAN_OPTIMISE_host -O0)
 set(VORLAN_OPTIMISE_host_platform -O1)
-set(VORLAN_OPTIMISE_bench -O2)
-set(VORLAN_OPTIMISE_bench_platform -O2)
+set(VORLAN_OPTIMISE_bench ${VORLAN_OPTIMISE_firmware})
+set(VORLAN_OPTIMISE_bench_platform ${VORLAN_OPTIMISE_firmware_platform})
 
 # Every target that makes headers is added to this one, which all compiling waits for.
 add_custom_target(generated_headers)

@@ -9,10 +9,12 @@ from pathlib import Path
 
 from PIL import Image, ImageChops
 
+from harness import build
 from harness.booting import PROBE, add_option, add_partitioned_disk, next_launch
 from harness.load_option import file_path
 
 MODULES = ("efivarfs", "ahci", "sd_mod")
+KERNEL_ROOT = build.BUILD / "kernel"  # ./dev unpacks Debian's package there
 EFIBOOTMGR = "/usr/bin/efibootmgr"
 
 INIT = r"""#!/bin/busybox sh
@@ -38,7 +40,7 @@ def output_of(*command, **options) -> bytes:
 
 
 def build_initrd(root: Path, release: str) -> bytes:
-    loads = output_of("/usr/sbin/modprobe", "--set-version", release, "--show-depends", "--all", *MODULES).decode()
+    loads = output_of("/usr/sbin/modprobe", "-d", KERNEL_ROOT, "-S", release, "--show-depends", "-a", *MODULES).decode()
     modules = list(dict.fromkeys(re.findall(r"^insmod (\S+)", loads, re.MULTILINE)))
     libraries = re.findall(r"(/\S+) \(", output_of("ldd", EFIBOOTMGR).decode())
 
@@ -54,7 +56,7 @@ def build_initrd(root: Path, release: str) -> bytes:
 
 
 def test_linux_finds_the_logo_and_its_boot_options_are_honoured(machine, tmp_path):
-    kernel = max(Path("/boot").glob("vmlinuz-*-amd64"))
+    kernel = max((KERNEL_ROOT / "boot").glob("vmlinuz-*-amd64"))
     initrd = build_initrd(tmp_path, kernel.name.removeprefix("vmlinuz-"))
     partition = add_partitioned_disk(machine, {"vmlinuz.efi": kernel, "initrd": initrd, "probe.efi": PROBE})
     add_option(machine, 1, file_path("vmlinuz.efi", partition), r"initrd=\initrd console=ttyS0 quiet panic=-1")
