@@ -1,6 +1,5 @@
 #include "tests/support/setup.h"
 
-#include "board/pictures/pictures.h"
 #include "boot/options/boot_options.h"
 #include "boot/setup/shown_control.h"
 #include "engine/services/upper_layers.h"
@@ -14,7 +13,6 @@
 #include "gui/toolkit/loop/clock.h"
 #include "gui/toolkit/views/root_element.h"
 #include "platform/uefi/print.h"
-#include "platform/uefi/protocol.h"
 #include "tests/support/board.h"
 
 namespace Host {
@@ -47,9 +45,8 @@ PAGE_NODE* FindValue(std::string_view Prompt) {
 }  // namespace
 
 void StartSetupDriver() {
+  Mouse();  // Before the board's pointer driver, so that setup finds this one.
   StartBoard();
-  Mouse();
-  if (!LocateProtocol<GUI_IMAGE_PROTOCOL>()) Images().StartDriver(Board::PicturesEntry);
   GetTscFrequency();
   ASSERT_EQ(SetupEngineEntry(gImageHandle, gST), EFI_SUCCESS);
 }

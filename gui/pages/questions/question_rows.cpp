@@ -27,6 +27,11 @@ const SHOWN_CONTROL& QuestionOf(const PAGE_NODE& Node) { return *Node.Item.Quest
 ITEM_STATE GetState(PAGE_NODE& Node) { return GetQuestionState(QuestionOf(Node)); }
 void Activate(PAGE_NODE& Node, const ControlValue& Chosen) { ActivateQuestion(QuestionOf(Node), Chosen); }
 
+// The date and the time are set in the clock's dialog.
+bool IsStatement(const SHOWN_CONTROL& Control) {
+  return Control.Type == CONTROL_TYPE_TEXT || Control.Type == CONTROL_TYPE_SUBTITLE || Control.IsDateOrTime();
+}
+
 bool IsWritable(const CONTROL_RECORD& Control) { return !(Control.Flags & CONTROL_FLAG_READ_ONLY); }
 
 bool IsOnForm(const CONTROL_RECORD& Control, uint16_t FormId) {
@@ -41,6 +46,16 @@ void OnRowFocus(PAGE_NODE& Row, bool Gained) {
 }
 
 constexpr ITEM_TYPE ItemRowPart{.GetState = GetState};
+
+// A click on it is as good as one on the prompt.
+constexpr ITEM_TYPE ItemSubmenuMark{
+    .GetState = GetState,
+    .IsFocusable = [](PAGE_NODE&) { return false; },
+    .OnActivate =
+        [](PAGE_NODE& Node, const ControlValue&) {
+          if (FocusFirstInside(Node.Parent)) Activate(Node, {});
+        },
+};
 
 // Item.Tag is the reading's index.
 constexpr ITEM_TYPE ItemLiveValue{
@@ -60,6 +75,7 @@ PAGE_NODE& AppendPart(PAGE_NODE& Row, const LAYOUT_ROW& Part) {
 NodeId ChoosePromptStyle(const SHOWN_CONTROL& Control) {
   if (Control.Type == CONTROL_TYPE_SUBTITLE) return RowStyle::Subtitle;
   if (Control.IsLink()) return RowStyle::Link;
+  if (Control.IsDateOrTime()) return RowStyle::TextPrompt;
   if (Control.Type != CONTROL_TYPE_TEXT) return RowStyle::Prompt;
   if (!GetTextTwoToken(Control.Question)) return RowStyle::Paragraph;
   return IsOnForm(Control, SetupForm::Information) ? RowStyle::InformationPrompt : RowStyle::TextPrompt;
@@ -106,7 +122,7 @@ void AppendPromptAndValue(PAGE_NODE& Row) {
   PAGE_NODE& Prompt = AppendPart(
       Row, {.Id = ChoosePromptStyle(Control), .Layout = Control.IsLink() ? Button : Label, .Type = &ItemPrompt});
   if (Control.Type == CONTROL_TYPE_SUBMENU) {
-    AppendPart(Row, {.Id = RowStyle::SubmenuMark, .Layout = ImageItem, .Type = &ItemRowPart});
+    AppendPart(Row, {.Id = RowStyle::SubmenuMark, .Layout = Button, .Type = &ItemSubmenuMark});
   }
   AppendLiveValues(Row, Prompt);
 
@@ -180,18 +196,13 @@ constexpr ITEM_TYPE ItemValue{
     .GetValue = [](PAGE_NODE& Node) { return GetShownValue(QuestionOf(Node)); },
     .GetFormat = [](PAGE_NODE& Node) { return GetQuestionFormat(QuestionOf(Node)); },
     .GetState = GetState,
-    .IsFocusable =
-        [](PAGE_NODE& Node) {
-          const SHOWN_CONTROL& Control = QuestionOf(Node);
-          return IsWritable(Control) && Control.Type != CONTROL_TYPE_TEXT && !Control.IsDateOrTime();
-        },
+    .IsFocusable = [](PAGE_NODE& Node) { return IsWritable(QuestionOf(Node)) && !IsStatement(QuestionOf(Node)); },
     .OnActivate = Activate,
 };
 
 PAGE_NODE& BuildQuestionRow(PAGE_NODE& List, SHOWN_CONTROL Control) {
   const bool IsSeparator = Control.IsSeparator();
-  const bool IsStatement = Control.Type == CONTROL_TYPE_TEXT || Control.Type == CONTROL_TYPE_SUBTITLE;
-  PAGE_NODE& Row = AppendLayoutRow(List, {.Id = IsStatement ? RowStyle::StatementRow : RowStyle::QuestionRow,
+  PAGE_NODE& Row = AppendLayoutRow(List, {.Id = IsStatement(Control) ? RowStyle::StatementRow : RowStyle::QuestionRow,
                                           .Layout = LAYOUT_TYPE::Row,
                                           .Type = &ItemQuestionRow});
   Row.Item.Question = std::make_shared<SHOWN_CONTROL>(std::move(Control));

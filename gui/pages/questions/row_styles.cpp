@@ -55,13 +55,13 @@ constexpr STYLE_ENTRY RowStyles[] = {
     {RowStyle::PromptBesideOne + 2, PromptLook, {Width(PromptWidth - 3 * LiveValuePitch)}},
     {RowStyle::PromptBesideOne + 3, PromptLook, {Width(PromptWidth - 4 * LiveValuePitch)}},
     {RowStyle::Link, LinkLook},
-    {RowStyle::Subtitle, StatementLook, {Width(InnerWidth), Font(HeadingFontGuid), TextColour(Theme::Accent)}},
+    {RowStyle::Subtitle, StatementLook, {Width(InnerWidth), MinHeight(Theme::FieldHeight), InsetY(4), AlignY(Alignment::End), Font(HeadingFontGuid), TextColour(Theme::Accent)}},
     {RowStyle::Paragraph, StatementLook, {Width(InnerWidth)}},
     {RowStyle::TextPrompt, StatementLook, {Width(PromptWidth + FrameInset)}},
     {RowStyle::InformationPrompt, StatementLook, {Width(InformationPromptWidth)}},
-    {RowStyle::SubmenuMark, {}, {Width(MarkWidth), Height(Theme::FieldHeight), Image(Img::SubmenuMark)}},
+    {RowStyle::SubmenuMark, {}, {Width(MarkWidth), Height(Theme::FieldHeight), Image(Img::SubmenuMark), ActivateWhenInert()}},
     {RowStyle::SeparatorLine, {}, {Width(InnerWidth), Height.Unscaled(1), TextColour(Theme::Hairline)}},
-    {RowStyle::PathArrow, {}, {Width(27), Height(33), InsetY(4), Image(Img::BackArrow)}},
+    {RowStyle::PathArrow, {}, {Width(27), Height(33), InsetY(4), Image(Img::BackArrow), ActivateWhenInert()}},
     {RowStyle::PathButton, LinkLook, {Font(HeadingFontGuid)}},
 
     {RowStyle::LiveValue,
@@ -75,7 +75,7 @@ constexpr STYLE_ENTRY RowStyles[] = {
     {RowStyle::Switch, {}, {Width(124), Height(Theme::FieldHeight), InsetX(2), InsetY(2)}},
     {RowStyle::NumberField, Styles::Field, {Width(ValueWidth), AutoCommit()}},
     {RowStyle::TextField, Styles::Field, {Width(ValueWidth)}},
-    {RowStyle::Picker, Styles::Field, {Width(ValueWidth)}},
+    {RowStyle::Picker, {}, {Width(ValueWidth - FrameInset), FontSize(Theme::BodyFontSize), InsetY(5)}},
 };
 
 }  // namespace

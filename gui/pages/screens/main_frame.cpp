@@ -99,7 +99,7 @@ constexpr LAYOUT_ROW FrameRows[] = {
     {.Id = Id::LedButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
      .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton},
 
-    {.Id = Id::Clock, .Parent = Id::Header, .Layout = Clock, .Box = {MonitorLeft + 6, 20, 172, 48},
+    {.Id = Id::Clock, .Parent = Id::Header, .Layout = Clock, .Box = {MonitorLeft - 4, 20, 176, 48},
      .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)}},
 
     {.Layout = ImageItem, .Box = {0, FooterTop, ScreenWidth, FooterHeight}, .Look = Styles::Panel},

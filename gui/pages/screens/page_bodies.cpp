@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "engine/strings/strings.h"
 #include "gui/pages/cached_store.h"
+#include "gui/pages/model/items.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/questions/question_rows.h"
@@ -39,7 +40,7 @@ constexpr ITEM_TYPE ItemPagePath{
 void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
   PAGE_NODE& Path = AppendLayoutRow(List, {.Id = RowStyle::PathRow, .Layout = Row});
   constexpr NodeHandler GoUp = [] { OpenParentPage(); };
-  AppendLayoutRow(Path, {.Id = RowStyle::PathArrow, .Layout = ImageItem});
+  AppendLayoutRow(Path, {.Id = RowStyle::PathArrow, .Layout = Button, .Type = &ItemPointerButton, .Handler = GoUp});
   AppendLayoutRow(
       Path,
       {.Id = RowStyle::PathButton, .Layout = Button, .Type = &ItemPagePath, .Tag = Page.PageIndex, .Handler = GoUp});

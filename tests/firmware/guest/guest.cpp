@@ -1,0 +1,94 @@
+// Somebody else's form, as a driver that publishes it on demand and as an application that shows it with SendForm.
+#include "platform/hardware/hardware.h"
+#include "platform/protocols/post_manager.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/trace.h"
+#include "tests/guest/stores.h"
+
+namespace {
+
+// The serial port's scratch register, which the test writes: not zero while the form is to be there.
+constexpr uint16_t SwitchPort = 0x3FF;
+
+EFI_HANDLE gOwner;
+EFI_HII_HANDLE gForms;
+Bytes gPath;
+Event gSwitchTimer;
+
+EFI_STRING_ID AddText(const char16_t* Text) {
+  auto* Strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  EFI_STRING_ID Id = 0;
+  Strings->NewString(Strings, gForms, &Id, "en-US", nullptr, Text, nullptr);
+  return Id;
+}
+
+void ShowDialogs() {
+  auto* Post = LocateProtocol<POST_MANAGER_PROTOCOL>();
+  uint8_t Answer = 0;
+  Post->ShowPostMessageBox(u"Guest", u"Shall the guest go on?", MessageBoxType::YesNo, &Answer);
+
+  POPUP_MENU_ITEM Items[] = {{.StringId = AddText(u"Apples")}, {.StringId = AddText(u"Pears")}};
+  uint16_t Choice = 0;
+  Post->ShowPostPopupMenu(gForms, AddText(u"Fruit"), AddText(u"Pick one."), Items, std::size(Items), &Choice);
+
+  void* Box = nullptr;
+  Post->ShowPostProgressBox(ProgressBoxAction::Open, u"Guest", u"Picking", nullptr, 0, &Box, nullptr);
+  Post->ShowPostProgressBox(ProgressBoxAction::Update, u"Guest", u"Picking", nullptr, 42, &Box, nullptr);
+  for (EFI_INPUT_KEY Key; EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &Key));) Hardware::Pause();
+  Post->ShowPostProgressBox(ProgressBoxAction::Close, nullptr, nullptr, nullptr, 0, &Box, nullptr);
+  Trace("guest: answer %d, choice %d", Answer, Choice);
+}
+
+void SendOwnForm() {
+  auto* Browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
+  Trace("guest: SendForm: %r", Browser->SendForm(Browser, &gForms, 1, nullptr, 0, nullptr, nullptr));
+}
+
+EFI_STATUS EFIAPI OnQuestion(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION Action, uint16_t Question, uint8_t,
+                             EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
+  if (Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+  Question == Guest::QuestionId::ShowDialogs ? ShowDialogs() : SendOwnForm();
+  return EFI_SUCCESS;
+}
+
+// The form has no store, so nothing asks for its configuration.
+EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess{nullptr, nullptr, OnQuestion};
+
+void InstallOwner() {
+  gPath = MakeDevicePath(PathKind::HardwareVendor, AsBytes(Guest::FormSetGuid));
+  InstallProtocol(gOwner, *reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(gPath.data()));
+  InstallProtocol(gOwner, gConfigAccess);
+}
+
+void SetPublished(bool Published) {
+  if (Published == (gForms != nullptr)) return;
+  auto* Database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  if (Published) {
+    auto* Packages = HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+    Database->NewPackageList(Database, Packages, gOwner, &gForms);
+  } else {
+    Database->RemovePackageList(Database, std::exchange(gForms, nullptr));
+  }
+}
+
+void EFIAPI FollowSwitch(EFI_EVENT, void*) { SetPublished(Hardware::ReadPort8(SwitchPort) != 0); }
+
+}  // namespace
+
+EFI_STATUS GuestDriverMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  constexpr uint64_t TenthOfASecond = 1'000'000;
+  InstallOwner();
+  gSwitchTimer = Event::Timer(TimerPeriodic, TenthOfASecond, FollowSwitch);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GuestApplicationMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  InstallOwner();
+  SetPublished(true);
+  SendOwnForm();
+  ShowDialogs();
+  Hardware::Halt();
+}

@@ -1,0 +1,131 @@
+#include "engine/boot_manager.h"
+#include "engine/services/upper_layers.h"
+#include "engine/strings/languages.h"
+#include "engine/strings/strings.h"
+#include "gui/pages/dialogs/boot_menus.h"
+#include "gui/pages/dialogs/list_popup.h"
+#include "gui/pages/hii_text.h"
+#include "resources/string_ids.h"
+#include "tests/support/sample_options.h"
+#include "tests/support/setup.h"
+
+namespace {
+
+using namespace Host;
+
+class Dialogs : public SetupTest {};
+
+TEST_F(Dialogs, MessageBoxAnswers) {
+  EnterGraphicalSetup();
+  const struct {
+    uint8_t Type;
+    const char* Button;  // Null for Escape.
+    uint8_t Result;
+  } Cases[] = {{MessageBoxType::Ok, "Ok", 0},
+               {MessageBoxType::YesNo, "No", 1},
+               {MessageBoxType::YesNo, "Yes", 0},
+               {MessageBoxType::OkCancel, "Cancel", 1},
+               {MessageBoxType::OkCancel, nullptr, 1}};
+  for (const auto& [Type, Button, Expected] : Cases) {
+    uint8_t Result = 0xFF;
+    RunInSetup([&, Type = Type] { gPostManager.ShowPostMessageBox(u"Title", u"A question", Type, &Result); });
+    Keyboard().Press(SCAN_F10);
+    EXPECT_FALSE(Shows("Save & reset"));
+    EXPECT_EQ(Shows("Cancel"), Type == MessageBoxType::OkCancel);
+    Button ? ClickText(Button) : Keyboard().Press(SCAN_ESC);
+    EXPECT_EQ(Result, Expected);
+    EXPECT_FALSE(Shows("A question"));
+    EXPECT_EQ(FocusedPrompt(), "System Language");
+  }
+}
+
+TEST_F(Dialogs, ListPopupMapsRowsBackToItems) {
+  EnterGraphicalSetup();
+  POPUP_MENU_ITEM Items[] = {{.StringId = Str::Monday},
+                             {.StringId = POPUP_MENU_ITEM::Unlisted},
+                             {.StringId = Str::Tuesday, .ItemKind = PopupItemKind::Hidden},
+                             {.StringId = Str::Friday}};
+  EFI_STATUS Status = EFI_NOT_STARTED;
+  uint16_t Selection = 9;
+  const auto Show = [&](size_t First, uint16_t Count) {
+    RunInSetup([&, First, Count] {
+      Status = gPostManager.ShowPostPopupMenu(nullptr, Str::BootMenuTitle, 0, Items + First, Count, &Selection);
+    });
+  };
+
+  Show(0, 4);
+  EXPECT_FALSE(Shows("Tuesday"));
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_EQ(Status, EFI_ABORTED);
+  Show(0, 4);
+  ClickText("Ok");
+  EXPECT_EQ(Status, EFI_UNSUPPORTED);
+  Show(1, 2);
+  EXPECT_TRUE(Shows("No Valid File Available"));
+  PressEnter();
+  EXPECT_EQ(Selection, 9);
+
+  Show(0, 4);
+  Keyboard().Press(SCAN_DOWN);
+  PressEnter();
+  EXPECT_EQ(Status, EFI_SUCCESS);
+  EXPECT_EQ(Selection, 3);
+  EXPECT_EQ(Items[1].ItemKind, PopupItemKind::HotKeyOnly);
+}
+
+TEST_F(Dialogs, AListHoldsMoreThan255Rows) {
+  EnterGraphicalSetup();
+  size_t Chosen = 0;
+  RunInSetup([&] { RunListPopup(u"Files", u"", std::vector<std::u16string>(300, u"File"), Chosen); });
+  Keyboard().Press(SCAN_END);
+  PressEnter();
+  EXPECT_EQ(Chosen, 299u);
+}
+
+TEST_F(Dialogs, ProgressStopsAt99AndNeverStaysBehind) {
+  EnterGraphicalSetup();
+  std::vector<std::string> Seen;
+  RunInSetup([&] {
+    void* Box = nullptr;
+    gPostManager.ShowPostProgressBox(ProgressBoxAction::Open, u"Work", u"Busy", nullptr, 0, &Box, nullptr);
+    for (const size_t Percent : {42, 100, 100, 100, 100, 100}) {
+      gPostManager.ShowPostProgressBox(ProgressBoxAction::Update, u"Work", u"Busy", nullptr, Percent, &Box, nullptr);
+      for (const std::string& Text : ShownTexts()) {
+        if (Text.starts_with("Progress: ")) Seen.push_back(Text.substr(10));
+      }
+    }
+  });
+  EXPECT_THAT(Seen, testing::ElementsAre("42%", "99%", "99%.", "99%..", "99%...", "99%"));
+  EXPECT_FALSE(Shows("Busy"));
+}
+
+TEST_F(Dialogs, EditBoxChangesTheBufferOnlyOnOk) {
+  EnterGraphicalSetup();
+  char16_t Text[5] = u"ab";
+  for (const auto& [Button, Expected] : {std::pair{"Cancel", u"ab"}, {"Ok", u"abcd"}}) {
+    RunInSetup([&] { RunEditBox(nullptr, 0, 0, Text, 4); });
+    Keyboard().Type(u"cdef");
+    ClickText(Button);
+    EXPECT_EQ(std::u16string(Text), Expected);
+  }
+}
+
+TEST_F(Dialogs, BootMenuSkipsWhatCannotBoot) {
+  SampleOptions Options{{u"Off", 0}, {u"Secret", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN}, {u"Third"}};
+  EnterGraphicalSetup();
+  RunInSetup(ShowGuiBootMenu);
+  EXPECT_FALSE(Shows("Secret"));
+  PressEnter();
+  EXPECT_THAT(Options.Started, testing::ElementsAre(2));
+  EXPECT_FALSE(Shows("Boot Menu"));
+}
+
+TEST_F(Dialogs, ARunTimeTextIsTheSameInEveryLanguage) {
+  EXPECT_EQ(SetHiiStringAllLanguages(gEngineHiiHandle, Str::Ok, u"%s%d", std::u16string(1022, u'x'), 789), EFI_SUCCESS);
+  for (const char* Language : {"en-US", "ja-JP"}) {
+    EXPECT_EQ(GetHiiString(gEngineHiiHandle, Str::Ok, Language), std::u16string(1022, u'x') + u'7');
+  }
+  EXPECT_TRUE(EFI_ERROR(SetHiiStringAllLanguages(gEngineHiiHandle, 0xFFF0, u"No such string")));
+}
+
+}  // namespace

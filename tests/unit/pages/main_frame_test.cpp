@@ -1,0 +1,226 @@
+#include "board/forms/stores.h"
+#include "boot/front_end.h"
+#include "boot/post/post_state.h"
+#include "boot/setup/control_lists.h"
+#include "engine/state.h"
+#include "gui/pages/questions/question_edit.h"
+#include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/page_bodies.h"
+#include "platform/protocols/setup_stores.h"
+#include "tests/support/sample_options.h"
+#include "tests/support/setup.h"
+#include "tests/support/workbench.h"
+
+namespace {
+
+using namespace Host;
+using testing::Contains;
+using testing::IsSupersetOf;
+using testing::Not;
+
+template <typename... Arguments>
+EFI_STATUS EFIAPI FailToRegister(Arguments...) {
+  return EFI_DEVICE_ERROR;
+}
+
+class MainFrame : public SetupTest {};
+
+TEST_F(MainFrame, TabsHelpPathAndEscape) {
+  EnterGraphicalSetup();
+  EXPECT_THAT(ShownTexts(), IsSupersetOf({"Main", "Advanced", "Boot", "Exit", "Hardware Monitor"}));
+  EXPECT_EQ(FocusedPrompt(), "System Language");
+  EXPECT_TRUE(Shows("The language of the setup."));
+
+  OpenPath("Advanced", {"USB Configuration", "USB Port Control"});
+  EXPECT_TRUE(Shows("Advanced\\USB Configuration\\USB Port Control"));
+  EXPECT_FALSE(Shows("The language of the setup."));
+
+  // A tab reopens the page that was last shown under it.
+  Keyboard().Press(SCAN_LEFT);
+  Keyboard().Press(SCAN_RIGHT);
+  SettleSetup();
+  EXPECT_TRUE(Shows("Advanced\\USB Configuration\\USB Port Control"));
+
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_EQ(FocusedPrompt(), "USB Port Control");
+  ClickText("Advanced\\USB Configuration");
+  EXPECT_EQ(FocusedPrompt(), "USB Configuration");
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_TRUE(Shows("Quit without saving?"));
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_FALSE(Shows("Quit without saving?"));
+  EXPECT_EQ(FocusedPrompt(), "USB Configuration");
+}
+
+TEST_F(MainFrame, TabKeyReachesTheFooterAndComesBack) {
+  EnterGraphicalSetup();
+  Keyboard().Type(u"\t\t");
+  EXPECT_EQ(FocusedText(), "Last Modified");
+  Keyboard().Press(SCAN_RIGHT);
+  Keyboard().Press(SCAN_RIGHT);
+  PressEnter();
+  EXPECT_TRUE(Shows("F10: Save & Exit"));
+  PressEnter();
+  EXPECT_EQ(FocusedPrompt(), "System Language");
+}
+
+TEST_F(MainFrame, ConditionsFollowAnEditAtOnce) {
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"CPU Configuration"});
+  EXPECT_TRUE(IsRowGrayed("Deepest Idle State"));
+  EXPECT_FALSE(gResetRequired);
+  ChooseOption("Idle States", "Enabled");
+  EXPECT_FALSE(IsRowGrayed("Deepest Idle State"));
+  EXPECT_TRUE(gResetRequired);
+  ChooseOption("Idle States", "Disabled");
+  EXPECT_THAT(RowPrompts(), Not(Contains("Deepest Idle State")));
+  EXPECT_FALSE(Shows("Deepest Idle State"));
+}
+
+TEST_F(MainFrame, ThreeRunsDrawTheSameAndKeepNothing) {
+  std::vector<uint32_t> FirstPicture;
+  size_t Memory[3];
+  const EFI_TIME Start = Clock().Calendar();
+  Log().Recording = false;
+  FirstPicture.reserve(Screen().Pixels.size());
+  for (int Run = 0; Run < 3; ++Run) {
+    Clock().SetCalendar(Start);
+    EnterGraphicalSetup();
+    if (FirstPicture.empty()) FirstPicture.assign(Screen().Pixels.begin(), Screen().Pixels.end());
+    EXPECT_TRUE(Screen().Pixels == FirstPicture) << "run " << Run;
+
+    OpenPath("Advanced", {"CPU Configuration", "Virtualization"});
+    OpenTab("Boot");
+    Keyboard().Press(SCAN_F10);
+    EXPECT_TRUE(Shows("Virtualization [Enabled]->[Disabled]"));
+    Keyboard().Press(SCAN_ESC);
+    OpenPath("Exit", {"Discard Changes & Exit"});
+    PressEnter();
+    ASSERT_TRUE(Cpu().RunToEnd());
+    EXPECT_FALSE(Cpu().WasReset());
+    Memory[Run] = HeapBytes();
+  }
+  EXPECT_THAT(Memory, testing::Each(Memory[0]));
+}
+
+TEST_F(MainFrame, FormSetsComeAndGo) {
+  Workbench::Driver Driver;
+  EnterGraphicalSetup();
+  OpenTab("Advanced");
+  Driver.Publish();
+  SettleSetup();
+  OpenPath("Advanced", {"Workbench", "Checked"});
+  EXPECT_TRUE(Shows("Advanced\\Workbench\\Checked"));
+
+  FocusRow("Other");
+  Driver.Update();
+  SettleSetup();
+  EXPECT_EQ(FocusedPrompt(), "Other");
+  PressEnter();
+  EXPECT_TRUE(Driver.Edited().Other);
+
+  Driver.Withdraw();
+  SettleSetup();
+  EXPECT_THAT(RowPrompts(), testing::AllOf(Contains("CPU Configuration"), Not(Contains("Workbench"))));
+  EXPECT_NE(FocusedPrompt(), "");
+}
+
+TEST_F(MainFrame, WideSignedAndRefusedValues) {
+  Workbench::Driver Driver;
+  using Speed = Workbench::BenchLayout::SpeedOption;
+  Driver.Stored.Speed = Speed{0x30003};
+  Driver.Stored.Offset = static_cast<uint8_t>(-1);
+  Driver.Publish();
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Workbench"});
+  EXPECT_EQ(RowValue("Offset"), "-1");
+  EXPECT_EQ(Driver.Edited().Speed, Speed::Fast) << "a value that is no option becomes the default, in its whole width";
+
+  TypeValue("Mask", u"fedcba9876543210");
+  EXPECT_EQ(Driver.Edited().Mask, 0xFEDCBA9876543210u);
+  TypeValue("Label", u"12345678");
+  EXPECT_EQ(RowValue("Label"), "12345678");
+
+  TypeValue("Offset", u"99");
+  EXPECT_TRUE(Shows("Invalid Input Range"));
+  PressEnter();
+  EXPECT_EQ(FocusedPrompt(), "Offset");
+  EXPECT_EQ(RowValue("Offset"), "-1");
+
+  Driver.OnCallback = [](EFI_BROWSER_ACTION) { return EFI_ACCESS_DENIED; };
+  ChooseOption("Speed", "Slow");
+  EXPECT_EQ(RowValue("Speed"), "Fast");
+  EXPECT_FALSE(gResetRequired);
+  LeaveGraphicalSetup();
+}
+
+TEST_F(MainFrame, TheTimeRowRunsAndTakesOnlyATime) {
+  EnterGraphicalSetup();
+  const std::string Before = RowValue("System Time");
+  Cpu().RunFor(2s);
+  EXPECT_NE(RowValue("System Time"), Before);
+
+  PAGE_NODE* Picker = FindNode(gCurrentPageBody, [](PAGE_NODE& Node) { return Node.ValueType == VALUE_TIME; });
+  RunInSetup([&] { ActivateQuestion(*Picker->Item.Question, EFI_TIME{.Year = 1999, .Month = 1, .Day = 1, .Hour = 17}); });
+  EXPECT_EQ(RowValue("System Time"), "17:00:00");
+  EXPECT_EQ(Clock().Calendar().Year, 2026);
+}
+
+TEST_F(MainFrame, BootRowsLeaveHiddenOptionsOut) {
+  SampleOptions Options{{u"First"}, {u"Secret", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN}, {u"Third"}, {u"Off", 0}};
+  const char* First = "First (64MB) ";
+  const char* Third = "Third (64MB) ";
+  EnterGraphicalSetup();
+  OpenTab("Boot");
+  EXPECT_EQ(RowValue("Boot Option #2"), Third);
+  EXPECT_EQ(RowValue("Boot Option #3"), "Disabled");
+  EXPECT_THAT(RowPrompts(), Not(Contains(testing::MatchesRegex("Boot Option #4|Secret.*|Off.*"))));
+
+  gPostFlags.StayInSetup = true;
+  OpenPath("Boot", {Third});
+  gPostFlags.StayInSetup = false;
+  OpenPath("Boot", {Third});
+  EXPECT_THAT(Options.Started, testing::ElementsAre(2));
+  EXPECT_EQ(FocusedPrompt(), Third);
+
+  ChooseOption("Delete Boot Option", First);
+  EXPECT_TRUE(Shows("Boot Option Deleted Successfully"));
+  PressEnter();
+  EXPECT_EQ(RowValue("Boot Option #1"), Third);
+  EXPECT_EQ(FocusedPrompt(), "Delete Boot Option");
+  Keyboard().Press(SCAN_F2);
+  PressEnter();
+  EXPECT_EQ(RowValue("Boot Option #1"), First);
+
+  // Nothing starts on settings that wait for their reset.
+  gResetRequired = true;
+  OpenPath("Boot", {First});
+  EXPECT_TRUE(Shows("Save configuration and reset?"));
+  EXPECT_EQ(Options.Started.size(), 1u);
+}
+
+TEST_F(MainFrame, FitsAnotherScreenAndDropsTheLogoOnRequest) {
+  Screen().OfferModes({{800, 600}, {1024, 600}});
+  NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid, VariableAccess::Stored}.Delete();
+  NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.WriteValue(BoardFeatureStore{.HideBrandImages = 1});
+  EnterGraphicalSetup();
+  EXPECT_EQ(Screen().Width(), 1024u);
+  EXPECT_LE(FindText("Hot Keys").value().Bottom, 600);
+  EXPECT_FALSE(FindFrameNode(FrameId::Logo));
+}
+
+TEST_F(MainFrame, LeavesWithTheErrorWhenTheFormsCannotBeLoaded) {
+  gHiiDatabase->RegisterPackageNotify = FailToRegister;
+  EFI_STATUS Status = EFI_SUCCESS;
+  Cpu().Start([&] { Status = RunGraphicalSetup(); });
+  EXPECT_TRUE(Cpu().RunToEnd(1s));
+  EXPECT_EQ(Status, EFI_DEVICE_ERROR);
+}
+
+TEST(ListPrompt, OnlyTheFirstNumberIsFilledIn) {
+  const std::pair<std::u16string_view, std::u16string_view> Cases[] = {
+      {u"Option #%d", u"Option #12"}, {u"%s %02x %d", u"%s 0c %d"}, {u"100%", u"100%"}, {u"%99999d", u"%99999d"}};
+  for (const auto& [Prompt, Numbered] : Cases) EXPECT_EQ(NumberPrompt(Prompt, 12), Numbered);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "board/forms/stores.h"
+#include "engine/state.h"
+#include "gui/pages/dialogs/change_list.h"
+#include "platform/uefi/print.h"
+#include "tests/support/setup.h"
+
+namespace {
+
+using namespace Host;
+using testing::ElementsAre;
+using testing::MatchesRegex;
+
+std::vector<std::string> InUtf8(const std::vector<std::u16string>& Lines) {
+  std::vector<std::string> Texts;
+  for (const std::u16string& Line : Lines) Texts.push_back(ToUtf8(Line));
+  return Texts;
+}
+
+class Saving : public SetupTest {
+ protected:
+  Saving() { EnterGraphicalSetup(); }
+
+  static Board::SetupLayout Stored() { return Board::SetupVariable.ReadValue<Board::SetupLayout>().value(); }
+  static void Command(std::string_view Row) {
+    OpenPath("Exit", {Row});
+    PressEnter();
+  }
+  static void SetName(std::u16string_view Name) {
+    OpenTab("Tool");
+    if (FindText("Tool\\Inventory") == std::nullopt) OpenPath("Tool", {"Inventory"});
+    TypeValue("System Name", Name);
+  }
+  static std::string Name() {
+    OpenTab("Tool");
+    return RowValue("System Name");
+  }
+};
+
+TEST_F(Saving, ListsOnlyWhatDiffersAndLogsIt) {
+  OpenPath("Advanced", {"Onboard Devices", "Wireless Module", "Wireless Module"});
+  ChooseOption("Front Panel Type", "AC97");
+  FocusRow("I/O Address");
+  Keyboard().Type(u"2f8");  // Not entered: F10 must still take it.
+  Keyboard().Press(SCAN_F10);
+  EXPECT_TRUE(Shows("I/O Address [3f8]->[2f8]"));
+  EXPECT_EQ(FocusedText(), "Ok");
+  PressEnter();
+
+  Cpu().RunToEnd();
+  EXPECT_EQ(Cpu().WasReset(), EfiResetCold);
+  EXPECT_THAT(InUtf8(ReadChangeLog()), ElementsAre(MatchesRegex(R"(\[2026/03/14 09:2.:..\])"),
+                                                   "Front Panel Type [HD Audio]->[AC97]", "I/O Address [3f8]->[2f8]"));
+}
+
+TEST_F(Saving, WithoutChangesTheOldLogStays) {
+  const std::u16string Earlier[] = {u"Earlier"};
+  WriteChangeLog(Earlier);
+  ClickText("Last Modified");
+  EXPECT_TRUE(Shows("Earlier"));
+  ClickText("Cancel");
+  Keyboard().Press(SCAN_F10);
+  EXPECT_TRUE(Shows("You have not made any changes"));
+  ClickText("Ok");
+  EXPECT_TRUE(Cpu().WasReset());
+  EXPECT_EQ(ReadChangeLog().back(), u"Earlier");
+}
+
+TEST_F(Saving, AFailedWriteKeepsSetupAndTheEdits) {
+  SetName(u"lab-7");
+  Variables().BeforeWrite = [](const VariableName& Id) { return Id.Name == u"Setup" ? EFI_DEVICE_ERROR : EFI_SUCCESS; };
+  for (const char* Row : {"Save Changes & Reset", "Save Changes & Exit", "Save Changes"}) {
+    Command(Row);
+    EXPECT_TRUE(Shows("could not be saved")) << Row;
+    PressEnter();
+    ASSERT_TRUE(Cpu().IsRunning()) << Row;
+  }
+  EXPECT_FALSE(gChangesSaved || gResetRequired);
+  EXPECT_TRUE(ReadChangeLog().empty());
+  EXPECT_EQ(Name(), "lab-7");
+}
+
+TEST_F(Saving, EachKindOfEarlierValuesComesBack) {
+  SetName(u"saved");
+  Command("Save Changes");
+  SetName(u"mine");
+  Command("Save as User Defaults");
+  Command("Discard Changes");
+  EXPECT_EQ(Name(), "saved");
+  Keyboard().Press(SCAN_F5);
+  PressEnter();
+  EXPECT_EQ(Name(), "");
+  Command("Restore User Defaults");
+  EXPECT_EQ(Name(), "mine");
+  EXPECT_EQ(Stored().SystemName[0], u's');
+}
+
+TEST_F(Saving, DiscardingResetsOnlyForWhatWasSaved) {
+  OpenPath("Advanced", {"CPU Configuration", "Virtualization"});
+  Command("Save Changes");
+  Command("Discard Changes & Exit");
+  EXPECT_TRUE(Cpu().WasReset());
+  EXPECT_FALSE(Stored().Virtualization);
+}
+
+TEST(ChangeLog, TakesAnyBytes) {
+  const std::pair<Bytes, std::vector<std::string>> Cases[] = {
+      {{}, {}}, {{'a'}, {}}, {{'a', 0, 0, 0, 'b', 0}, {"a", "b"}}, {{0, 0, 'a', 0, 'b'}, {"a"}}};
+  for (const auto& [Log, Lines] : Cases) EXPECT_EQ(InUtf8(ParseChangeLog(Log)), Lines);
+}
+
+TEST(ChangeLog, OneThatIsTooLongStillReplacesTheLast) {
+  WriteChangeLog(std::vector<std::u16string>{u"Earlier"});
+  WriteChangeLog(std::vector(400, std::u16string(99, u'x')));
+  EXPECT_EQ(ReadChangeLog().back(), std::u16string(99, u'x'));
+}
+
+}  // namespace
