@@ -135,7 +135,7 @@ def test_other_drivers_forms_dialogs_and_health(setup: Setup, machine: Machine):
     setup.go_back()
 
     machine.qmp.monitor(f"o /b {GUEST_SWITCH_PORT:#x} 1")
-    setup.activate("Guest Form")
+    setup.activate("Guest")
     setup.activate("Show Dialogs")
     setup.wait_for("Shall the guest go on?")
     machine.screenshot("message-box")
@@ -146,7 +146,7 @@ def test_other_drivers_forms_dialogs_and_health(setup: Setup, machine: Machine):
     machine.press("spc")
     machine.wait_for_trace("^guest: answer 1, choice 1")
     machine.qmp.monitor(f"o /b {GUEST_SWITCH_PORT:#x} 0")
-    setup.wait_until_gone("Guest Form")
+    setup.wait_until_gone("Guest")
 
     for title, text in [("OVMF Platform Configuration", "Preferred Resolution"), ("RAM Disk Configuration", "Create raw")]:
         setup.activate(title)
@@ -167,7 +167,7 @@ def test_send_form_shows_only_the_applications_form(setup: Setup, machine: Machi
     machine.add_boot_application("guest_application")
     machine.start()
     setup.wait_for("Send Again")
-    assert setup.tabs == ["Guest Form"]
+    assert setup.tabs == ["Guest"]
 
     setup.activate("Send Again")
     setup.wait_for("SendForm Unsupported")

@@ -72,7 +72,7 @@ constexpr LAYOUT_ROW FrameRows[] = {
     {.Id = Id::TabBar, .Parent = Id::Pages, .Layout = HorizontalList, .Box = {8, 0, ScreenWidth - 16, TabBarHeight},
      .Style = {ChainEnabled(), ActivateOnArrival()}},
     {.Id = Id::PageArea, .Parent = Id::Pages, .Layout = PageContainer,
-     .Box = {8, 56, Theme::PageAreaWidth, Theme::PageHeight}, .Style = {ClipChildren()}},
+     .Box = {8, 56, Theme::PageAreaWidth, Theme::PageHeight}, .Style = {ClipChildren(), NavigationMode(NAV_MODE::PassAll)}},
     {.Parent = Id::Pages, .Layout = ImageItem, .Box = {0, 504, MonitorLeft}, .Look = Styles::Hairline},
     {.Parent = Id::Pages, .Layout = ImageItem, .Box = {22, 517, 20, 20}, .Style = {Image(Img::Info)}},
     {.Id = Id::HelpArea, .Parent = Id::Pages, .Layout = VerticalList, .Box = {50, 514, 777, 120},

@@ -242,7 +242,9 @@ void RefreshAfterChange() {
   RebindBodyRows(*gCurrentPageBody);
   RefreshPageNodes(gCurrentPageBody);
   UpdateNodeWidgets(gMainFrameTree);
-  if (IsMainFrameShown() && !CFocusChain::GetInstance().GetFocusedView()) FocusCurrentPage();
+  // The control that reported the edit outlives its row, if that was rebuilt, until its call returns.
+  const CView* Focused = CFocusChain::GetInstance().GetFocusedView();
+  if (IsMainFrameShown() && !(Focused && Focused->IsInside(gMainFrameTree->GetView()))) FocusCurrentPage();
 }
 
 void ShowQuestionHelp(PAGE_NODE& Row, bool Focused) {

@@ -36,8 +36,7 @@ TEST_F(MainFrame, TabsHelpPathAndEscape) {
   EXPECT_FALSE(Shows("The language of the setup."));
 
   // A tab reopens the page that was last shown under it.
-  Keyboard().Press(SCAN_LEFT);
-  Keyboard().Press(SCAN_RIGHT);
+  for (const auto Key : {SCAN_LEFT, SCAN_LEFT, SCAN_RIGHT, SCAN_RIGHT}) Keyboard().Press(Key);
   SettleSetup();
   EXPECT_TRUE(Shows("Advanced\\USB Configuration\\USB Port Control"));
 
@@ -50,6 +49,14 @@ TEST_F(MainFrame, TabsHelpPathAndEscape) {
   Keyboard().Press(SCAN_ESC);
   EXPECT_FALSE(Shows("Quit without saving?"));
   EXPECT_EQ(FocusedPrompt(), "USB Configuration");
+}
+
+TEST_F(MainFrame, QuickArrowsGoFromTabToTabWhilePagesSlide) {
+  EnterGraphicalSetup();
+  for (int Step = 0; Step < 4; ++Step) Keyboard().Press(SCAN_LEFT);
+  SettleSetup();
+  EXPECT_EQ(FocusedPrompt(), "Boot Logo");
+  EXPECT_FALSE(Shows("Firmware Update"));
 }
 
 TEST_F(MainFrame, TabKeyReachesTheFooterAndComesBack) {
@@ -98,6 +105,7 @@ TEST_F(MainFrame, ThreeRunsDrawTheSameAndKeepNothing) {
     PressEnter();
     ASSERT_TRUE(Cpu().RunToEnd());
     EXPECT_FALSE(Cpu().WasReset());
+    Chipset().Ports.Writes.clear();
     Memory[Run] = HeapBytes();
   }
   EXPECT_THAT(Memory, testing::Each(Memory[0]));
