@@ -1,10 +1,10 @@
+#include "gui/pages/screens/main_frame.h"
 #include "board/forms/stores.h"
 #include "boot/front_end.h"
 #include "boot/post/post_state.h"
 #include "boot/setup/control_lists.h"
 #include "engine/state.h"
 #include "gui/pages/questions/question_edit.h"
-#include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/page_bodies.h"
 #include "platform/protocols/setup_stores.h"
 #include "tests/support/sample_options.h"
@@ -169,7 +169,8 @@ TEST_F(MainFrame, TheTimeRowRunsAndTakesOnlyATime) {
   EXPECT_NE(RowValue("System Time"), Before);
 
   PAGE_NODE* Picker = FindNode(gCurrentPageBody, [](PAGE_NODE& Node) { return Node.ValueType == VALUE_TIME; });
-  RunInSetup([&] { ActivateQuestion(*Picker->Item.Question, EFI_TIME{.Year = 1999, .Month = 1, .Day = 1, .Hour = 17}); });
+  RunInSetup(
+      [&] { ActivateQuestion(*Picker->Item.Question, EFI_TIME{.Year = 1999, .Month = 1, .Day = 1, .Hour = 17}); });
   EXPECT_EQ(RowValue("System Time"), "17:00:00");
   EXPECT_EQ(Clock().Calendar().Year, 2026);
 }
