@@ -9,3 +9,8 @@ set(VORLAN_DATE 08/24/2018 CACHE STRING "The firmware's release date")
 set(VORLAN_SIGNING_KEY "" CACHE FILEPATH "The P-256 private key (PEM) that signs capsules; empty: a development key")
 set(VORLAN_PUBLIC_KEY "" CACHE FILEPATH "The public key (PEM) that the flash driver trusts; empty: the signing key's")
 set(VORLAN_INPUT_LOCK_PASSWORD VorlanFlash CACHE STRING "Locks the console's input during an update; 11 letters")
+
+# Setup marks a secure-boot key variable that holds one of these as a test key. Each is the sha256sum of a DER
+# certificate. The first is that of Debian's "snakeoil" key, whose private half is public.
+set(VORLAN_FLAGGED_CERTIFICATE_1 282e8130b7070f107aaecc25d3992ca4440270860b09088792a5075fab0d13f8 CACHE STRING "A fingerprint")
+set(VORLAN_FLAGGED_CERTIFICATE_2 "" CACHE STRING "A fingerprint")

@@ -1,6 +1,4 @@
 // Stand-ins for what the pages call and others define. Delete each with the real definition.
-#include "boot/security/security.h"
-#include "gui/pages/dialogs/password_dialog.h"
 #include "gui/pages/questions/live_values.h"
 #include "gui/pages/screens/easy_page.h"
 #include "gui/pages/upper_layers.h"
@@ -18,9 +16,5 @@
 
 [[gnu::weak]] std::optional<uint8_t> CountSubItems(EFI_STRING_ID) { return std::nullopt; }
 [[gnu::weak]] std::optional<std::u16string> GetSubItemText(EFI_STRING_ID, uint8_t) { return std::nullopt; }
-
-// Security.
-[[gnu::weak]] std::optional<std::u16string> DescribeSecurityDrive(size_t) { return std::nullopt; }
-[[gnu::weak]] void OpenPasswordDialog(const CONTROL_RECORD&) {}
 
 // Update.

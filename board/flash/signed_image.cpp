@@ -2,9 +2,8 @@
 
 #include <bearssl/bearssl.h>
 
-#include <algorithm>
-
 #include "board/flash/public_key.h"
+#include "platform/crypto/sha256.h"
 #include "platform/protocols/flash_update.h"
 #include "platform/runtime/library_guard.h"
 
@@ -12,17 +11,6 @@ namespace Board {
 namespace {
 
 constexpr size_t SignatureSize = 64;
-
-std::array<uint8_t, br_sha256_SIZE> Sha256(ByteSpan Data) {
-  constexpr size_t SliceSize = 64 << 10;
-  br_sha256_context Context;
-  Guarded(br_sha256_init, &Context);
-  for (size_t At = 0; At < Data.size(); At += SliceSize)
-    Guarded(br_sha256_update, &Context, &Data[At], std::min(SliceSize, Data.size() - At));
-  std::array<uint8_t, br_sha256_SIZE> Digest;
-  Guarded(br_sha256_out, &Context, Digest.data());
-  return Digest;
-}
 
 bool IsSignatureOf(ByteSpan Signed, ByteSpan Signature) {
   const auto Digest = Sha256(Signed);

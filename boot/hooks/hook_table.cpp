@@ -12,6 +12,7 @@
 #include "boot/options/option_names.h"
 #include "boot/post/hot_keys.h"
 #include "boot/post/post_state.h"
+#include "boot/security/password_hash.h"
 #include "boot/security/security.h"
 #include "boot/setup/value_actions.h"
 #include "engine/hooks.h"
@@ -43,7 +44,7 @@ constexpr HOOK_TABLE gHookTable{
     .MapClickToAction = {MapClickToAction},
     .PrepareSetupPages = {ApplyPageVisibilityRules, ReplaceTextControlHandlers},
     .TextPostScreenShown = {SignalConsoleInReady},
-    .SetupStarted = {PrepareCsmSettings, InstallSetupServices},
+    .SetupStarted = {PrepareCsmSettings, InstallSetupServices, CheckSecureBootKeys},
     .Spare27 = NoEntries{},
 };
 

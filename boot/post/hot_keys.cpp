@@ -80,7 +80,7 @@ EFI_STATUS EFIAPI PollPostHotKeysService(bool* EnterSetup, uint32_t* Flow) {
   return IsHotKeyRequestPending() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
-void EFIAPI UnlockDrivesService() { UnlockPendingDrives(); }
+void EFIAPI UnlockDrivesService() { UnlockHddsAtPost(); }
 
 POST_HOT_KEY_SERVICE_PROTOCOL gHotKeyService{PollPostHotKeysService, StopPostHotKeyTimer, UnlockDrivesService};
 

@@ -1,4 +1,5 @@
-// What POST, the launch and the hook table need of the passwords, the drive security and the secure-boot checks.
+// What POST, the launch, the hook table and setup's lists need of the passwords, the drive security and the
+// secure-boot checks. docs/security.md describes the whole.
 #pragma once
 
 #include <optional>
@@ -15,23 +16,23 @@ struct InstalledPasswords {
 
 InstalledPasswords GetInstalledPasswords();
 
-/// Counts Attempts down. Undecided when they are used up.
+// Counts Attempts down. Undecided when they are used up.
 AccessLevel PromptSystemPassword(size_t& Attempts);
 void SetSystemAccess(AccessLevel Level);
-void EncodePassword(std::span<uint8_t> Password);
 
-/// Unlocks the drives that are there, and those that come later. True when it drew on the screen.
+// Unlocks the drives that are there, and those that come later. It puts the screen back itself, so this is false.
 bool StartHddSecurityCheck();
-/// Makes that drive the one that setup edits, and puts its security state into the cache.
-void SelectSecurityDrive(size_t Index);
-/// The same, and gives the text of the drive's row. Nothing when there is no such drive.
+// Asks for the passwords of the locked drives that have not been asked for yet.
+void UnlockHddsAtPost();
+// The text of the drive's row. Nothing when there is no such drive.
 std::optional<std::u16string> DescribeSecurityDrive(size_t Index);
-/// Asks for the passwords of the drives that are still locked.
-void UnlockPendingDrives();
-/// Keeps the operating system from changing the drives' passwords. Acts once in a boot.
+// Makes that drive the one that setup edits, and publishes its security state.
+void SelectSecurityDrive(size_t Index);
+// Keeps the operating system from changing the drives' passwords, and from finding them in memory.
 void FreezeHddSecurity();
-/// Makes the unlocked drives lock again at the coming reset.
+// Makes the unlocked drives lock again at the coming reset.
 void DisableSettingsPreservation();
 
+// These two bring what setup shows up to date.
 void CheckSecureBootKeys();
 void SyncTpmSetupValues();

@@ -11,6 +11,8 @@
 #include "board/pictures/pictures.h"
 #include "board/pointer/pointer.h"
 #include "board/sample_health/sample_health.h"
+#include "board/security/security.h"
+#include "board/simulated_drive/simulated_drive.h"
 #include "platform/uefi/event.h"
 #include "tests/host/machine.h"
 
@@ -21,6 +23,7 @@ namespace {
 constexpr ImageEntry Drivers[] = {
     Board::FormsEntry,        Board::ConsoleControlEntry, Board::KeyCodesEntry,
     Board::SampleHealthEntry, Board::PicturesEntry,       Board::PointerEntry,
+    Board::SecurityEntry, Board::SimulatedDriveEntry,
 };
 
 }  // namespace

@@ -31,9 +31,6 @@ struct ValueChange {
   ByteSpan Value;
 };
 struct PasswordChange {
-  uint32_t VariableIndex;
-  size_t Offset;
-  size_t Width;  // Of the stored field, in bytes.
   std::u16string_view Text;
 };
 }  // namespace TuiReport

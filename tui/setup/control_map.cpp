@@ -1,9 +1,7 @@
 #include "tui/setup/control_map.h"
 
-#include "engine/hooks.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/pool.h"
 #include "tui/controls/date_time.h"
 #include "tui/controls/numeric.h"
 #include "tui/controls/ordered_list.h"
@@ -49,18 +47,9 @@ void OnValueChanged(const CONTROL_RECORD& Control, const TuiReport::ValueChange&
   if (!EFI_ERROR(Status)) NoteEdit(Control);
 }
 
-// A drive keeps its own password, so nothing is cached for it even when the drive refuses.
-void OnPasswordChanged(const CONTROL_RECORD& Control, const TuiReport::PasswordChange& Change) {
-  if (SetHddPassword(Control, Change.Text) != EFI_UNSUPPORTED) return NoteEdit(Control);
-  Bytes Stored = TextToBytes(Change.Text, Change.Width);
-  if (!Change.Text.empty() && IsPasswordEncoded(Control)) InvokeEncodePasswordHook(Stored);
-  OnValueChanged(Control, {Change.VariableIndex, Change.Offset, Stored});
-  Wipe(Stored);
-}
-
 void OnControlReport(const CONTROL_RECORD& Control, const TUI_CALLBACK_DATA& Data) {
   if (const auto* Change = std::get_if<TuiReport::ValueChange>(&Data)) OnValueChanged(Control, *Change);
-  if (const auto* Change = std::get_if<TuiReport::PasswordChange>(&Data)) OnPasswordChanged(Control, *Change);
+  if (const auto* Change = std::get_if<TuiReport::PasswordChange>(&Data)) OnPasswordChanged(Control, Change->Text);
   if (!gTuiApplication) return;
   if (const auto* Link = std::get_if<TuiReport::PageLink>(&Data)) {
     gTuiApplication->OpenPage(Link->Page, Link->Page == Control.DestinationPage ? Control.TargetQuestionId : 0);

@@ -24,6 +24,5 @@ std::optional<uint16_t> GetAdjacentLegacyDevice(size_t QuestionOffset, bool Up);
 
 // The control of a password question. It reports a PasswordChange.
 std::unique_ptr<TuiControl> CreatePasswordControl();
-
-// Sets the password on the drive itself. EFI_UNSUPPORTED when the question is no drive's.
-EFI_STATUS SetHddPassword(const CONTROL_RECORD& Control, std::u16string_view Text);
+// Stores the password where the question keeps it, and tells the user when that fails.
+void OnPasswordChanged(const CONTROL_RECORD& Control, std::u16string_view Text);

@@ -1,0 +1,88 @@
+// The user's and the administrator's password, and the access level that typing one of them grants.
+#include "boot/security/password_hash.h"
+#include "boot/security/prompt_box.h"
+#include "boot/security/security.h"
+#include "engine/variables/cache.h"
+#include "platform/protocols/security/security_events.h"
+#include "platform/protocols/setup_stores.h"
+#include "platform/uefi/trace.h"
+#include "platform/uefi/variable.h"
+#include "resources/string_ids.h"
+#include "tui/screen/text_screen.h"
+
+namespace {
+
+constexpr size_t MaxPasswordLength = sizeof(PasswordStore::AdminPassword) / sizeof(char16_t);
+constexpr uint32_t PasswordPromptCode = 0x03051006;
+constexpr uint32_t InvalidPasswordCode = 0x03051001;
+
+constexpr NvramVariable SystemAccessVariable{SystemAccessStore::Name, SystemAccessStore::Guid,
+                                             VariableAccess::Volatile};
+
+// A record of another firmware version may be shorter or longer than ours; its passwords hold all the same.
+PasswordStore ReadPasswordVariable() {
+  Bytes Record = GetCachedVariable(VarIndex::Passwords);
+  if (Record.size() < SetupPasswordsSize) Record = ReadVariableFromStore(VarIndex::Passwords);
+  if (Record.size() < SetupPasswordsSize) return {};
+  Record.resize(sizeof(PasswordStore));
+  return *ReadAt<PasswordStore>(Record);
+}
+
+// Where nobody is the administrator, the user is.
+AccessLevel GetLevelOfPassword(std::u16string_view Text) {
+  const PasswordStore Store = ReadPasswordVariable();
+  if (VerifyPassword(Store.AdminPassword, Text)) return AccessLevel::Administrator;
+  if (!VerifyPassword(Store.UserPassword, Text)) return AccessLevel::Undecided;
+  return HoldsPassword(Store.AdminPassword) ? AccessLevel::User : AccessLevel::Administrator;
+}
+
+AccessLevel AskForPassword(size_t& Attempts) {
+  const size_t Width = GetPromptWidth(MaxPasswordLength, {Str::EnterPassword, Str::InvalidPassword});
+  const PromptPlace Place = DrawPromptBox(Str::EnterPassword, Width);
+  PasswordText Typed{MaxPasswordLength};
+  while (Attempts > 0) {
+    if (ReadPasswordText(Typed, Place) == EFI_ABORTED) continue;
+    if (const AccessLevel Level = GetLevelOfPassword(Typed.View()); Level != AccessLevel::Undecided) return Level;
+    if (--Attempts > 0) ShowPromptMessage(Width, Str::InvalidPassword, Place, PromptWait::ForEnter);
+  }
+
+  SignalNamedEvent(SecurityEvent::AttemptsUsedUp);
+  ReportStatusCode(EFI_ERROR_CODE | EFI_ERROR_MAJOR, InvalidPasswordCode);
+  ShowPromptMessage(Width, Str::InvalidPassword, Place);
+  return AccessLevel::Undecided;
+}
+
+}  // namespace
+
+InstalledPasswords GetInstalledPasswords() {
+  const PasswordStore Store = ReadPasswordVariable();
+  return {.User = HoldsPassword(Store.UserPassword), .Administrator = HoldsPassword(Store.AdminPassword)};
+}
+
+AccessLevel PromptSystemPassword(size_t& Attempts) {
+  SignalNamedEvent(SecurityEvent::PromptStarted);
+  ReportStatusCode(EFI_PROGRESS_CODE, PasswordPromptCode);
+  const PromptKeyboard OwnKeyboard;
+  SavedTextScreen Saved = SaveTextScreen();
+
+  const AccessLevel Level = AskForPassword(Attempts);
+  if (Level != AccessLevel::Undecided) {
+    ClearTextScreen();
+    SetSystemAccess(Level);
+    SignalNamedEvent(Level == AccessLevel::User ? SecurityEvent::UserAccepted : SecurityEvent::AdministratorAccepted);
+  }
+  SignalNamedEvent(SecurityEvent::PromptEnded);
+  // After a failure the machine stops, and the message is all that tells why.
+  if (Level != AccessLevel::Undecided) RestoreTextScreen(std::move(Saved));
+  return Level;
+}
+
+void SetSystemAccess(AccessLevel Level) {
+  gSystemAccessLevel = Level;
+  if (Level == AccessLevel::Undecided) return;
+  // The forms go by this variable. One that an operating system has planted, with other attributes, would refuse the
+  // write and stay.
+  SystemAccessVariable.Delete();
+  SystemAccessVariable.WriteValue(SystemAccessStore{.IsUser = Level == AccessLevel::User});
+  Trace("security: access level %d", Level);
+}
