@@ -3,4 +3,3 @@
 [[gnu::weak]] EFI_STATUS OpenInputPanel(INPUT_PANEL_MODE) { return EFI_UNSUPPORTED; }
 [[gnu::weak]] EFI_STATUS CloseInputPanel() { return EFI_SUCCESS; }
 [[gnu::weak]] bool IsInputPanelPressed() { return false; }
-[[gnu::weak]] bool WantsPasswordText(void*) { return false; }

@@ -10,6 +10,7 @@
 #include "engine/forms/opcodes.h"
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
+#include "engine/questions/conditions.h"
 #include "engine/state.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/commit.h"
@@ -93,6 +94,11 @@ bool DriverGivesDefault(const CONTROL_RECORD& Control) {
   return CallQuestionCallback(Control, EFI_BROWSER_ACTION_DEFAULT_STANDARD) != EFI_UNSUPPORTED;
 }
 
+// Loading defaults must not change for a user what the user cannot change by hand.
+bool IsWithheldFromUser(const CONTROL_RECORD& Control) {
+  return gSystemAccessLevel == AccessLevel::User && GetControlStatus(Control) != CONTROL_STATUS_ACTIVE;
+}
+
 void CopyAllDefaults(const VARIABLE_CACHE& Defaults) {
   const KeptLegacyGroup Kept;
   const ScopedValue DriversMayEdit{gBrowserCallbackAllowed, true};
@@ -100,7 +106,7 @@ void CopyAllDefaults(const VARIABLE_CACHE& Defaults) {
   for (size_t Page = 0; Page < gPageTable.size(); ++Page) {
     for (size_t Position = 0; Position < gPageTable[Page].Controls.size(); ++Position) {
       const CONTROL_RECORD Control = gPageTable[Page].Controls[Position];
-      if (!Control.Question || DriverGivesDefault(Control)) continue;
+      if (!Control.Question || IsWithheldFromUser(Control) || DriverGivesDefault(Control)) continue;
       if (!(Control.Flags & CONTROL_FLAG_DEFAULT_EXPRESSION)) CopyDefault(Control, Defaults);
     }
   }

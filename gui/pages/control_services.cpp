@@ -14,3 +14,8 @@ void ShowInputRangeError(void* UserData) {
 }
 
 void ShowLineLimitWarning() { ShowNotice(Str::WarningTitle, Str::LineLimitReached); }
+
+bool WantsPasswordText(void* UserData) {
+  const ITEM_TYPE* Type = static_cast<PAGE_NODE*>(UserData)->Item.Type;
+  return Type && Type->OnActivate;
+}

@@ -108,20 +108,22 @@ bool StartsInEasyMode() {
 EFI_STATUS RunGraphicalMainLoop() {
   const PostDialogRedirection Redirection;
   ShowBlankPage();
-  if (gPostStatus == PostStatus::BootMenu) {
+  // On a board that skips the boot password, the prompt at setup's entry may have let a user in.
+  const bool IsAdministrator = gSystemAccessLevel == AccessLevel::Administrator;
+  if (IsAdministrator && gPostStatus == PostStatus::BootMenu) {
     gEnterSetupRequest = false;
     ShowGraphicalBootMenu();
     gEnterSetupRequest = true;
   }
   gPostStatus = PostStatus::GraphicalSetup;
 
-  if (IsFlashBootMode()) {
+  if (IsAdministrator && IsFlashBootMode()) {
     OpenFlashUpdatePage();
   } else if (const EFI_STATUS Status = EnterAdvancedSetup(); EFI_ERROR(Status)) {
     Trace("setup: the forms could not be loaded: %r", Status);
     return Status;
   }
-  if (IsFlashUpdatePageRequested()) OpenFlashUpdatePage();
+  if (IsAdministrator && IsFlashUpdatePageRequested()) OpenFlashUpdatePage();
   CApplication::GetInstance().Run();
   return EFI_SUCCESS;
 }

@@ -94,10 +94,19 @@ class Expression:
         raise self._error(f"{ast.unparse(node)} is not a setting, an option of the setting, or a number")
 
     def _field(self, node: ast.expr) -> Field | None:
-        field = self._form_set.find_field(ast.unparse(node))
+        field = self._form_set.find_field(ast.unparse(node)) or self._byte_of_array(node)
         if field and field.size not in WIDTHS:
             raise self._error(f"{ast.unparse(node)} is not a number")
         return field
+
+    def _byte_of_array(self, node: ast.expr) -> Field | None:
+        match node:
+            case ast.Subscript(value=array, slice=ast.Constant(value=int(index))):
+                whole = self._form_set.find_field(ast.unparse(array))
+                if whole and index < whole.size:
+                    byte = Field(whole.store, f"{whole.name}[{index}]", whole.offset + index, 1)
+                    return whole.store.fields.setdefault(byte.name, byte)
+        return None
 
     def _constant(self, node: ast.expr, compared_with: Field | None) -> int | None:
         known = self._form_set.contracts.constants | (compared_with.choices if compared_with else {})

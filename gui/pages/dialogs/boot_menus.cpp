@@ -35,6 +35,7 @@ void ShowGraphicalBootMenu() {
 }
 
 void ShowGuiBootMenu() {
+  if (gSystemAccessLevel == AccessLevel::User) return;
   std::vector<std::u16string> Names;
   for (const size_t Index : ListOfferedEntries()) Names.push_back(*GetBootNowName(Index));
   if (Names.empty()) {
@@ -45,6 +46,7 @@ void ShowGuiBootMenu() {
 }
 
 void BootEntryFromSetup(size_t Index) {
-  if (!gPostFlags.StayInSetup) RunOutsideSetup([&] { BootNowByIndex(Index); });
+  const bool Allowed = !gPostFlags.StayInSetup && gSystemAccessLevel != AccessLevel::User;
+  if (Allowed) RunOutsideSetup([&] { BootNowByIndex(Index); });
   ShowCurrentPage();
 }

@@ -1,0 +1,266 @@
+"""Setup passwords, the simulated drive's passwords and the secure-boot page."""
+
+import hashlib
+import shutil
+import struct
+
+import pytest
+
+from harness import BS, NV, Machine
+from harness.booting import add_probe_option, next_launch
+from harness.setup import Setup
+from harness.update import RECOVERY_MODE, set_boot_mode
+
+PASSWORDS, PASSWORDS_GUID = "OrvikSTENSetup", "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+ITERATIONS = 10_000
+ASKED = "^security: waiting for a password"
+WAITING = "^post: waiting for hot keys"
+USER, ADMINISTRATOR = "zqguest", "xkboss"
+
+
+def stored_form(password: str, salt: bytes = b"NaClNaCl") -> bytes:
+    return salt + hashlib.pbkdf2_hmac("sha256", password.upper().encode("utf-16-le"), salt, ITERATIONS)
+
+
+def preset_passwords(machine: Machine, user: str, administrator: str) -> None:
+    record = b"".join(stored_form(password) if password else bytes(40) for password in (user, administrator))
+    machine.nvram.set(PASSWORDS, record + b"\2", PASSWORDS_GUID, NV | BS)
+
+
+def answer(machine: Machine, password: str) -> None:
+    machine.wait_for_trace(ASKED)
+    machine.type(password)
+    machine.press("enter")
+
+
+def answer_wrongly(machine: Machine, times: int) -> None:
+    for _ in range(times):
+        answer(machine, "no")
+        machine.wait_for_trace("^security: Invalid Password")
+        machine.press("enter")
+
+
+def enter_setup(machine: Machine, password: str | None = None) -> Setup:
+    """The password is the one that DEL asks for."""
+    machine.wait_for_trace(WAITING)
+    machine.press("del")
+    if password:
+        answer(machine, password)
+    setup = Setup(machine)
+    setup.wait_for("Advanced Mode")
+    return setup
+
+
+def fill_dialog(setup: Setup, *fields: str) -> None:
+    setup.wait_for("Confirm New Password")
+    setup.settle()
+    for text in fields:
+        setup.machine.type(text)
+        setup.machine.press("enter")
+    setup.wait_for_focus("Ok")
+    setup.machine.press("enter")
+    setup.wait_until_gone("Confirm New Password")
+
+
+def change_password(setup: Setup, row: str, *fields: str) -> None:
+    setup.machine.click(*setup.scroll_to(row).centre)
+    fill_dialog(setup, *fields)
+
+
+def confirm(setup: Setup, question: str) -> None:
+    setup.wait_for(question)
+    setup.machine.press("enter")
+    setup.wait_until_gone(question)
+
+
+def save_and_reset(setup: Setup) -> None:
+    setup.save_and_reset()
+    setup.machine.wait_for_trace("^board: boot phase")
+
+
+def assert_nowhere(machine: Machine, *passwords: str) -> None:
+    """The flash holds the change log, and also what was deleted from NVRAM."""
+    for place in (machine.nvram.path, machine.board.trace, machine.board.serial):
+        content = place.read_bytes().upper()
+        for password in passwords:
+            assert all(password.upper().encode(code) not in content for code in ("ascii", "utf-16-le")), place
+
+
+def assert_only_the_prompt_opened(machine: Machine) -> None:
+    machine.wait_for_trace(ASKED)
+    assert "screen:" not in machine.trace and "access level" not in machine.trace
+
+
+@pytest.fixture
+def patient(machine: Machine) -> Machine:
+    """Waits for a hot key however long that takes, and would then boot the probe."""
+    machine.settings["Timeout.Seconds"] = 0xFFFF
+    add_probe_option(machine, 1)
+    return machine
+
+
+def test_both_passwords_hold_after_loading_defaults(patient):
+    machine = patient
+    setup = enter_setup(machine.start())
+    setup.open("Main", "Security")
+    change_password(setup, "Administrator Password", ADMINISTRATOR, ADMINISTRATOR)
+    change_password(setup, "User Password", ADMINISTRATOR, ADMINISTRATOR)
+    setup.open("Exit", "Save Changes")
+    confirm(setup, "Save configuration?")
+    machine.wait_for_trace("^engine: saved")
+    record = machine.nvram.find(PASSWORDS)
+    user, administrator = record.data[:40], record.data[40:80]
+    assert user != administrator and record.attributes == NV | BS
+    assert all(field == stored_form(ADMINISTRATOR, field[:8]) for field in (user, administrator))
+
+    setup.open("Main", "Security")
+    change_password(setup, "User Password", ADMINISTRATOR, USER, USER)
+    machine.screenshot("page")
+    machine.press("f5")
+    confirm(setup, "Load Optimized Defaults?")
+    save_and_reset(setup)
+
+    answer_wrongly(machine, 3)
+    machine.wait_for_trace("^security: stopped")
+    machine.type(ADMINISTRATOR)
+    machine.press("enter")
+    machine.screenshot("stopped")
+    assert not machine.find_trace(f"{WAITING}|access level")
+
+    machine.stop()
+    machine.settings["Timeout.Seconds"] = 0xFFFF
+    answer(machine.start(), USER)
+    machine.wait_for_trace(WAITING)
+    machine.press("del")
+    assert machine.wait_for_trace("^(probe|setup): ")[1] == "probe"
+
+    machine.reset()
+    answer(machine, ADMINISTRATOR)
+    assert enter_setup(machine).value("Access Level") == "Administrator"
+    assert_nowhere(machine, USER, ADMINISTRATOR)
+
+
+def test_user_defaults_leave_the_password_alone_and_the_warning_clears_it(patient):
+    machine = patient
+    setup = enter_setup(machine.start())
+    setup.open("Exit", "Save as User Defaults")
+    confirm(setup, "Save configuration?")
+    setup.open("Main", "Security")
+    change_password(setup, "Administrator Password", ADMINISTRATOR, ADMINISTRATOR)
+    save_and_reset(setup)
+
+    setup = enter_setup(machine, ADMINISTRATOR.upper())
+    setup.open("Exit", "Restore User Defaults")
+    confirm(setup, "Restore User Defaults?")
+    save_and_reset(setup)
+
+    setup = enter_setup(machine, ADMINISTRATOR)
+    setup.open("Main", "Security")
+    change_password(setup, "Administrator Password", "no", "", "")
+    confirm(setup, "Invalid Current Password. Retry?")
+    machine.screenshot("dialog")
+    fill_dialog(setup, ADMINISTRATOR, "", "")
+    confirm(setup, "Clear Old Password. Continue?")
+    save_and_reset(setup)
+    enter_setup(machine)
+    assert not machine.find_trace(ASKED)
+
+
+def test_a_locked_drive_opens_to_its_master_password_and_is_frozen_before_the_launch(machine):
+    machine.settings["Timeout.Seconds"] = 0xFFFF
+    add_probe_option(machine, 1, "return")
+    drive_page = ("Main", "Security", "HDD0:Simulated Drive")
+    setup = enter_setup(machine.start())
+    setup.open(*drive_page)
+    change_password(setup, "Set Master Password", ADMINISTRATOR, ADMINISTRATOR)
+    change_password(setup, "Set User Password", USER, USER)
+    setup.wait_for_value("User Password Status", "Installed")
+    setup.save_and_reset()
+    machine.wait_for_trace("^drive: set features accepted")
+
+    answer_wrongly(machine, 3)
+    machine.wait_for_trace("^security: Enter Master password:")
+    machine.screenshot("master")
+    answer(machine, ADMINISTRATOR.upper())
+    machine.wait_for_trace("^drive: master unlock accepted")
+    setup = enter_setup(machine)
+    setup.open(*drive_page)
+    assert setup.value("Locked") == "No"
+    change_password(setup, "Set Master Password", ADMINISTRATOR, "", "")
+    setup.wait_for_value("User Password Status", "Not Installed")
+
+    # The loader returns, so setup comes back, and finds the drive frozen.
+    setup.open("Exit", "Discard Changes & Exit")
+    setup.wait_for("Quit without saving?")
+    machine.press("enter")
+    machine.wait_for_trace("^drive: freeze accepted")
+    assert next_launch(machine) == (1, "return")
+    machine.wait_for_trace("^setup: entering")
+    machine.wait_for_trace("^screen: .*Access Level")
+    setup.open(*drive_page)
+    change_password(setup, "Set User Password", USER, USER)
+    setup.wait_for("The drive refused the change")
+    machine.screenshot("refused")
+    assert_nowhere(machine, USER, ADMINISTRATOR)
+
+
+@pytest.mark.parametrize("way", ["del", "f8", "OsIndications", "EnterPlioUpdate", "SendForm", "recovery", "no-boot"])
+def test_every_way_in_ends_at_the_prompt(machine, way):
+    preset_passwords(machine, "", ADMINISTRATOR)
+    machine.settings["Timeout.Seconds"] = 0xFFFF if way in ("del", "f8") else 0
+    # An attempt to boot must not be what leads to the prompt, except where that is the way.
+    add_probe_option(machine, 1, "return" if way == "no-boot" else "")
+    match way:
+        case "OsIndications":
+            machine.nvram.set(way, struct.pack("<Q", 1))
+        case "EnterPlioUpdate":
+            machine.nvram.set(way, b"\1", "96569704-FCF8-4D11-9972-95C0E1FF65B7")
+        case "SendForm":
+            machine.add_driver("form_sender")
+        case "recovery":
+            set_boot_mode(machine, RECOVERY_MODE)
+        case "del":  # on a keyboard that comes late
+            machine.qemu_options += ["-machine", "i8042=off"]
+    machine.start()
+    if way == "del":
+        machine.wait_for_trace(WAITING)
+        machine.qmp.execute("device_add", driver="usb-kbd", bus="xhci.0")
+        machine.press_until(way, "^post: setup requested")
+    if way == "f8":
+        machine.wait_for_trace(WAITING)
+        machine.press(way)
+    assert_only_the_prompt_opened(machine)
+
+
+def test_a_user_whom_a_driver_brings_into_setup_cannot_change_what_is_restricted(patient):
+    machine = patient
+    preset_passwords(machine, USER, ADMINISTRATOR)
+    machine.add_driver("form_sender")
+    answer(machine.start(), USER)
+    setup = Setup(machine)
+    assert setup.value("Access Level") == "User"
+    setup.open("Main", "Security")
+    for row in ("Administrator Password", "User Password", "HDD0:Simulated Drive", "Secure Boot"):
+        machine.click(*setup.scroll_to(row).centre)
+    machine.press("enter")
+    setup.settle()
+    machine.screenshot("restricted")
+    assert setup.find("Setup Passwords") and "Confirm New Password" not in machine.trace
+
+
+@pytest.mark.parametrize(
+    "store, state, mode, key",
+    [
+        ("OVMF_VARS_4M.fd", "Disabled", "Setup Mode", "Not Installed"),
+        ("OVMF_VARS_4M.ms.fd", "Enabled", "User Mode", "Installed"),
+        ("OVMF_VARS_4M.snakeoil.fd", "Enabled", "User Mode", "Test Key"),
+    ],
+)
+def test_the_secure_boot_page_shows_the_true_state(machine, store, state, mode, key):
+    shutil.copyfile(f"/usr/share/OVMF/{store}", machine.nvram.path)
+    machine.settings["Timeout.Seconds"] = 0xFFFF
+    setup = enter_setup(machine.start())
+    setup.open("Main", "Security", "Secure Boot")
+    machine.screenshot("page")
+    rows = ("Secure Boot State", "System Mode", "Platform Key (PK)", "Authorized Signatures (db)", "(dbt)")
+    assert [setup.value(row) for row in rows] == [state, mode, key, key, "Not Installed"]

@@ -1,0 +1,179 @@
+// The stored form of the setup passwords, and when POST asks for them.
+#include "boot/post/boot_flow.h"
+#include "boot/security/security.h"
+#include "boot/setup/setup_entry.h"
+#include "platform/crypto/sha256.h"
+#include "platform/protocols/boot/platform_post_state.h"
+#include "platform/protocols/boot/post_display_override.h"
+#include "platform/protocols/security/security_events.h"
+#include "platform/uefi/trace.h"
+#include "tests/support/board.h"
+#include "tests/unit/security/security_test.h"
+
+namespace {
+
+constexpr NvramVariable AccessVariable{SystemAccessStore::Name, SystemAccessStore::Guid};
+constexpr std::string_view Asked = "security: waiting for a password";
+
+Bytes Encoded(std::u16string_view Text) {
+  Bytes Field = TextToBytes(Text, sizeof(PasswordStore::UserPassword));
+  EncodePassword(Field);
+  return Field;
+}
+
+void StartPostWith(std::u16string_view User, std::u16string_view Administrator) {
+  StartDriver();
+  InstallPasswords(User, Administrator);
+  Cpu().Start(Host::AnnounceConsoles);
+}
+
+void SkipBootPassword() {
+  static PLATFORM_POST_STATE_PROTOCOL State{.SkipBootPassword = 1, .Reserved = {}, .ForceBootPassword = 0};
+  InstallOnNewHandle(State);
+}
+
+TEST(PasswordHash, IsThePublishedFunction) {
+  using namespace std::string_view_literals;
+  const Sha256Digest Digest = Pbkdf2Sha256(ElementBytes("password"sv), ElementBytes("salt"sv), 4096);
+  EXPECT_EQ(ByteReader{Digest}.U32Be(), 0xC5E478D5);
+  EXPECT_EQ(ByteReader{ByteSpan{Digest}.last(4)}.U32Be(), 0xAA98134A);
+}
+
+TEST(PasswordHash, IsSaltedWithOrWithoutARandomSourceAndIgnoresCase) {
+  for (const bool HasRandom : {true, false}) {
+    Host::Chipset().HasRandom = HasRandom;
+    const Bytes First = Encoded(u"Twenty characters..!");
+    gBS->Stall(1);
+    EXPECT_NE(Encoded(u"Twenty characters..!"), First);
+    EXPECT_NE(First.front(), 0);
+    EXPECT_TRUE(VerifyPassword(First, u"tWENTY CHARACTERS..!"));
+    EXPECT_FALSE(VerifyPassword(First, u"Twenty characters.."));
+    EXPECT_FALSE(VerifyPassword(First, TextFromBytes(First)));
+  }
+  EXPECT_EQ(Encoded(u""), Bytes(40));
+  EXPECT_FALSE(VerifyPassword(Bytes(40), u""));
+}
+
+TEST(PasswordRecord, HoldsAtAnySizeThatHasBothFields) {
+  StartDriver();
+  InstallPasswords(u"", u"boss");
+  const Bytes Whole = *PasswordVariable.Read();
+  for (const size_t Size : {79, 80, 81, 200}) {
+    Bytes Record = Whole;
+    Record.resize(Size);
+    WriteVariableToStore(VarIndex::Passwords, Record);
+    EXPECT_EQ(GetInstalledPasswords().Administrator, Size >= 80) << Size;
+    EXPECT_FALSE(GetInstalledPasswords().User);
+  }
+}
+
+struct Login {
+  const char16_t *User, *Administrator, *Keys;
+  AccessLevel Level;
+};
+class BootPrompt : public testing::TestWithParam<Login> {};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BootPrompt,
+    testing::Values(Login{u"guest", u"boss", u"GUEST\r", AccessLevel::User},
+                    Login{u"guest", u"BOSS", u"\r\rno\r\rbosx\bs\r", AccessLevel::Administrator},
+                    Login{u"guest", u"", u"guest\r", AccessLevel::Administrator},
+                    Login{u"same", u"same", u"same\r", AccessLevel::Administrator},
+                    Login{u"12345678901234567890", u"boss", u"123456789012345678901\r", AccessLevel::User}));
+
+TEST_P(BootPrompt, GrantsTheLevelOfThePassword) {
+  const auto& [User, Administrator, Keys, Level] = GetParam();
+  AccessVariable.WriteValue<uint8_t>(Level != AccessLevel::User);  // Planted by an operating system.
+  const int& Accepted =
+      CountEvents(Level == AccessLevel::User ? SecurityEvent::UserAccepted : SecurityEvent::AdministratorAccepted);
+  StartPostWith(User, Administrator);
+  Keyboard().Type(Keys);
+  ASSERT_TRUE(Cpu().RunToEnd()) << Console().Text();
+  EXPECT_EQ(gSystemAccessLevel, Level);
+  EXPECT_EQ(AccessVariable.ReadValue<uint8_t>(), Level == AccessLevel::User);
+  EXPECT_EQ(Accepted, 1);
+  EXPECT_FALSE(Console().Shows("Enter Password"));
+}
+
+TEST(BootPassword, ThreeWrongTriesStopTheMachineAndEscapeIsNoTry) {
+  StartPostWith(u"guest", u"boss");
+  Keyboard().Type(u"one\r\rtwo\r\rabc");
+  EXPECT_ON_CONSOLE("***");
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_FALSE(Console().Shows("*"));
+  EXPECT_FALSE(Host::Log().Contains("stopped"));
+
+  Keyboard().Type(u"three\rguest\r");
+  EXPECT_FALSE(Cpu().RunToEnd(1s));
+  EXPECT_ON_CONSOLE("Invalid Password");
+  EXPECT_TRUE(WasReported(EFI_ERROR_CODE | EFI_ERROR_MAJOR, 0x03051001));
+  EXPECT_EQ(gSystemAccessLevel, AccessLevel::Undecided);
+}
+
+TEST(BootPassword, NothingBootsWhileThereIsNoKeyboard) {
+  StartDriver();
+  InstallPasswords(u"guest", u"");
+  AddLoaderOption(1);
+  auto* const Input = std::exchange(gST->ConIn, nullptr);
+  const EFI_HANDLE InputHandle = std::exchange(gST->ConsoleInHandle, nullptr);
+  Host::AnnounceConsoles();
+  StartFlow();
+  Cpu().RunFor(2s);
+  EXPECT_THAT(gLaunches, IsEmpty());
+
+  gST->ConIn = Input;
+  gST->ConsoleInHandle = InputHandle;
+  Keyboard().Type(u"guest\r");
+  EXPECT_TRUE(Cpu().RunUntil([] { return !gLaunches.empty(); }));
+}
+
+TEST(BootPassword, AUserGetsNeitherSetupNorTheBootMenuEvenWhenNothingBoots) {
+  AddLoaderOption(1);
+  StartPostWith(u"guest", u"boss");
+  Keyboard().Type(u"guest\r");
+  StartFlow(5);
+  Keyboard().Press(SCAN_F8);
+  Keyboard().Press(SCAN_DELETE);
+  EXPECT_TRUE(Cpu().RunUntil([] { return gLaunches.size() > 2; }));
+  EXPECT_TRUE(Host::Log().Contains("boot menu requested"));
+  EXPECT_FALSE(Host::Log().Contains("setup: entering"));
+}
+
+TEST(BootPassword, ABoardMaySkipItButThenAFastBootIsRefusedAndSetupAsks) {
+  SkipBootPassword();
+  StartPostWith(u"guest", u"boss");
+  ASSERT_TRUE(Cpu().RunToEnd());
+  StoreBootFlow(BootFlow::HandOver);
+  const auto& Result = StartFlow();
+  ASSERT_TRUE(Cpu().RunToEnd());
+  EXPECT_EQ(Result, EFI_UNSUPPORTED);
+  EXPECT_FALSE(Host::Log().Contains(Asked));
+
+  Cpu().Start(PrepareSetupEntry);
+  Keyboard().Type(u"guest\r");
+  EXPECT_EQ(gSystemAccessLevel, AccessLevel::User);
+}
+
+TEST(BootPassword, AnOperatingSystemCanInsistOnIt) {
+  SkipBootPassword();
+  NvramVariable{u"CheckUserPSW", "EF08280A-BC68-491B-AB3B-592562DAE583"_guid}.WriteValue<uint8_t>(1);
+  StartPostWith(u"guest", u"");
+  EXPECT_TRUE(RunUntilTrace(Asked));
+}
+
+TEST(BootPassword, ADisplayOverrideAsksInOurPlace) {
+  StartDriver();
+  InstallPasswords(u"", u"boss");
+  static POST_DISPLAY_OVERRIDE_PROTOCOL Override{};
+  Override.Initialize = Service<[](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; }>;
+  Override.ShareVariable = Service<[](SharedPostVariable, size_t, void*, void*) { return EFI_SUCCESS; }>;
+  Override.PromptPassword = Service<[](PasswordPromptKind Kind, size_t* Attempts, size_t*) -> uint32_t {
+    return Kind == PasswordPromptKind::SetupEntry && *Attempts == 3 ? 2 : 0;
+  }>;
+  InstallOnNewHandle(Override);
+  Cpu().Start(PrepareSetupEntry);
+  ASSERT_TRUE(Cpu().RunToEnd());
+  EXPECT_EQ(gSystemAccessLevel, AccessLevel::Administrator);
+  EXPECT_FALSE(Host::Log().Contains(Asked));
+}
+
+}  // namespace
