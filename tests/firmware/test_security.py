@@ -13,6 +13,7 @@ from harness.update import RECOVERY_MODE, set_boot_mode
 
 PASSWORDS, PASSWORDS_GUID = "OrvikSTENSetup", "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
 ITERATIONS = 10_000
+SEARCHABLE_MEMORY_MIB = 256
 ASKED = "^security: waiting for a password"
 WAITING = "^post: waiting for hot keys"
 USER, ADMINISTRATOR = "zqguest", "xkboss"
@@ -80,10 +81,14 @@ def save_and_reset(setup: Setup) -> None:
 
 def assert_nowhere(machine: Machine, *passwords: str) -> None:
     """The flash holds the change log, and also what was deleted from NVRAM."""
-    for place in (machine.nvram.path, machine.board.trace, machine.board.serial):
+    memory = machine.folder / "memory.bin"
+    machine.qmp.execute("pmemsave", val=0, size=machine.board.memory_mib << 20, filename=str(memory))
+    for place in (machine.nvram.path, machine.board.trace, machine.board.serial, memory):
         content = place.read_bytes().upper()
         for password in passwords:
-            assert all(password.upper().encode(code) not in content for code in ("ascii", "utf-16-le")), place
+            found = any(password.upper().encode(code) in content for code in ("ascii", "utf-16-le"))
+            assert not found, f"{password} is in {place}"
+    memory.unlink()
 
 
 def assert_only_the_prompt_opened(machine: Machine) -> None:
@@ -95,6 +100,7 @@ def assert_only_the_prompt_opened(machine: Machine) -> None:
 def patient(machine: Machine) -> Machine:
     """Waits for a hot key however long that takes, and would then boot the probe."""
     machine.settings["Timeout.Seconds"] = 0xFFFF
+    machine.board.memory_mib = SEARCHABLE_MEMORY_MIB
     add_probe_option(machine, 1)
     return machine
 
@@ -113,7 +119,7 @@ def test_both_passwords_hold_after_loading_defaults(patient):
     assert user != administrator and record.attributes == NV | BS
     assert all(field == stored_form(ADMINISTRATOR, field[:8]) for field in (user, administrator))
 
-    setup.open("Main", "Security")
+    setup.tab("Main")  # it is still on the Security page
     change_password(setup, "User Password", ADMINISTRATOR, USER, USER)
     machine.screenshot("page")
     machine.press("f5")
@@ -168,6 +174,7 @@ def test_user_defaults_leave_the_password_alone_and_the_warning_clears_it(patien
 
 def test_a_locked_drive_opens_to_its_master_password_and_is_frozen_before_the_launch(machine):
     machine.settings["Timeout.Seconds"] = 0xFFFF
+    machine.board.memory_mib = SEARCHABLE_MEMORY_MIB
     add_probe_option(machine, 1, "return")
     drive_page = ("Main", "Security", "HDD0:Simulated Drive")
     setup = enter_setup(machine.start())
@@ -242,7 +249,6 @@ def test_a_user_whom_a_driver_brings_into_setup_cannot_change_what_is_restricted
     setup.open("Main", "Security")
     for row in ("Administrator Password", "User Password", "HDD0:Simulated Drive", "Secure Boot"):
         machine.click(*setup.scroll_to(row).centre)
-    machine.press("enter")
     setup.settle()
     machine.screenshot("restricted")
     assert setup.find("Setup Passwords") and "Confirm New Password" not in machine.trace

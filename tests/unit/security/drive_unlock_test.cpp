@@ -38,7 +38,7 @@ struct FakeDrive : HDD_SECURITY_PROTOCOL {
   }
 
   void Arrive() {
-    Cpu().Start([this] { gBS->InstallProtocolInterface(&Handle, &HddMarker::Arrival, EFI_NATIVE_INTERFACE, nullptr); });
+    StartUpToPrompt([this] { gBS->InstallProtocolInterface(&Handle, &HddMarker::Arrival, EFI_NATIVE_INTERFACE, nullptr); });
   }
 
   EFI_HANDLE Handle;

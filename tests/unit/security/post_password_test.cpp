@@ -24,7 +24,7 @@ Bytes Encoded(std::u16string_view Text) {
 void StartPostWith(std::u16string_view User, std::u16string_view Administrator) {
   StartDriver();
   InstallPasswords(User, Administrator);
-  Cpu().Start(Host::AnnounceConsoles);
+  StartUpToPrompt(Host::AnnounceConsoles);
 }
 
 void SkipBootPassword() {
@@ -148,7 +148,7 @@ TEST(BootPassword, ABoardMaySkipItButThenAFastBootIsRefusedAndSetupAsks) {
   EXPECT_EQ(Result, EFI_UNSUPPORTED);
   EXPECT_FALSE(Host::Log().Contains(Asked));
 
-  Cpu().Start(PrepareSetupEntry);
+  StartUpToPrompt(PrepareSetupEntry);
   Keyboard().Type(u"guest\r");
   EXPECT_EQ(gSystemAccessLevel, AccessLevel::User);
 }
@@ -170,7 +170,7 @@ TEST(BootPassword, ADisplayOverrideAsksInOurPlace) {
     return Kind == PasswordPromptKind::SetupEntry && *Attempts == 3 ? 2 : 0;
   }>;
   InstallOnNewHandle(Override);
-  Cpu().Start(PrepareSetupEntry);
+  StartUpToPrompt(PrepareSetupEntry);
   ASSERT_TRUE(Cpu().RunToEnd());
   EXPECT_EQ(gSystemAccessLevel, AccessLevel::Administrator);
   EXPECT_FALSE(Host::Log().Contains(Asked));

@@ -26,3 +26,9 @@ inline void InstallPasswords(std::u16string_view User, std::u16string_view Admin
 inline bool WasReported(uint32_t Type, uint32_t Value) {
   return std::ranges::count(Host::Log().Codes, Host::StatusCode{Type, Value}) > 0;
 }
+
+// Runs the code as far as its prompt. A key that came earlier would be dropped.
+inline void StartUpToPrompt(std::function<void()> Code) {
+  Cpu().Start(std::move(Code));
+  Cpu().RunFor(100ms);
+}

@@ -149,7 +149,7 @@ TEST_F(PasswordDialog, NoTypedPasswordIsInMemoryAtTheLaunch) {
   ASSERT_TRUE(SaveSetupChanges(nullptr));
   LeaveGraphicalSetup();
 
-  Cpu().Start([] {
+  StartUpToPrompt([] {
     size_t Attempts = 1;
     ASSERT_EQ(PromptSystemPassword(Attempts), AccessLevel::Administrator);
     LaunchBootOption(1);
@@ -173,7 +173,7 @@ TEST_F(PasswordDialog, AUserCannotChangeWhatIsRestrictedEvenByLoadingDefaults) {
   OpenTab("Tool");
   EXPECT_TRUE(IsRowGrayed("Firmware Update"));
   OpenTab("Boot");
-  for (const char* Row : {"Boot Option #1", "Loader 2"}) EXPECT_TRUE(IsRowGrayed(Row)) << Row;
+  for (const char* Row : {"Boot Option #1", "Loader 2 (64MB) "}) EXPECT_TRUE(IsRowGrayed(Row)) << Row;
 
   const Bytes Order = GetCachedVariable(VarIndex::BootOrder);
   gStdDefaultsCache[VarIndex::BootOrder] = {2, 0, 1, 0};
@@ -195,7 +195,7 @@ class PasswordControl : public testing::Test {
       for (const CONTROL_RECORD& Control : Page.Controls) {
         if (!Control.Is(IfrOp::Password) || Control.VariableIndex != Variable || GetQuestionOffset(Control) != Offset)
           continue;
-        Cpu().Start([&Control] {
+        StartUpToPrompt([&Control] {
           TUI_ACTION Enter = TUI_ACTION::ForKey(SCAN_NULL, u'\r');
           CreateSetupControl(Control)->HandleAction(Enter);
         });
