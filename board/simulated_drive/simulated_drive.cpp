@@ -45,7 +45,8 @@ EFI_STATUS Answer(std::string_view Command, bool Accepted) {
 bool WritePassword(HddPasswordKind Kind, const Sha256Digest& Digest) {
   Platter Changed = gPlatter;
   Changed[Kind] = Digest;
-  if ((gStatus & (HddStatus::Locked | HddStatus::Frozen)) || EFI_ERROR(PlatterVariable.WriteValue(Changed))) return false;
+  if ((gStatus & (HddStatus::Locked | HddStatus::Frozen)) || EFI_ERROR(PlatterVariable.WriteValue(Changed)))
+    return false;
   gPlatter = Changed;
   gStatus = gPlatter.Has(HddPasswordKind::User) ? gStatus | HddStatus::Enabled : gStatus & ~HddStatus::Enabled;
   return true;
@@ -103,8 +104,8 @@ AHCI_BUS_PROTOCOL gBus{1, &gDevice, SendNonDataCommand};
 Bytes MakeDrivePath() {
   constexpr uint32_t PciRootBridge[] = {0x0A0341D0, 0};  // PNP0A03, the first
   constexpr uint8_t SataController[] = {2, 0x1F};        // function, device
-  const Bytes Controller =
-      JoinDevicePaths(MakeDevicePath(PathKind::Acpi, AsBytes(PciRootBridge)), MakeDevicePath(PathKind::Pci, SataController));
+  const Bytes Controller = JoinDevicePaths(MakeDevicePath(PathKind::Acpi, AsBytes(PciRootBridge)),
+                                           MakeDevicePath(PathKind::Pci, SataController));
   return JoinDevicePaths(Controller, MakeDevicePath(PathKind::MessagingVendor, AsBytes(DriveGuid)));
 }
 
@@ -118,7 +119,8 @@ void EFIAPI PowerOn(EFI_EVENT Connected, void*) {
   gPath = MakeDrivePath();
   EFI_HANDLE Drive = nullptr;
   gBS->InstallMultipleProtocolInterfaces(&Drive, &EFI_DEVICE_PATH_PROTOCOL::Guid, gPath.data(),
-                                         &HDD_SECURITY_PROTOCOL::Guid, &gSecurity, &AHCI_BUS_PROTOCOL::Guid, &gBus, nullptr);
+                                         &HDD_SECURITY_PROTOCOL::Guid, &gSecurity, &AHCI_BUS_PROTOCOL::Guid, &gBus,
+                                         nullptr);
   gBS->InstallProtocolInterface(&Drive, &HddMarker::Arrival, EFI_NATIVE_INTERFACE, nullptr);
 }
 

@@ -53,7 +53,8 @@ bool IsBehindPci(EFI_HANDLE Device) {
 std::optional<HDD_RECORD> MakeHddRecord(EFI_HANDLE Handle, size_t Number) {
   HDD_RECORD Drive{.Controller = Handle, .Security = HandleProtocol<HDD_SECURITY_PROTOCOL>(Handle)};
   if (!Drive.Security || !IsBehindPci(Handle)) return std::nullopt;
-  if (Drive.Security->BusKind == HddBusKind::Ata && !HandleProtocol<EFI_DISK_INFO_PROTOCOL>(Handle)) return std::nullopt;
+  if (Drive.Security->BusKind == HddBusKind::Ata && !HandleProtocol<EFI_DISK_INFO_PROTOCOL>(Handle))
+    return std::nullopt;
   const auto Status = Drive.ReadStatus();
   if (!Status) return std::nullopt;
   Drive.Locked = *Status & HddStatus::Locked;
@@ -154,7 +155,8 @@ void DisableSettingsPreservation() {
   for (const EFI_HANDLE Controller : LocateHandles<AHCI_BUS_PROTOCOL>()) {
     auto* Bus = HandleProtocol<AHCI_BUS_PROTOCOL>(Controller);
     for (size_t Device = 0; Device < Bus->DeviceCount; ++Device) {
-      if (IsUnlockedByPassword(Bus->Devices[Device])) Bus->SendNonDataCommand(Bus, Device, &AtaDisableSettingsPreservation);
+      if (IsUnlockedByPassword(Bus->Devices[Device]))
+        Bus->SendNonDataCommand(Bus, Device, &AtaDisableSettingsPreservation);
     }
   }
 }

@@ -7,7 +7,7 @@
 #include "platform/uefi/base.h"
 
 // Some 0.2 s on the emulated board. Stored passwords do not survive a change of it.
-constexpr uint32_t PasswordHashIterations = 10'000;
+constexpr uint32_t PasswordHashIterations = 60'000;
 
 // The entry of HOOK_ENCODE_PASSWORD: turns a zero-padded text into its stored form, in place.
 void EncodePassword(std::span<uint8_t> Field);

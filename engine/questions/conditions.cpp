@@ -1,5 +1,6 @@
 #include "engine/questions/conditions.h"
 
+#include "engine/forms/form_sets.h"
 #include "engine/messages.h"
 #include "engine/questions/expression.h"
 #include "engine/questions/values.h"
@@ -58,6 +59,13 @@ CONTROL_STATUS GetAccessStatus(uint32_t Access) {
   return Access == CONTROL_FLAG_ACCESS_GRAYED_FOR_USER ? CONTROL_STATUS_GRAYED_OUT : CONTROL_STATUS_ACTIVE;
 }
 
+// Other drivers' forms know nothing of access levels. A user gets to work them only when their driver presents them.
+bool IsClosedToUser(const CONTROL_RECORD& Control) {
+  if (gSystemAccessLevel != AccessLevel::User || gSendFormRequest) return false;
+  const FORMSET_RECORD* FormSet = FindFormSet(Control.HiiHandle);
+  return FormSet && FormSet->Counted;
+}
+
 // Only Read yields a value to keep; the others work through the Set operators inside them.
 void RunValueExpressions(const CONTROL_RECORD& Control) {
   for (const ConstOpcode Opcode : ScopeOf(Control.Question)) {
@@ -88,7 +96,8 @@ CONTROL_STATUS GetControlStatus(const CONTROL_RECORD& Control) {
   if ((Control.Flags & CONTROL_FLAG_VALUE_EXPRESSION) && Control.Question) RunValueExpressions(Control);
   if (const uint32_t Access = Control.Flags & CONTROL_FLAG_ACCESS_MASK) return GetAccessStatus(Access);
   if (Control.Type == CONTROL_TYPE_RULE) return CONTROL_STATUS_SUPPRESSED;  // There is nothing to show.
-  return GetConditionStatus(Control, Control.Condition, Control.Question);
+  const CONTROL_STATUS Status = GetConditionStatus(Control, Control.Condition, Control.Question);
+  return Status == CONTROL_STATUS_ACTIVE && IsClosedToUser(Control) ? CONTROL_STATUS_GRAYED_OUT : Status;
 }
 
 CONTROL_STATUS GetOptionConditionStatus(const CONTROL_RECORD& Control, ConstOpcode Condition, ConstOpcode Option) {

@@ -12,7 +12,7 @@ from harness.setup import Setup
 from harness.update import RECOVERY_MODE, set_boot_mode
 
 PASSWORDS, PASSWORDS_GUID = "OrvikSTENSetup", "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
-ITERATIONS = 10_000
+ITERATIONS = 60_000
 SEARCHABLE_MEMORY_MIB = 256
 ASKED = "^security: waiting for a password"
 WAITING = "^post: waiting for hot keys"

@@ -21,9 +21,8 @@ namespace {
 
 // The drivers that need no device beyond those of the host.
 constexpr ImageEntry Drivers[] = {
-    Board::FormsEntry,        Board::ConsoleControlEntry, Board::KeyCodesEntry,
-    Board::SampleHealthEntry, Board::PicturesEntry,       Board::PointerEntry,
-    Board::SecurityEntry, Board::SimulatedDriveEntry,
+    Board::FormsEntry,    Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::SampleHealthEntry,
+    Board::PicturesEntry, Board::PointerEntry,        Board::SecurityEntry, Board::SimulatedDriveEntry,
 };
 
 }  // namespace

@@ -77,16 +77,12 @@ void ClearPassword() { ShowResult(Store({})); }
 void ShowResult(PASSWORD_RESULT Result) {
   using enum PASSWORD_RESULT;
   switch (Result) {
-    case Stored:
-      ShowCurrentPage();
-      return RefreshAfterChange();
+    case Stored: ShowCurrentPage(); return RefreshAfterChange();
     case ClearRequested:
       return ShowConfirmBox(Str::WarningTitle, Str::ClearPasswordQuestion, {ClearPassword, ShowPasswordDialog});
     case Invalid: return ShowConfirmBox(Str::ErrorTitle, Str::InvalidPassword, {ShowPasswordDialog});
     case WrongCurrent: return ShowConfirmBox(Str::ErrorTitle, Str::WrongCurrentPassword, {ShowPasswordDialog});
-    case Refused:
-      RefreshAfterChange();
-      return ShowNotice(Str::ErrorTitle, GetPasswordRefusalMessage(gEntry->Question));
+    case Refused: RefreshAfterChange(); return ShowNotice(Str::ErrorTitle, GetPasswordRefusalMessage(gEntry->Question));
   }
 }
 
@@ -105,7 +101,9 @@ void PasswordDialogCancel() {
 constexpr ITEM_TYPE ItemPasswordDialog{.OnCancel = PasswordDialogCancel, .OnKey = [](PAGE_NODE&, ControlEvent&) {}};
 
 constexpr ITEM_TYPE ItemPasswordField{
-    .GetValue = [](PAGE_NODE& Field) -> ControlValue { return std::u16string(gEntry->TextOf(Field).Length(), StandIn); },
+    .GetValue = [](PAGE_NODE& Field) -> ControlValue {
+      return std::u16string(gEntry->TextOf(Field).Length(), StandIn);
+    },
     .GetFormat = [](PAGE_NODE& Field) -> ControlFormat {
       return LENGTH_RANGE{.MaxLength = static_cast<uint16_t>(gEntry->TextOf(Field).MaxLength())};
     },

@@ -15,7 +15,8 @@ void EFIAPI SendAllForms(EFI_EVENT Signalled, void*) {
   size_t Size = sizeof Handles;
   Database->ListPackageLists(Database, EFI_HII_PACKAGE_FORMS, nullptr, &Size, Handles.data());
   Trace("sender: sending");
-  Trace("sender: %r", Browser->SendForm(Browser, Handles.data(), Size / sizeof Handles[0], nullptr, 0, nullptr, nullptr));
+  Trace("sender: %r",
+        Browser->SendForm(Browser, Handles.data(), Size / sizeof Handles[0], nullptr, 0, nullptr, nullptr));
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ struct FakeDrive : HDD_SECURITY_PROTOCOL {
   }
 
   void Arrive() {
-    StartUpToPrompt([this] { gBS->InstallProtocolInterface(&Handle, &HddMarker::Arrival, EFI_NATIVE_INTERFACE, nullptr); });
+    StartUpToPrompt(
+        [this] { gBS->InstallProtocolInterface(&Handle, &HddMarker::Arrival, EFI_NATIVE_INTERFACE, nullptr); });
   }
 
   EFI_HANDLE Handle;
@@ -125,8 +126,11 @@ TEST(Drives, EachIsAskedForOnceAndNoneAfterTheFreeze) {
 TEST(Drives, OnlyUnlockedOnesWithAPasswordAreToldToForgetThatAtTheReset) {
   using enum AhciDeviceKind;
   constexpr uint16_t Enabled = HddStatus::Enabled;
-  const AHCI_DEVICE Devices[] = {{false, Ata, Enabled}, {true, Atapi, Enabled}, {true, Ata, HddStatus::Supported},
-                                 {true, Ata, Enabled},  {true, Ata, Enabled | HddStatus::Locked}};
+  const AHCI_DEVICE Devices[] = {{false, Ata, Enabled},
+                                 {true, Atapi, Enabled},
+                                 {true, Ata, HddStatus::Supported},
+                                 {true, Ata, Enabled},
+                                 {true, Ata, Enabled | HddStatus::Locked}};
   static std::vector<std::pair<size_t, ATA_COMMAND>> Sent;
   AHCI_BUS_PROTOCOL Bus{std::size(Devices), Devices,
                         Service<[](AHCI_BUS_PROTOCOL*, size_t Device, const ATA_COMMAND* Command) {

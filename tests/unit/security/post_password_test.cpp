@@ -72,13 +72,13 @@ struct Login {
   AccessLevel Level;
 };
 class BootPrompt : public testing::TestWithParam<Login> {};
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BootPrompt,
-    testing::Values(Login{u"guest", u"boss", u"GUEST\r", AccessLevel::User},
-                    Login{u"guest", u"BOSS", u"\r\rno\r\rbosx\bs\r", AccessLevel::Administrator},
-                    Login{u"guest", u"", u"guest\r", AccessLevel::Administrator},
-                    Login{u"same", u"same", u"same\r", AccessLevel::Administrator},
-                    Login{u"12345678901234567890", u"boss", u"123456789012345678901\r", AccessLevel::User}));
+INSTANTIATE_TEST_SUITE_P(Cases, BootPrompt,
+                         testing::Values(Login{u"guest", u"boss", u"GUEST\r", AccessLevel::User},
+                                         Login{u"guest", u"BOSS", u"\r\rno\r\rbosx\bs\r", AccessLevel::Administrator},
+                                         Login{u"guest", u"", u"guest\r", AccessLevel::Administrator},
+                                         Login{u"same", u"same", u"same\r", AccessLevel::Administrator},
+                                         Login{u"12345678901234567890", u"boss", u"123456789012345678901\r",
+                                               AccessLevel::User}));
 
 TEST_P(BootPrompt, GrantsTheLevelOfThePassword) {
   const auto& [User, Administrator, Keys, Level] = GetParam();

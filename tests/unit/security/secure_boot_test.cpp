@@ -76,7 +76,9 @@ TEST_F(PlatformState, KeysAreComparedWithTheirDefaults) {
 
   // A mode that is gone reads as 0, and a malformed key leaves all as it was.
   const NvramVariable States{u"SecureVarPresent", MainFormSetGuid};
-  const auto Cached = [](const char16_t* Name) { return GetCachedValue<uint8_t>(*FindVariable(Name, EFI_GLOBAL_VARIABLE)); };
+  const auto Cached = [](const char16_t* Name) {
+    return GetCachedValue<uint8_t>(*FindVariable(Name, EFI_GLOBAL_VARIABLE));
+  };
   Global(u"SecureBoot").Delete();
   Global(u"SetupMode").WriteValue<uint8_t>(1);
   CheckSecureBootKeys();

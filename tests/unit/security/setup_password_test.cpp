@@ -4,13 +4,17 @@
 #include "boot/options/boot_options.h"
 #include "boot/security/drives.h"
 #include "boot/security/security.h"
+#include "boot/setup/setup_entry.h"
 #include "boot/setup/value_actions.h"
 #include "engine/forms/opcodes.h"
+#include "engine/front_end.h"
 #include "engine/state.h"
+#include "engine/strings/languages.h"
 #include "platform/uefi/event.h"
 #include "tests/support/board.h"
 #include "tests/support/loaded_setup.h"
 #include "tests/support/setup.h"
+#include "tests/support/workbench.h"
 #include "tests/unit/security/memory_search.h"
 #include "tests/unit/security/security_test.h"
 #include "tui/setup/control_map.h"
@@ -162,6 +166,8 @@ TEST_F(PasswordDialog, NoTypedPasswordIsInMemoryAtTheLaunch) {
 
 TEST_F(PasswordDialog, AUserCannotChangeWhatIsRestrictedEvenByLoadingDefaults) {
   for (const uint16_t Number : {1, 2}) AddLoaderOption(Number);
+  Workbench::Driver OtherDriver;
+  OtherDriver.Publish();
   InstallPasswords(u"guest", u"boss");
   SetSystemAccess(AccessLevel::User);
   OpenSecurityPage();
@@ -170,6 +176,10 @@ TEST_F(PasswordDialog, AUserCannotChangeWhatIsRestrictedEvenByLoadingDefaults) {
   }
   ClickText("Administrator Password");
   EXPECT_FALSE(Shows("Create New Password"));
+  OpenTab("Advanced");
+  EXPECT_TRUE(IsRowGrayed("Workbench"));
+  OpenPageByIndex(FindPageByFormSetGuid(Workbench::FormSetGuid)->PageIndex);  // As a search would.
+  EXPECT_TRUE(IsRowGrayed("Lamp"));
   OpenTab("Tool");
   EXPECT_TRUE(IsRowGrayed("Firmware Update"));
   OpenTab("Boot");
@@ -179,6 +189,21 @@ TEST_F(PasswordDialog, AUserCannotChangeWhatIsRestrictedEvenByLoadingDefaults) {
   gStdDefaultsCache[VarIndex::BootOrder] = {2, 0, 1, 0};
   ApplyDefaultValues(gStdDefaultsCache, nullptr);
   EXPECT_EQ(GetCachedVariable(VarIndex::BootOrder), Order);
+  LeaveGraphicalSetup();
+  OtherDriver.Withdraw();
+}
+
+TEST_F(PasswordDialog, AUserPasswordAtSetupsEntryOpensNoBootMenu) {
+  AddLoaderOption(1);
+  InstallPasswords(u"guest", u"boss");
+  BuildLanguageTable();
+  DiscoverBootOptions();
+  gPostStatus = PostStatus::BootMenu;
+  StartUpToPrompt(EnterSetup);
+  Keyboard().Type(u"guest\r");
+  SettleSetup();
+  EXPECT_FALSE(Shows("Loader 1"));
+  EXPECT_EQ(RowValue("Access Level"), "User");
 }
 
 class PasswordControl : public testing::Test {
