@@ -14,3 +14,7 @@ set(VORLAN_INPUT_LOCK_PASSWORD VorlanFlash CACHE STRING "Locks the console's inp
 # certificate. The first is that of Debian's "snakeoil" key, whose private half is public.
 set(VORLAN_FLAGGED_CERTIFICATE_1 282e8130b7070f107aaecc25d3992ca4440270860b09088792a5075fab0d13f8 CACHE STRING "A fingerprint")
 set(VORLAN_FLAGGED_CERTIFICATE_2 "" CACHE STRING "A fingerprint")
+
+set(VORLAN_UPDATE_HOST update.vorlan.test CACHE STRING "The server of internet updates")
+set(VORLAN_ALTERNATE_UPDATE_HOST mirror.vorlan.test CACHE STRING "The one that the variable FTMActiveFlag can choose instead")
+set(VORLAN_RESOLVER 192.0.2.53 CACHE STRING "A public name server: used with DHCP, and when the link's own stays silent")

@@ -3,7 +3,7 @@
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/trace.h"
+#include "platform/uefi/system/status_text.h"
 
 namespace Board {
 namespace {
@@ -33,6 +33,8 @@ EFI_STATUS EFIAPI OnStatusCode(uint32_t Type, uint32_t Value, uint32_t, const EF
   if (Data && Data->Type == TRACE_LINE_DATA_GUID) {
     Write({reinterpret_cast<const char*>(Data) + Data->HeaderSize, Data->Size});
     Write("\n");
+  } else if (const char* Text = StatusCodeText(Data)) {
+    Write(Text);
   } else if (Kind == EFI_ERROR_CODE) {
     WriteCode("status: error ", Value);
   } else if (Kind == EFI_PROGRESS_CODE && (Value & StatusSourceMask) == BootServiceDriverSource) {

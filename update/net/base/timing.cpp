@@ -1,0 +1,21 @@
+#include "update/net/base/timing.h"
+
+#include "platform/hardware/hardware.h"
+
+EFI_STATUS PollUntil(const std::function<bool()>& Condition, uint64_t Limit, const std::function<void()>& Poll) {
+  if (Condition()) return EFI_SUCCESS;
+  const Event Guard = Event::Timer(TimerRelative, Limit);
+  if (!Guard) return EFI_OUT_OF_RESOURCES;
+  for (;; Hardware::Pause()) {
+    if (Poll) Poll();
+    if (Condition()) return EFI_SUCCESS;
+    if (Guard.Fired()) return EFI_TIMEOUT;
+  }
+}
+
+uint32_t NetTimeValue() {
+  EFI_TIME Now{};
+  gRT->GetTime(&Now, nullptr);
+  const uint32_t Mixed = ~uint32_t{Now.Hour} << 24 | uint32_t{Now.Day} << 16 | uint32_t{Now.Minute} << 8 | Now.Second;
+  return Mixed ^ uint32_t{Now.Year} << 7 ^ Now.Nanosecond;
+}

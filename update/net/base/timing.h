@@ -1,0 +1,46 @@
+// The client's waits, each of which has a limit, and its source of changing numbers.
+#pragma once
+
+#include <functional>
+
+#include "platform/uefi/event.h"
+#include "platform/uefi/net/link.h"
+
+inline constexpr uint64_t NetGuardTime = TimerSeconds(10);
+
+// Calls Poll, if there is one, until the condition holds. EFI_TIMEOUT when the limit comes first.
+EFI_STATUS PollUntil(const std::function<bool()>& Condition, uint64_t Limit, const std::function<void()>& Poll = {});
+
+// Learns when a network driver has finished a request.
+class Completion {
+ public:
+  Completion() : mEvent{Event::OnSignal(SetFlagOnEvent, &mDone)} {}
+  Completion(const Completion&) = delete;
+
+  // Readies a token for a new request. If there was no event to be had, the driver refuses the token.
+  template <typename TokenType>
+  TokenType* Arm(TokenType& Token) {
+    mDone = false;
+    mToken = &Token;
+    Token.Event = mEvent.Get();
+    Token.Status = EFI_NOT_READY;
+    return &Token;
+  }
+
+  bool IsDone() const { return mDone; }
+
+  // The request's result, or EFI_TIMEOUT; then the driver still holds the token.
+  template <typename Protocol>
+  EFI_STATUS Await(Protocol* Driver, uint64_t Limit = NetGuardTime) {
+    const EFI_STATUS Waited = PollUntil([this] { return mDone; }, Limit, [=] { Driver->Poll(Driver); });
+    return EFI_ERROR(Waited) ? Waited : mToken->Status;
+  }
+
+ private:
+  bool mDone = false;
+  Event mEvent;
+  const EFI_COMPLETION_TOKEN* mToken = nullptr;
+};
+
+// Mixed from the real-time clock, for DNS identifiers and PPP magic numbers. It may stay the same for a second.
+uint32_t NetTimeValue();

@@ -1,0 +1,45 @@
+// Logging in by PAP (RFC 1334) or by CHAP with MD5 (RFC 1994). We never ask the peer to do the same.
+#pragma once
+
+#include "platform/uefi/net/ipv4.h"
+#include "platform/uefi/pool.h"
+#include "update/net/ppp/lcp.h"
+
+// What the user's provider needs to know. Every copy wipes its password when it goes.
+struct PPPOE_CONFIG {
+  static constexpr size_t MaxLoginLength = 40;
+
+  char Login_Name[MaxLoginLength + 1]{};
+  char Login_Password[MaxLoginLength + 1]{};
+  EFI_IPv4_ADDRESS RequestDns1{};
+  EFI_IPv4_ADDRESS RequestDns2{};
+
+  ~PPPOE_CONFIG() { WipeMemory(Login_Password, sizeof(Login_Password)); }
+};
+
+class Authentication {
+ public:
+  enum class Outcome { Pending, Accepted, Refused };
+
+  Authentication(PppCarrier& Carrier, const PPPOE_CONFIG& Config) : mCarrier{Carrier}, mConfig{Config} {}
+
+  void Begin(PppAuthKind Kind);
+  void PPP_PAP_Interpret(const LCP_PACKET& Packet);
+  void PPP_CHAP_Interpret(const LCP_PACKET& Packet);
+  // A peer that stays silent has refused.
+  void Tick();
+
+  Outcome Result() const { return mOutcome; }
+
+ private:
+  void PapSendAuthenticate();
+  void ChapSendResponse(const LCP_PACKET& Challenge);
+  void Conclude(PppAuthKind Kind, const LCP_PACKET& Answer, Outcome Verdict);
+
+  PppCarrier& mCarrier;
+  PPPOE_CONFIG mConfig;
+  PppAuthKind mKind = PppAuthKind::None;
+  Outcome mOutcome = Outcome::Pending;
+  std::optional<uint8_t> mAwaitedIdentifier;
+  unsigned mTicks = 0;
+};

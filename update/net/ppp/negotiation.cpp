@@ -1,0 +1,112 @@
+#include "update/net/ppp/negotiation.h"
+
+#include <algorithm>
+
+#include "update/net/base/debug.h"
+
+namespace {
+
+using enum PppState;
+
+constexpr unsigned ResendTicks = 3 * PppTicksPerSecond;
+constexpr unsigned MaxResends = 10;
+
+}  // namespace
+
+void Negotiation::Send(ControlCode Code, uint8_t Identifier, ByteSpan Data) {
+  mCarrier.SendPacket(mProtocol, static_cast<uint8_t>(Code), Identifier, Data);
+}
+
+void Negotiation::SendConfigureRequest() {
+  NetDebugPrint(mProtocol == PppProtocol::Lcp ? "LCP Send Config Req\n" : "NCP_IP_Send_Config_Req\n");
+  mRequestIdentifier = ++gPppIdentifier;
+  mTicksSinceRequest = 0;
+  Send(ControlCode::ConfigureRequest, *mRequestIdentifier, RequestedOptions());
+}
+
+// The peer's acknowledgement of an earlier request no longer counts. Ours of its request does, until the link opened.
+void Negotiation::RequestAgain() {
+  if (mState != AckSent) mState = RequestSent;
+  SendConfigureRequest();
+}
+
+void Negotiation::GiveUp() {
+  if (IsOpen()) Send(ControlCode::TerminateRequest, ++gPppIdentifier, {});
+  mState = IsOpen() ? Stopping : Stopped;
+}
+
+void Negotiation::Tick() {
+  if (!IsRunning() || IsOpen() || !mRequestIdentifier || ++mTicksSinceRequest < ResendTicks) return;
+  if (++mResends > MaxResends) return GiveUp();
+  RequestAgain();
+}
+
+void Negotiation::Interpret(const LCP_PACKET& Packet) {
+  if (mState < Stopping) return;
+  switch (ControlCode{Packet.Code}) {
+    case ControlCode::ConfigureRequest:
+    case ControlCode::ConfigureAck:
+    case ControlCode::ConfigureNak:
+    case ControlCode::ConfigureReject: return InterpretConfigure(Packet);
+    case ControlCode::TerminateRequest: return OnTerminateRequest(Packet);
+    case ControlCode::TerminateAck: return OnTerminateAck();
+    default: return InterpretOther(Packet);
+  }
+}
+
+void Negotiation::InterpretConfigure(const LCP_PACKET& Packet) {
+  const auto Options = ParsePppOptions(Packet.Data);
+  if (!IsRunning() || !Options || !std::ranges::all_of(*Options, [this](auto& Option) { return HasProperSize(Option); })) return;
+
+  const ControlCode Code{Packet.Code};
+  if (Code == ControlCode::ConfigureRequest) return OnRequest(Packet, *Options);
+  if (Packet.Identifier != mRequestIdentifier) return;
+  if (Code == ControlCode::ConfigureAck) return OnAck();
+  if (Code == ControlCode::ConfigureNak) {
+    AdoptNak(*Options, Packet.Identifier);
+  } else if (!DropRejected(*Options)) {
+    return GiveUp();
+  }
+  RequestAgain();
+}
+
+void Negotiation::OnRequest(const LCP_PACKET& Packet, const PppOptions& Options) {
+  if (IsOpen()) RequestAgain();
+  auto [Naks, Rejects] = CheckRequest(Options);
+  if (!Naks.Size() && !Rejects.Size()) {
+    Send(ControlCode::ConfigureAck, Packet.Identifier, Packet.Data);
+    mState = mState == AckReceived ? Opened : AckSent;
+    return;
+  }
+  if (Naks.Size()) {
+    Send(ControlCode::ConfigureNak, Packet.Identifier, Naks.Span());
+  } else {
+    Send(ControlCode::ConfigureReject, Packet.Identifier, Rejects.Span());
+  }
+  if (mState == AckSent) mState = RequestSent;
+}
+
+void Negotiation::OnAck() {
+  if (mState == RequestSent) {
+    mState = AckReceived;
+  } else if (mState == AckSent) {
+    mState = Opened;
+  } else {
+    RequestAgain();
+  }
+}
+
+void Negotiation::OnTerminateRequest(const LCP_PACKET& Packet) {
+  Send(ControlCode::TerminateAck, Packet.Identifier, Packet.Data);
+  mState = mState == Stopping ? Starting : IsOpen() ? Stopping : RequestSent;
+}
+
+void Negotiation::OnTerminateAck() {
+  if (mState == Stopping) {
+    mState = Stopped;
+  } else if (mState == AckReceived) {
+    mState = RequestSent;
+  } else if (IsOpen()) {
+    RequestAgain();
+  }
+}
