@@ -39,6 +39,10 @@ def wrap(code: bytes, identity: Identity, flash_driver: bytes, key: Path) -> byt
     return _CAPSULE_HEADER.pack(_CAPSULE_GUID, header_size, 0, header_size + size, header_size) + signed + keys.sign(key, signed)
 
 
+def is_capsule(content: bytes) -> bool:
+    return content.startswith(_CAPSULE_GUID)
+
+
 def identity_of(capsule: bytes) -> Identity:
     return Identity.parse(capsule[_CAPSULE_HEADER.size + _IMAGE_HEADER.size :])
 

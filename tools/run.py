@@ -10,6 +10,7 @@ from pathlib import Path
 
 from tools.common import ToolError, run_tool
 from tools.fat import MIB, FatImage
+from tools.local_network import LocalNetwork
 from tools.qemu import QEMU, Board
 
 BUILT = Path("build/firmware")
@@ -55,6 +56,16 @@ def prepare_board(fresh: bool, own_disk: Path | None) -> Board:
     return board
 
 
+def _serve(site: Path) -> str:
+    """Starts servers that last as long as this process, and returns the backend that reaches them."""
+    if not site.is_dir():
+        raise ToolError(site, "there is no such folder; tools.update_site makes one")
+    network = LocalNetwork(KEPT)
+    network.start_name_server()
+    network.start_web_server(site)
+    return f"tap,fd={network.cable}"
+
+
 def _can_open_window() -> bool:
     if not (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")):
         return False
@@ -83,11 +94,14 @@ def main() -> None:
     parser.add_argument("--fresh", action="store_true", help="start with a new flash, NVRAM, disk and USB drive")
     parser.add_argument("--disk", type=Path, metavar="IMAGE", help="attach this raw or .qcow2 image as the disk")
     parser.add_argument("--network", metavar="BACKEND", help="a QEMU -netdev backend in place of the closed one")
+    parser.add_argument("--serve", type=Path, metavar="SITE", help="plug into a network with this update site on it")
     options = parser.parse_args()
 
     callers_folder = os.environ.get("VORLAN_CALLER_DIR", "")  # ./dev has changed to the repository's root
     board = prepare_board(options.fresh, options.disk and Path(callers_folder, options.disk))
     board.network = options.network or board.network
+    if options.serve:
+        board.network = _serve(Path(callers_folder, options.serve))
     command = [*board.command(), "-name", "Vorlan Setup", *_display_options()]
     print(f"Press DEL at the logo for setup. The trace is in {board.trace}; Ctrl+C here switches off.", flush=True)
     os.execvp(QEMU, command)

@@ -10,7 +10,7 @@
 
 #include "platform/uefi/hii.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/trace.h"
+#include "platform/uefi/system/status_text.h"
 #include "tests/host/core/services.h"
 
 namespace Host {
@@ -28,6 +28,9 @@ EFI_STATUS EFIAPI OnStatusCode(uint32_t Type, uint32_t Value, uint32_t, const EF
     const std::string Line{reinterpret_cast<const char*>(Data) + Data->HeaderSize, Data->Size};
     if (Printing) std::fprintf(stderr, "%s\n", Line.c_str());
     if (Log().Recording) Log().Lines.push_back(Line);
+  } else if (const char* Text = StatusCodeText(Data)) {
+    if (Printing) std::fputs(Text, stderr);
+    if (Log().Recording) Log().Lines.push_back(Text);
   } else if (Log().Recording) {
     Log().Codes.push_back({Type, Value});
   }

@@ -55,6 +55,7 @@ class Machine:
         )
         self.launcher: list[str] = []  # goes before QEMU's command line, say to enter a network namespace
         self.qemu_options: list[str] = []
+        self.qemu_files: list[int] = []  # open files that QEMU inherits
         self.qmp: Qmp | None = None
         self._packed = image.Manifest.read(build.MANIFEST)
         self._process: subprocess.Popen | None = None
@@ -102,7 +103,7 @@ class Machine:
         qemu = [*self.board.command(), "-display", "none", "-no-shutdown", *control, *self.qemu_options]
         with theirs:
             command = [*self.launcher, "setpriv", "--pdeathsig", "KILL", *qemu]
-            self._process = subprocess.Popen(command, stdin=subprocess.DEVNULL, pass_fds=[theirs.fileno()])
+            self._process = subprocess.Popen(command, stdin=subprocess.DEVNULL, pass_fds=[theirs.fileno(), *self.qemu_files])
         ours.settimeout(PATIENCE_SECONDS)
         self.qmp = Qmp(ours)
         return self

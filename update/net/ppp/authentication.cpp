@@ -1,6 +1,6 @@
 #include "update/net/ppp/authentication.h"
 
-#include <bearssl_hash.h>
+#include <bearssl/bearssl_hash.h>
 
 #include <algorithm>
 

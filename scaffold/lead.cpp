@@ -1,1 +1,0 @@
-[[gnu::weak]] void OpenInternetUpdatePage() {}

@@ -1,0 +1,306 @@
+#include "update/pages/internet_dialog.h"
+
+#include <algorithm>
+
+#include "engine/strings/strings.h"
+#include "gui/pages/dialogs/dialog.h"
+#include "gui/pages/dialogs/progress_box.h"
+#include "gui/pages/model/node_widgets.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/styles.h"
+#include "gui/toolkit/loop/application.h"
+#include "platform/uefi/event.h"
+#include "resources/image_ids.h"
+#include "resources/string_ids.h"
+#include "update/net/base/text.h"
+#include "update/net/ppp/authentication.h"
+#include "update/net/server_connection.h"
+#include "update/pages/choice_cards.h"
+#include "update/pages/flash_page.h"
+#include "update/pages/network_stack.h"
+#include "update/pages/update_sequence.h"
+
+namespace {
+
+using enum LAYOUT_TYPE;
+
+enum : NodeId { TitleLabel = 1, PromptLabel, StatusLine, DetailLabel, FirstFocus };
+
+// The fixed addresses, in the order of their rows.
+enum AddressRow : size_t { StationRow, MaskRow, GatewayRow, DnsRow, AddressRowCount };
+constexpr EFI_STRING_ID AddressCaptions[AddressRowCount] = {Str::IpAddress, Str::SubnetMask, Str::DefaultGateway, Str::PrimaryDnsServer};
+constexpr size_t OctetsPerAddress = sizeof(EFI_IPv4_ADDRESS);
+
+NodeRef gInternetPageTree;
+std::u16string gPppoeAccount;
+std::u16string gPppoePassword;
+std::array<EFI_IPv4_ADDRESS, AddressRowCount> gFixedAddressOctets;
+std::unique_ptr<ServerConnection> gConnection;  // It outlasts the dialog.
+IDX_DATA gOfferedRelease;
+
+void OnDhcpButton(PAGE_NODE& Card);
+void OnPppoeButton(PAGE_NODE& Card);
+void OnFixedIpButton(PAGE_NODE& Card);
+void ShowTypeStep();
+void OnPppoeOkButton();
+void OnFixedIpOkButton();
+void OnDownloadOkButton();
+
+// Fields
+
+template <std::u16string& Text>
+constexpr ITEM_TYPE ItemLoginField{
+    .GetValue = [](PAGE_NODE&) -> ControlValue { return Text; },
+    .GetFormat = [](PAGE_NODE&) -> ControlFormat { return LENGTH_RANGE{.MaxLength = PPPOE_CONFIG::MaxLoginLength}; },
+    .OnActivate =
+        [](PAGE_NODE&, const ControlValue& Typed) {
+          Wipe(Text);
+          Text = Typed.Text();
+        },
+};
+
+uint8_t& OctetOf(const PAGE_NODE& Field) { return gFixedAddressOctets[Field.Item.Tag / OctetsPerAddress][Field.Item.Tag % OctetsPerAddress]; }
+
+void StoreOctet(PAGE_NODE& Field, const ControlValue& Typed) {
+  constexpr uint8_t LastUnicastNetwork = 223;
+  const bool NamesNetwork = Field.Item.Tag % OctetsPerAddress == 0 && Field.Item.Tag / OctetsPerAddress != MaskRow;
+  OctetOf(Field) = static_cast<uint8_t>(std::min<uint64_t>(Typed.Number(), NamesNetwork ? LastUnicastNetwork : UINT8_MAX));
+  Field.Raise(DIRTY_TEXT);
+  UpdateNodeWidgets(&Field);
+}
+
+// It takes any three digits, and lowers what is too large.
+constexpr ITEM_TYPE ItemOctetField{
+    .GetValue = [](PAGE_NODE& Field) -> ControlValue { return OctetOf(Field); },
+    .GetFormat = [](PAGE_NODE&) -> ControlFormat { return NUMERIC_RANGE{.Maximum = 999, .Step = 1}; },
+    .OnActivate = StoreOctet,
+};
+
+// Steps
+
+constexpr int32_t Left = 200;
+constexpr int32_t Width = 624;
+constexpr int32_t FieldLeft = 456;
+constexpr int32_t ButtonTop = 520;
+constexpr LAYOUT_BOX FirstButton{558, ButtonTop};
+constexpr LAYOUT_BOX LastButton{697, ButtonTop};
+
+// clang-format off
+constexpr LAYOUT_ROW CommonRows[] = {
+    {.Id = TitleLabel, .Layout = Label, .Box = {Left, 239, Width}, .Look = Styles::DialogTitle},
+    {.Id = PromptLabel, .Layout = Label, .Box = {Left, 283, Width}, .Look = Styles::Body, .Style = {Prop::TextColour(Theme::SoftText)}},
+    {.Layout = Separator, .Box = {Left, 312, Width}, .Look = Styles::DialogSeparator},
+    {.Id = StatusLine, .Layout = Label, .Box = {Left, ButtonTop + 8, 344}, .Look = Styles::Body, .Style = {Prop::TextColour(Theme::Accent)}},
+};
+
+constexpr LAYOUT_ROW TypeRows[] = {
+    {.Id = FirstFocus, .Layout = Button, .Box = {197, 344, 204, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::LinkDhcp)}, .Text = Str::Dhcp, .Handler = OnDhcpButton},
+    {.Layout = Button, .Box = {410, 344, 204, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::LinkPppoe)}, .Text = Str::Pppoe, .Handler = OnPppoeButton},
+    {.Layout = Button, .Box = {623, 344, 204, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::LinkFixed)}, .Text = Str::FixedIp, .Handler = OnFixedIpButton},
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Handler = ProceedWithChoice},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
+};
+
+constexpr LAYOUT_ROW PppoeRows[] = {
+    {.Layout = Label, .Box = {Left, 374, 248}, .Look = Styles::Body, .Text = Str::PppoeAccount},
+    {.Id = FirstFocus, .Layout = EditBox, .Box = {FieldLeft, 368, 371}, .Look = Styles::Field, .ValueType = VALUE_TEXT,
+     .Type = &ItemLoginField<gPppoeAccount>},
+    {.Layout = Label, .Box = {Left, 422, 248}, .Look = Styles::Body, .Text = Str::PppoePassword},
+    {.Layout = EditBox, .Box = {FieldLeft, 416, 371}, .Look = Styles::Field, .ValueType = VALUE_PASSWORD,
+     .Type = &ItemLoginField<gPppoePassword>},
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnPppoeOkButton},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
+};
+
+constexpr LAYOUT_ROW FixedIpButtons[] = {
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnFixedIpOkButton},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
+};
+
+constexpr LAYOUT_ROW DownloadRows[] = {
+    {.Layout = ImageItem, .Box = {Left, 368, 64, 64}, .Style = {Prop::Image(Img::UpdateFromInternet)}},
+    {.Id = DetailLabel, .Layout = Label, .Box = {Left + 88, 360, Width - 88}, .Look = Styles::Heading},
+    {.Layout = Label, .Box = {Left + 88, 400, Width - 88}, .Look = Styles::Body, .Text = Str::ConfirmDownload},
+    {.Id = FirstFocus, .Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnDownloadOkButton},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
+};
+
+constexpr LAYOUT_ROW ResultRows[] = {
+    {.Id = TitleLabel, .Layout = Label, .Box = {Left, 239, Width}, .Look = Styles::DialogTitle},
+    {.Layout = Separator, .Box = {Left, 284, Width}, .Look = Styles::DialogSeparator},
+    {.Id = DetailLabel, .Layout = Label, .Box = {Left, 320, Width}, .Look = Styles::Body},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = CloseDialog},
+};
+// clang-format on
+
+PAGE_NODE* Find(NodeId Id) { return FindNodeById(gInternetPageTree, Id); }
+
+// Replaces the step that is shown.
+void BuildInternetStep(EFI_STRING_ID Title, EFI_STRING_ID Prompt, std::span<const LAYOUT_ROW> Rows) {
+  ClearChoice();
+  AppendLayoutRows(BuildDialog(gInternetPageTree, {}, CommonRows), Rows);
+  Find(TitleLabel)->SetText(Title);
+  Find(PromptLabel)->SetText(Prompt);
+}
+
+void ShowInternetStep() { ShowPage(gInternetPageTree, Find(FirstFocus)); }
+
+// The work that follows takes no input, so the screen is painted here.
+void ShowStatus(EFI_STRING_ID Text) {
+  Find(StatusLine)->SetText(Text);
+  UpdateNodeWidgets(gInternetPageTree);
+  CApplication::GetInstance().UpdateScreen();
+}
+
+void ShowTypeStep() {
+  Wipe(gPppoePassword);
+  BuildInternetStep(Str::NetworkTitle, Str::SelectConnectionType, TypeRows);
+  ShowInternetStep();
+}
+
+void ShowPppoeStep() {
+  BuildInternetStep(Str::Pppoe, Str::EnterPppoeLogin, PppoeRows);
+  ShowInternetStep();
+}
+
+void AppendAddressRow(PAGE_NODE& Step, size_t Row) {
+  constexpr int32_t FieldWidth = 80, FieldPitch = 97;
+  const auto Top = static_cast<int32_t>(336 + 42 * Row);
+  AppendLayoutRow(Step, {.Layout = Label, .Box = {Left, Top + 6, 248}, .Look = Styles::Body, .Text = AddressCaptions[Row]});
+  for (size_t Octet = 0; Octet < OctetsPerAddress; ++Octet) {
+    const auto X = static_cast<int32_t>(FieldLeft + FieldPitch * Octet);
+    if (Octet > 0) AppendLayoutRow(Step, {.Layout = Label, .Box = {X - 11, Top + 6, 8}, .Look = Styles::Body, .Text = Str::OctetSeparator});
+    AppendLayoutRow(Step, {.Layout = EditBox, .Box = {X, Top, FieldWidth}, .Look = Styles::Field, .Style = {Prop::AutoCommit()},
+                           .ValueType = VALUE_U16, .Type = &ItemOctetField, .Tag = Row * OctetsPerAddress + Octet});
+  }
+}
+
+void ShowFixedIpStep() {
+  BuildInternetStep(Str::FixedIp, Str::EnterAddresses, {});
+  for (size_t Row = 0; Row < AddressRowCount; ++Row) AppendAddressRow(*gInternetPageTree, Row);
+  AppendLayoutRows(*gInternetPageTree, FixedIpButtons);
+  ShowPage(gInternetPageTree, FindNode(gInternetPageTree, [](PAGE_NODE& Node) { return Node.Is(ItemOctetField); }));
+}
+
+void ShowInternetUpdateResult(EFI_STRING_ID Title, EFI_STRING_ID Detail) {
+  BuildDialog(gInternetPageTree, {}, ResultRows);
+  Find(TitleLabel)->SetText(Title);
+  Find(DetailLabel)->SetText(Detail);
+  ShowPage(gInternetPageTree);
+}
+
+void DisconnectAndReport(EFI_STRING_ID Title, EFI_STRING_ID Detail) {
+  gConnection.reset();
+  ShowInternetState(false);
+  ShowInternetUpdateResult(Title, Detail);
+}
+
+// Connecting
+
+bool IsNewerThanRunning(const IDX_DATA& Release) {
+  const std::string Running = RunningFirmware().Version();
+  std::string_view Digits = Running;
+  return Release.Version > TakeDecimal(Digits).value_or(0);
+}
+
+void LookUpUpdateIndex() {
+  const auto* Index = gConnection->FetchIndex();
+  if (!Index) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
+  ShowInternetState(true);
+  const IDX_DATA* Newest = NewestRelease(*Index);
+  if (!Newest || !IsNewerThanRunning(*Newest)) return ShowInternetUpdateResult(Str::UpToDateTitle, Str::AlreadyUpToDate);
+
+  gOfferedRelease = *Newest;
+  BuildInternetStep(Str::DownloadTitle, Str::LatestFile, DownloadRows);
+  Find(DetailLabel)->SetText(Newest->Name);
+  ShowInternetStep();
+}
+
+void Connect(const LinkChoice& Link) {
+  ShowStatus(Str::Connecting);
+  gConnection = std::make_unique<ServerConnection>();
+  const bool Connected = gConnection->ConnectNetworkClient(Link);
+  Wipe(gPppoePassword);
+  if (!Connected) return DisconnectAndReport(Str::ConnectionFailed, Str::CheckConnection);
+  LookUpUpdateIndex();
+}
+
+void CommitFields() {
+  VisitNodes(gInternetPageTree, [](PAGE_NODE& Node) {
+    if (Node.LayoutType == EditBox) Node.GetView()->OnKey(InputAction::Enter);
+  });
+}
+
+void OnDhcpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, [] { Connect(DhcpLink{}); }); }
+void OnPppoeButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowPppoeStep); }
+void OnFixedIpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFixedIpStep); }
+
+void OnPppoeOkButton() {
+  CommitFields();
+  Connect(PppoeLogin{gPppoeAccount, gPppoePassword});
+}
+
+// These fields commit as the focus leaves them.
+void OnFixedIpOkButton() {
+  const auto& Typed = gFixedAddressOctets;
+  Connect(FixedAddresses{Typed[StationRow], Typed[MaskRow], Typed[GatewayRow], Typed[DnsRow]});
+}
+
+// Downloading
+
+class DownloadProgressBox {
+ public:
+  DownloadProgressBox() { Show(ProgressBoxAction::Open); }
+  ~DownloadProgressBox() { Show(ProgressBoxAction::Close); }
+
+  void Update(size_t Percent) {
+    if (Percent == mPercent || !mPause.Fired()) return;
+    mPercent = Percent;
+    Show(ProgressBoxAction::Update);
+  }
+
+ private:
+  // The pause starts after the painting, so that however slow that is, the transfer gets its turn.
+  void Show(ProgressBoxAction Action) {
+    GuiProgressBox(Action, GetHiiString(Str::DownloadBoxTitle).c_str(), GetHiiString(Str::DownloadBoxMessage).c_str(), nullptr, mPercent, &mBox, nullptr);
+    mPause = Event::Timer(TimerRelative, TimerMilliseconds(100));
+  }
+
+  void* mBox = nullptr;
+  size_t mPercent = 0;
+  Event mPause;
+};
+
+std::optional<ByteSpan> DownloadOfferedRelease() {
+  DownloadProgressBox Box;
+  return gConnection->Download(gOfferedRelease, [&](size_t Percent) { Box.Update(Percent); });
+}
+
+void OnDownloadOkButton() {
+  ShowStatus(Str::Downloading);
+  const auto Capsule = DownloadOfferedRelease();
+  if (!Capsule) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
+  OfferCapsule(*Capsule, CapsuleSource::Internet);
+  ShowCurrentPage();
+}
+
+void ForgetEntries() {
+  Wipe(gPppoeAccount);
+  Wipe(gPppoePassword);
+  gFixedAddressOctets = {};
+}
+
+}  // namespace
+
+void OpenInternetUpdatePage() {
+  if (!EnsureNetworkStackEnabled()) return;
+  ForgetEntries();
+  AtSetupExit(ForgetEntries);
+  ShowTypeStep();
+  if (!gConnection) return;
+  ShowStatus(Str::Connecting);
+  LookUpUpdateIndex();
+}
