@@ -23,7 +23,7 @@ std::vector<EFI_HANDLE> ListAdapters(Protocol* Client, EFI_STATUS(EFIAPI* Device
   EFI_HANDLE* Handles = nullptr;
   if (EFI_ERROR(DeviceHandle(Client, &Count, &Handles))) return {};
   const PoolPtr<EFI_HANDLE> Owner{Handles};
-  return {Handles, Handles + Count};
+  return std::vector<EFI_HANDLE>(Handles, Handles + Count);
 }
 
 bool Includes(const std::vector<EFI_HANDLE>& Adapters, EFI_HANDLE Adapter) { return std::ranges::count(Adapters, Adapter) != 0; }

@@ -42,7 +42,7 @@ void OnDhcpButton(PAGE_NODE& Card);
 void OnPppoeButton(PAGE_NODE& Card);
 void OnFixedIpButton(PAGE_NODE& Card);
 void ShowTypeStep();
-void OnPppoeOkButton();
+void OnPppoeOkButton(PAGE_NODE& Button);
 void OnFixedIpOkButton();
 void OnDownloadOkButton();
 
@@ -238,8 +238,9 @@ void OnDhcpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, [] { Connect(DhcpL
 void OnPppoeButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowPppoeStep); }
 void OnFixedIpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFixedIpStep); }
 
-void OnPppoeOkButton() {
+void OnPppoeOkButton(PAGE_NODE& Button) {
   CommitFields();
+  FocusNode(&Button);  // A password field hands the focus on as it commits.
   Connect(PppoeLogin{gPppoeAccount, gPppoePassword});
 }
 

@@ -1,0 +1,13 @@
+// The update server's index. No path from it may add a line to the request for that file.
+#include "tests/host/machine.h"
+#include "update/net/http/update_index.h"
+#include "update/net/base/text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  Host::PowerOn();
+  Host::Log().Recording = false;
+  for (const IDX_DATA& Entry : AnalyzeIdx(AsText({Data, Size}))) {
+    if ((Entry.ROMPath + Entry.Name).find_first_of(u"\r\n") != std::u16string::npos) __builtin_trap();
+  }
+  return 0;
+}
