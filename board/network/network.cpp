@@ -27,7 +27,8 @@ void EFIAPI OnAdapterArrived(EFI_EVENT, void*) {
 }  // namespace
 
 EFI_STATUS NetworkEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  return Event::OnProtocol(EFI_SIMPLE_NETWORK_PROTOCOL::Guid, OnAdapterArrived).Release() ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  return Event::OnProtocol(EFI_SIMPLE_NETWORK_PROTOCOL::Guid, OnAdapterArrived).Release() ? EFI_SUCCESS
+                                                                                          : EFI_OUT_OF_RESOURCES;
 }
 
 }  // namespace Board

@@ -30,7 +30,8 @@ std::map<Adapter*, Shim> gShims;
 
 const VorlanPppoeData* SessionOn(const Adapter& Device) {
   const auto* Session = LocateProtocol<VorlanPppoeData>();
-  return Session && Session->Connected && Session->ClientAddress == Device.Mode->CurrentAddress.Ethernet ? Session : nullptr;
+  return Session && Session->Connected && Session->ClientAddress == Device.Mode->CurrentAddress.Ethernet ? Session
+                                                                                                         : nullptr;
 }
 
 EFI_STATUS SendInstead(Adapter* This, Bytes Frame, void* Original) {
@@ -40,7 +41,8 @@ EFI_STATUS SendInstead(Adapter* This, Bytes Frame, void* Original) {
   return Status;
 }
 
-EFI_STATUS EFIAPI Transmit(Adapter* This, size_t HeaderSize, size_t Size, void* Frame, EFI_MAC_ADDRESS* Source, EFI_MAC_ADDRESS* Destination, uint16_t* Type) {
+EFI_STATUS EFIAPI Transmit(Adapter* This, size_t HeaderSize, size_t Size, void* Frame, EFI_MAC_ADDRESS* Source,
+                           EFI_MAC_ADDRESS* Destination, uint16_t* Type) {
   Shim& State = gShims[This];
   if (const auto* Session = SessionOn(*This); Session && Frame) {
     const RaisedTpl Alone{TPL_CALLBACK};
@@ -62,7 +64,8 @@ EFI_STATUS EFIAPI GetStatus(Adapter* This, uint32_t* Interrupts, void** Sent) {
   Shim& State = gShims[This];
   const EFI_STATUS Status = State.Below.GetStatus(This, Interrupts, Sent);
   if (EFI_ERROR(Status) || !Sent) return Status;
-  const auto Ours = std::ranges::find(State.Sending, *Sent, [](Substitute& Entry) -> void* { return Entry.Frame.data(); });
+  const auto Ours =
+      std::ranges::find(State.Sending, *Sent, [](Substitute& Entry) -> void* { return Entry.Frame.data(); });
   if (Ours != State.Sending.end()) {
     *Sent = Ours->Original;
     State.Sending.erase(Ours);
@@ -81,14 +84,18 @@ EFI_STATUS TakeArpReply(Shim& State, size_t& Size, uint8_t* Frame) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI Receive(Adapter* This, size_t* HeaderSize, size_t* Size, void* Buffer, EFI_MAC_ADDRESS* Source, EFI_MAC_ADDRESS* Destination, uint16_t* Type) {
+EFI_STATUS EFIAPI Receive(Adapter* This, size_t* HeaderSize, size_t* Size, void* Buffer, EFI_MAC_ADDRESS* Source,
+                          EFI_MAC_ADDRESS* Destination, uint16_t* Type) {
   Shim& State = gShims[This];
   const auto* Session = SessionOn(*This);
-  if (!Session || !Size || !Buffer) return State.Below.Receive(This, HeaderSize, Size, Buffer, Source, Destination, Type);
+  if (!Session || !Size || !Buffer)
+    return State.Below.Receive(This, HeaderSize, Size, Buffer, Source, Destination, Type);
 
   const RaisedTpl Alone{TPL_CALLBACK};
   auto* Frame = static_cast<uint8_t*>(Buffer);
-  const EFI_STATUS Status = State.ArpReplies.empty() ? State.Below.Receive(This, nullptr, Size, Frame, nullptr, nullptr, nullptr) : TakeArpReply(State, *Size, Frame);
+  const EFI_STATUS Status = State.ArpReplies.empty()
+                                ? State.Below.Receive(This, nullptr, Size, Frame, nullptr, nullptr, nullptr)
+                                : TakeArpReply(State, *Size, Frame);
   if (EFI_ERROR(Status)) return Status;
   *Size = UnwrapDatagram(*Session, {Frame, *Size});
 

@@ -30,7 +30,8 @@ void ReplaceField(std::span<uint8_t> Segment, size_t Offset, uint16_t Value) {
   constexpr size_t ChecksumField = 16;
   const uint16_t New = __builtin_bswap16(Value);
   const auto AsSummed = [&](uint16_t Word) { return Offset % 2 ? __builtin_bswap16(Word) : Word; };
-  uint32_t Sum = uint16_t(~*ReadAt<uint16_t>(Segment, ChecksumField)) + uint16_t(~AsSummed(*ReadAt<uint16_t>(Segment, Offset))) + AsSummed(New);
+  uint32_t Sum = uint16_t(~*ReadAt<uint16_t>(Segment, ChecksumField)) +
+                 uint16_t(~AsSummed(*ReadAt<uint16_t>(Segment, Offset))) + AsSummed(New);
   while (Sum > UINT16_MAX) Sum = (Sum & UINT16_MAX) + (Sum >> 16);
   WriteAt(Segment, Offset, New);
   WriteAt(Segment, ChecksumField, static_cast<uint16_t>(~Sum));
@@ -74,7 +75,8 @@ size_t UnwrapDatagram(const VorlanPppoeData& Session, std::span<uint8_t> Frame) 
     return Frame.size();
 
   const ByteSpan Datagram = Payload.Rest();
-  std::ranges::copy(EthernetHeader{Ethernet.Destination, Ethernet.Source, EtherType::Ipv4}.Begin().Span(), Frame.begin());
+  std::ranges::copy(EthernetHeader{Ethernet.Destination, Ethernet.Source, EtherType::Ipv4}.Begin().Span(),
+                    Frame.begin());
   std::ranges::copy(Datagram, Frame.begin() + EthernetHeaderSize);
   ClampSegmentSize(Frame.subspan(EthernetHeaderSize, Datagram.size()));
   return EthernetHeaderSize + Datagram.size();

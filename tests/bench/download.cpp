@@ -40,5 +40,6 @@ int main() {
     LargeTime = std::min(LargeTime, SecondsToDownload(Server, Large));
   }
   Host::ReportFigure("Download of 16 MiB, against one of 4 MiB", LargeTime / SmallTime, 5, "times");
-  Host::ReportFigure("Copies of the body in memory at once", static_cast<double>(Host::Pool().PeakBytes() - Before) / Large, 1.01, "copies");
+  Host::ReportFigure("Copies of the body in memory at once",
+                     static_cast<double>(Host::Pool().PeakBytes() - Before) / Large, 1.01, "copies");
 }

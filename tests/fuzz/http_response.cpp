@@ -1,7 +1,7 @@
 // What a web server answers. The first byte says how long the segments are.
+#include "platform/uefi/bytes.h"
 #include "tests/host/machine.h"
 #include "update/net/http/http_message.h"
-#include "platform/uefi/bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Host::PowerOn();

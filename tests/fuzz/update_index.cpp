@@ -1,6 +1,6 @@
 // The update server's index. No path from it may add a line to the request for that file.
-#include "tests/host/machine.h"
 #include "update/net/http/update_index.h"
+#include "tests/host/machine.h"
 #include "update/net/base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

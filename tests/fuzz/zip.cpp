@@ -1,6 +1,6 @@
 // A downloaded archive.
-#include "tests/host/machine.h"
 #include "update/net/http/zip.h"
+#include "tests/host/machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Host::PowerOn();

@@ -16,8 +16,12 @@ EFI_STATUS Complete(EFI_COMPLETION_TOKEN& Token) {
 WebServer::WebServer() : EFI_SERVICE_BINDING_PROTOCOL{}, EFI_TCP4_PROTOCOL{} {
   using Binding = EFI_SERVICE_BINDING_PROTOCOL;
   using Tcp = EFI_TCP4_PROTOCOL;
-  CreateChild = Service<[](Binding* This, EFI_HANDLE* Child) { return InstallProtocol<Tcp>(*Child, *static_cast<WebServer*>(This)); }>;
-  DestroyChild = Service<[](Binding* This, EFI_HANDLE Child) { return UninstallProtocol<Tcp>(Child, *static_cast<WebServer*>(This)); }>;
+  CreateChild = Service<[](Binding* This, EFI_HANDLE* Child) {
+    return InstallProtocol<Tcp>(*Child, *static_cast<WebServer*>(This));
+  }>;
+  DestroyChild = Service<[](Binding* This, EFI_HANDLE Child) {
+    return UninstallProtocol<Tcp>(Child, *static_cast<WebServer*>(This));
+  }>;
   Configure = Service<[](Tcp*, const EFI_TCP4_CONFIG_DATA*) { return EFI_SUCCESS; }>;
   Poll = Service<[](Tcp*) { return EFI_NOT_READY; }>;
   Connect = Service<[](Tcp* This, EFI_COMPLETION_TOKEN* Token) {
@@ -27,8 +31,12 @@ WebServer::WebServer() : EFI_SERVICE_BINDING_PROTOCOL{}, EFI_TCP4_PROTOCOL{} {
     Self.mSent = 0;
     return Complete(*Token);
   }>;
-  Transmit = Service<[](Tcp* This, EFI_IO_TOKEN<EFI_TCP4_TRANSMIT_DATA>* Token) { return static_cast<WebServer*>(This)->OnRequest(*Token); }>;
-  Receive = Service<[](Tcp* This, EFI_IO_TOKEN<EFI_TCP4_RECEIVE_DATA>* Token) { return static_cast<WebServer*>(This)->OnReceive(*Token); }>;
+  Transmit = Service<[](Tcp* This, EFI_IO_TOKEN<EFI_TCP4_TRANSMIT_DATA>* Token) {
+    return static_cast<WebServer*>(This)->OnRequest(*Token);
+  }>;
+  Receive = Service<[](Tcp* This, EFI_IO_TOKEN<EFI_TCP4_RECEIVE_DATA>* Token) {
+    return static_cast<WebServer*>(This)->OnReceive(*Token);
+  }>;
   Close = Service<[](Tcp*, EFI_TCP4_CLOSE_TOKEN* Token) { return Complete(*Token); }>;
   InstallProtocol<Binding>(mAdapter, *this, ServiceGuid);
 }
@@ -61,7 +69,8 @@ EFI_STATUS WebServer::OnRequest(EFI_IO_TOKEN<EFI_TCP4_TRANSMIT_DATA>& Token) {
 EFI_STATUS WebServer::OnReceive(EFI_IO_TOKEN<EFI_TCP4_RECEIVE_DATA>& Token) {
   if (mSent == mReply.Data.size()) return mReply.ThenClose ? EFI_CONNECTION_FIN : EFI_SUCCESS;
   EFI_FRAGMENT_DATA& Fragment = Token.Packet->Fragment;
-  Fragment.Length = static_cast<uint32_t>(mReply.Data.copy(static_cast<char*>(Fragment.Buffer), Fragment.Length, mSent));
+  Fragment.Length =
+      static_cast<uint32_t>(mReply.Data.copy(static_cast<char*>(Fragment.Buffer), Fragment.Length, mSent));
   Token.Packet->DataLength = Fragment.Length;
   mSent += Fragment.Length;
   return Complete(Token);

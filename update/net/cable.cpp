@@ -13,7 +13,8 @@ constexpr uint64_t LeaseTimeout = TimerSeconds(11);
 enum DhcpOption : uint8_t { SubnetMask = 1, Router = 3, DnsServers = 6, ParameterRequestList = 55 };
 constexpr uint8_t WantedParameters[] = {ParameterRequestList, 3, SubnetMask, Router, DnsServers};
 
-constexpr ChildFailureTexts OpenFailures = {"Cable_Init create service child fail -%r!\n", "Cable_Init create service child fail -%r!\n",
+constexpr ChildFailureTexts OpenFailures = {"Cable_Init create service child fail -%r!\n",
+                                            "Cable_Init create service child fail -%r!\n",
                                             "Cable_Init open protocol fail -%r!\n"};
 
 std::optional<EFI_DHCP4_MODE_DATA> CurrentLease(EFI_DHCP4_PROTOCOL* Dhcp) {
@@ -45,7 +46,8 @@ EFI_STATUS RequestLease(EFI_DHCP4_PROTOCOL* Dhcp) {
 EFI_STATUS EFIAPI Cable_Init(CABLE_PROTOCOL* This, EFI_HANDLE Controller, NET_ROUTE_CONFIG* Lease) {
   if (!This || !Controller || !Lease) return TraceFailure(EFI_INVALID_PARAMETER, "Cable_Init invalid parameters!\n");
   ServiceChild<EFI_DHCP4_PROTOCOL> Dhcp;
-  if (const EFI_STATUS Status = Dhcp.Open(Controller, This->ImageHandle, OpenFailures); EFI_ERROR(Status)) return Status;
+  if (const EFI_STATUS Status = Dhcp.Open(Controller, This->ImageHandle, OpenFailures); EFI_ERROR(Status))
+    return Status;
 
   if (CurrentLease(Dhcp)) {
     NetDebugPrint("Cable_Init DHCP already complete!\n");
@@ -58,6 +60,7 @@ EFI_STATUS EFIAPI Cable_Init(CABLE_PROTOCOL* This, EFI_HANDLE Controller, NET_RO
   PoolBuffer Route = PoolBuffer::Copy(AsBytes(NET_ROUTE_ENTRY{.GatewayAddress = Mode->RouterAddress}));
   if (!Route) return EFI_OUT_OF_RESOURCES;
   *Lease = {Mode->ClientAddress, Mode->SubnetMask, 1, reinterpret_cast<NET_ROUTE_ENTRY*>(Route.Release())};
-  NetDebugPrint("Cable_Init start success:\n    %a\n    %a\n    %a\n", Dotted(Mode->ClientAddress), Dotted(Mode->SubnetMask), Dotted(Mode->RouterAddress));
+  NetDebugPrint("Cable_Init start success:\n    %a\n    %a\n    %a\n", Dotted(Mode->ClientAddress),
+                Dotted(Mode->SubnetMask), Dotted(Mode->RouterAddress));
   return EFI_SUCCESS;
 }

@@ -16,7 +16,8 @@ EFI_STATUS ListAdapters(const EFI_GUID& Service, size_t* Count, EFI_HANDLE** Han
 // Cable
 
 EFI_STATUS EFIAPI CableDeviceHandle(CABLE_PROTOCOL*, size_t* Count, EFI_HANDLE** Handles) {
-  return ListAdapters(EFI_DHCP4_PROTOCOL::ServiceGuid, Count, Handles, "Locate Handle Buffer support Ip4 Config2 = %r\n");
+  return ListAdapters(EFI_DHCP4_PROTOCOL::ServiceGuid, Count, Handles,
+                      "Locate Handle Buffer support Ip4 Config2 = %r\n");
 }
 
 EFI_STATUS EFIAPI CableStop(CABLE_PROTOCOL*) { return EFI_SUCCESS; }
@@ -29,7 +30,8 @@ EFI_STATUS EFIAPI PppoeDeviceHandle(PPPOE_PROTOCOL*, size_t* Count, EFI_HANDLE**
   return ListAdapters(EFI_MANAGED_NETWORK_PROTOCOL::ServiceGuid, Count, Handles, "Error: Locate Handle Buffer = %r\n");
 }
 
-EFI_STATUS EFIAPI PPPOEInit(PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance, const PPPOE_CONFIG* Config) {
+EFI_STATUS EFIAPI PPPOEInit(PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance,
+                            const PPPOE_CONFIG* Config) {
   NetDebugPrint("PPPOE Start\n");
   if (!Controller) return EFI_INVALID_PARAMETER;
   auto Service = std::make_unique<PPPOE_SERVICE>(This->ImageHandle);
@@ -40,7 +42,8 @@ EFI_STATUS EFIAPI PPPOEInit(PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_S
 
 EFI_STATUS EFIAPI Discovery(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance) { return Instance->Discovery(); }
 
-EFI_STATUS EFIAPI Session(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance, EFI_IPv4_ADDRESS* Client, EFI_IPv4_ADDRESS* DnsServer) {
+EFI_STATUS EFIAPI Session(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance, EFI_IPv4_ADDRESS* Client,
+                          EFI_IPv4_ADDRESS* DnsServer) {
   return Instance->Session(*Client, *DnsServer);
 }
 
@@ -49,7 +52,11 @@ EFI_STATUS EFIAPI PPPOE_Stop(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance) {
   return EFI_SUCCESS;
 }
 
-constinit PPPOE_PROTOCOL gPppoe{.DeviceHandle = PppoeDeviceHandle, .PPPOEInit = PPPOEInit, .Discovery = Discovery, .Session = Session, .PPPOE_Stop = PPPOE_Stop};
+constinit PPPOE_PROTOCOL gPppoe{.DeviceHandle = PppoeDeviceHandle,
+                                .PPPOEInit = PPPOEInit,
+                                .Discovery = Discovery,
+                                .Session = Session,
+                                .PPPOE_Stop = PPPOE_Stop};
 
 // DNS
 
@@ -61,7 +68,11 @@ EFI_STATUS EFIAPI DNS_GetIdxIPbyName(DNS_PROTOCOL* This, DNS_INSTANCE* Instance)
   return DNS_GetIPbyName(This, Instance, Settings::UpdateHost);
 }
 
-constinit DNS_PROTOCOL gDns{.DNSDeviceHandle = DNSDeviceHandle, .DNSInit = DNSInit, .DNSConnect = DNSConnect, .GetIPbyName = DNS_GetIPbyName, .DNS_GetIdxIPbyName = DNS_GetIdxIPbyName};
+constinit DNS_PROTOCOL gDns{.DNSDeviceHandle = DNSDeviceHandle,
+                            .DNSInit = DNSInit,
+                            .DNSConnect = DNSConnect,
+                            .GetIPbyName = DNS_GetIPbyName,
+                            .DNS_GetIdxIPbyName = DNS_GetIdxIPbyName};
 
 // HTTP
 
@@ -69,7 +80,13 @@ EFI_STATUS EFIAPI HttpDeviceHandle(HTTP_PROTOCOL*, size_t* Count, EFI_HANDLE** H
   return ListAdapters(EFI_TCP4_PROTOCOL::ServiceGuid, Count, Handles, "HTTP : Locate Handle Buffer = %r\n");
 }
 
-constinit HTTP_PROTOCOL gHttp{.DeviceHandle = HttpDeviceHandle, .StrToIpv4 = StrToIpv4, .HTTPInit = HTTPInit, .HTTPConnect = HTTPConnect, .GET_Idx = GET_Idx, .HTTPDisconnect = HTTPDisconnect, .FileName = gUsbFileName};
+constinit HTTP_PROTOCOL gHttp{.DeviceHandle = HttpDeviceHandle,
+                              .StrToIpv4 = StrToIpv4,
+                              .HTTPInit = HTTPInit,
+                              .HTTPConnect = HTTPConnect,
+                              .GET_Idx = GET_Idx,
+                              .HTTPDisconnect = HTTPDisconnect,
+                              .FileName = gUsbFileName};
 
 constinit DOWNLOAD_PROTOCOL gDownload{.Download_File = Download_File, .GetDownloadProgress = GetDownloadProgress};
 
@@ -80,7 +97,8 @@ NetworkClient gClient;
 template <typename Protocol>
 Protocol* Open(Protocol& Record) {
   void* Interface = nullptr;
-  gBS->OpenProtocol(gClientHandle, &Protocol::Guid, &Interface, gImageHandle, gClientHandle, EFI_OPEN_PROTOCOL_BY_DRIVER);
+  gBS->OpenProtocol(gClientHandle, &Protocol::Guid, &Interface, gImageHandle, gClientHandle,
+                    EFI_OPEN_PROTOCOL_BY_DRIVER);
   return Interface ? static_cast<Protocol*>(Interface) : &Record;
 }
 

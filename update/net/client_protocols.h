@@ -29,9 +29,11 @@ struct PPPOE_PROTOCOL {
   EFI_HANDLE ImageHandle;
   EFI_HANDLE ControllerHandle;
   EFI_STATUS(EFIAPI* DeviceHandle)(PPPOE_PROTOCOL* This, size_t* Count, EFI_HANDLE** Handles);
-  EFI_STATUS(EFIAPI* PPPOEInit)(PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance, const PPPOE_CONFIG* Config);
+  EFI_STATUS(EFIAPI* PPPOEInit)
+  (PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance, const PPPOE_CONFIG* Config);
   EFI_STATUS(EFIAPI* Discovery)(PPPOE_PROTOCOL* This, PPPOE_SERVICE* Instance);
-  EFI_STATUS(EFIAPI* Session)(PPPOE_PROTOCOL* This, PPPOE_SERVICE* Instance, EFI_IPv4_ADDRESS* Client, EFI_IPv4_ADDRESS* DnsServer);
+  EFI_STATUS(EFIAPI* Session)
+  (PPPOE_PROTOCOL* This, PPPOE_SERVICE* Instance, EFI_IPv4_ADDRESS* Client, EFI_IPv4_ADDRESS* DnsServer);
   EFI_STATUS(EFIAPI* PPPOE_Stop)(PPPOE_PROTOCOL* This, PPPOE_SERVICE* Instance);
 };
 
@@ -49,7 +51,8 @@ struct DNS_PROTOCOL {
   EFI_HANDLE ControllerHandle;
   EFI_STATUS(EFIAPI* DNSDeviceHandle)(DNS_PROTOCOL* This, size_t* Count, EFI_HANDLE** Handles);
   EFI_STATUS(EFIAPI* DNSInit)(DNS_PROTOCOL* This, DNS_INSTANCE** Instance, EFI_IPv4_ADDRESS SubnetMask);
-  EFI_STATUS(EFIAPI* DNSConnect)(DNS_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, DNS_INSTANCE* Instance);
+  EFI_STATUS(EFIAPI* DNSConnect)
+  (DNS_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, DNS_INSTANCE* Instance);
   EFI_STATUS(EFIAPI* GetIPbyName)(DNS_PROTOCOL* This, DNS_INSTANCE* Instance, const char* Host);
   // Looks up the primary update server.
   EFI_STATUS(EFIAPI* DNS_GetIdxIPbyName)(DNS_PROTOCOL* This, DNS_INSTANCE* Instance);
@@ -62,8 +65,10 @@ struct HTTP_PROTOCOL {
   HTTP_INSTANCE* HTTPptr;
   EFI_STATUS(EFIAPI* DeviceHandle)(HTTP_PROTOCOL* This, size_t* Count, EFI_HANDLE** Handles);
   EFI_STATUS(EFIAPI* StrToIpv4)(const char16_t* Text, EFI_IPv4_ADDRESS* Address);
-  EFI_STATUS(EFIAPI* HTTPInit)(HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station, EFI_IPv4_ADDRESS SubnetMask);
-  EFI_STATUS(EFIAPI* HTTPConnect)(HTTP_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, HTTP_INSTANCE* Instance);
+  EFI_STATUS(EFIAPI* HTTPInit)
+  (HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station, EFI_IPv4_ADDRESS SubnetMask);
+  EFI_STATUS(EFIAPI* HTTPConnect)
+  (HTTP_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, HTTP_INSTANCE* Instance);
   // Leaves the parsed index in the instance.
   EFI_STATUS(EFIAPI* GET_Idx)(HTTP_PROTOCOL* This, HTTP_INSTANCE* Instance, const char* Host, const char* Path);
   void* Reserved;
@@ -75,7 +80,9 @@ struct DOWNLOAD_PROTOCOL {
   static constexpr EFI_GUID Guid = "F43B7AC1-F230-4037-B208-095D64858CB6"_guid;
   HTTP_INSTANCE* HTTPptr;
   // The image is given only with Unzip. It lives in the instance until the next download.
-  EFI_STATUS(EFIAPI* Download_File)(DOWNLOAD_PROTOCOL* This, const char* Host, const char* Path, BOOLEAN Unzip, BOOLEAN CopyToUsb, const uint8_t** Image, size_t* Size);
+  EFI_STATUS(EFIAPI* Download_File)
+  (DOWNLOAD_PROTOCOL* This, const char* Host, const char* Path, BOOLEAN Unzip, BOOLEAN CopyToUsb, const uint8_t** Image,
+   size_t* Size);
   // Both are 0 while no transfer is under way.
   EFI_STATUS(EFIAPI* GetDownloadProgress)(DOWNLOAD_PROTOCOL* This, size_t* Total, size_t* Received);
 };

@@ -18,7 +18,8 @@ constexpr int LookupAttempts = 3;
 const char* HostName(bool Primary) { return Primary ? Settings::UpdateHost : Settings::AlternateUpdateHost; }
 
 template <typename Protocol>
-std::vector<EFI_HANDLE> ListAdapters(Protocol* Client, EFI_STATUS(EFIAPI* DeviceHandle)(Protocol*, size_t*, EFI_HANDLE**)) {
+std::vector<EFI_HANDLE> ListAdapters(Protocol* Client,
+                                     EFI_STATUS(EFIAPI* DeviceHandle)(Protocol*, size_t*, EFI_HANDLE**)) {
   size_t Count = 0;
   EFI_HANDLE* Handles = nullptr;
   if (EFI_ERROR(DeviceHandle(Client, &Count, &Handles))) return {};
@@ -26,16 +27,20 @@ std::vector<EFI_HANDLE> ListAdapters(Protocol* Client, EFI_STATUS(EFIAPI* Device
   return std::vector<EFI_HANDLE>(Handles, Handles + Count);
 }
 
-bool Includes(const std::vector<EFI_HANDLE>& Adapters, EFI_HANDLE Adapter) { return std::ranges::count(Adapters, Adapter) != 0; }
+bool Includes(const std::vector<EFI_HANDLE>& Adapters, EFI_HANDLE Adapter) {
+  return std::ranges::count(Adapters, Adapter) != 0;
+}
 
 void CopyNarrowed(std::u16string_view Text, char* Field) {
-  std::ranges::transform(Text.substr(0, PPPOE_CONFIG::MaxLoginLength), Field, [](char16_t Wide) { return static_cast<char>(Wide); });
+  std::ranges::transform(Text.substr(0, PPPOE_CONFIG::MaxLoginLength), Field,
+                         [](char16_t Wide) { return static_cast<char>(Wide); });
 }
 
 }  // namespace
 
 ServerConnection::ServerConnection()
-    : mClient{InstallNetworkClientProtocols()}, mUsesPrimaryServer{PrimaryServerActive.ReadValue<uint8_t>().value_or(1) == 1} {}
+    : mClient{InstallNetworkClientProtocols()},
+      mUsesPrimaryServer{PrimaryServerActive.ReadValue<uint8_t>().value_or(1) == 1} {}
 
 ServerConnection::~ServerConnection() { StopLink(); }
 
@@ -63,7 +68,9 @@ bool ServerConnection::TryAdapters(std::span<const EFI_HANDLE> Adapters, const s
 
 bool ServerConnection::Connect(const DhcpLink&) {
   CABLE_PROTOCOL* Cable = mClient.Cable;
-  if (!TryAdapters(ListAdapters(Cable, Cable->DeviceHandle), [&] { return !EFI_ERROR(Cable->Start(Cable, mAdapter, &mRoute)); })) return false;
+  if (!TryAdapters(ListAdapters(Cable, Cable->DeviceHandle),
+                   [&] { return !EFI_ERROR(Cable->Start(Cable, mAdapter, &mRoute)); }))
+    return false;
   mLeasedRoute.reset(mRoute.Routes);
   return ResolveServer(PublicResolver()) && ConnectServer();
 }
@@ -73,7 +80,8 @@ bool ServerConnection::Connect(const PppoeLogin& Login) {
   CopyNarrowed(Login.Account, Config.Login_Name);
   CopyNarrowed(Login.Password, Config.Login_Password);
   EFI_IPv4_ADDRESS DnsServer{};
-  return TryAdapters(ListAdapters(mClient.Pppoe, mClient.Pppoe->DeviceHandle), [&] { return StartPppoe(Config, DnsServer); }) &&
+  return TryAdapters(ListAdapters(mClient.Pppoe, mClient.Pppoe->DeviceHandle),
+                     [&] { return StartPppoe(Config, DnsServer); }) &&
          ResolveServer(DnsServer == NoAddress ? PublicResolver() : DnsServer) && ConnectServer();
 }
 
@@ -83,7 +91,8 @@ bool ServerConnection::StartPppoe(const PPPOE_CONFIG& Config, EFI_IPv4_ADDRESS& 
   if (EFI_ERROR(Pppoe->PPPOEInit(Pppoe, mAdapter, &Service, &Config))) return false;
   mPppoe.reset(Service);
   mRoute = {.SubnetMask = PointToPointMask};
-  return !EFI_ERROR(Pppoe->Discovery(Pppoe, Service)) && !EFI_ERROR(Pppoe->Session(Pppoe, Service, &mRoute.StationAddress, &DnsServer));
+  return !EFI_ERROR(Pppoe->Discovery(Pppoe, Service)) &&
+         !EFI_ERROR(Pppoe->Session(Pppoe, Service, &mRoute.StationAddress, &DnsServer));
 }
 
 // Only reaching the server shows that this is the adapter with the cable.
@@ -120,7 +129,9 @@ bool ServerConnection::ResolveServer(EFI_IPv4_ADDRESS DnsServer) {
 bool ServerConnection::ConnectServer() {
   HTTP_PROTOCOL* Http = mClient.Http;
   HTTP_INSTANCE* Instance = nullptr;
-  if (!Includes(ListAdapters(Http, Http->DeviceHandle), mAdapter) || EFI_ERROR(Http->HTTPInit(Http, &Instance, mRoute.StationAddress, mRoute.SubnetMask))) return false;
+  if (!Includes(ListAdapters(Http, Http->DeviceHandle), mAdapter) ||
+      EFI_ERROR(Http->HTTPInit(Http, &Instance, mRoute.StationAddress, mRoute.SubnetMask)))
+    return false;
   mHttp.reset(Instance);
   Http->HTTPptr = mClient.Download->HTTPptr = Instance;
   return !EFI_ERROR(Http->HTTPConnect(Http, mAdapter, Routes(), Instance));
@@ -130,10 +141,13 @@ const std::vector<IDX_DATA>* ServerConnection::FetchIndex() {
   std::string Model = RunningFirmware().Model;
   std::ranges::replace(Model, ' ', '-');
   const std::string Path = FormatAscii("/pub/VORLAN/index/%a/%a.idx", mUsesPrimaryServer ? "main" : "alt", Model);
-  return EFI_ERROR(mClient.Http->GET_Idx(mClient.Http, mHttp.get(), HostName(mUsesPrimaryServer), Path.c_str())) ? nullptr : &mHttp->Index;
+  return EFI_ERROR(mClient.Http->GET_Idx(mClient.Http, mHttp.get(), HostName(mUsesPrimaryServer), Path.c_str()))
+             ? nullptr
+             : &mHttp->Index;
 }
 
-std::optional<ByteSpan> ServerConnection::Download(const IDX_DATA& Release, const std::function<void(size_t Percent)>& OnProgress) {
+std::optional<ByteSpan> ServerConnection::Download(const IDX_DATA& Release,
+                                                   const std::function<void(size_t Percent)>& OnProgress) {
   DOWNLOAD_PROTOCOL* Files = mClient.Download;
   std::string Path = Narrow(Release.ROMPath + u'/' + Release.Name);
   std::ranges::replace(Path, '\\', '/');
@@ -145,7 +159,8 @@ std::optional<ByteSpan> ServerConnection::Download(const IDX_DATA& Release, cons
   };
   const uint8_t* Image = nullptr;
   size_t Size = 0;
-  const EFI_STATUS Status = Files->Download_File(Files, HostName(mUsesPrimaryServer), Path.c_str(), true, true, &Image, &Size);
+  const EFI_STATUS Status =
+      Files->Download_File(Files, HostName(mUsesPrimaryServer), Path.c_str(), true, true, &Image, &Size);
   mHttp->OnProgress = nullptr;
   return EFI_ERROR(Status) ? std::nullopt : std::optional{ByteSpan{Image, Size}};
 }

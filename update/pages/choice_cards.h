@@ -14,6 +14,7 @@ inline constexpr NODE_PROPERTY ChoiceCardStyle[] = {
     Prop::AlignY(Alignment::Centre),
     Prop::IconPlace(IconPlacement::AboveText),
     Prop::IconSize(ChoiceCardIconSize),
+    Prop::InsetY(33),  // Such a button takes its height from its content.
     Prop::TextColour(Theme::Text),
     Prop::HoverTextColour(Theme::Text),
     Prop::FocusTextColour(Theme::Text),

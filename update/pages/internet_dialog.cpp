@@ -28,7 +28,8 @@ enum : NodeId { TitleLabel = 1, PromptLabel, StatusLine, DetailLabel, FirstFocus
 
 // The fixed addresses, in the order of their rows.
 enum AddressRow : size_t { StationRow, MaskRow, GatewayRow, DnsRow, AddressRowCount };
-constexpr EFI_STRING_ID AddressCaptions[AddressRowCount] = {Str::IpAddress, Str::SubnetMask, Str::DefaultGateway, Str::PrimaryDnsServer};
+constexpr EFI_STRING_ID AddressCaptions[AddressRowCount] = {Str::IpAddress, Str::SubnetMask, Str::DefaultGateway,
+                                                            Str::PrimaryDnsServer};
 constexpr size_t OctetsPerAddress = sizeof(EFI_IPv4_ADDRESS);
 
 NodeRef gInternetPageTree;
@@ -59,12 +60,15 @@ constexpr ITEM_TYPE ItemLoginField{
         },
 };
 
-uint8_t& OctetOf(const PAGE_NODE& Field) { return gFixedAddressOctets[Field.Item.Tag / OctetsPerAddress][Field.Item.Tag % OctetsPerAddress]; }
+uint8_t& OctetOf(const PAGE_NODE& Field) {
+  return gFixedAddressOctets[Field.Item.Tag / OctetsPerAddress][Field.Item.Tag % OctetsPerAddress];
+}
 
 void StoreOctet(PAGE_NODE& Field, const ControlValue& Typed) {
   constexpr uint8_t LastUnicastNetwork = 223;
   const bool NamesNetwork = Field.Item.Tag % OctetsPerAddress == 0 && Field.Item.Tag / OctetsPerAddress != MaskRow;
-  OctetOf(Field) = static_cast<uint8_t>(std::min<uint64_t>(Typed.Number(), NamesNetwork ? LastUnicastNetwork : UINT8_MAX));
+  OctetOf(Field) =
+      static_cast<uint8_t>(std::min<uint64_t>(Typed.Number(), NamesNetwork ? LastUnicastNetwork : UINT8_MAX));
   Field.Raise(DIRTY_TEXT);
   UpdateNodeWidgets(&Field);
 }
@@ -169,12 +173,20 @@ void ShowPppoeStep() {
 void AppendAddressRow(PAGE_NODE& Step, size_t Row) {
   constexpr int32_t FieldWidth = 80, FieldPitch = 97;
   const auto Top = static_cast<int32_t>(336 + 42 * Row);
-  AppendLayoutRow(Step, {.Layout = Label, .Box = {Left, Top + 6, 248}, .Look = Styles::Body, .Text = AddressCaptions[Row]});
+  AppendLayoutRow(Step,
+                  {.Layout = Label, .Box = {Left, Top + 6, 248}, .Look = Styles::Body, .Text = AddressCaptions[Row]});
   for (size_t Octet = 0; Octet < OctetsPerAddress; ++Octet) {
     const auto X = static_cast<int32_t>(FieldLeft + FieldPitch * Octet);
-    if (Octet > 0) AppendLayoutRow(Step, {.Layout = Label, .Box = {X - 11, Top + 6, 8}, .Look = Styles::Body, .Text = Str::OctetSeparator});
-    AppendLayoutRow(Step, {.Layout = EditBox, .Box = {X, Top, FieldWidth}, .Look = Styles::Field, .Style = {Prop::AutoCommit()},
-                           .ValueType = VALUE_U16, .Type = &ItemOctetField, .Tag = Row * OctetsPerAddress + Octet});
+    if (Octet > 0)
+      AppendLayoutRow(
+          Step, {.Layout = Label, .Box = {X - 11, Top + 6, 8}, .Look = Styles::Body, .Text = Str::OctetSeparator});
+    AppendLayoutRow(Step, {.Layout = EditBox,
+                           .Box = {X, Top, FieldWidth},
+                           .Look = Styles::Field,
+                           .Style = {Prop::AutoCommit()},
+                           .ValueType = VALUE_U16,
+                           .Type = &ItemOctetField,
+                           .Tag = Row * OctetsPerAddress + Octet});
   }
 }
 
@@ -211,7 +223,8 @@ void LookUpUpdateIndex() {
   if (!Index) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
   ShowInternetState(true);
   const IDX_DATA* Newest = NewestRelease(*Index);
-  if (!Newest || !IsNewerThanRunning(*Newest)) return ShowInternetUpdateResult(Str::UpToDateTitle, Str::AlreadyUpToDate);
+  if (!Newest || !IsNewerThanRunning(*Newest))
+    return ShowInternetUpdateResult(Str::UpToDateTitle, Str::AlreadyUpToDate);
 
   gOfferedRelease = *Newest;
   BuildInternetStep(Str::DownloadTitle, Str::LatestFile, DownloadRows);
@@ -234,7 +247,9 @@ void CommitFields() {
   });
 }
 
-void OnDhcpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, [] { Connect(DhcpLink{}); }); }
+void OnDhcpButton(PAGE_NODE& Card) {
+  ActivateChoiceCard(Card, [] { Connect(DhcpLink{}); });
+}
 void OnPppoeButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowPppoeStep); }
 void OnFixedIpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFixedIpStep); }
 
@@ -266,7 +281,8 @@ class DownloadProgressBox {
  private:
   // The pause starts after the painting, so that however slow that is, the transfer gets its turn.
   void Show(ProgressBoxAction Action) {
-    GuiProgressBox(Action, GetHiiString(Str::DownloadBoxTitle).c_str(), GetHiiString(Str::DownloadBoxMessage).c_str(), nullptr, mPercent, &mBox, nullptr);
+    GuiProgressBox(Action, GetHiiString(Str::DownloadBoxTitle).c_str(), GetHiiString(Str::DownloadBoxMessage).c_str(),
+                   nullptr, mPercent, &mBox, nullptr);
     mPause = Event::Timer(TimerRelative, TimerMilliseconds(100));
   }
 

@@ -31,7 +31,8 @@ class StoredSettings {
 bool EnsureNetworkStackEnabled() {
   StoredSettings<NetworkStackStore> Network;
   StoredSettings<SetupStore> Setup;
-  const bool LacksUefiDriver = Setup && Setup->CsmLaunch == CsmMode::Enabled && Setup->NetworkRomPolicy != RomPolicy::UefiFirst;
+  const bool LacksUefiDriver =
+      Setup && Setup->CsmLaunch == CsmMode::Enabled && Setup->NetworkRomPolicy != RomPolicy::UefiFirst;
   if (Network && Network->Enabled == 1 && !LacksUefiDriver) return true;
   if (!GuiMessageBoxIds(Str::UpdateMethodTitle, Str::ConfirmNetworkStack, MessageBoxType::YesNo)) return false;
 

@@ -103,7 +103,8 @@ struct EFI_UDP4_RECEIVE_DATA {
 struct EFI_UDP4_PROTOCOL {
   static constexpr EFI_GUID Guid = "3AD9DF29-4501-478D-B1F8-7F7FE70E50F3"_guid;
   static constexpr EFI_GUID ServiceGuid = "83F01464-99BD-45E5-B383-AF6305D8E9E6"_guid;
-  EFI_STATUS(EFIAPI* GetModeData)(EFI_UDP4_PROTOCOL* This, EFI_UDP4_CONFIG_DATA* Config, void* Ip4, void* Mnp, void* Snp);
+  EFI_STATUS(EFIAPI* GetModeData)
+  (EFI_UDP4_PROTOCOL* This, EFI_UDP4_CONFIG_DATA* Config, void* Ip4, void* Mnp, void* Snp);
   EFI_STATUS(EFIAPI* Configure)(EFI_UDP4_PROTOCOL* This, const EFI_UDP4_CONFIG_DATA* Config);
   void* Groups;
   EFI_STATUS(EFIAPI* Routes)

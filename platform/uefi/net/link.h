@@ -31,7 +31,9 @@ struct EFI_FRAGMENT_DATA {
   uint32_t Length;
   void* Buffer;
 
-  static EFI_FRAGMENT_DATA Of(ByteSpan Data) { return {static_cast<uint32_t>(Data.size()), const_cast<uint8_t*>(Data.data())}; }
+  static EFI_FRAGMENT_DATA Of(ByteSpan Data) {
+    return {static_cast<uint32_t>(Data.size()), const_cast<uint8_t*>(Data.data())};
+  }
   ByteSpan Span() const { return {static_cast<const uint8_t*>(Buffer), Length}; }
 };
 

@@ -1,6 +1,6 @@
+#include "gui/pages/upper_layers.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/protocols/update_request.h"
-#include "gui/pages/upper_layers.h"
 #include "platform/uefi/net/ipv4.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/service.h"
@@ -27,7 +27,9 @@ struct InternetDialog : SetupTest {
     EnterGraphicalSetup();
     RunInSetup(OpenFlashUpdatePage);
   }
-  static void SwitchStackOn() { Change<NetworkStackStore>(NetworkVariable, [](auto& Network) { Network.Enabled = 1; }); }
+  static void SwitchStackOn() {
+    Change<NetworkStackStore>(NetworkVariable, [](auto& Network) { Network.Enabled = 1; });
+  }
   static void Open() { RunInSetup(OpenInternetUpdatePage); }
 };
 
@@ -81,8 +83,10 @@ struct LeaselessAdapter : EFI_SERVICE_BINDING_PROTOCOL {
   };
 
   LeaselessAdapter() {
-    CreateChild = Service<[](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE* Child) { return InstallProtocol(*Child, Driver); }>;
-    DestroyChild = Service<[](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE Child) { return UninstallProtocol(Child, Driver); }>;
+    CreateChild =
+        Service<[](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE* Child) { return InstallProtocol(*Child, Driver); }>;
+    DestroyChild =
+        Service<[](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE Child) { return UninstallProtocol(Child, Driver); }>;
     EFI_HANDLE Handle = nullptr;
     InstallProtocol(Handle, *this, Dhcp::ServiceGuid);
   }

@@ -22,7 +22,9 @@ std::string Archive(std::string_view Name, std::string_view Content) {
 }
 
 struct Download : testing::Test {
-  EFI_STATUS Fetch(bool Unzip = true) { return Files->Download_File(Files, "host", "/a.zip", Unzip, true, &Image, &Size); }
+  EFI_STATUS Fetch(bool Unzip = true) {
+    return Files->Download_File(Files, "host", "/a.zip", Unzip, true, &Image, &Size);
+  }
   EFI_STATUS Fetch(const std::string& Body, bool Unzip = true) {
     Server.Replies.push_back({HttpOk(Body)});
     return Fetch(Unzip);
@@ -44,14 +46,17 @@ struct Download : testing::Test {
 TEST_F(Download, CopiesOnlyAPlainNameAndOnlyToUsbDrives) {
   const Drive& Disk = Drive::Attach(SataDevicePath(0), false);
   EXPECT_EQ(Fetch(std::string{"as it is"}, false), EFI_SUCCESS);
-  for (const std::string& Name : std::vector<std::string>{"EFI\\BOOTX64.EFI", "\\A", "a/b", "..", "fs0:A", {'A', '\0', 'B'}, std::string(128, 'A'), "NEW.CAP"}) {
+  for (const std::string& Name : std::vector<std::string>{
+           "EFI\\BOOTX64.EFI", "\\A", "a/b", "..", "fs0:A", {'A', '\0', 'B'}, std::string(128, 'A'), "NEW.CAP"}) {
     EXPECT_EQ(Fetch(Archive(Name, "firmware")), EFI_SUCCESS);
     EXPECT_EQ(AsText({Image, Size}), "firmware");
   }
   EXPECT_THAT(Usb.FileNames(), ElementsAre(u"\\Download.zip", u"\\NEW.CAP"));
   EXPECT_TRUE(Disk.FileNames().empty());
   EXPECT_EQ(Server.Connections, 1);
-  EXPECT_EQ(Server.Requests[0], "GET /a.zip HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\nHost: host\r\nConnection: Keep-Alive\r\n\r\n");
+  EXPECT_EQ(Server.Requests[0],
+            "GET /a.zip HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\nHost: host\r\nConnection: "
+            "Keep-Alive\r\n\r\n");
 }
 
 TEST_F(Download, ADamagedArchiveGivesNothing) {
@@ -62,7 +67,9 @@ TEST_F(Download, ADamagedArchiveGivesNothing) {
     EXPECT_EQ(Fetch(Damaged), EFI_CRC_ERROR) << Field;
   }
   const std::string WithDescriptor = std::string{Good}.replace(CrcField, 12, 12, '\0');
-  for (const std::string& Bad : {Good.substr(0, Good.size() - 1), std::string{}, WithDescriptor, Archive("", "firmware")}) EXPECT_EQ(Fetch(Bad), EFI_CRC_ERROR);
+  for (const std::string& Bad :
+       {Good.substr(0, Good.size() - 1), std::string{}, WithDescriptor, Archive("", "firmware")})
+    EXPECT_EQ(Fetch(Bad), EFI_CRC_ERROR);
   EXPECT_EQ(Size, 0u);
   EXPECT_TRUE(Usb.FileNames().empty());
 }
@@ -83,8 +90,13 @@ TEST_F(Download, ReportsProgressAndAllocatesTheBodyOnce) {
 }
 
 TEST_F(Download, ReconnectsOnceAndOnlyBeforeTheResponseHasBegun) {
-  Server.Replies = {{HttpOk("1"), true}, {HttpOk("2"), true}, {"", true}, {HttpOk("cut short").substr(0, 40), true}, {HttpOk("unasked")}};
-  for (const auto& [Status, Connections] : {std::pair{EFI_SUCCESS, 1}, {EFI_SUCCESS, 2}, {EFI_CONNECTION_FIN, 3}, {EFI_CONNECTION_FIN, 4}}) {
+  Server.Replies = {{HttpOk("1"), true},
+                    {HttpOk("2"), true},
+                    {"", true},
+                    {HttpOk("cut short").substr(0, 40), true},
+                    {HttpOk("unasked")}};
+  for (const auto& [Status, Connections] :
+       {std::pair{EFI_SUCCESS, 1}, {EFI_SUCCESS, 2}, {EFI_CONNECTION_FIN, 3}, {EFI_CONNECTION_FIN, 4}}) {
     EXPECT_EQ(Fetch(false), Status);
     EXPECT_EQ(Server.Connections, Connections);
   }

@@ -10,7 +10,8 @@ namespace {
 TEST(NetText, OnlyADottedQuadChangesTheAddress) {
   EFI_IPv4_ADDRESS Address{};
   EXPECT_EQ(StrToIpv4(u" 10.0.0.1\r\n", &Address), EFI_SUCCESS);
-  for (const char16_t* Bad : {u"192.168.1.300", u"11.0.0", u"11.0.0.1x", u"11..0.1", u""}) EXPECT_EQ(StrToIpv4(Bad, &Address), EFI_SUCCESS);
+  for (const char16_t* Bad : {u"192.168.1.300", u"11.0.0", u"11.0.0.1x", u"11..0.1", u""})
+    EXPECT_EQ(StrToIpv4(Bad, &Address), EFI_SUCCESS);
   EXPECT_EQ(Dotted(Address), "10.0.0.1");
 }
 
@@ -24,7 +25,8 @@ TEST(Dns, QueriesHoldTheNameAsLabels) {
   EXPECT_EQ(BuildDnsQuery(0x1234, "a.bc"), FromHex("1234 0100 0001 0000 0000 0000 0161 026263 00 0001 0001"));
   const std::string Label(31, 'x');
   EXPECT_TRUE(BuildDnsQuery(1, Label));
-  for (const std::string& Bad : {std::string{}, std::string{"a..b"}, Label + "x", Label + '.' + Label + '.' + Label + '.' + Label})
+  for (const std::string& Bad :
+       {std::string{}, std::string{"a..b"}, Label + "x", Label + '.' + Label + '.' + Label + '.' + Label})
     EXPECT_FALSE(BuildDnsQuery(1, Bad)) << Bad;
 }
 
@@ -37,10 +39,13 @@ TEST(Dns, OnlyAWholeAddressInAnAnswerToTheQueryCounts) {
   EXPECT_EQ(Resolve(Head, "c00c 0005 0001 0000003c 0004 0162 c00c" + Address), Expected);
   EXPECT_EQ(Resolve(Head, "0161 00 0001 0001 0000003c 0004 01020304"), Expected);
 
-  for (const char* Bad : {"1235 8180 0001 0001", "1234 0180 0001 0001", "1234 8100 0001 0001", "1234 8180 0002 0001", "1234 8180 0001 0000"})
+  for (const char* Bad : {"1235 8180 0001 0001", "1234 0180 0001 0001", "1234 8100 0001 0001", "1234 8180 0002 0001",
+                          "1234 8180 0001 0000"})
     EXPECT_FALSE(Resolve(Bad, Address)) << Bad;
-  for (const char* Bad : {"0162 00 0001 0001", "0161 00 001c 0001", "0161 00 0001 0003"}) EXPECT_FALSE(Resolve(Head, Address, Bad)) << Bad;
-  for (const char* Bad : {"c00c 0101 0001 0000003c 0004 01020304", "c00c 0001 0001 0000003c 0005 0102030405", "c00c 0001 0001 0000003c 0004 010203"})
+  for (const char* Bad : {"0162 00 0001 0001", "0161 00 001c 0001", "0161 00 0001 0003"})
+    EXPECT_FALSE(Resolve(Head, Address, Bad)) << Bad;
+  for (const char* Bad : {"c00c 0101 0001 0000003c 0004 01020304", "c00c 0001 0001 0000003c 0005 0102030405",
+                          "c00c 0001 0001 0000003c 0004 010203"})
     EXPECT_FALSE(Resolve(Head, Bad)) << Bad;
 }
 
@@ -57,8 +62,10 @@ TEST(Http, AResponseMayBeCutAnywhere) {
 
 TEST(Http, AnUnusableHeaderIsRefusedAtOnce) {
   const std::string Ok = "HTTP/1.1 200 OK\r\n";
-  for (const std::string& Header : {std::string{"HTTP/1.1 404 No\r\nContent-Length: 1"}, std::string{"SSH-2.0\r\nContent-Length: 1"}, Ok + "Transfer-Encoding: chunked",
-        Ok + "Content-Length: -1", Ok + "Content-Length: 101", Ok + "Content-Length: 18446744073709551617", Ok + "Content-Length: 1\r\n" + std::string(20000, 'x')})
+  for (const std::string& Header :
+       {std::string{"HTTP/1.1 404 No\r\nContent-Length: 1"}, std::string{"SSH-2.0\r\nContent-Length: 1"},
+        Ok + "Transfer-Encoding: chunked", Ok + "Content-Length: -1", Ok + "Content-Length: 101",
+        Ok + "Content-Length: 18446744073709551617", Ok + "Content-Length: 1\r\n" + std::string(20000, 'x')})
     EXPECT_EQ(HttpResponse{100}.Feed(ElementBytes(Header + "\r\n\r\n")), HTTP_FAILED) << Header.substr(0, 60);
 }
 
@@ -80,7 +87,10 @@ TEST(UpdateIndex, OffersTheFileOfTheHighestCompleteEntry) {
     const auto Index = AnalyzeIdx(Text);
     const IDX_DATA* Newest = NewestRelease(Index);
     ASSERT_TRUE(Newest) << Text;
-    EXPECT_EQ(FormatAscii("%d %s %s %d-%d-%d", Newest->Version, Newest->ROMPath, Newest->Name, Newest->Year, Newest->Month, Newest->Day), "409 /pub B.zip 19-12-1") << Text;
+    EXPECT_EQ(FormatAscii("%d %s %s %d-%d-%d", Newest->Version, Newest->ROMPath, Newest->Name, Newest->Year,
+                          Newest->Month, Newest->Day),
+              "409 /pub B.zip 19-12-1")
+        << Text;
   }
   EXPECT_EQ(AnalyzeIdx(Entry("1", "\\a\\b\\C.zip")).at(0).ROMPath, u"\\a\\b");
   EXPECT_FALSE(NewestRelease(AnalyzeIdx("<html>")));

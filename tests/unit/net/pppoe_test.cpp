@@ -16,8 +16,10 @@ const std::string Pap = "0304 c023", Chap = "0305 c22305";
 struct Pppoe : testing::Test {
   Pppoe() { Link.StartDiscovery(); }
 
-  void Deliver(PppoeCode Code, uint16_t Session, const std::string& Payload, EthernetAddress From = Server, EthernetAddress To = Client) {
-    const EthernetHeader Ethernet{To, From, Code == PppoeCode::Session ? EtherType::PppoeSession : EtherType::PppoeDiscovery};
+  void Deliver(PppoeCode Code, uint16_t Session, const std::string& Payload, EthernetAddress From = Server,
+               EthernetAddress To = Client) {
+    const EthernetHeader Ethernet{To, From,
+                                  Code == PppoeCode::Session ? EtherType::PppoeSession : EtherType::PppoeDiscovery};
     const Bytes Frame = BuildPppoeFrame(Ethernet, {.Code = Code, .SessionId = Session}, {FromHex(Payload)});
     Sent.clear();
     Link.Receive_PPPOE_Frame(Ethernet, ByteSpan{Frame}.subspan(EthernetHeaderSize));
@@ -53,10 +55,12 @@ struct Pppoe : testing::Test {
 };
 
 TEST_F(Pppoe, DiscoveryTakesOnlyAnswersToItsOwnRequests) {
-  EXPECT_THAT(Sent, ElementsAre(FromHex("ffffffffffff 020000000001 8863 11 09 0000 0010" + Service + "0103 0004 01000000")));
+  EXPECT_THAT(Sent,
+              ElementsAre(FromHex("ffffffffffff 020000000001 8863 11 09 0000 0010" + Service + "0103 0004 01000000")));
   const std::string Unique = "0103 0004 01000000", Offer = Service + AcName + Unique;
-  for (const std::string& Bad : {Service + AcName, Service + Unique, AcName + Unique + "0101 0001 58", Service + AcName + "0103 0002 0100",
-                                 Service + AcName + "0103 0004 01000001", Offer + "0201 0000", Offer + "0104 0009 00"})
+  for (const std::string& Bad :
+       {Service + AcName, Service + Unique, AcName + Unique + "0101 0001 58", Service + AcName + "0103 0002 0100",
+        Service + AcName + "0103 0004 01000001", Offer + "0201 0000", Offer + "0104 0009 00"})
     Deliver(PppoeCode::Pado, 0, Bad);
   Deliver(PppoeCode::Pado, 1, Offer);
   Deliver(PppoeCode::Pado, 0, Offer, Server, BroadcastMac);
@@ -64,7 +68,8 @@ TEST_F(Pppoe, DiscoveryTakesOnlyAnswersToItsOwnRequests) {
 
   Deliver(PppoeCode::Pado, 0, "0101 0000" + Offer + "0104 0002 abcd 0000 0000 ff");
   const std::string Request = Service + "0103 0004 02000000";
-  EXPECT_THAT(Sent, ElementsAre(FromHex("020000000002 020000000001 8863 11 19 0000 0016" + Request + "0104 0002 abcd")));
+  EXPECT_THAT(Sent,
+              ElementsAre(FromHex("020000000002 020000000001 8863 11 19 0000 0016" + Request + "0104 0002 abcd")));
   Deliver(PppoeCode::Pads, SessionId, Request, Stranger);
   Deliver(PppoeCode::Pads, 0, Request + "0203 0000");
   EXPECT_EQ(Link.State(), PppoeState::PadrSent);
@@ -99,7 +104,9 @@ TEST_F(Pppoe, LcpJudgesThePeersOptions) {
   Exchange("c021 0101 000a 0d02 0304 c227", {"c021 0301 0008" + Pap});
   Exchange("c021 0102 0009 0305 c22381", {"c021 0302 0009" + Chap});
   Exchange("c021 0103 000a 0104 05d4 0d02", {"c021 0403 0006 0d02"});
-  for (const char* Malformed : {"c021 0104 0003", "c021 0104 0009 0702", "c021 0104 0006 0700", "c021 0104 0006 0502", "c021 0904 0007 000000"}) Exchange(Malformed, {});
+  for (const char* Malformed :
+       {"c021 0104 0003", "c021 0104 0009 0702", "c021 0104 0006 0700", "c021 0104 0006 0502", "c021 0904 0007 000000"})
+    Exchange(Malformed, {});
   Exchange("c021 0905 0009 00000007 aa ffff", {"c021 0a05 0009" + Magic + "aa"});
   Exchange("c021 0a06 0004", {"c021 0706 0008 0a06 0004"});
   Exchange("8057 0107 ffff", {"c021 0807 000a 8057 0107 ffff"});
@@ -174,13 +181,16 @@ TEST(Tunnel, ClampsTheSegmentSizeAtAnyAlignmentAndKeepsTheChecksumRight) {
     return Total % 0xFFFF;
   };
   for (const auto& [Options, Offset] : {std::pair{"020405b4 01010101", 42}, {"01 020405b4 010101", 43}}) {
-    const Bytes Syn = FromHex(std::string{"45000030 00004000 40060000 0a000001 0a000002 00501000 00000001 00000001 7012ffff abcd0000"} + Options);
+    const Bytes Syn = FromHex(
+        std::string{"45000030 00004000 40060000 0a000001 0a000002 00501000 00000001 00000001 7012ffff abcd0000"} +
+        Options);
     Bytes Frame = FromHex("020000000001 020000000002 8864 1100 1234 0032 0021" + HexDump(Syn) + "0000");
     const ByteSpan Datagram = ByteSpan{Frame}.first(Board::UnwrapDatagram(Session, Frame)).subspan(EthernetHeaderSize);
     ASSERT_EQ(Datagram.size(), Syn.size());
     EXPECT_EQ(ByteReader{Datagram.subspan(Offset)}.U16Be(), 1452);
     EXPECT_EQ(Sum(Datagram), Sum(Syn));
-    EXPECT_EQ(Board::WrapDatagram(Session, Syn), FromHex("020000000002 020000000001 8864 1100 1234 0032 0021" + HexDump(Datagram)));
+    EXPECT_EQ(Board::WrapDatagram(Session, Syn),
+              FromHex("020000000002 020000000001 8864 1100 1234 0032 0021" + HexDump(Datagram)));
   }
 }
 

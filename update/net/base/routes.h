@@ -43,7 +43,8 @@ EFI_STATUS AddRoutes(Protocol* Child, std::span<const NET_ROUTE_ENTRY> Routes) {
   for (const auto& [Subnet, Mask, Gateway] : Routes) {
     if (Gateway == NoAddress) continue;
     NetDebugPrint("SubnetAddress=%a SubnetMask=%a GatewayAddress=%a\n", Dotted(Subnet), Dotted(Mask), Dotted(Gateway));
-    if (const EFI_STATUS Status = Child->Routes(Child, false, &Subnet, &Mask, &Gateway); EFI_ERROR(Status)) return Status;
+    if (const EFI_STATUS Status = Child->Routes(Child, false, &Subnet, &Mask, &Gateway); EFI_ERROR(Status))
+      return Status;
   }
   return EFI_SUCCESS;
 }

@@ -29,7 +29,8 @@ class ServiceChild {
     if (EFI_ERROR(Status) || !mHandle) return TraceFailure(EFI_ERROR(Status) ? Status : EFI_LOAD_ERROR, Texts.NoChild);
     void* Interface = nullptr;
     Status = gBS->OpenProtocol(mHandle, &Protocol::Guid, &Interface, Agent, mHandle, EFI_OPEN_PROTOCOL_BY_DRIVER);
-    if (EFI_ERROR(Status) || !Interface) return TraceFailure(EFI_ERROR(Status) ? Status : EFI_LOAD_ERROR, Texts.NotOpened);
+    if (EFI_ERROR(Status) || !Interface)
+      return TraceFailure(EFI_ERROR(Status) ? Status : EFI_LOAD_ERROR, Texts.NotOpened);
     mInterface = static_cast<Protocol*>(Interface);
     return EFI_SUCCESS;
   }

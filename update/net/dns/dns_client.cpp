@@ -7,7 +7,11 @@ EFI_STATUS EFIAPI DNSInit(DNS_PROTOCOL* This, DNS_INSTANCE** Instance, EFI_IPv4_
   constexpr uint16_t DnsPort = 53;
   NetDebugPrint("DNS Init Start\n");
   *Instance = new DNS_INSTANCE;
-  (*Instance)->Path = {.Agent = This->ImageHandle, .StationAddress = gDnsStationAddress, .SubnetMask = SubnetMask, .RemoteAddress = gDnsServerAddress, .RemotePort = DnsPort};
+  (*Instance)->Path = {.Agent = This->ImageHandle,
+                       .StationAddress = gDnsStationAddress,
+                       .SubnetMask = SubnetMask,
+                       .RemoteAddress = gDnsServerAddress,
+                       .RemotePort = DnsPort};
   return EFI_SUCCESS;
 }
 

@@ -10,5 +10,6 @@ struct DNS_INSTANCE {
 };
 
 EFI_STATUS EFIAPI DNSInit(DNS_PROTOCOL* This, DNS_INSTANCE** Instance, EFI_IPv4_ADDRESS SubnetMask);
-EFI_STATUS EFIAPI DNSConnect(DNS_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, DNS_INSTANCE* Instance);
+EFI_STATUS EFIAPI DNSConnect(DNS_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes,
+                             DNS_INSTANCE* Instance);
 EFI_STATUS EFIAPI DNS_GetIPbyName(DNS_PROTOCOL* This, DNS_INSTANCE* Instance, const char* Host);

@@ -20,7 +20,9 @@ constexpr uint8_t PointerMark = 0xC0;
 struct Header {
   uint16_t Identifier, Flags, Questions, Answers, Authorities, Additionals;
 
-  static Header Read(ByteReader& In) { return {In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be()}; }
+  static Header Read(ByteReader& In) {
+    return {In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be()};
+  }
 };
 
 // A name ends with an empty label, or with a pointer to the rest of it.
@@ -37,7 +39,8 @@ bool IsAnswerTo(ByteSpan Query, const Header& Answer, ByteReader& In) {
   const Header Asked = Header::Read(QueryIn);
   const ByteSpan Name = QueryIn.Bytes(QueryIn.Remaining() - sizeof(TypeAClassIn));
   if (Answer.Identifier != Asked.Identifier) return Refuse("Transaction ID wrong!\n");
-  if (!(Answer.Flags & IsResponse) || !(Answer.Flags & RecursionAvailable)) return Refuse("Query error: not standard query!\n");
+  if (!(Answer.Flags & IsResponse) || !(Answer.Flags & RecursionAvailable))
+    return Refuse("Query error: not standard query!\n");
   if (Answer.Questions != Asked.Questions) return Refuse("question count wrong!\n");
   if (!std::ranges::equal(In.Bytes(Name.size()), Name)) return Refuse("question query wrong!\n");
   return In.U32Be() == TypeAClassIn || Refuse("Not Type A,Class IN!\n");

@@ -5,11 +5,13 @@
 namespace {
 
 constexpr uint8_t TimeToLive = 64;
-constexpr ChildFailureTexts OpenFailures = {"Locate Udp4 Binding Protocol Fail\n", "Create Udp Instance Fail\n", "Open Udp Protocol Fail Status = %r\n"};
+constexpr ChildFailureTexts OpenFailures = {"Locate Udp4 Binding Protocol Fail\n", "Create Udp Instance Fail\n",
+                                            "Open Udp Protocol Fail Status = %r\n"};
 
 // When this returns, the driver is done with the token.
 template <typename TokenType>
-EFI_STATUS Perform(EFI_UDP4_PROTOCOL* Udp4, EFI_STATUS(EFIAPI* Request)(EFI_UDP4_PROTOCOL*, TokenType*), TokenType& Token) {
+EFI_STATUS Perform(EFI_UDP4_PROTOCOL* Udp4, EFI_STATUS(EFIAPI* Request)(EFI_UDP4_PROTOCOL*, TokenType*),
+                   TokenType& Token) {
   Completion Finished;
   if (const EFI_STATUS Status = Request(Udp4, Finished.Arm(Token)); EFI_ERROR(Status)) return Status;
   const EFI_STATUS Status = Finished.Await(Udp4);
@@ -22,14 +24,20 @@ EFI_STATUS Perform(EFI_UDP4_PROTOCOL* Udp4, EFI_STATUS(EFIAPI* Request)(EFI_UDP4
 EFI_STATUS UDP4_SESSION::Open(const NetPath& Path) {
   EFI_STATUS Status = TraceFailure(mUdp4.Open(Path.Adapter, Path.Agent, OpenFailures), "Open Udp4 Protocol Fail\n");
   if (!EFI_ERROR(Status)) Status = UdpConfigure(Path);
-  if (!EFI_ERROR(Status)) Status = TraceFailure(AddRoutes(mUdp4.Get(), Path.Routes), "Udp Add Route Fail, Status = %r\n");
+  if (!EFI_ERROR(Status))
+    Status = TraceFailure(AddRoutes(mUdp4.Get(), Path.Routes), "Udp Add Route Fail, Status = %r\n");
   if (EFI_ERROR(Status)) mUdp4.Close();
   return Status;
 }
 
 EFI_STATUS UDP4_SESSION::UdpConfigure(const NetPath& Path) {
-  EFI_UDP4_CONFIG_DATA Config{.AcceptBroadcast = true, .AllowDuplicatePort = true, .TimeToLive = TimeToLive, .StationAddress = Path.StationAddress,
-                              .SubnetMask = Path.SubnetMask, .RemoteAddress = Path.RemoteAddress, .RemotePort = Path.RemotePort};
+  EFI_UDP4_CONFIG_DATA Config{.AcceptBroadcast = true,
+                              .AllowDuplicatePort = true,
+                              .TimeToLive = TimeToLive,
+                              .StationAddress = Path.StationAddress,
+                              .SubnetMask = Path.SubnetMask,
+                              .RemoteAddress = Path.RemoteAddress,
+                              .RemotePort = Path.RemotePort};
   NetDebugPrint("SubnetMask = %a \n", Dotted(Path.SubnetMask));
   EFI_STATUS Status = mUdp4->Configure(mUdp4, &Config);
   if (EFI_ERROR(Status)) return TraceFailure(Status, "UDP Configure Fail\n");
@@ -43,7 +51,8 @@ EFI_STATUS UDP4_SESSION::UdpConfigure(const NetPath& Path) {
 EFI_STATUS UDP4_SESSION::UdpTransmit(ByteSpan Datagram) {
   NetDebugPrint("DNS TransferData = %a\n", HexDump(Datagram));
   const auto Fragment = EFI_FRAGMENT_DATA::Of(Datagram);
-  EFI_UDP4_TRANSMIT_DATA Data{.UdpSessionData = &mSessionData, .DataLength = Fragment.Length, .FragmentCount = 1, .Fragment = Fragment};
+  EFI_UDP4_TRANSMIT_DATA Data{
+      .UdpSessionData = &mSessionData, .DataLength = Fragment.Length, .FragmentCount = 1, .Fragment = Fragment};
   EFI_IO_TOKEN<EFI_UDP4_TRANSMIT_DATA> Token{{}, &Data};
   return Perform(mUdp4, mUdp4->Transmit, Token);
 }

@@ -11,7 +11,8 @@ namespace {
 
 bool IsUsbVolume(EFI_HANDLE Volume) {
   const auto Nodes = DevicePathNodes(DevicePathOf(Volume));
-  return Nodes.size() >= 3 && Nodes[0].Kind == PathKind::Acpi && Nodes[1].Kind == PathKind::Pci && Nodes[2].Kind == PathKind::Usb;
+  return Nodes.size() >= 3 && Nodes[0].Kind == PathKind::Acpi && Nodes[1].Kind == PathKind::Pci &&
+         Nodes[2].Kind == PathKind::Usb;
 }
 
 // The copy is made before any signature is checked, so the archive must not choose where it goes.
@@ -23,13 +24,16 @@ bool IsPlainFileName(std::u16string_view Name) {
 void CopyFileToUSB(ByteSpan Contents) {
   NetDebugPrint("CopyFileToUSB\n");
   for (EFI_HANDLE Volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-    if (IsUsbVolume(Volume)) TraceFailure(File::OpenVolume(Volume).Open(gUsbFileName, File::Create).Replace(Contents), "CopyFileToUSB Fail, Status = %r\n");
+    if (IsUsbVolume(Volume))
+      TraceFailure(File::OpenVolume(Volume).Open(gUsbFileName, File::Create).Replace(Contents),
+                   "CopyFileToUSB Fail, Status = %r\n");
   }
 }
 
 }  // namespace
 
-EFI_STATUS EFIAPI Download_File(DOWNLOAD_PROTOCOL* This, const char* Host, const char* Path, BOOLEAN Unzip, BOOLEAN CopyToUsb, const uint8_t** Image, size_t* Size) {
+EFI_STATUS EFIAPI Download_File(DOWNLOAD_PROTOCOL* This, const char* Host, const char* Path, BOOLEAN Unzip,
+                                BOOLEAN CopyToUsb, const uint8_t** Image, size_t* Size) {
   NetDebugPrint("Download_File\n");
   if (!Path || !This->HTTPptr) return EFI_INVALID_PARAMETER;
   HTTP_INSTANCE& Http = *This->HTTPptr;

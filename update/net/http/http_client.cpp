@@ -43,15 +43,18 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(HttpResponse& Response) {
   return Status;
 }
 
-EFI_STATUS EFIAPI HTTPInit(HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station, EFI_IPv4_ADDRESS SubnetMask) {
+EFI_STATUS EFIAPI HTTPInit(HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station,
+                           EFI_IPv4_ADDRESS SubnetMask) {
   constexpr uint16_t HttpPort = 80;
   NetDebugPrint("HTTP Init Start\n");
   *Instance = new HTTP_INSTANCE;
-  (*Instance)->Path = {.Agent = This->ImageHandle, .StationAddress = Station, .SubnetMask = SubnetMask, .RemotePort = HttpPort};
+  (*Instance)->Path = {
+      .Agent = This->ImageHandle, .StationAddress = Station, .SubnetMask = SubnetMask, .RemotePort = HttpPort};
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL*, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, HTTP_INSTANCE* Instance) {
+EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL*, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes,
+                              HTTP_INSTANCE* Instance) {
   if (!Device) return EFI_INVALID_PARAMETER;
   NetDebugPrint("HTTP Connect\n");
   Instance->Path.GoThrough(Device, Routes);

@@ -28,7 +28,9 @@ class HTTP_INSTANCE {
   const HttpResponse* mTransfer = nullptr;
 };
 
-EFI_STATUS EFIAPI HTTPInit(HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station, EFI_IPv4_ADDRESS SubnetMask);
-EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes, HTTP_INSTANCE* Instance);
+EFI_STATUS EFIAPI HTTPInit(HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station,
+                           EFI_IPv4_ADDRESS SubnetMask);
+EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes,
+                              HTTP_INSTANCE* Instance);
 EFI_STATUS EFIAPI GET_Idx(HTTP_PROTOCOL* This, HTTP_INSTANCE* Instance, const char* Host, const char* Path);
 EFI_STATUS EFIAPI HTTPDisconnect(HTTP_PROTOCOL* This, HTTP_INSTANCE* Instance);

@@ -37,7 +37,8 @@ std::optional<uint64_t> GetContentLength(std::string_view Header) {
 }  // namespace
 
 std::optional<std::string> BuildHttpRequest(std::string_view Host, std::string_view Path) {
-  if (std::ranges::any_of(Host, IsControlCharacter) || std::ranges::any_of(Path, IsControlCharacter)) return std::nullopt;
+  if (std::ranges::any_of(Host, IsControlCharacter) || std::ranges::any_of(Path, IsControlCharacter))
+    return std::nullopt;
   std::string Request = FormatAscii(
       "GET %a HTTP/1.1\r\n"
       "Accept: */*\r\n"

@@ -6,18 +6,29 @@ namespace {
 
 constexpr uint8_t TimeToLive = 128;
 constexpr EFI_TCP4_OPTION ControlOptions = {
-    .ReceiveBufferSize = 65535, .SendBufferSize = 65535, .MaxSynBackLog = 5, .ConnectionTimeout = 15, .DataRetries = 12, .FinTimeout = 2,
-    .TimeWaitTimeout = 1, .KeepAliveProbes = 6, .KeepAliveTime = 7200, .KeepAliveInterval = 30, .EnableNagle = true,
+    .ReceiveBufferSize = 65535,
+    .SendBufferSize = 65535,
+    .MaxSynBackLog = 5,
+    .ConnectionTimeout = 15,
+    .DataRetries = 12,
+    .FinTimeout = 2,
+    .TimeWaitTimeout = 1,
+    .KeepAliveProbes = 6,
+    .KeepAliveTime = 7200,
+    .KeepAliveInterval = 30,
+    .EnableNagle = true,
 };
 constexpr uint64_t ConnectLimit = TimerSeconds(ControlOptions.ConnectionTimeout) + NetGuardTime;
 
-constexpr ChildFailureTexts OpenFailures = {"Locate Tcp4 Binding Protocol Fail\n", "Create Tcp Instance Fail\n", "Open Tcp Protocol Fail\n"};
+constexpr ChildFailureTexts OpenFailures = {"Locate Tcp4 Binding Protocol Fail\n", "Create Tcp Instance Fail\n",
+                                            "Open Tcp Protocol Fail\n"};
 
 }  // namespace
 
 // Drivers need not support Cancel, so a token that is overdue is taken back by dropping the connection.
 template <typename TokenType>
-EFI_STATUS TCP4_SESSION::Perform(EFI_STATUS (EFIAPI* EFI_TCP4_PROTOCOL::*Request)(EFI_TCP4_PROTOCOL*, TokenType*), TokenType Token, uint64_t Limit) {
+EFI_STATUS TCP4_SESSION::Perform(EFI_STATUS (EFIAPI* EFI_TCP4_PROTOCOL::*Request)(EFI_TCP4_PROTOCOL*, TokenType*),
+                                 TokenType Token, uint64_t Limit) {
   if (!mTcp4) return EFI_NOT_STARTED;
   Completion Finished;
   EFI_STATUS Status = (mTcp4.Get()->*Request)(mTcp4, Finished.Arm(Token));
@@ -30,7 +41,8 @@ EFI_STATUS TCP4_SESSION::Connect(const NetPath& Path) {
   TcpClose();
   EFI_STATUS Status = TraceFailure(mTcp4.Open(Path.Adapter, Path.Agent, OpenFailures), "Open Tcp4 Protocol Fail\n");
   if (!EFI_ERROR(Status)) Status = TcpConfigure(Path);
-  if (!EFI_ERROR(Status)) Status = TraceFailure(AddRoutes(mTcp4.Get(), Path.Routes), "TCP Add Route Fail, Status = %r\n");
+  if (!EFI_ERROR(Status))
+    Status = TraceFailure(AddRoutes(mTcp4.Get(), Path.Routes), "TCP Add Route Fail, Status = %r\n");
   if (EFI_ERROR(Status)) {
     TcpClose();
     return Status;
@@ -40,8 +52,13 @@ EFI_STATUS TCP4_SESSION::Connect(const NetPath& Path) {
 }
 
 EFI_STATUS TCP4_SESSION::TcpConfigure(const NetPath& Path) {
-  const EFI_TCP4_ACCESS_POINT AccessPoint{.StationAddress = Path.StationAddress, .SubnetMask = Path.SubnetMask, .RemoteAddress = Path.RemoteAddress, .RemotePort = Path.RemotePort, .ActiveFlag = true};
-  const EFI_TCP4_CONFIG_DATA Config{.TimeToLive = TimeToLive, .AccessPoint = AccessPoint, .ControlOption = &ControlOptions};
+  const EFI_TCP4_ACCESS_POINT AccessPoint{.StationAddress = Path.StationAddress,
+                                          .SubnetMask = Path.SubnetMask,
+                                          .RemoteAddress = Path.RemoteAddress,
+                                          .RemotePort = Path.RemotePort,
+                                          .ActiveFlag = true};
+  const EFI_TCP4_CONFIG_DATA Config{
+      .TimeToLive = TimeToLive, .AccessPoint = AccessPoint, .ControlOption = &ControlOptions};
   NetDebugPrint("RemoteAddr = %a \nRemotePort = %d\n", Dotted(Path.RemoteAddress), Path.RemotePort);
   return TraceFailure(mTcp4->Configure(mTcp4, &Config), "TCP Configure Fail\n");
 }
@@ -53,7 +70,8 @@ EFI_STATUS TCP4_SESSION::Transmit(ByteSpan Data) {
 }
 
 EFI_STATUS TCP4_SESSION::Receive(ByteSpan& Segment) {
-  EFI_TCP4_RECEIVE_DATA RxData{.DataLength = SegmentSize, .FragmentCount = 1, .Fragment = {SegmentSize, mSegment.data()}};
+  EFI_TCP4_RECEIVE_DATA RxData{
+      .DataLength = SegmentSize, .FragmentCount = 1, .Fragment = {SegmentSize, mSegment.data()}};
   const EFI_STATUS Status = Perform(&EFI_TCP4_PROTOCOL::Receive, {{}, &RxData}, NetGuardTime);
   Segment = ByteSpan{mSegment}.first(EFI_ERROR(Status) ? 0 : RxData.DataLength);
   return Status;

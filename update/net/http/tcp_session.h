@@ -20,7 +20,8 @@ class TCP4_SESSION {
 
   EFI_STATUS TcpConfigure(const NetPath& Path);
   template <typename TokenType>
-  EFI_STATUS Perform(EFI_STATUS (EFIAPI* EFI_TCP4_PROTOCOL::*Request)(EFI_TCP4_PROTOCOL*, TokenType*), TokenType Token, uint64_t Limit);
+  EFI_STATUS Perform(EFI_STATUS (EFIAPI* EFI_TCP4_PROTOCOL::*Request)(EFI_TCP4_PROTOCOL*, TokenType*), TokenType Token,
+                     uint64_t Limit);
 
   ServiceChild<EFI_TCP4_PROTOCOL> mTcp4;
   std::array<uint8_t, SegmentSize> mSegment;

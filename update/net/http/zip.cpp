@@ -69,7 +69,8 @@ EFI_STATUS UnzipRom(ByteSpan Archive, ZipMember& Member) {
   if (!HasCrc(Image, Entry->Crc)) return EFI_CRC_ERROR;
 
   NetDebugPrint("Check CRC32 ok!!\n");
-  NetDebugPrint("Unzip outputBuffer = %lx, 10h = %lx\n", ReadAt<uint64_t>(Image).value_or(0), ReadAt<uint64_t>(Image, 0x10).value_or(0));
+  NetDebugPrint("Unzip outputBuffer = %lx, 10h = %lx\n", ReadAt<uint64_t>(Image).value_or(0),
+                ReadAt<uint64_t>(Image, 0x10).value_or(0));
   Member = {Widen(Entry->Name), std::move(Image)};
   return EFI_SUCCESS;
 }

@@ -77,7 +77,8 @@ void Authentication::ChapSendResponse(const LCP_PACKET& Challenge) {
   if (!In.Ok()) return;
   const auto Digest = Md5({AsBytes(Challenge.Identifier), LoginBytes(mConfig.Login_Password), Value});
   if (mKind == PppAuthKind::Chap) mAwaitedIdentifier = Challenge.Identifier;
-  mCarrier.SendPacket(PppProtocol::Chap, ChapResponse, Challenge.Identifier, ByteWriter{}.U8(Digest.size()).Append(Digest).Append(LoginBytes(mConfig.Login_Name)).Span());
+  mCarrier.SendPacket(PppProtocol::Chap, ChapResponse, Challenge.Identifier,
+                      ByteWriter{}.U8(Digest.size()).Append(Digest).Append(LoginBytes(mConfig.Login_Name)).Span());
 }
 
 void Authentication::Conclude(PppAuthKind Kind, const LCP_PACKET& Answer, Outcome Verdict) {

@@ -6,7 +6,9 @@ namespace {
 
 enum IpcpOption : uint8_t { IpAddress = 3, PrimaryDnsAddress = 0x81, SecondaryDnsAddress = 0x83 };
 
-EFI_IPv4_ADDRESS AddressIn(const PppOption& Option) { return ReadAt<EFI_IPv4_ADDRESS>(Option.Value).value_or(NoAddress); }
+EFI_IPv4_ADDRESS AddressIn(const PppOption& Option) {
+  return ReadAt<EFI_IPv4_ADDRESS>(Option.Value).value_or(NoAddress);
+}
 
 }  // namespace
 

@@ -19,11 +19,14 @@ uint32_t MagicNumberOtherThan(uint32_t Taken) {
   return Number;
 }
 
-void AppendMagicNumber(ByteWriter& Options, uint32_t Number) { AppendOption(Options, {MagicNumber, ByteWriter{}.U32Be(Number).Span()}); }
+void AppendMagicNumber(ByteWriter& Options, uint32_t Number) {
+  AppendOption(Options, {MagicNumber, ByteWriter{}.U32Be(Number).Span()});
+}
 
 }  // namespace
 
-LCP_SERVICE::LCP_SERVICE(PppCarrier& Carrier) : Negotiation{Carrier, PppProtocol::Lcp}, mMagicNumber{MagicNumberOtherThan(0)} {}
+LCP_SERVICE::LCP_SERVICE(PppCarrier& Carrier)
+    : Negotiation{Carrier, PppProtocol::Lcp}, mMagicNumber{MagicNumberOtherThan(0)} {}
 
 Bytes LCP_SERVICE::RequestedOptions() const {
   ByteWriter Options;
@@ -49,7 +52,8 @@ Negotiation::Objections LCP_SERVICE::CheckRequest(const PppOptions& Options) {
     switch (Option.Type) {
       case AuthProtocol: CheckAuthProtocol(Option.Value, Found.Naks); break;
       case MagicNumber:  // Our own means that the link may be looped back.
-        if (ByteReader{Option.Value}.U32Be() == mMagicNumber) AppendMagicNumber(Found.Naks, MagicNumberOtherThan(mMagicNumber));
+        if (ByteReader{Option.Value}.U32Be() == mMagicNumber)
+          AppendMagicNumber(Found.Naks, MagicNumberOtherThan(mMagicNumber));
         break;
       case Mru:
       case Accm:
@@ -110,7 +114,8 @@ void LCP_SERVICE::InterpretOther(const LCP_PACKET& Packet) {
 void LCP_SERVICE::LcpSendEchoReply(const LCP_PACKET& Request) {
   if (!IsRunning() || Request.Data.size() < sizeof(mMagicNumber)) return;
   NetDebugPrint("LCP Send Echo Reply\n");
-  Send(ControlCode::EchoReply, Request.Identifier, ByteWriter{}.U32Be(mMagicNumber).Append(Request.Data.subspan(sizeof(mMagicNumber))).Span());
+  Send(ControlCode::EchoReply, Request.Identifier,
+       ByteWriter{}.U32Be(mMagicNumber).Append(Request.Data.subspan(sizeof(mMagicNumber))).Span());
 }
 
 void LCP_SERVICE::LcpSendProtocolReject(ByteSpan Payload) {

@@ -56,7 +56,9 @@ void Negotiation::Interpret(const LCP_PACKET& Packet) {
 
 void Negotiation::InterpretConfigure(const LCP_PACKET& Packet) {
   const auto Options = ParsePppOptions(Packet.Data);
-  if (!IsRunning() || !Options || !std::ranges::all_of(*Options, [this](auto& Option) { return HasProperSize(Option); })) return;
+  if (!IsRunning() || !Options ||
+      !std::ranges::all_of(*Options, [this](auto& Option) { return HasProperSize(Option); }))
+    return;
 
   const ControlCode Code{Packet.Code};
   if (Code == ControlCode::ConfigureRequest) return OnRequest(Packet, *Options);

@@ -1,4 +1,5 @@
-// The automaton by which two PPP peers agree on options (RFC 1661). LCP and IPCP each run one, with options of their own.
+// The automaton by which two PPP peers agree on options (RFC 1661). LCP and IPCP each run one, with options of their
+// own.
 #pragma once
 
 #include "update/net/ppp/packet.h"
@@ -7,7 +8,16 @@
 inline constexpr unsigned PppTicksPerSecond = 2;
 
 // With the standard's numbers. We never close a link this way, so its two states for that are not used.
-enum class PppState : uint8_t { Initial, Starting, Stopped = 3, Stopping = 5, RequestSent, AckReceived, AckSent, Opened };
+enum class PppState : uint8_t {
+  Initial,
+  Starting,
+  Stopped = 3,
+  Stopping = 5,
+  RequestSent,
+  AckReceived,
+  AckSent,
+  Opened
+};
 
 class Negotiation {
  public:
@@ -41,7 +51,9 @@ class Negotiation {
   // False when we cannot do without one of them.
   virtual bool DropRejected(const PppOptions& Options) = 0;
   // For the codes from Code-Reject on.
-  virtual void InterpretOther(const LCP_PACKET& Packet) { Send(ControlCode::CodeReject, Packet.Identifier, Packet.Whole); }
+  virtual void InterpretOther(const LCP_PACKET& Packet) {
+    Send(ControlCode::CodeReject, Packet.Identifier, Packet.Whole);
+  }
 
   bool IsRunning() const { return mState >= PppState::RequestSent; }
   void Send(ControlCode Code, uint8_t Identifier, ByteSpan Data);

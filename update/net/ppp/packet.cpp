@@ -30,5 +30,6 @@ std::optional<PppOptions> ParsePppOptions(ByteSpan Data) {
 
 void AppendOption(ByteWriter& Options, const PppOption& Option) {
   const size_t Length = OptionHeaderSize + Option.Value.size();
-  if (Options.Size() + Length <= MaxPppDataSize) Options.U8(Option.Type).U8(static_cast<uint8_t>(Length)).Append(Option.Value);
+  if (Options.Size() + Length <= MaxPppDataSize)
+    Options.U8(Option.Type).U8(static_cast<uint8_t>(Length)).Append(Option.Value);
 }

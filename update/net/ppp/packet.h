@@ -9,7 +9,17 @@ inline constexpr size_t PppHeaderSize = 4;
 inline constexpr size_t MaxPppDataSize = PppoeMru - PppHeaderSize;
 
 enum class ControlCode : uint8_t {
-  ConfigureRequest = 1, ConfigureAck, ConfigureNak, ConfigureReject, TerminateRequest, TerminateAck, CodeReject, ProtocolReject, EchoRequest, EchoReply, DiscardRequest,
+  ConfigureRequest = 1,
+  ConfigureAck,
+  ConfigureNak,
+  ConfigureReject,
+  TerminateRequest,
+  TerminateAck,
+  CodeReject,
+  ProtocolReject,
+  EchoRequest,
+  EchoReply,
+  DiscardRequest,
 };
 
 struct LCP_PACKET {

@@ -73,5 +73,6 @@ void PPP_ROOT::Tick() {
 }
 
 bool PPP_ROOT::HasFailed() const {
-  return mLcp.HasFailed() || mIpcp.HasFailed() || (IsAuthenticating() && mLogin.Result() == Authentication::Outcome::Refused);
+  return mLcp.HasFailed() || mIpcp.HasFailed() ||
+         (IsAuthenticating() && mLogin.Result() == Authentication::Outcome::Refused);
 }

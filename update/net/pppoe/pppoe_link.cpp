@@ -45,7 +45,8 @@ void PppoeLink::Tick() {
 
 void PppoeLink::PPPOETerminate() {
   NetDebugPrint("PPPOETerminate\n");
-  if (std::exchange(mState, PppoeState::Idle) == PppoeState::Session) SendFrame(EtherType::PppoeDiscovery, PppoeCode::Padt, {});
+  if (std::exchange(mState, PppoeState::Idle) == PppoeState::Session)
+    SendFrame(EtherType::PppoeDiscovery, PppoeCode::Padt, {});
 }
 
 void PppoeLink::SendDiscoveryRequest() {
@@ -53,13 +54,17 @@ void PppoeLink::SendDiscoveryRequest() {
   AppendTag(Tags, PppoeTag::ServiceName, ElementBytes(ServiceName));
   AppendTag(Tags, PppoeTag::HostUniq, AsBytes(++mHostUniq));
   if (mAcCookie) AppendTag(Tags, PppoeTag::AcCookie, *mAcCookie);
-  SendFrame(EtherType::PppoeDiscovery, mState == PppoeState::PadiSent ? PppoeCode::Padi : PppoeCode::Padr, {Tags.Span()});
+  SendFrame(EtherType::PppoeDiscovery, mState == PppoeState::PadiSent ? PppoeCode::Padi : PppoeCode::Padr,
+            {Tags.Span()});
 }
 
 void PppoeLink::SendPacket(PppProtocol Protocol, uint8_t Code, uint8_t Identifier, ByteSpan Data) {
   Data = Data.first(std::min(Data.size(), MaxPppDataSize));
   ByteWriter Header;
-  Header.U16Be(static_cast<uint16_t>(Protocol)).U8(Code).U8(Identifier).U16Be(static_cast<uint16_t>(PppHeaderSize + Data.size()));
+  Header.U16Be(static_cast<uint16_t>(Protocol))
+      .U8(Code)
+      .U8(Identifier)
+      .U16Be(static_cast<uint16_t>(PppHeaderSize + Data.size()));
   SendFrame(EtherType::PppoeSession, PppoeCode::Session, {Header.Span(), Data});
 }
 
@@ -120,12 +125,14 @@ void PppoeLink::OnPadt(const PppoeFrame& Frame) {
 bool PppoeLink::IsExpected(const PppoeFrame& Frame, PppoeState In) const {
   if (Frame.Ethernet.Destination != mLocalMac) return Refuse("Packet is not directly for us\n");
   if (mState != In) return Refuse("State Error: %d\n", mState);
-  return mState == PppoeState::PadiSent || Frame.Ethernet.Source == mAcMac || Refuse("Packet not from expected server\n");
+  return mState == PppoeState::PadiSent || Frame.Ethernet.Source == mAcMac ||
+         Refuse("Packet not from expected server\n");
 }
 
 bool PppoeLink::AnswersOurRequest(const DiscoveryTags& Tags) const {
   if (!Tags.HostUniq) return Refuse("HaveHostUniq = 0\n");
-  if (Tags.HostUniq->size() != sizeof(mHostUniq)) return Refuse("Host-Uniq tag has wrong length: %x\n", Tags.HostUniq->size());
+  if (Tags.HostUniq->size() != sizeof(mHostUniq))
+    return Refuse("Host-Uniq tag has wrong length: %x\n", Tags.HostUniq->size());
   const uint32_t Echoed = ByteReader{*Tags.HostUniq}.U32();
   return Echoed == mHostUniq || Refuse("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", Echoed, mHostUniq);
 }

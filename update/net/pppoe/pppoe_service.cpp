@@ -9,10 +9,13 @@ constexpr uint64_t TickPeriod = TimerSeconds(1) / PppTicksPerSecond;
 constexpr uint64_t SessionLimit = TimerSeconds(60);
 
 // A filter passes one type only, and a session can be ended by a discovery frame. So the link does the filtering.
-constexpr EFI_MANAGED_NETWORK_CONFIG_DATA MnpConfig = {.EnableUnicastReceive = true, .EnableBroadcastReceive = true, .FlushQueuesOnReset = true};
+constexpr EFI_MANAGED_NETWORK_CONFIG_DATA MnpConfig = {
+    .EnableUnicastReceive = true, .EnableBroadcastReceive = true, .FlushQueuesOnReset = true};
 
-constexpr ChildFailureTexts MnpFailures = {"Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n", "Open Mnp Protocol Fail= %r\n"};
-constexpr ChildFailureTexts Ip4Failures = {"Locate Ip Service Binding Protocol Fail= %r\n", "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"};
+constexpr ChildFailureTexts MnpFailures = {"Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
+                                           "Open Mnp Protocol Fail= %r\n"};
+constexpr ChildFailureTexts Ip4Failures = {"Locate Ip Service Binding Protocol Fail= %r\n",
+                                           "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"};
 
 // A frame on its way out. It may hold the password.
 struct Transmission {
@@ -45,8 +48,10 @@ EFI_STATUS PPPOE_SERVICE::Init(EFI_HANDLE Adapter, const PPPOE_CONFIG& Config) {
 EFI_STATUS PPPOE_SERVICE::OpenAdapter(EFI_HANDLE Adapter) {
   EFI_STATUS Status = mMnp.Open(Adapter, mImageHandle, MnpFailures);
   if (!EFI_ERROR(Status)) Status = mIp4.Open(Adapter, mImageHandle, Ip4Failures);
-  if (!EFI_ERROR(Status)) Status = TraceFailure(mMnp->Configure(mMnp, &MnpConfig), "Include Mnp Configuration Table Fail = %r\n");
-  if (!EFI_ERROR(Status)) Status = TraceFailure(mMnp->GetModeData(mMnp, nullptr, &mSnpMode), "Get Underlayer Mode(SnpMode) Fail = %r\n");
+  if (!EFI_ERROR(Status))
+    Status = TraceFailure(mMnp->Configure(mMnp, &MnpConfig), "Include Mnp Configuration Table Fail = %r\n");
+  if (!EFI_ERROR(Status))
+    Status = TraceFailure(mMnp->GetModeData(mMnp, nullptr, &mSnpMode), "Get Underlayer Mode(SnpMode) Fail = %r\n");
   return Status;
 }
 
@@ -156,7 +161,10 @@ void PPPOE_SERVICE::PPPOE_Send_Frame(Bytes Frame) {
   if (!Out->Sent) return NetDebugPrint("Create Event Fail\n");
   const auto Fragment = EFI_FRAGMENT_DATA::Of(Out->Frame);
   const auto HeaderLength = static_cast<uint16_t>(mSnpMode.MediaHeaderSize);
-  Out->Data = {.DataLength = Fragment.Length - HeaderLength, .HeaderLength = HeaderLength, .FragmentCount = 1, .Fragment = Fragment};
+  Out->Data = {.DataLength = Fragment.Length - HeaderLength,
+               .HeaderLength = HeaderLength,
+               .FragmentCount = 1,
+               .Fragment = Fragment};
   Out->Token = {{Out->Sent.Get(), EFI_NOT_READY}, &Out->Data};
   if (EFI_ERROR(mMnp->Transmit(mMnp, &Out->Token))) return NetDebugPrint("Mnp Transmit Fail\n");
   Out.release();  // To OnSent, which cannot run before we return: frames are sent at its priority.
