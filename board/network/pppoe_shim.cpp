@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <utility>
 
 #include "board/network/tunnel.h"
 #include "platform/uefi/event.h"

@@ -1,6 +1,7 @@
 #include "board/security/security.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/common/events.h"
 #include "platform/crypto/sha256.h"

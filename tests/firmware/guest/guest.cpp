@@ -1,4 +1,6 @@
 // Somebody else's form, as a driver that publishes it on demand and as an application that shows it with SendForm.
+#include <utility>
+
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/uefi/console.h"
