@@ -268,5 +268,5 @@ def test_the_secure_boot_page_shows_the_true_state(machine, store, state, mode, 
     setup = enter_setup(machine.start())
     setup.open("Main", "Security", "Secure Boot")
     machine.screenshot("page")
-    rows = ("Secure Boot State", "System Mode", "Platform Key (PK)", "Authorized Signatures (db)", "(dbt)")
+    rows = ("Secure Boot State", "System Mode", "Platform Key (PK)", "Authorized Signatures (db)", "Authorized Timestamps (dbt)")
     assert [setup.value(row) for row in rows] == [state, mode, key, key, "Not Installed"]

@@ -58,6 +58,9 @@ class Setup(Gui):
         beside = [text for text in self.page if text.x > row.x and 0 <= row.centre[1] - text.y < text.height]
         return max(beside, key=lambda text: text.x).text if beside else ""
 
+    def wait_for_value(self, prompt: str, value: str) -> None:
+        self.machine.wait_for(lambda: self.value(prompt) == value, f"{prompt!r} to read {value!r}")
+
     def _has_accent(self, x: int, y: int, strength: int) -> bool:
         red, _, blue = self.machine.screenshot().getpixel((x, y))
         return blue - red > strength
@@ -102,6 +105,10 @@ class Setup(Gui):
             self.machine.click(_PAGE_RIGHT // 2, _PAGE_BOTTOM + 64, wheel)
             self.settle(_SCROLL_SECONDS)
         raise AssertionError(f"no row {prompt!r} on the page")
+
+    def scroll_to(self, prompt: str) -> Text:
+        """Brings a row into sight whatever has the focus, for a click of the caller's own."""
+        return Setup.reach(self, prompt)
 
     def _use_row(self, prompt: str, x: int | None = None) -> None:
         row = self.reach(prompt)
