@@ -59,6 +59,13 @@ void ToEditedForm(size_t Index, Bytes& Entry) {
   if (Index == VarIndex::LegacyDevOrder) MaskDisabledLegacyDevices(Entry);
 }
 
+// A store that lives only in the cache has nothing stored to start from but its defaults. Without them its questions
+// would read zeros, which for the option-deletion questions name option 0 instead of "no option".
+Bytes CacheOnlyStart(size_t Index) {
+  const bool CacheOnly = gVariableList[Index].Flags & VARIABLE_FLAG_CACHE_ONLY;
+  return CacheOnly && Index < gStdDefaultsCache.size() ? gStdDefaultsCache[Index] : Bytes{};
+}
+
 // A cache may be older than the variable list.
 Bytes& EntryOf(VARIABLE_CACHE& Cache, size_t Index) {
   if (Cache.size() < gVariableList.size()) Cache.resize(gVariableList.size());
@@ -136,6 +143,7 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* Fallback) {
   for (size_t Index = 0; Index < gVariableCache.size(); ++Index) {
     Bytes& Entry = gVariableCache[Index];
     if (Entry.empty() && Fallback && Index < Fallback->size()) Entry = (*Fallback)[Index];
+    if (Entry.empty()) Entry = CacheOnlyStart(Index);
     ToEditedForm(Index, Entry);
   }
   return EFI_SUCCESS;
