@@ -1,6 +1,8 @@
 // The bounded reader that every parser of outside bytes uses, and its counterpart for writing.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -93,6 +95,25 @@ std::vector<T> ReadArray(ByteSpan Data) {
   if (!Elements.empty()) std::memcpy(Elements.data(), Data.data(), Elements.size() * sizeof(T));
   return Elements;
 }
+
+// A wide field of a packed layout. It holds only bytes, so it may sit at any address: a reference to it is sound
+// wherever it is bound, and the value goes in and out by copy.
+template <typename T>
+requires std::is_trivially_copyable_v<T>
+class Unaligned {
+ public:
+  Unaligned() = default;
+  constexpr Unaligned(T Value) : mBytes{std::bit_cast<Storage>(Value)} {}
+  constexpr Unaligned& operator=(T Value) {
+    mBytes = std::bit_cast<Storage>(Value);
+    return *this;
+  }
+  constexpr operator T() const { return std::bit_cast<T>(mBytes); }
+
+ private:
+  using Storage = std::array<uint8_t, sizeof(T)>;
+  Storage mBytes;
+};
 
 class ByteWriter {
  public:

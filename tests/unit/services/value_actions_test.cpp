@@ -50,7 +50,7 @@ TEST_F(ValueActions, DefaultsSpareThePasswordsTheLanguageAndWhatADriverSetsItsel
             std::tuple(1, 2, LogoMode::Fitted));
   EXPECT_EQ(GetCachedValue<uint16_t>(VarIndex::Language), 1);
   EXPECT_EQ(mDriver.Edited().Offset, 0);
-  EXPECT_TRUE(mDriver.Edited().Speed == mDriver.Stored.Speed);
+  EXPECT_EQ(mDriver.Edited().Speed, mDriver.Stored.Speed);
   EXPECT_TRUE(gResetRequired);
 }
 

@@ -142,20 +142,20 @@ TEST_F(TextSetup, NumericsKeepToTheirRangeAndBase) {
     Keys(u"\r");
   }
   EXPECT_EQ(mDriver.Edited().Offset, 7);
-  EXPECT_EQ(uint64_t{mDriver.Edited().Mask}, 0xFFFFFFFFFFFFFFF8);
+  EXPECT_EQ(mDriver.Edited().Mask, 0xFFFFFFFFFFFFFFF8);
   EXPECT_FALSE(gResetRequired);
 }
 
 TEST_F(TextSetup, AOneOfIsRepairedEditedAndRefusedAtItsFullWidth) {
   mDriver.Stored.Speed = Speed{0x30002};
   StartOnWorkbench();
-  EXPECT_EQ(Speed{mDriver.Edited().Speed}, Speed::Fast);
+  EXPECT_EQ(mDriver.Edited().Speed, Speed::Fast);
 
   Focus(u"Speed");
   Keys(u"\r↑\x1B");
   EXPECT_EQ(ValueOf(u"Speed"), "[Fast]");
   Keys(u"\r↑\r");
-  EXPECT_EQ(Speed{mDriver.Edited().Speed}, Speed::Slow);
+  EXPECT_EQ(mDriver.Edited().Speed, Speed::Slow);
   EXPECT_TRUE(gResetRequired);
 
   mDriver.OnCallback = [](EFI_BROWSER_ACTION) { return EFI_ACCESS_DENIED; };
