@@ -177,8 +177,8 @@ TEST_F(MainFrame, TheTimeRowRunsAndTakesOnlyATime) {
 
 TEST_F(MainFrame, BootRowsLeaveHiddenOptionsOut) {
   SampleOptions Options{{u"First"}, {u"Secret", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN}, {u"Third"}, {u"Off", 0}};
-  const char* First = "First (64MB) ";
-  const char* Third = "Third (64MB) ";
+  const char* First = "First";
+  const char* Third = "Third";
   EnterGraphicalSetup();
   OpenTab("Boot");
   EXPECT_EQ(RowValue("Boot Option #2"), Third);
