@@ -86,12 +86,16 @@ class Setup(Gui):
 
     # The steps that differ between mouse and keyboard
 
+    def _tab_named(self, title: str) -> Text:
+        """Waits for the tab, since the bar may still be coming up or sliding."""
+        return self.machine.wait_for(lambda: next((t for t in self._tabs if t.text == title), None), f"the tab {title!r}")
+
     def tab(self, title: str) -> None:
-        self.machine.click(*self._tabs[self.tabs.index(title)].centre)
+        self.machine.click(*self._tab_named(title).centre)
         self._wait_for_tab(title)
 
     def _is_current_tab(self, title: str) -> bool:
-        return self._has_accent(self._tabs[self.tabs.index(title)].centre[0], _PAGE_TOP - 2, 128)
+        return self._has_accent(self._tab_named(title).centre[0], _PAGE_TOP - 2, 128)
 
     def _wait_for_tab(self, title: str) -> None:
         self.machine.wait_for(lambda: self._is_current_tab(title), f"the tab {title!r}")
@@ -180,6 +184,7 @@ class SetupByKeyboard(Setup):
     """The same without touching the mouse."""
 
     def tab(self, title: str) -> None:
+        self._tab_named(title)
         steps = self.tabs.index(title) - [*map(self._is_current_tab, self.tabs)].index(True)
         self.machine.press(*["right"] * steps, *["left"] * -steps)
         self._wait_for_tab(title)
