@@ -1,6 +1,5 @@
 // Stand-ins for what the pages call and others define. Delete each with the real definition.
 #include "gui/pages/board/board_info.h"
-#include "gui/pages/questions/live_values.h"
 #include "gui/pages/screens/easy_page.h"
 #include "gui/pages/upper_layers.h"
 
@@ -14,9 +13,6 @@
 
 [[gnu::weak]] void ShowFrontPage() {}
 [[gnu::weak]] void SaveFrontPageOrder() {}
-
-[[gnu::weak]] std::optional<uint8_t> CountSubItems(EFI_STRING_ID) { return std::nullopt; }
-[[gnu::weak]] std::optional<std::u16string> GetSubItemText(EFI_STRING_ID, uint8_t) { return std::nullopt; }
 
 // The fan control.
 [[gnu::weak]] void PrepareFanProfiles() {}

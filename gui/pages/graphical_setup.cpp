@@ -9,6 +9,7 @@
 #include "engine/startup/entry.h"
 #include "engine/state.h"
 #include "engine/variables/defaults.h"
+#include "gui/pages/board/board_info.h"
 #include "gui/pages/cached_store.h"
 #include "gui/pages/dialogs/boot_menus.h"
 #include "gui/pages/dialogs/list_popup.h"
@@ -156,6 +157,7 @@ EFI_STATUS EnterAdvancedSetup() {
   if (!gMainFrameTree) {
     ShowBlankPage();
     if (const EFI_STATUS Status = LoadEngine(); EFI_ERROR(Status)) return Status;
+    InitBoardInfo();
     BuildPermanentPages();
   }
   SwitchToPage(gMainFrameTree);

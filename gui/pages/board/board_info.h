@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/protocols/board/memory_profile.h"
+#include "platform/protocols/setup_stores.h"
 #include "platform/uefi/device_path.h"
 
 // The values behind the texts. Each is 0 when its protocol is missing.
@@ -68,11 +69,8 @@ struct SENSOR_READING {
   uint32_t Raw = 0;  // A fan's speed in rpm; 0 for the other texts.
 };
 
-// Byte 438 of "Setup".
-enum class TuningMode : uint8_t { PowerSaving = 0, Normal = 1, Optimal = 2, Customized = 3 };
-
 struct TUNING_STATE {
-  TuningMode Mode;
+  TuningPreset Mode;
   uint8_t Count;  // Of the modes to choose from.
 };
 
@@ -87,7 +85,7 @@ struct BOARD_INFO_OPS {
   size_t EasyFanCount;
   // Nothing without the cached "Setup".
   std::optional<TUNING_STATE> (*GetTuningMode)();
-  void (*SetTuningMode)(TuningMode Mode);
+  void (*SetTuningMode)(TuningPreset Mode);
   uint8_t SataPortCount;  // Lines 0-5 are the SATA connectors, the last one the M.2 connector.
   // Empty before InitBoardInfo.
   std::u16string_view (*GetSataPortText)(uint8_t Port);

@@ -9,7 +9,7 @@ struct CHIPSET_LINK_RECORD {
   uint8_t Signature[4];  // "CSLK"
   uint32_t Revision;
   uint32_t Flags;
-  uint8_t Unused[16];  // Laid out by the chipset's own firmware; not read.
+  uint8_t Unused[16];       // Laid out by the chipset's own firmware; not read.
   uint8_t RootBridgeIndex;  // The index of the processor's root port that leads to the chipset, or NoBridge.
   uint8_t LaneCount;
   uint8_t PortCount;

@@ -14,8 +14,8 @@ constexpr uint8_t MainStride = 8;
 constexpr uint8_t CurveStride = 16;
 
 // In the main bank, at base + MainStride x n.
-constexpr uint8_t FanControl = 0x60;    // Bit 7: the chip follows the curve; the low bits: a temperature at which a
-                                        // fan that may stop starts (0 or 0x80: it never stops).
+constexpr uint8_t FanControl = 0x60;  // Bit 7: the chip follows the curve; the low bits: a temperature at which a
+                                      // fan that may stop starts (0 or 0x80: it never stops).
 constexpr uint8_t StartTemperature = 0x61;
 constexpr uint8_t FullTemperature = 0x62;  // At and above it the duty is 255.
 constexpr uint8_t StartDuty = 0x63;

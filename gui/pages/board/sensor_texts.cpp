@@ -1,0 +1,39 @@
+#include "gui/pages/board/sensor_texts.h"
+
+#include "gui/pages/board/board_info.h"
+#include "platform/uefi/print.h"
+
+namespace {
+
+constexpr size_t CpuNameLineLength = 37;
+constexpr uint32_t RpmPerLimitStep = 100;
+
+}  // namespace
+
+std::u16string FormatVolts(uint32_t Millivolts) { return Format(u"%d.%03d V", Millivolts / 1000, Millivolts % 1000); }
+
+std::u16string FormatRatio(uint32_t Thousandths) {
+  const uint32_t Whole = Thousandths / 1000, Fraction = Thousandths % 1000;
+  if (Fraction == 0) return Format(u"%dx", Whole);
+  if (Fraction % 100 == 0) return Format(u"%d.%dx", Whole, Fraction / 100);
+  if (Fraction % 10 == 0) return Format(u"%d.%02dx", Whole, Fraction / 10);
+  return Format(u"%d.%03dx", Whole, Fraction);
+}
+
+std::u16string FormatCpuName(std::string_view Brand) {
+  std::u16string Name = Widen(Brand);
+  if (Name.size() <= CpuNameLineLength) return Name;
+  const size_t Blank = std::u16string_view(Name).substr(0, CpuNameLineLength + 1).rfind(u' ');
+  if (Blank != std::u16string::npos) Name[Blank] = u'\n';
+  return Name;
+}
+
+std::u16string MarkOutOfRange(std::u16string Text, bool OutOfRange) {
+  return OutOfRange ? std::u16string(BoardTextColour::Warning) + Text : Text;
+}
+
+std::u16string FormatFanSpeed(uint32_t Rpm, uint8_t LowerLimit) {
+  if (Rpm == 0) return std::u16string(BoardTextColour::Label) + u"N/A";
+  const uint32_t Limit = (LowerLimit + 1u) * RpmPerLimitStep;
+  return MarkOutOfRange(Format(u"%d RPM", Rpm), LowerLimit != 0 && Rpm <= Limit);
+}
