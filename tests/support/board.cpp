@@ -8,7 +8,9 @@
 #include "board/console_control/console_control.h"
 #include "board/forms/forms.h"
 #include "board/key_codes/key_codes.h"
+#include "board/monitor_chip/monitor_chip.h"
 #include "board/pictures/pictures.h"
+#include "board/platform_info/platform_info.h"
 #include "board/pointer/pointer.h"
 #include "board/sample_health/sample_health.h"
 #include "board/security/security.h"
@@ -21,8 +23,9 @@ namespace {
 
 // The drivers that need no device beyond those of the host.
 constexpr ImageEntry Drivers[] = {
-    Board::FormsEntry,    Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::SampleHealthEntry,
-    Board::PicturesEntry, Board::PointerEntry,        Board::SecurityEntry, Board::SimulatedDriveEntry,
+    Board::FormsEntry,       Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::SampleHealthEntry,
+    Board::PicturesEntry,    Board::PointerEntry,        Board::SecurityEntry, Board::SimulatedDriveEntry,
+    Board::MonitorChipEntry, Board::PlatformInfoEntry,
 };
 
 }  // namespace

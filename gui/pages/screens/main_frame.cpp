@@ -1,6 +1,7 @@
 #include "gui/pages/screens/main_frame.h"
 
 #include "engine/questions/refresh_events.h"
+#include "gui/pages/dialogs/date_time_page.h"
 #include "gui/pages/dialogs/save_popup.h"
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/model/layout.h"
@@ -100,7 +101,8 @@ constexpr LAYOUT_ROW FrameRows[] = {
      .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton},
 
     {.Id = Id::Clock, .Parent = Id::Header, .Layout = Clock, .Box = {MonitorLeft - 4, 20, 176, 48},
-     .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)}},
+     .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)},
+     .Handler = OpenDateTimePage},
 
     {.Layout = ImageItem, .Box = {0, FooterTop, ScreenWidth, FooterHeight}, .Look = Styles::Panel},
     {.Layout = ImageItem, .Box = {0, FooterTop, ScreenWidth}, .Look = Styles::Hairline},

@@ -5,7 +5,7 @@
 
 // A fan channel n (0 for the processor fan, 1 and 2 for the chassis fans) has these registers. A curve is a start
 // point (temperature, duty) and a slope in duty steps per degree with three bits of fraction; a second slope may take
-// over at a middle temperature. Writes take effect with the commit bits.
+// over at a middle temperature. Writers end with the commit sequence, which some chips need to take the values.
 namespace HwmRegister {
 constexpr uint8_t MainBank = 0;
 constexpr uint8_t CurveBank = 2;
