@@ -8,6 +8,7 @@
 #include "gui/pages/board/ata_identity.h"
 #include "gui/pages/board/board_info.h"
 #include "gui/pages/board/pci_config.h"
+#include "gui/pages/model/shown_page.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/chipset_information.h"
 #include "platform/uefi/bus/pci.h"
@@ -16,6 +17,7 @@
 #include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/storage.h"
+#include "platform/uefi/trace.h"
 
 namespace {
 
@@ -222,7 +224,9 @@ void NameDisks(const SataPlatform& Platform, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& Ro
     if (!Controller || EFI_ERROR(Info->WhichIde(Info, &Channel, &Device))) continue;
     const auto Line = LineOf(Platform, *Controller, Channel, Device);
     const auto Drive = Line ? IdentifyDisk(*Info) : std::nullopt;
-    if (Drive) SetLine(*Line, DescribeDrive(*Drive));
+    if (!Drive) continue;
+    SetLine(*Line, DescribeDrive(*Drive));
+    Trace("setup: %s%s", LineLabel(*Line), DescribeDrive(*Drive));
   }
 }
 
@@ -230,13 +234,20 @@ void NameDisks(const SataPlatform& Platform, EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& Ro
 
 void CollectSataPorts() {
   if (std::exchange(gCollected, true)) return;
+  AtSetupExit([] {
+    gLines = {};
+    gCollected = false;
+  });
   for (uint8_t Line = 0; Line < SataLineCount; ++Line) SetLine(Line, u"N/A");
   auto* RootBridge = LocateProtocol<EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL>();
   const SataPlatform* Platform = RootBridge ? IdentifyPlatform(*RootBridge) : nullptr;
   if (Platform) NameDisks(*Platform, *RootBridge);
 }
 
-std::u16string_view GetSataLineText(uint8_t Line) { return Line < SataLineCount ? gLines[Line] : u""; }
+std::u16string_view GetSataLineText(uint8_t Line) {
+  if (Line >= SataLineCount) return {};
+  return gLines[Line];
+}
 
 bool IsAddOnStorageController(const EFI_DEVICE_PATH_PROTOCOL* Path) {
   constexpr uint32_t ChipsetStorageIds[] = {0x43B51022, 0x43B61022, 0x43B71022, 0x43B81022, 0x43BD1022, 0x43C81022};

@@ -6,6 +6,6 @@
 inline constexpr uint8_t SataLineCount = 7;
 inline constexpr uint8_t M2Line = 6;
 
-// Fills every line with "N/A", then names the drives that it can place. Only once.
+// Fills every line with "N/A", then names the drives that it can place. Once in each run of setup.
 void CollectSataPorts();
 std::u16string_view GetSataLineText(uint8_t Line);

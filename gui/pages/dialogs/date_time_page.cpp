@@ -23,7 +23,7 @@ constexpr uint16_t FirstTypedYear = 1970, LastTypedYear = 2999;
 constexpr uint16_t FirstClockYear = 1998, LastClockYear = 2097;
 
 constexpr int32_t BandTop = 216, BandHeight = 352;
-constexpr int32_t TextLeft = 256, TextWidth = 512;
+constexpr int32_t TextLeft = 128, TextWidth = 768;  // Room for the hint on one line in every language.
 constexpr int32_t FieldWidth = 80, FieldHeight = 48, FieldGap = 24;
 constexpr int32_t FirstFieldX = 368, SecondFieldX = FirstFieldX + FieldWidth + FieldGap,
                   ThirdFieldX = SecondFieldX + FieldWidth + FieldGap;

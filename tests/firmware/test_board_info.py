@@ -1,0 +1,93 @@
+"""What setup shows of the machine, and the dialog that sets the clock."""
+
+import struct
+
+from harness import Machine
+from harness.setup import Setup
+
+WAIT_FOR_A_KEY = 0xFFFF
+CLOCK = (924, 44)  # the main frame's clock, on the design screen
+MONITOR_OVERRIDE_GUID = "B5E0A2D4-3C71-4F8E-9A26-7D14C0E59F83"
+CPU_CORE_VOLTAGE, CPU_FAN = 0x93B, 0x935
+
+
+def enter(machine: Machine) -> Setup:
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    return Setup(machine).enter()
+
+
+def open_clock_dialog(setup: Setup) -> None:
+    setup.machine.click(*CLOCK)
+    setup.wait_for("System Date & Time setting")
+
+
+def type_field(setup: Setup, label: str, value: str) -> None:
+    """Replaces the value of the field under a label, and leaves it stored."""
+    title = setup.wait_for(label)
+    setup.machine.click(title.centre[0], title.y + title.height + 20)
+    setup.machine.type(value)
+    setup.machine.press("enter")
+
+
+def test_the_clock_dialog_sets_a_leap_day(machine: Machine):
+    setup = enter(machine)
+    open_clock_dialog(setup)
+    machine.screenshot("clock-dialog")
+    for label, value in [("Year", "2096"), ("Month", "2"), ("Date", "29"), ("Hour", "8"), ("Minute", "30")]:
+        type_field(setup, label, value)
+    setup.wait_for("2096")
+    setup.click("Save")
+    setup.wait_until_gone("System Date & Time setting")
+
+    open_clock_dialog(setup)
+    assert setup.row("Year")  # the labels' row
+    shown = {text.text for text in setup.texts}
+    assert {"2096", "2", "29", "8"} <= shown, shown
+
+
+def test_cancel_leaves_the_clock_alone(machine: Machine):
+    setup = enter(machine)
+    open_clock_dialog(setup)
+    type_field(setup, "Year", "2090")
+    setup.click("Cancel")
+    setup.wait_until_gone("System Date & Time setting")
+    open_clock_dialog(setup)
+    assert not setup.find("2090")
+
+
+def test_the_pages_fit_a_screen_of_600_lines(machine: Machine):
+    machine.board.command = _with_screen(machine.board.command, 600)
+    setup = enter(machine)
+    machine.screenshot("main-frame-600")
+    open_clock_dialog(setup)
+    machine.screenshot("clock-dialog-600")
+    assert setup.find("Save") and setup.find("Cancel")
+
+
+def test_fixed_readings_reach_the_voltage_beside_its_question(machine: Machine):
+    overrides = struct.pack("<HIHI", CPU_CORE_VOLTAGE, 1631, CPU_FAN, 0)
+    machine.nvram.set("MonitorOverride", overrides, guid=MONITOR_OVERRIDE_GUID)
+    setup = enter(machine)
+    setup.open("Tuning")
+    setup.reach("CPU Core Voltage")
+    setup.wait_for("1.631V")
+    machine.screenshot("tuning-voltages")
+
+
+def test_without_the_board_information_the_pages_stay_usable(machine: Machine):
+    for driver in ("MonitorChip", "PlatformInfo"):
+        machine.remove_file(driver)
+    setup = enter(machine)
+    setup.open("Tuning")
+    setup.reach("CPU Core Voltage")
+    setup.open("Main")
+    open_clock_dialog(setup)
+    setup.click("Cancel")
+    setup.wait_until_gone("System Date & Time setting")
+
+
+def _with_screen(command, height: int):
+    def changed() -> list[str]:
+        return [word.replace("yres=768", f"yres={height}") for word in command()]
+
+    return changed

@@ -1,0 +1,75 @@
+#include "gui/pages/dialogs/date_time_page.h"
+
+#include "tests/support/setup.h"
+
+namespace {
+
+using namespace Host;
+
+class DateTimeDialog : public SetupTest {
+ protected:
+  static void Open() {
+    RunInSetup(OpenDateTimePage);
+    ASSERT_TRUE(Shows("System Date & Time setting"));
+  }
+  // The fields are walked in screen order: month, day, year, hour, minute, second.
+  static void TypeInto(int Field, std::u16string_view Text) {
+    for (int Step = 0; Step < Field; ++Step) Keyboard().Press(u'\t');
+    Keyboard().Type(Text);
+    Keyboard().Press(u'\r');
+  }
+};
+
+TEST_F(DateTimeDialog, SetsALeapDayAndKeepsTheDayWithinTheMonth) {
+  EnterGraphicalSetup();
+  for (const auto& [Field, Text] : {std::pair{2, u"2096"}, {0, u"2"}, {1, u"29"}, {3, u"23"}}) {
+    Open();
+    TypeInto(Field, Text);
+    ClickText("Save");
+  }
+  EFI_TIME Now = Clock().Calendar();
+  EXPECT_EQ((std::tuple{Now.Year, Now.Month, Now.Day, Now.Hour}), (std::tuple{2096, 2, 29, 23}));
+
+  // Another year leaves no 29 February; a year beyond what the clock holds is brought within it.
+  Open();
+  TypeInto(2, u"2999");
+  EXPECT_TRUE(Shows("2097"));
+  EXPECT_TRUE(Shows("28"));
+  ClickText("Cancel");
+  Now = Clock().Calendar();
+  EXPECT_EQ((std::tuple{Now.Year, Now.Month, Now.Day}), (std::tuple{2096, 2, 29}));
+}
+
+TEST_F(DateTimeDialog, FollowsTheClockUntilTyped) {
+  EnterGraphicalSetup();
+  EFI_TIME Late = Clock().Calendar();
+  std::tie(Late.Hour, Late.Minute, Late.Second) = std::tuple{23, 59, 58};
+  Clock().SetCalendar(Late);
+  Open();
+  Cpu().RunFor(3s);
+  EXPECT_THAT(ShownTexts(), testing::Contains("0")) << "the hour rolls over";
+  EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains("59")));
+
+  Keyboard().Press(u'1');
+  const std::vector<std::string> Frozen = ShownTexts();
+  Cpu().RunFor(3s);
+  EXPECT_EQ(ShownTexts(), Frozen);
+}
+
+TEST_F(DateTimeDialog, StaysOpenWhenTheClockRefuses) {
+  EnterGraphicalSetup();
+  const EFI_TIME Before = Clock().Calendar();
+  Clock().SetTimeResult = EFI_DEVICE_ERROR;
+  Open();
+  TypeInto(2, u"2050");
+  ClickText("Save");
+  EXPECT_TRUE(Shows("The clock did not take this date and time."));
+  PressEnter();
+  EXPECT_TRUE(Shows("System Date & Time setting"));
+  EXPECT_TRUE(Shows("2050"));
+  EXPECT_EQ(Clock().Calendar().Year, Before.Year);
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_FALSE(Shows("System Date & Time setting"));
+}
+
+}  // namespace
