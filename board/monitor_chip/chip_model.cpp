@@ -11,7 +11,7 @@ namespace {
 
 using namespace HwmRegister;
 
-constexpr uint32_t IdleCpuTenths = 415, CpuSwingTenths = 55, CpuFlickerTenths = 12;
+constexpr uint32_t IdleCpuTenths = 415, CpuSwingTenths = 55, CpuFlickerTenths = 6;
 constexpr uint32_t IdleBoardTenths = 330, BoardSwingTenths = 18;
 constexpr std::array<uint32_t, MonitorChip::FanCount> FullSpeedRpm{2350, 1720, 1480};
 constexpr uint32_t DutySteps = 255;
@@ -69,7 +69,7 @@ void MonitorChip::Advance(uint64_t Milliseconds) {
   mNow = Milliseconds;
 
   mCpuTenths = AddSigned(IdleCpuTenths, int64_t{Wobble(mNow, 23000, 1)} * CpuSwingTenths / 1000 +
-                                            int64_t{Wobble(mNow, 1700, 2)} * CpuFlickerTenths / 1000);
+                                            int64_t{Wobble(mNow, 2500, 2)} * CpuFlickerTenths / 1000);
   mBoardTenths = AddSigned(IdleBoardTenths, int64_t{Wobble(mNow, 61000, 3)} * BoardSwingTenths / 1000);
   At(MainBank, CpuTemperature) = static_cast<uint8_t>(mCpuTenths / 10);
   At(MainBank, BoardTemperature) = static_cast<uint8_t>(mBoardTenths / 10);

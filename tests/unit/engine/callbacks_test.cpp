@@ -153,4 +153,21 @@ TEST_F(Callbacks, OutOfRangeDateAndTimeFieldsNeverReachAVariable) {
   EXPECT_EQ(GetControlValue(Control(2)), Pack(EFI_HII_DATE{2030, 1, 5}));
 }
 
+TEST_F(Callbacks, OnlyAClockStoredTimeSetsTheClock) {
+  Open(Form(1, Ask(IfrOp::Time, {1, 0}, U8{0}) + Ask(IfrOp::Time, {.Id = 2, .Offset = 3}, IfrClockStorage::Clock)));
+  const EFI_TIME Before = Host::Clock().Calendar();
+  const EFI_TIME Edited{.Year = 2096, .Month = 2, .Day = 29, .Hour = 7, .Minute = 8, .Second = 9};
+  const auto ClockReads = [] {
+    const EFI_TIME Now = Host::Clock().Calendar();
+    return std::tuple{Now.Year, Now.Month, Now.Day, Now.Hour, Now.Minute};
+  };
+
+  EXPECT_EQ(SetDateTimeValue(Control(1), Edited), EFI_SUCCESS);
+  EXPECT_EQ(GetControlValue(Control(1)), Pack(EFI_HII_TIME{7, 8, 9}));
+  EXPECT_EQ(ClockReads(), (std::tuple{Before.Year, Before.Month, Before.Day, Before.Hour, Before.Minute}));
+
+  EXPECT_EQ(SetDateTimeValue(Control(2), Edited), EFI_SUCCESS);
+  EXPECT_EQ(ClockReads(), (std::tuple<uint16_t, uint8_t, uint8_t, uint8_t, uint8_t>{2096, 2, 29, 7, 8}));
+}
+
 }  // namespace
