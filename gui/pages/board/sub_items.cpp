@@ -77,6 +77,7 @@ constexpr PciLocation ControllerSelect{0, 0x18, 1}, ControllerData{0, 0x18, 2};
 constexpr uint32_t InstanceSelectOffset = 0x10C;
 constexpr uint32_t ClockIndexOffset = 0x98, ClockDataOffset = 0x9C, ClockReady = 1u << 31;
 constexpr uint32_t ClockPolls = 1000, ClockPollMicroseconds = 1;
+constexpr uint32_t DramConfigOffset = 0x100;  // Of function 2; its low bits are clear for an empty channel.
 
 // The system-management space through the host bridge's index and data pair.
 constexpr PciLocation HostBridge{0, 0, 0};
@@ -122,7 +123,7 @@ void ReadChannelFlags(uint8_t Type) {
   if (Type == static_cast<uint8_t>(BoardType::DirectMemoryController)) {
     for (const Channel Which : {ChannelA, ChannelB}) {
       SelectChannel(Which);
-      gChannelPresent[Which] = (ReadConfig32(ControllerData, ChannelConfigOffset) & ChannelPresentMask) != 0;
+      gChannelPresent[Which] = (ReadConfig32(ControllerData, DramConfigOffset) & ChannelPresentMask) != 0;
     }
     return;
   }
@@ -134,13 +135,13 @@ void ReadChannelFlags(uint8_t Type) {
 uint32_t ReadMemoryControllerField(const RegisterField& Row, Channel Which) {
   SelectChannel(Which);
   const uint32_t Value = ReadWindow(Row.Register);
-  uint32_t Field = Row.Extract(Value);
-  if (Row.Shift == RegisterField::Special) {
-    if (Which == ChannelA) {
-      Field = Value & Row.Mask;
-    } else {
-      Field = Row.Prompt == RefreshCycleTime ? Value >> 16 : (Value / 256) & Row.Mask;
-    }
+  uint32_t Field = 0;
+  if (Row.Shift != RegisterField::Special) {
+    Field = Row.Extract(Value);
+  } else if (Which == ChannelA) {
+    Field = Value & Row.Mask;
+  } else {
+    Field = Row.Prompt == RefreshCycleTime ? Value >> 16 : (Value / 256) & Row.Mask;
   }
   return Row.Prompt == CommandRate ? Field + 1 : Field;
 }

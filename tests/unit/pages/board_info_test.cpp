@@ -17,6 +17,7 @@
 #include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"
+#include "tests/host/devices/chipset.h"
 #include "tests/support/setup.h"
 
 namespace {
@@ -201,6 +202,98 @@ TEST_F(BoardInfo, WithoutTheFanSettingsThereAreNoSensorTexts) {
   EXPECT_FALSE(gBoardInfo.GetSensorText(SensorText::CpuClock));
   EXPECT_FALSE(gBoardInfo.GetSensorText(SensorText::CpuFan));
   EXPECT_TRUE(gBoardInfo.GetTuningMode());
+}
+
+// The memory controller behind the configuration window: registers by channel, the clock window that answers once
+// ready, and the system-management space behind its index and data pair.
+class MemoryController {
+ public:
+  static constexpr uint64_t Select = 0xF80C110C, DramConfig = 0xF80C2100, ClockIndex = 0xF80C2098,
+                            ClockData = 0xF80C209C, ManagementIndex = 0xF80000B8, ManagementData = 0xF80000BC;
+
+  explicit MemoryController(uint8_t BoardType) {
+    auto* Registers = LocateProtocol<BOARD_REGISTER_PROTOCOL>();
+    EXPECT_EQ(Registers->WriteRegister(Registers, BoardRegister::BoardType, BoardType), EFI_SUCCESS);
+    Chipset().Mmio.OnRead = [this](uint64_t Address) -> std::optional<uint64_t> {
+      auto& Values = Chipset().Mmio.Values;
+      const uint64_t Channel = Values[Select];
+      if (Address == ManagementData) return Management[static_cast<uint32_t>(Values[ManagementIndex])];
+      if (Address == ClockIndex) return Values[ClockIndex] | (ClockReady ? 1u << 31 : 0);
+      if (Address == ClockData) return Clock[Channel][static_cast<uint32_t>(Values[ClockIndex])];
+      if (const auto Found = PerChannel[Channel].find(Address); Found != PerChannel[Channel].end())
+        return Found->second;
+      return std::nullopt;
+    };
+  }
+  ~MemoryController() { Chipset().Mmio.OnRead = nullptr; }
+
+  std::array<std::map<uint64_t, uint32_t>, 2> PerChannel;
+  std::array<std::map<uint32_t, uint32_t>, 2> Clock;
+  std::map<uint32_t, uint32_t> Management;
+  bool ClockReady = true;
+};
+
+TEST_F(BoardInfo, MemoryTimingsFromTheMemoryController) {
+  EnterGraphicalSetup();
+  MemoryController Controller(static_cast<uint8_t>(BoardType::DirectMemoryController));
+  auto& [A, B] = Controller.PerChannel;
+  A[MemoryController::DramConfig] = 1, B[MemoryController::DramConfig] = 1;
+  A[0xF80C2200] = 0x2A00'1016, B[0xF80C2200] = 0x2000'1216;  // CAS 22 / 22, RAS to CAS 16 / 18, RAS 42 / 32
+  A[0xF80C22A0] = 0x0123'0456, B[0xF80C22A0] = 0x0123'0456;
+  A[0xF80C2094] = 1 << 20;
+  Controller.Clock[0][0x3041] = 7, Controller.Clock[1][0x3041] = 99;
+  using namespace SetupPrompt;
+  EXPECT_EQ(CountSubItems(CasLatency), 1);
+  EXPECT_EQ(CountSubItems(ClockDriveStrength), 1);
+  EXPECT_EQ(CountSubItems(CoreVoltage), VoltageSubItem);
+  EXPECT_EQ(CountSubItems(SetupPrompt::OverclockTuner), std::nullopt);
+  const struct {
+    EFI_STRING_ID Prompt;
+    uint8_t Index;
+    const char16_t* Text;
+  } Cases[] = {
+      {CasLatency, 0, u"   22"},
+      {CasLatency, 1, u"   22"},
+      {RasToCasDelay, 1, u"   18"},
+      {RasActiveTime, 0, u"   42"},
+      {RefreshCycleTime, 0, u" 1110"},
+      {RefreshCycleTime, 1, u"  291"},
+      {CommandRate, 0, u"    2"},
+      {CommandRate, 1, u"    1"},
+      {ClockDriveStrength, 0, u"   40"},
+      {ClockDriveStrength, 1, u"    0"},
+      {CasLatency, 2, u""},
+      {CasLatency, 4, u"  0"},
+  };
+  for (const auto& [Prompt, Index, Text] : Cases) {
+    EXPECT_EQ(GetSubItemText(Prompt, Index), Text) << Prompt << " " << int{Index};
+  }
+
+  // A clock window that never answers reads as 0, and an empty channel shows nothing.
+  Controller.ClockReady = false;
+  EXPECT_EQ(GetSubItemText(ClockDriveStrength, 0), u"    0");
+  B[MemoryController::DramConfig] = 0;
+  EXPECT_EQ(CountSubItems(CasLatency), 1);
+  EXPECT_EQ(GetSubItemText(CasLatency, 1), u"");
+}
+
+TEST_F(BoardInfo, MemoryTimingsFromTheManagementSpace) {
+  EnterGraphicalSetup();
+  for (const auto& [Type, FirstIsA] :
+       {std::pair{BoardType::ManagementChannelsBA, false}, {BoardType::ManagementChannelsAB, true}}) {
+    MemoryController Controller(static_cast<uint8_t>(Type));
+    auto& Space = Controller.Management;
+    Space[0x50200] = 1, Space[0x150200] = 1;
+    Space[0x50204] = 19, Space[0x150204] = 21;
+    using namespace SetupPrompt;
+    EXPECT_EQ(CountSubItems(CasLatency), 1);
+    EXPECT_EQ(CountSubItems(ClockDriveStrength), std::nullopt) << "only the memory controller has the clock window";
+    EXPECT_EQ(GetSubItemText(CasLatency, 0), FirstIsA ? u"   19" : u"   21");
+    EXPECT_EQ(GetSubItemText(CasLatency, 1), FirstIsA ? u"   21" : u"   19");
+    Space[FirstIsA ? 0x150200 : 0x50200] = 0x80;  // Only the high bit: no memory.
+    EXPECT_EQ(CountSubItems(CasLatency), 1);
+    EXPECT_EQ(GetSubItemText(CasLatency, 1), u"");
+  }
 }
 
 TEST_F(BoardInfo, AnIdentifyRecordGivesModelAndCapacity) {
