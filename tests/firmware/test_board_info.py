@@ -74,6 +74,15 @@ def test_fixed_readings_reach_the_voltage_beside_its_question(machine: Machine):
     machine.screenshot("tuning-voltages")
 
 
+def test_the_sata_drives_are_named_by_their_port(machine: Machine):
+    machine.add_disk()
+    machine.add_disk()
+    enter(machine)
+    first = machine.wait_for_trace(r"^setup: SATA_1: (QEMU HARDDISK \(\d+\.\dGB\))")
+    second = machine.wait_for_trace(r"^setup: SATA_2: (QEMU HARDDISK \(\d+\.\dGB\))")
+    assert first.group(1) == second.group(1)
+
+
 def test_without_the_board_information_the_pages_stay_usable(machine: Machine):
     for driver in ("MonitorChip", "PlatformInfo"):
         machine.remove_file(driver)
