@@ -29,6 +29,17 @@ def type_field(setup: Setup, label: str, value: str) -> None:
     setup.machine.press("enter")
 
 
+def field_value(setup: Setup, label: str) -> str:
+    """The value in the field under a label."""
+    title = setup.wait_for(label)
+    below = [
+        text.text
+        for text in setup.texts
+        if abs(text.x - title.x) < 16 and 0 < text.y - title.y < 80 and text.text != label
+    ]
+    return below[-1] if below else ""
+
+
 def test_the_clock_dialog_sets_a_leap_day(machine: Machine):
     setup = enter(machine)
     open_clock_dialog(setup)
@@ -40,9 +51,8 @@ def test_the_clock_dialog_sets_a_leap_day(machine: Machine):
     setup.wait_until_gone("System Date & Time setting")
 
     open_clock_dialog(setup)
-    assert setup.row("Year")  # the labels' row
-    shown = {text.text for text in setup.texts}
-    assert {"2096", "2", "29", "8"} <= shown, shown
+    shown = [field_value(setup, label) for label in ("Month", "Date", "Year", "Hour")]
+    assert shown == ["2", "29", "2096", "8"]
 
 
 def test_cancel_leaves_the_clock_alone(machine: Machine):
@@ -52,7 +62,7 @@ def test_cancel_leaves_the_clock_alone(machine: Machine):
     setup.click("Cancel")
     setup.wait_until_gone("System Date & Time setting")
     open_clock_dialog(setup)
-    assert not setup.find("2090")
+    assert field_value(setup, "Year") != "2090"
 
 
 def test_the_pages_fit_a_screen_of_600_lines(machine: Machine):
