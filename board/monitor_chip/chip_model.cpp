@@ -45,6 +45,11 @@ uint32_t Hash(uint64_t Value) {
 
 int32_t Height(uint64_t Knot, uint32_t Seed) { return static_cast<int32_t>(Hash(Knot * 7919 + Seed) % 2001) - 1000; }
 
+// The change of slope is a seven-bit two's complement number: the second slope may be the flatter one.
+int8_t SevenBitSigned(uint8_t Byte) {
+  return static_cast<int8_t>((Byte & 0x7F) >= 0x40 ? (Byte & 0x7F) - 0x80 : Byte & 0x7F);
+}
+
 int32_t AddSigned(uint32_t Base, int64_t Delta) { return static_cast<int32_t>(static_cast<int64_t>(Base) + Delta); }
 
 }  // namespace
@@ -107,9 +112,9 @@ uint32_t MonitorChip::TargetDutyOf(size_t Fan, uint32_t Degrees) const {
   if (Degrees >= Fan_.Full) return DutySteps;
   if (Degrees <= Fan_.Start) return Fan_.StartDuty;
   // Slopes are in eighths of a duty step per degree.
-  uint32_t Eighths = (Degrees - Fan_.Start) * (Fan_.FirstSlope & 0x7F);
-  if (Fan_.HasSecondSlope && Degrees > Fan_.Middle) Eighths += (Degrees - Fan_.Middle) * Fan_.ExtraSlope;
-  return std::min(Fan_.StartDuty + Eighths / 8, DutySteps);
+  int64_t Eighths = int64_t{Degrees - Fan_.Start} * (Fan_.FirstSlope & 0x7F);
+  if (Fan_.HasSecondSlope && Degrees > Fan_.Middle) Eighths += int64_t{Degrees - Fan_.Middle} * Fan_.ExtraSlope;
+  return static_cast<uint32_t>(std::clamp<int64_t>(Fan_.StartDuty + Eighths / 8, 0, DutySteps));
 }
 
 void MonitorChip::LatchCurve(size_t Fan) {
@@ -125,7 +130,7 @@ void MonitorChip::LatchCurve(size_t Fan) {
                   .FirstSlope = Main(FirstSlope),
                   .HasSecondSlope = (Change & 0x80) != 0,
                   .Middle = Second(MiddleTemperature),
-                  .ExtraSlope = static_cast<uint8_t>(Change & 0x7F)};
+                  .ExtraSlope = SevenBitSigned(Change)};
   // Full speed is written as a start duty of 255 with no slope.
   if (mCurves[Fan].Full == 0 && mCurves[Fan].StartDuty == DutySteps) mCurves[Fan].Full = 1;
 }

@@ -39,7 +39,8 @@ class MonitorChip {
     uint8_t StopBelow = 0;  // 0: the fan never stops.
     uint8_t Start = 0, Full = 0, StartDuty = 0, FirstSlope = 0;
     bool HasSecondSlope = false;
-    uint8_t Middle = 0, ExtraSlope = 0;
+    uint8_t Middle = 0;
+    int8_t ExtraSlope = 0;  // Added to the first slope above the middle temperature.
   };
 
   uint8_t& At(uint8_t Bank, uint8_t Register) { return mBanks[Bank][Register]; }
