@@ -10,6 +10,8 @@
 [[gnu::weak]] void WriteBackBootOrder() {}
 [[gnu::weak]] void WriteBackTuningMode() {}
 [[gnu::weak]] void ReloadEasyPage() {}
+[[gnu::weak]] void PrepareEasyFanGraph() {}
+[[gnu::weak]] void RefreshEasyFanGraph() {}
 
 [[gnu::weak]] void ShowFrontPage() {}
 [[gnu::weak]] void SaveFrontPageOrder() {}

@@ -2,6 +2,7 @@
 
 #include "engine/setup_hot_keys.h"
 #include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/fans/fan_page.h"
 #include "gui/pages/screens/mode_switch.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F1, 0, 0}, ShowGeneralHelp}, {{SCAN_F2, 0, 0}, HotKeyF2},
 
-    {{SCAN_F5, 0, 0}, HotKeyF5},
+    {{SCAN_F5, 0, 0}, HotKeyF5}, {{SCAN_F6, 0, 0}, OnFanPageHotKey},
 
     {{SCAN_F7, 0, 0}, ToggleSetupMode},
 

@@ -5,6 +5,35 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/uefi/variable.h"
+
+// Setup installs the three current profiles under this GUID, each time it prepares them.
+constexpr EFI_GUID FanProfilesGuid = "668A01C6-3A88-4C0A-9152-A1B83FB84196"_guid;
+// Installed on a new handle without an interface: setup asks the board to measure how slowly each fan can run.
+constexpr EFI_GUID FanOptimizeRequestGuid = "11E1E16E-6536-45B2-B4BD-1BD92C0516DC"_guid;
+
+// What the board's calibration found, for each of the three fans: the lowest duty in percent, and whether it holds for
+// the fan as a DC or as a PWM fan.
+constexpr size_t FanHeaderCount = 3;
+using FanCalibration = std::array<uint8_t, FanHeaderCount>;
+enum class FanCalibrationKind : uint32_t { None, Dc, Pwm };
+using FanCalibrationKinds = std::array<FanCalibrationKind, FanHeaderCount>;
+inline constexpr NvramVariable FanCalibrateData{u"FanCalibrateData",
+                                                "948343AC-A700-4FAB-91C1-AC27C16A0CC3"_guid};
+inline constexpr NvramVariable FanCalibrateFlag{u"FanCalibrateFlag",
+                                                "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid};
+
+// The board's choice of fan types for the automatic setting: a 1 runs that header as DC.
+struct HWM_FEATURES {
+  uint8_t CpuFanDc;
+  uint8_t Board0;
+  uint8_t ChassisFan1Dc;
+  uint8_t ChassisFan2Dc;
+  uint8_t Board1[3];
+};
+static_assert(sizeof(HWM_FEATURES) == 7);
+inline constexpr NvramVariable SetupHwmFeatures{u"SetupHWMFeatures", "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid};
+
 enum class FanMode : uint32_t { Standard, Silent, Turbo, Manual, FullSpeed };
 
 enum class FanVariant : uint32_t { Pwm, Dc, NoChoice };

@@ -20,3 +20,7 @@ void ReloadEasyPage();
 void ShowFrontPage();
 // Stores the order of those buttons.
 void SaveFrontPageOrder();
+
+// The easy page's fan graph: built again from freshly prepared fan profiles, or redrawn after a fan changed.
+void PrepareEasyFanGraph();
+void RefreshEasyFanGraph();
