@@ -2,33 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/uefi/trace.h"
+
 namespace {
 
-// The banks and registers of a channel n (from 0): the main curve in bank 0, the second slope in bank 2.
-namespace Reg {
-constexpr uint8_t MainBank = 0;
-constexpr uint8_t SlopeBank = 2;
-constexpr uint8_t ChannelStride = 8;
-constexpr uint8_t SlopeStride = 16;
-
-constexpr uint8_t Control = 0x60;      // 0x80: the curve runs; a temperature: the fan stops below it.
-constexpr uint8_t StartTemperature = 0x61;
-constexpr uint8_t FullTemperature = 0x62;
-constexpr uint8_t StartDuty = 0x63;
-constexpr uint8_t Slope = 0x64;         // Bit 7 belongs to the chip.
-constexpr uint8_t SlopeExtra = 0x65;
-constexpr uint8_t BendTemperature = 0x10;
-constexpr uint8_t BendSlope = 0x11;     // Bit 7 turns the bend on.
-constexpr uint8_t BendExtra = 0x13;
-constexpr uint8_t Limit1 = 0x15;
-constexpr uint8_t Limit2 = 0x19;
-
-constexpr uint8_t ChannelLatch = 0x14;  // Plus the channel from 1.
-constexpr uint8_t Update = 0x0A;
-constexpr uint8_t Go = 0x80;
-}  // namespace Reg
+namespace Reg = HwmRegister;
 
 constexpr uint8_t CurveRuns = 0x80;
+constexpr uint8_t SecondSlope = 0x80;   // Of the slope change.
+constexpr uint8_t ChipOwnedBit = 0x80;  // Of the first slope.
 constexpr uint8_t FullDuty = 0xFF;
 constexpr int32_t Milli = 1000;
 constexpr int32_t FractionSteps = 8;  // Three bits.
@@ -38,21 +20,21 @@ class Channel {
  public:
   Channel(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number) : mChip(Chip), mNumber(Number), mIndex(Number - 1) {}
 
-  void Main(uint8_t Register, uint8_t Value) { Write(Reg::MainBank, Register + Reg::ChannelStride * mIndex, Value); }
-  void Bend(uint8_t Register, uint8_t Value) { Write(Reg::SlopeBank, Register + Reg::SlopeStride * mIndex, Value); }
-  uint8_t ReadMain(uint8_t Register) { return Read(Reg::MainBank, Register + Reg::ChannelStride * mIndex); }
+  void Main(uint8_t Register, uint8_t Value) { Write(Reg::MainBank, Register + Reg::MainStride * mIndex, Value); }
+  void Bend(uint8_t Register, uint8_t Value) { Write(Reg::CurveBank, Register + Reg::CurveStride * mIndex, Value); }
+  uint8_t ReadMain(uint8_t Register) { return Read(Reg::MainBank, Register + Reg::MainStride * mIndex); }
 
   void ClearBendAndLimits() {
-    Bend(Reg::BendSlope, 0);
-    Bend(Reg::Limit1, 0);
-    Bend(Reg::Limit2, 0);
+    Bend(Reg::SlopeChange, 0);
+    Bend(Reg::CurveExtra1, 0);
+    Bend(Reg::CurveExtra2, 0);
   }
 
   // The chip takes the new curve when the channel's latch and then the update bit are pulsed.
   void Commit() {
-    SetBits(Reg::ChannelLatch + mNumber, Reg::Go);
-    SetBits(Reg::Update, Reg::Go);
-    Write(Reg::MainBank, Reg::Update, Read(Reg::MainBank, Reg::Update) & ~Reg::Go);
+    SetBits(Reg::ChannelCommit + mNumber, Reg::CommitBit);
+    SetBits(Reg::GlobalCommit, Reg::CommitBit);
+    Write(Reg::MainBank, Reg::GlobalCommit, Read(Reg::MainBank, Reg::GlobalCommit) & ~Reg::CommitBit);
   }
 
  private:
@@ -61,7 +43,11 @@ class Channel {
     uint8_t Value = 0;
     return EFI_ERROR(mChip.ReadHwmRegister(Bank, Register, &Value)) ? 0 : Value;
   }
-  void Write(uint8_t Bank, uint8_t Register, uint8_t Value) { mChip.WriteHwmRegister(Bank, Register, Value); }
+  // The trace lets a curve be followed to the chip.
+  void Write(uint8_t Bank, uint8_t Register, uint8_t Value) {
+    Trace("fans: chip %u:%02x=%02x", Bank, Register, Value);
+    mChip.WriteHwmRegister(Bank, Register, Value);
+  }
 
   HWM_ACCESS_PROTOCOL& mChip;
   const uint8_t mNumber;
@@ -82,7 +68,7 @@ void ProgramChannel(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, const FAN_PROFILE
     case FanMode::Manual: {
       const auto& [T, D] = Profile.Manual;
       ProgramFanManualCurve(Chip, Number, Byte(D[3]), Byte(T[3]), Byte(D[2]), Byte(T[2]), Byte(D[1]), Byte(T[1]));
-      return Channel(Chip, Number).Main(Reg::Control, ManualControl);
+      return Channel(Chip, Number).Main(Reg::FanControl, ManualControl);
     }
     case FanMode::FullSpeed: return SetFanFullSpeed(Chip, Number);
     default: return;
@@ -101,19 +87,19 @@ uint8_t EncodeFanSlope(uint8_t Ta, uint8_t Da, uint8_t Tb, uint8_t Db) {
 
 void SetFanFullSpeed(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number) {
   Channel Fan(Chip, Number);
-  Fan.Main(Reg::Control, CurveRuns);
+  Fan.Main(Reg::FanControl, CurveRuns);
   Fan.Main(Reg::StartDuty, FullDuty);
   Fan.ClearBendAndLimits();
 }
 
 void ProgramFanOneSlope(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t T0, uint8_t T1, uint8_t D0) {
   Channel Fan(Chip, Number);
-  Fan.Main(Reg::Control, CurveRuns);
+  Fan.Main(Reg::FanControl, CurveRuns);
   Fan.Main(Reg::StartTemperature, T0);
   Fan.Main(Reg::FullTemperature, T1);
   Fan.Main(Reg::StartDuty, D0);
-  Fan.Main(Reg::Slope, EncodeFanSlope(T0, D0, T1, FullDuty));
-  Fan.Main(Reg::SlopeExtra, 0);
+  Fan.Main(Reg::FirstSlope, EncodeFanSlope(T0, D0, T1, FullDuty));
+  Fan.Main(Reg::SlopeHold, 0);
   Fan.ClearBendAndLimits();
   Fan.Commit();
 }
@@ -123,18 +109,18 @@ void ProgramFanTwoSlopes(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t T0, 
   Channel Fan(Chip, Number);
   const uint8_t First = EncodeFanSlope(T0, D0, T1, D1);
   const uint8_t Second = EncodeFanSlope(T1, D1, T2, FullDuty);
-  Fan.Bend(Reg::BendSlope, 0);
-  Fan.Main(Reg::Control, CurveRuns);
+  Fan.Bend(Reg::SlopeChange, 0);
+  Fan.Main(Reg::FanControl, CurveRuns);
   Fan.Main(Reg::StartTemperature, T0);
   Fan.Main(Reg::FullTemperature, T2);
   Fan.Main(Reg::StartDuty, D0);
-  Fan.Main(Reg::Slope, First);
-  Fan.Main(Reg::SlopeExtra, 0);
-  Fan.Bend(Reg::BendTemperature, T1);
-  Fan.Bend(Reg::BendExtra, 0);
-  Fan.Bend(Reg::BendSlope, static_cast<uint8_t>(Second - First) | Reg::Go);
-  Fan.Bend(Reg::Limit1, 0);
-  Fan.Bend(Reg::Limit2, 0);
+  Fan.Main(Reg::FirstSlope, First);
+  Fan.Main(Reg::SlopeHold, 0);
+  Fan.Bend(Reg::MiddleTemperature, T1);
+  Fan.Bend(Reg::MiddleHold, 0);
+  Fan.Bend(Reg::SlopeChange, static_cast<uint8_t>(Second - First) | SecondSlope);
+  Fan.Bend(Reg::CurveExtra1, 0);
+  Fan.Bend(Reg::CurveExtra2, 0);
   Fan.Commit();
 }
 
@@ -149,16 +135,16 @@ void ProgramFanManualCurve(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t D3
     First = EncodeFanSlope(T1, D1, T3, D3);
     Bend = 0;
   }
-  Fan.Bend(Reg::BendSlope, 0);
+  Fan.Bend(Reg::SlopeChange, 0);
   Fan.Main(Reg::StartTemperature, T1);
   Fan.Main(Reg::FullTemperature, T3);
   Fan.Main(Reg::StartDuty, D1);
-  Fan.Main(Reg::Slope, (Fan.ReadMain(Reg::Slope) & Reg::Go) | First);
-  Fan.Bend(Reg::BendTemperature, T2);
-  Fan.Bend(Reg::BendExtra, 0);
-  Fan.Bend(Reg::BendSlope, Bend | Reg::Go);
-  Fan.Bend(Reg::Limit1, 0);
-  Fan.Bend(Reg::Limit2, 0);
+  Fan.Main(Reg::FirstSlope, (Fan.ReadMain(Reg::FirstSlope) & ChipOwnedBit) | First);
+  Fan.Bend(Reg::MiddleTemperature, T2);
+  Fan.Bend(Reg::MiddleHold, 0);
+  Fan.Bend(Reg::SlopeChange, Bend | SecondSlope);
+  Fan.Bend(Reg::CurveExtra1, 0);
+  Fan.Bend(Reg::CurveExtra2, 0);
   Fan.Commit();
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/protocols/fan_profiles.h"
-#include "platform/protocols/hwm_access.h"
+#include "platform/protocols/board/hwm_access.h"
 
 // Duty steps per degree from (Ta, Da) to (Tb, Db), with three bits of fraction, at most MaxFanSlope. A segment that
 // does not rise in temperature is as steep as the chip allows; one that falls in duty is flat.

@@ -129,7 +129,11 @@ constexpr ITEM_TYPE ItemLockable{.IsFocusable = IsLockable};
 constexpr ITEM_TYPE ItemSwitch{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue { return Node.Item.Current; },
     .IsFocusable = IsLockable,
-    .OnActivate = [](PAGE_NODE& Node, const ControlValue& Chosen) { Node.Item.Current = Chosen.Number(); },
+    .OnActivate =
+        [](PAGE_NODE& Node, const ControlValue& Chosen) {
+          Node.Item.Current = Chosen.Number();
+          Node.Raise(DIRTY_TEXT);
+        },
 };
 constexpr ITEM_TYPE ItemCheckBox{.IsFocusable = IsLockable};
 constexpr ITEM_TYPE ItemFanOffLabel{.OnClick = OnFanOffCheckBox};

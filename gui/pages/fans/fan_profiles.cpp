@@ -5,7 +5,7 @@
 #include "gui/pages/cached_store.h"
 #include "gui/pages/fans/fan_chip.h"
 #include "platform/hardware/hardware.h"
-#include "platform/protocols/board_register.h"
+#include "platform/protocols/board/board_register.h"
 #include "platform/uefi/protocol.h"
 #include "resources/string_ids.h"
 
@@ -53,10 +53,10 @@ struct FAN_SOURCES {
 
   static uint32_t ReadCpuTemperatureOffset() {
     auto* Board = LocateProtocol<BOARD_REGISTER_PROTOCOL>();
-    BOARD_REGISTER_PROTOCOL::CLAIM Claim{};
+    BOARD_REGISTER_STATUS Status{};
     uint8_t Offset = 0;
-    if (!Board || EFI_ERROR(Board->Claim(Board, &Claim))) return 0;
-    return EFI_ERROR(Board->ReadRegister(Board, CpuFanTemperatureOffsetRegister, &Offset)) ? 0 : Offset;
+    if (!Board || EFI_ERROR(Board->GetStatus(Board, &Status))) return 0;
+    return EFI_ERROR(Board->ReadRegister(Board, BoardRegister::CpuFanTemperatureOffset, &Offset)) ? 0 : Offset;
   }
 
   bool RunsAsDc(size_t Fan) const {
