@@ -26,6 +26,7 @@ class Board:
     pointer: str | None = "usb-tablet"
     code_protected: bool = False  # as with a write-protect jumper
     memory_mib: int = 1024
+    screen_height: int = SCREEN_HEIGHT  # 600 gives a small laptop's screen
 
     def command(self) -> list[str]:
         protection = "on" if self.code_protected else "off"
@@ -36,7 +37,7 @@ class Board:
             ("-global", "ICH9-LPC.disable_s3=1"),
             ("-drive", f"if=pflash,format=raw,unit=0,readonly={protection},file={escaped(self.code)}"),
             ("-drive", f"if=pflash,format=raw,unit=1,file={escaped(self.variables)}"),
-            ("-device", f"VGA,xres={SCREEN_WIDTH},yres={SCREEN_HEIGHT}"),
+            ("-device", f"VGA,xres={SCREEN_WIDTH},yres={self.screen_height}"),
             ("-device", "qemu-xhci,id=xhci"),
             ("-device", "virtio-rng-pci"),
             ("-chardev", f"file,id=trace,append=on,path={escaped(self.trace)}"),

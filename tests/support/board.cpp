@@ -6,6 +6,7 @@
 #include "board/boot_phase/languages.h"
 #include "board/common/events.h"
 #include "board/console_control/console_control.h"
+#include "board/fan_calibration/fan_calibration.h"
 #include "board/forms/forms.h"
 #include "board/key_codes/key_codes.h"
 #include "board/monitor_chip/monitor_chip.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr ImageEntry Drivers[] = {
     Board::FormsEntry,       Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::SampleHealthEntry,
     Board::PicturesEntry,    Board::PointerEntry,        Board::SecurityEntry, Board::SimulatedDriveEntry,
-    Board::MonitorChipEntry, Board::PlatformInfoEntry,
+    Board::MonitorChipEntry, Board::PlatformInfoEntry,  Board::FanCalibrationEntry,
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "gui/pages/styles.h"
 #include "gui/toolkit/charts/fan_curve.h"
 #include "gui/toolkit/charts/fan_curve_chart.h"
+#include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
 #include "platform/uefi/print.h"
@@ -79,7 +80,12 @@ constexpr int32_t PanelWidth = Theme::DesignWidth - Margin - PanelLeft;
 constexpr int32_t PanelInner = PanelWidth - 2 * Margin;
 constexpr int32_t FocusBar = 2;
 constexpr int32_t ListWidth = LeftWidth - 32;
-constexpr int32_t FanButtonHeight = 44;
+constexpr int32_t FanButtonHeight = 52;
+constexpr int32_t FanButtonGap = 12;
+constexpr int32_t PictureY = 72;
+constexpr int32_t PictureSize = 96;
+constexpr int32_t OptimizeY = PictureY + PictureSize + 32;
+constexpr int32_t ListY = OptimizeY + Theme::ButtonHeight + 45;
 
 constexpr int32_t ChartMargin = 8;  // Half a handle, so that a handle's centre is its point.
 constexpr int32_t HandleSize = 2 * ChartMargin;
@@ -89,12 +95,15 @@ constexpr int32_t AxisWidth = 48;
 constexpr int32_t AxisTitleHeight = 20;
 constexpr int32_t TickHeight = 16;
 constexpr int32_t TickWidth = 32;
-constexpr int32_t TopRowY = 12;
-constexpr int32_t ChartAreaY = 52;
+constexpr int32_t TopRowY = 0;
+constexpr int32_t ChartAreaY = 40;
 constexpr int32_t ChartY = AxisTitleHeight + 4;
-constexpr int32_t ChartAreaHeight = ChartY + ChartHeight + 4 + TickHeight;
-constexpr int32_t SliderY = ChartAreaY + ChartAreaHeight + 16;
-constexpr int32_t SliderHeight = 56;
+constexpr int32_t TicksY = ChartY + ChartHeight + 4;
+constexpr int32_t ChartAreaHeight = TicksY + 2 * TickHeight + 4;
+constexpr int32_t SliderY = ChartAreaY + ChartAreaHeight + 12;
+constexpr int32_t SliderHeight = Theme::ButtonHeight;
+// The stack from the top row to the modes, in real pixels; the page centres it in the panel.
+constexpr int32_t StackHeight = SliderY + SliderHeight;
 constexpr int32_t ModeGap = 10;
 constexpr int32_t ModeWidth = (PanelInner - 4 * ModeGap) / 5;
 constexpr int32_t SwitchWidth = 120;
@@ -151,6 +160,7 @@ constexpr NODE_PROPERTY ModeButton[] = {
     HoverTextColour(Theme::Accent),
     FocusTextColour(Theme::TextOnAccent),
     HoverFocusTextColour(Theme::TextOnAccent),
+    Background(Theme::Panel),  // The slider's track runs behind, between the stops.
     PaintFill(),
     PaintOutline(),
     FocusFill(Theme::AccentFill),
@@ -174,14 +184,14 @@ constexpr LAYOUT_ROW PageRows[] = {
      .Look = Styles::Panel, .Style = {NavigationMode(NAV_MODE::List)}},
     {.Id = Id::FanListFocus, .Parent = Id::LeftColumn, .Layout = ImageItem, .Box = {0, 0, LeftWidth, FocusBar},
      .Style = {Background(Theme::Accent)}},
-    {.Id = Id::FanPicture, .Parent = Id::LeftColumn, .Layout = ImageItem, .Box = {(LeftWidth - 96) / 2, 24, 96, 96},
-     .Style = {Image(Img::FanPageFan)}},
-    {.Id = Id::OptimizeAll, .Parent = Id::LeftColumn, .Layout = Button, .Box = {16, 144, ListWidth},
+    {.Id = Id::FanPicture, .Parent = Id::LeftColumn, .Layout = ImageItem,
+     .Box = {(LeftWidth - PictureSize) / 2, PictureY, PictureSize, PictureSize}, .Style = {Image(Img::FanPageFan)}},
+    {.Id = Id::OptimizeAll, .Parent = Id::LeftColumn, .Layout = Button, .Box = {16, OptimizeY, ListWidth},
      .Look = Styles::Button, .Text = Str::OptimizeAllFans, .Handler = OnOptimizeAll},
-    {.Id = Id::ListSeparator, .Parent = Id::LeftColumn, .Layout = ImageItem, .Box = {16, 200, ListWidth},
+    {.Id = Id::ListSeparator, .Parent = Id::LeftColumn, .Layout = ImageItem, .Box = {16, ListY - 23, ListWidth},
      .Look = Styles::Rule},
     {.Id = Id::FanList, .Parent = Id::LeftColumn, .Layout = VerticalList,
-     .Box = {16, 216, ListWidth, 3 * FanButtonHeight + 16}, .Style = {Spacing(8), ChainEnabled()}},
+     .Box = {16, ListY, ListWidth, 3 * FanButtonHeight + 3 * FanButtonGap}, .Style = {Spacing(FanButtonGap), ChainEnabled()}},
 
     {.Id = Id::ControlPanel, .Layout = PageContainer, .Box = {PanelLeft, ColumnTop, PanelWidth, ColumnHeight},
      .Look = Styles::Panel, .Style = {NavigationMode(NAV_MODE::List)}},
@@ -212,16 +222,15 @@ constexpr LAYOUT_ROW PageRows[] = {
      .Style = {X.Unscaled(AxisWidth + ChartMargin), Y.Unscaled(ChartY + ChartMargin), Width.Unscaled(FanChart::Width),
                Height.Unscaled(FanChart::Height), Image(Img::FanChartGrid)}},
     {.Parent = Id::ChartArea, .Layout = Label, .Look = Styles::Note,
-     .Style = {X.Unscaled(AxisWidth + ChartWidth + 8), Y.Unscaled(ChartY + ChartHeight + 4),
-               Width.Unscaled(PanelInner - AxisWidth - ChartWidth - 8), Height.Unscaled(TickHeight),
-               AlignY(Alignment::Centre)},
+     .Style = {X.Unscaled(AxisWidth), Y.Unscaled(TicksY + TickHeight + 4), Width.Unscaled(ChartWidth),
+               Height.Unscaled(TickHeight), AlignX(Alignment::End), AlignY(Alignment::Centre)},
      .Text = Str::FanChartTemperature},
 
     {.Id = Id::SliderArea, .Parent = Id::ControlPanel, .Layout = PageContainer,
      .Style = {X(Margin), Y.Unscaled(SliderY), Width(PanelInner), Height.Unscaled(SliderHeight)}},
     {.Id = Id::SliderTrack, .Parent = Id::SliderArea, .Layout = ImageItem,
-     .Style = {X(ModeWidth / 2), Y.Unscaled(Theme::ButtonHeight / 2), Width(PanelInner - ModeWidth),
-               Height.Unscaled(2), Background(Theme::Border)}},
+     .Style = {X(ModeWidth / 2), Y(Theme::ButtonHeight / 2), Width(PanelInner - ModeWidth), Height.Unscaled(2),
+               Background(Theme::Border)}},
     {.Id = Id::ModeRow, .Parent = Id::SliderArea, .Layout = HorizontalList,
      .Style = {Width(PanelInner), Height.Unscaled(Theme::ButtonHeight), Spacing(ModeGap), NoWrap(), ChainEnabled()}},
     {.Id = Id::Standard, .Parent = Id::ModeRow, .Layout = Button, .Look = ModeButton, .Text = Str::FanModeStandard,
@@ -467,7 +476,7 @@ void AddAxisTicks(PAGE_NODE& Area) {
     const int32_t Left = AxisWidth + ChartMargin + FanChart::XOfTemperature(Value) - TickWidth / 2;
     const int32_t Top = ChartY + ChartMargin + FanChart::Height - Value * FanChart::Height / FanChart::FullScale;
     PAGE_NODE& Degrees = AppendLayoutRow(Area, {.Layout = Label, .Look = Tick,
-                                                .Style = {X.Unscaled(Left), Y.Unscaled(ChartY + ChartHeight + 4),
+                                                .Style = {X.Unscaled(Left), Y.Unscaled(TicksY),
                                                           Width.Unscaled(TickWidth), AlignX(Alignment::Centre)}});
     PAGE_NODE& Percent = AppendLayoutRow(Area, {.Layout = Label, .Look = Tick,
                                                 .Style = {Y.Unscaled(Top - TickHeight / 2),
@@ -477,8 +486,19 @@ void AddAxisTicks(PAGE_NODE& Area) {
   }
 }
 
+// The stack keeps real pixels, so on a taller screen there is room above and below it.
+void CentreControlStack(PAGE_NODE& Panel) {
+  const int32_t Spare = std::max(0, ScaleY(ColumnHeight) - StackHeight) / 2;
+  for (PAGE_NODE* Child : Panel.Children) {
+    if (Child->Id == Id::ControlsFocus) continue;
+    const int32_t Top = Child->Properties.Get(Y).value_or(0);
+    AppendNodeProperties(*Child, {Y.Unscaled(Top + Spare)});
+  }
+}
+
 void BuildFanCharts() {
   PAGE_NODE& Root = BuildPageTree(gFanPageTree, PageRows);
+  CentreControlStack(*FindNodeById(&Root, Id::ControlPanel));
   PAGE_NODE* List = FindNodeById(&Root, Id::FanList);
   PAGE_NODE* Area = FindNodeById(&Root, Id::ChartArea);
   AddAxisTicks(*Area);

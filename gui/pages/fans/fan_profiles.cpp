@@ -105,6 +105,8 @@ uint32_t LowestDuty(const FAN_SOURCES& Sources, size_t Fan, bool Dc) {
 void FillPresets(const FAN_SOURCES& Sources, size_t Fan, bool Dc) {
   const FAN_INFO& Info = gFanInfo[Fan];
   const FanSettings& Settings = Sources.Settings->Fans[Info.Block];
+  // First, since the manual curve starts at it.
+  FanPreset(Fan, Dc ? FanVariant::Dc : Pwm).MinDuty = LowestDuty(Sources, Fan, Dc);
   for (const FanVariant Variant : {Pwm, FanVariant::Dc}) {
     FAN_PROFILE& Preset = FanPreset(Fan, Variant);
     const size_t Column = VariantColumn(Variant);
@@ -115,7 +117,6 @@ void FillPresets(const FAN_SOURCES& Sources, size_t Fan, bool Dc) {
     if (Info.FanId == CpuFanId) ShiftCpuCurves(Preset, Sources.CpuOffset, Variant);
     FillManualCurve(Preset, Settings, Column);
   }
-  FanPreset(Fan, Dc ? FanVariant::Dc : Pwm).MinDuty = LowestDuty(Sources, Fan, Dc);
 }
 
 void PublishFanProfiles() {

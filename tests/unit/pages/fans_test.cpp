@@ -318,4 +318,19 @@ TEST_F(FanPage, StandardAfterAnUnappliedDragKeepsTheSavedPoints) {
   EXPECT_EQ(ShownChart()->As<CFanCurveChart>()->Profile.Manual, Saved);
 }
 
+TEST_F(FanPage, OptimizeAllAsksTheBoardAndShowsTheNewLowestDuty) {
+  Store().Fans[2].Control = FanControl::Dc;
+  Keyboard().Press(SCAN_F6);
+  SettleSetup();
+  ClickText("CHA2 FAN");
+  ClickText("Manual");
+  SettleSetup();
+  const uint32_t Before = ShownChart()->As<CFanCurveChart>()->Profile.Manual.Y[0];
+  ClickText("Optimize All");
+  SettleSetup();
+  EXPECT_TRUE(FanCalibrateData.Read().has_value());
+  EXPECT_EQ(gFanProfiles[2].MinDuty, PercentToDuty(45)) << "the board's lowest duty for a DC chassis fan";
+  EXPECT_GT(ShownChart()->As<CFanCurveChart>()->Profile.Manual.Y[0], Before) << "the curve starts lower";
+}
+
 }  // namespace
