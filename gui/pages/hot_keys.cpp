@@ -11,7 +11,7 @@ namespace {
 constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F1, 0, 0}, ShowGeneralHelp}, {{SCAN_F2, 0, 0}, HotKeyF2},
 
-    {{SCAN_F5, 0, 0}, HotKeyF5}, {{SCAN_F6, 0, 0}, OnFanPageHotKey},
+    {{SCAN_F5, 0, 0}, HotKeyF5},        {{SCAN_F6, 0, 0}, OnFanPageHotKey},
 
     {{SCAN_F7, 0, 0}, ToggleSetupMode},
 

@@ -18,10 +18,8 @@ constexpr size_t FanHeaderCount = 3;
 using FanCalibration = std::array<uint8_t, FanHeaderCount>;
 enum class FanCalibrationKind : uint32_t { None, Dc, Pwm };
 using FanCalibrationKinds = std::array<FanCalibrationKind, FanHeaderCount>;
-inline constexpr NvramVariable FanCalibrateData{u"FanCalibrateData",
-                                                "948343AC-A700-4FAB-91C1-AC27C16A0CC3"_guid};
-inline constexpr NvramVariable FanCalibrateFlag{u"FanCalibrateFlag",
-                                                "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid};
+inline constexpr NvramVariable FanCalibrateData{u"FanCalibrateData", "948343AC-A700-4FAB-91C1-AC27C16A0CC3"_guid};
+inline constexpr NvramVariable FanCalibrateFlag{u"FanCalibrateFlag", "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid};
 
 // The board's choice of fan types for the automatic setting: a 1 runs that header as DC.
 struct HWM_FEATURES {

@@ -24,9 +24,9 @@ namespace {
 
 // The drivers that need no device beyond those of the host.
 constexpr ImageEntry Drivers[] = {
-    Board::FormsEntry,       Board::ConsoleControlEntry, Board::KeyCodesEntry, Board::SampleHealthEntry,
-    Board::PicturesEntry,    Board::PointerEntry,        Board::SecurityEntry, Board::SimulatedDriveEntry,
-    Board::MonitorChipEntry, Board::PlatformInfoEntry,  Board::FanCalibrationEntry,
+    Board::FormsEntry,       Board::ConsoleControlEntry, Board::KeyCodesEntry,       Board::SampleHealthEntry,
+    Board::PicturesEntry,    Board::PointerEntry,        Board::SecurityEntry,       Board::SimulatedDriveEntry,
+    Board::MonitorChipEntry, Board::PlatformInfoEntry,   Board::FanCalibrationEntry,
 };
 
 }  // namespace

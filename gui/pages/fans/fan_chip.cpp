@@ -62,7 +62,8 @@ void ProgramChannel(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, const FAN_PROFILE
     case FanMode::Silent:
     case FanMode::Turbo: {
       const auto& [T, D] = Profile.CurveOf(Mode);
-      if (Profile.Variant == FanVariant::Pwm) return ProgramFanTwoSlopes(Chip, Number, Byte(T[0]), Byte(T[1]), Byte(T[2]), Byte(D[0]), Byte(D[1]));
+      if (Profile.Variant == FanVariant::Pwm)
+        return ProgramFanTwoSlopes(Chip, Number, Byte(T[0]), Byte(T[1]), Byte(T[2]), Byte(D[0]), Byte(D[1]));
       return ProgramFanOneSlope(Chip, Number, Byte(T[0]), Byte(T[1]), Byte(D[0]));
     }
     case FanMode::Manual: {

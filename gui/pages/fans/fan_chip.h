@@ -2,8 +2,8 @@
 // a manual curve, or full speed. Every value is a byte, as the chip takes it.
 #pragma once
 
-#include "platform/protocols/fan_profiles.h"
 #include "platform/protocols/board/hwm_access.h"
+#include "platform/protocols/fan_profiles.h"
 
 // Duty steps per degree from (Ta, Da) to (Tb, Db), with three bits of fraction, at most MaxFanSlope. A segment that
 // does not rise in temperature is as steep as the chip allows; one that falls in duty is flat.

@@ -273,12 +273,9 @@ constexpr NODE_PROPERTY PointLook[] = {
 
 // The nodes that the code adds for each fan.
 constexpr STYLE_ENTRY FanStyles[] = {
-    {.Id = Id::FanButton, .Look = FanButtonLook},
-    {.Id = Id::Chart, .Look = ChartLook},
-    {.Id = Id::FirstPoint, .Look = PointLook},
-    {.Id = Id::FirstPoint + 1, .Look = PointLook},
-    {.Id = Id::FirstPoint + 2, .Look = PointLook},
-    {.Id = Id::FirstPoint + 3, .Look = PointLook},
+    {.Id = Id::FanButton, .Look = FanButtonLook},  {.Id = Id::Chart, .Look = ChartLook},
+    {.Id = Id::FirstPoint, .Look = PointLook},     {.Id = Id::FirstPoint + 1, .Look = PointLook},
+    {.Id = Id::FirstPoint + 2, .Look = PointLook}, {.Id = Id::FirstPoint + 3, .Look = PointLook},
     {.Id = Id::FirstPoint + 4, .Look = PointLook},
 };
 
@@ -287,9 +284,8 @@ PAGE_NODE* Find(NodeId Node) { return FindNodeById(gFanPageTree, Node); }
 CFanCurveChart* ChartOf(PAGE_NODE* Node) { return Node ? Node->As<CFanCurveChart>() : nullptr; }
 
 PAGE_NODE* FindFanChart(EFI_STRING_ID Name) {
-  return FindNode(Find(Id::ChartArea), [Name](PAGE_NODE& Node) {
-    return Node.Id == Id::Chart && Node.Item.StringId == Name;
-  });
+  return FindNode(Find(Id::ChartArea),
+                  [Name](PAGE_NODE& Node) { return Node.Id == Id::Chart && Node.Item.StringId == Name; });
 }
 
 CFanCurveChart* CurrentChart() { return ChartOf(gCurrentFanChart); }
@@ -448,15 +444,22 @@ void ReloadChart(CFanCurveChart& Chart, const FAN_PROFILE& Profile) {
 }
 
 void AddFanButton(PAGE_NODE& List, const FAN_INFO& Fan, size_t Index) {
-  PAGE_NODE& Added = AppendLayoutRow(
-      List, {.Id = Id::FanButton, .Layout = Button, .Text = Fan.Name, .Type = &ItemFanButton, .Tag = Index,
-             .Handler = [](PAGE_NODE& Node) { OnFanButtonEvent(Node, std::nullopt); }});
+  PAGE_NODE& Added = AppendLayoutRow(List, {.Id = Id::FanButton,
+                                            .Layout = Button,
+                                            .Text = Fan.Name,
+                                            .Type = &ItemFanButton,
+                                            .Tag = Index,
+                                            .Handler = [](PAGE_NODE& Node) { OnFanButtonEvent(Node, std::nullopt); }});
   ApplyStyleTable(Added, FanStyles);
 }
 
 void AddFanChart(PAGE_NODE& Area, const FAN_INFO& Fan, size_t Index) {
-  PAGE_NODE& Chart = AppendLayoutRow(Area, {.Id = Id::Chart, .Layout = FanCurveChart, .Text = Fan.Name,
-                                            .Type = &ItemFanChart, .Tag = Index, .Handler = OnFanChartChanged});
+  PAGE_NODE& Chart = AppendLayoutRow(Area, {.Id = Id::Chart,
+                                            .Layout = FanCurveChart,
+                                            .Text = Fan.Name,
+                                            .Type = &ItemFanChart,
+                                            .Tag = Index,
+                                            .Handler = OnFanChartChanged});
   const FAN_PROFILE& Profile = gFanProfiles[Index];
   const FAN_CURVE Start = InitialPointPositions(Profile.Manual);
   for (size_t Point = 0; Point < FAN_CURVE::PointCount; ++Point) {
@@ -464,8 +467,8 @@ void AddFanChart(PAGE_NODE& Area, const FAN_INFO& Fan, size_t Index) {
   }
   ApplyStyleTable(Chart, FanStyles);
   for (size_t Point = 0; Point < FAN_CURVE::PointCount; ++Point) {
-    AppendNodeProperties(*Chart.Children[Point], {X.Unscaled(int32_t(Start.X[Point])),
-                                                  Y.Unscaled(int32_t(Start.Y[Point]))});
+    AppendNodeProperties(*Chart.Children[Point],
+                         {X.Unscaled(int32_t(Start.X[Point])), Y.Unscaled(int32_t(Start.Y[Point]))});
   }
   gChartData[Index] = ProfileCurvesToPixels(Profile);
   AppendNodeProperties(Chart, {FanProfile(&gChartData[Index])});
@@ -475,12 +478,14 @@ void AddAxisTicks(PAGE_NODE& Area) {
   for (int32_t Value = 0; Value <= FanChart::FullScale; Value += TickStep) {
     const int32_t Left = AxisWidth + ChartMargin + FanChart::XOfTemperature(Value) - TickWidth / 2;
     const int32_t Top = ChartY + ChartMargin + FanChart::Height - Value * FanChart::Height / FanChart::FullScale;
-    PAGE_NODE& Degrees = AppendLayoutRow(Area, {.Layout = Label, .Look = Tick,
-                                                .Style = {X.Unscaled(Left), Y.Unscaled(TicksY),
-                                                          Width.Unscaled(TickWidth), AlignX(Alignment::Centre)}});
-    PAGE_NODE& Percent = AppendLayoutRow(Area, {.Layout = Label, .Look = Tick,
-                                                .Style = {Y.Unscaled(Top - TickHeight / 2),
-                                                          Width.Unscaled(AxisWidth - 8), AlignX(Alignment::End)}});
+    PAGE_NODE& Degrees = AppendLayoutRow(
+        Area, {.Layout = Label,
+               .Look = Tick,
+               .Style = {X.Unscaled(Left), Y.Unscaled(TicksY), Width.Unscaled(TickWidth), AlignX(Alignment::Centre)}});
+    PAGE_NODE& Percent = AppendLayoutRow(
+        Area, {.Layout = Label,
+               .Look = Tick,
+               .Style = {Y.Unscaled(Top - TickHeight / 2), Width.Unscaled(AxisWidth - 8), AlignX(Alignment::End)}});
     Degrees.SetText(Format(u"%d", Value));
     Percent.SetText(Format(u"%d", Value));
   }
@@ -701,7 +706,8 @@ void ShowFanButtonTooltip(bool Entered) {
   }
   const int32_t X = Root.GetCursorView()->GetAbsX();
   const int32_t Y = Root.GetCursorView()->GetAbsY();
-  if (X + TooltipWidth >= Root.GetView()->GetWidth() || Y + Theme::CursorSize + TooltipHeight >= Root.GetView()->GetHeight()) {
+  if (X + TooltipWidth >= Root.GetView()->GetWidth() ||
+      Y + Theme::CursorSize + TooltipHeight >= Root.GetView()->GetHeight()) {
     return;
   }
   Box->SetPosition(X, Y + Theme::CursorSize);

@@ -162,9 +162,17 @@ void ProgramFan(const FAN_INFO& Info, const FAN_PROFILE& Preset, FanMode Mode, b
 
 const std::array<FAN_INFO, FanHeaderCount> gFanInfo{{
     {.FanId = CpuFanId, .Name = Str::CpuFan, .Flag = 0, .Channel = 1, .Block = 0, .HeaderBit = 0},
-    {.FanId = ChassisFan1Id, .Name = Str::ChassisFan1, .Flag = 1, .Channel = 2, .Block = 1,
+    {.FanId = ChassisFan1Id,
+     .Name = Str::ChassisFan1,
+     .Flag = 1,
+     .Channel = 2,
+     .Block = 1,
      .HeaderBit = Chassis1HeaderBit},
-    {.FanId = ChassisFan2Id, .Name = Str::ChassisFan2, .Flag = 1, .Channel = 3, .Block = 2,
+    {.FanId = ChassisFan2Id,
+     .Name = Str::ChassisFan2,
+     .Flag = 1,
+     .Channel = 3,
+     .Block = 2,
      .HeaderBit = Chassis2HeaderBit},
 }};
 

@@ -11,10 +11,10 @@
 struct FAN_INFO {
   uint32_t FanId;
   EFI_STRING_ID Name;
-  uint32_t Flag;            // 1 for a chassis fan, which may be run as PWM or DC.
-  uint8_t Channel;          // Of the monitor chip.
-  size_t Block;             // Its settings in the fan store.
-  uint32_t HeaderBit;       // Selects DC in the board's header registers; 0 for none.
+  uint32_t Flag;       // 1 for a chassis fan, which may be run as PWM or DC.
+  uint8_t Channel;     // Of the monitor chip.
+  size_t Block;        // Its settings in the fan store.
+  uint32_t HeaderBit;  // Selects DC in the board's header registers; 0 for none.
 };
 
 inline constexpr uint32_t CpuFanId = 14;

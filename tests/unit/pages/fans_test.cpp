@@ -59,11 +59,11 @@ TEST(FanChip, SlopesAreStepsPerDegreeInEighthsAndLimitedBeforeTheyAreCut) {
     uint8_t Ta, Da, Tb, Db, Slope;
   };
   constexpr Case Cases[] = {
-      {30, 51, 50, 140, 0x23},  // 4.45 per degree
-      {0, 0, 10, 5, 0x04},      // half a step
-      {20, 51, 25, 255, 0x7F},  // 40.8 per degree: as steep as the chip goes, not cut to 0x46
-      {30, 100, 30, 200, 0x7F}, // no temperature step
-      {30, 200, 40, 100, 0x00}, // falling
+      {30, 51, 50, 140, 0x23},   // 4.45 per degree
+      {0, 0, 10, 5, 0x04},       // half a step
+      {20, 51, 25, 255, 0x7F},   // 40.8 per degree: as steep as the chip goes, not cut to 0x46
+      {30, 100, 30, 200, 0x7F},  // no temperature step
+      {30, 200, 40, 100, 0x00},  // falling
   };
   for (const auto& [Ta, Da, Tb, Db, Slope] : Cases) {
     EXPECT_EQ(EncodeFanSlope(Ta, Da, Tb, Db), Slope) << int(Ta) << " " << int(Da) << " " << int(Tb) << " " << int(Db);
@@ -78,9 +78,9 @@ class FanChipTrace : public testing::Test {
 TEST_F(FanChipTrace, ManualCurveOfTheSecondChannel) {
   FakeChip::Registers[{0, 0x6C}] = 0x85;
   ProgramFanManualCurve(Chip.Interface, 2, 230, 70, 140, 50, 51, 30);
-  EXPECT_THAT(FakeChip::Trace, ElementsAre("2:21=00", "0:69=1e", "0:6a=46", "0:6b=33", "0:6c?", "0:6c=a3", "2:20=32",
-                                           "2:23=00", "2:21=81", "2:25=00", "2:29=00", "0:16?", "0:16=80", "0:0a?",
-                                           "0:0a=80", "0:0a?", "0:0a=00"));
+  EXPECT_THAT(FakeChip::Trace,
+              ElementsAre("2:21=00", "0:69=1e", "0:6a=46", "0:6b=33", "0:6c?", "0:6c=a3", "2:20=32", "2:23=00",
+                          "2:21=81", "2:25=00", "2:29=00", "0:16?", "0:16=80", "0:0a?", "0:0a=80", "0:0a?", "0:0a=00"));
 }
 
 TEST_F(FanChipTrace, ACurveThatBendsDownBecomesOneSlope) {
@@ -102,9 +102,9 @@ TEST_F(FanChipTrace, ModeCurvesAndFullSpeed) {
   FakeChip::Trace.clear();
   Profile.Variant = FanVariant::Dc;
   ProgramCpuFan(Chip.Interface, Profile, FanMode::Standard);
-  EXPECT_THAT(std::vector(FakeChip::Trace.begin(), FakeChip::Trace.begin() + 9),
-              ElementsAre("0:60=80", "0:61=14", "0:62=1e", "0:63=33", "0:64=7f",
-                          "0:65=00", "2:11=00", "2:15=00", "2:19=00"));
+  EXPECT_THAT(
+      std::vector(FakeChip::Trace.begin(), FakeChip::Trace.begin() + 9),
+      ElementsAre("0:60=80", "0:61=14", "0:62=1e", "0:63=33", "0:64=7f", "0:65=00", "2:11=00", "2:15=00", "2:19=00"));
 
   FakeChip::Trace.clear();
   ProgramChassisFan1(Chip.Interface, Profile, FanMode::FullSpeed, true);
@@ -162,10 +162,10 @@ TEST_F(FanChoices, ProfilesComeFromTheStoresAndArePublishedEachTime) {
   EXPECT_THAT(Chassis1.FullSpeed.Y, testing::Each(255));
   EXPECT_EQ(Chassis1.MinDuty, 51u);
   const FanSettings& Stored = Store().Fans[1];
-  EXPECT_EQ(Chassis1.Manual, (FAN_CURVE{{0, Stored.LowerTemperature[0], Stored.MiddleTemperature[0],
-                                         Stored.UpperTemperature, 75},
-                                        {51, PercentToDuty(Stored.LowerDuty[0]), PercentToDuty(Stored.MiddleDuty[0]),
-                                         PercentToDuty(Stored.UpperDuty), 255}}));
+  EXPECT_EQ(Chassis1.Manual,
+            (FAN_CURVE{{0, Stored.LowerTemperature[0], Stored.MiddleTemperature[0], Stored.UpperTemperature, 75},
+                       {51, PercentToDuty(Stored.LowerDuty[0]), PercentToDuty(Stored.MiddleDuty[0]),
+                        PercentToDuty(Stored.UpperDuty), 255}}));
   EXPECT_EQ(gFanProfiles[2].Variant, FanVariant::Dc);
   EXPECT_EQ(gFanProfiles[2].MinDuty, 153u);
   EXPECT_TRUE(gFanProfiles[2].FanOffSupported);
@@ -288,9 +288,9 @@ TEST_F(FanPage, ADraggedManualCurveReachesTheChipWhenApplied) {
   const FAN_CURVE Points = ChartPixelsToProfile(ShownChart()->As<CFanCurveChart>()->GetPoints());
   const auto Byte = [](uint32_t Value) { return Hex("%02x", Value); };
   ASSERT_GE(FakeChip::Trace.size(), 10u);
-  EXPECT_THAT(std::vector(FakeChip::Trace.begin(), FakeChip::Trace.begin() + 4),
-              ElementsAre("2:21=00", "0:69=" + Byte(Points.X[1]), "0:6a=" + Byte(Points.X[3]),
-                          "0:6b=" + Byte(Points.Y[1])));
+  EXPECT_THAT(
+      std::vector(FakeChip::Trace.begin(), FakeChip::Trace.begin() + 4),
+      ElementsAre("2:21=00", "0:69=" + Byte(Points.X[1]), "0:6a=" + Byte(Points.X[3]), "0:6b=" + Byte(Points.Y[1])));
   EXPECT_EQ(FakeChip::Trace[6], "2:20=" + Byte(Points.X[2]));
   EXPECT_EQ(FakeChip::Trace.back(), "0:68=80");
   const FanSettings& Stored = Store().Fans[1];
