@@ -171,7 +171,7 @@ constexpr NODE_PROPERTY Tick[] = {FontSize(Theme::NoteFontSize), TextColour(Them
 
 // clang-format off
 constexpr LAYOUT_ROW PageRows[] = {
-    {.Id = Id::Root, .Layout = PageContainer, .Look = Styles::Page, .Style = {NavigationMode(NAV_MODE::Wrap)},
+    {.Id = Id::Root, .Layout = PageContainer, .Look = Styles::Page, .Style = {NavigationMode(NAV_MODE::Row)},
      .Type = &ItemFanRoot},
     {.Id = Id::HeaderIcon, .Layout = ImageItem, .Box = {Margin, 20, 28, 28}, .Style = {Image(Img::ToolFan)}},
     {.Id = Id::Title, .Layout = Label, .Box = {Margin + 40, 18, 600}, .Look = Styles::Title,
@@ -190,8 +190,10 @@ constexpr LAYOUT_ROW PageRows[] = {
      .Look = Styles::Button, .Text = Str::OptimizeAllFans, .Handler = OnOptimizeAll},
     {.Id = Id::ListSeparator, .Parent = Id::LeftColumn, .Layout = ImageItem, .Box = {16, ListY - 23, ListWidth},
      .Look = Styles::Rule},
-    {.Id = Id::FanList, .Parent = Id::LeftColumn, .Layout = VerticalList,
-     .Box = {16, ListY, ListWidth, 3 * FanButtonHeight + 3 * FanButtonGap}, .Style = {Spacing(FanButtonGap), ChainEnabled()}},
+    // A list that hands Up at its top to the column, so that the keys reach "Optimize All".
+    {.Id = Id::FanList, .Parent = Id::LeftColumn, .Layout = PageContainer,
+     .Box = {16, ListY, ListWidth, 3 * FanButtonHeight + 2 * FanButtonGap},
+     .Style = {NavigationMode(NAV_MODE::List), ChainEnabled()}},
 
     {.Id = Id::ControlPanel, .Layout = PageContainer, .Box = {PanelLeft, ColumnTop, PanelWidth, ColumnHeight},
      .Look = Styles::Panel, .Style = {NavigationMode(NAV_MODE::List)}},
@@ -311,12 +313,10 @@ void SetLooksLocked(NodeId Node, bool Locked) {
 
 uint32_t Clamped(uint32_t Value, int32_t Limit) { return std::min<uint32_t>(Value, static_cast<uint32_t>(Limit)); }
 
-FAN_CURVE ProfileCurvesToPixelsOf(const FAN_CURVE& Curve) { return ProfileToChartPixels(Curve); }
-
 // The chart data: every curve in pixels.
 FAN_PROFILE ProfileCurvesToPixels(FAN_PROFILE Copy) {
   for (FAN_CURVE* Curve : {&Copy.Standard, &Copy.Turbo, &Copy.Silent, &Copy.FullSpeed, &Copy.Manual}) {
-    *Curve = ProfileCurvesToPixelsOf(*Curve);
+    *Curve = ProfileToChartPixels(*Curve);
   }
   return Copy;
 }
@@ -451,6 +451,7 @@ void AddFanButton(PAGE_NODE& List, const FAN_INFO& Fan, size_t Index) {
                                             .Tag = Index,
                                             .Handler = [](PAGE_NODE& Node) { OnFanButtonEvent(Node, std::nullopt); }});
   ApplyStyleTable(Added, FanStyles);
+  AppendNodeProperties(Added, {Y(static_cast<int32_t>(Index) * (FanButtonHeight + FanButtonGap))});
 }
 
 void AddFanChart(PAGE_NODE& Area, const FAN_INFO& Fan, size_t Index) {
@@ -611,23 +612,20 @@ void OnFanOffCheckBox() {
   Repaint();
 }
 
-void OnFanApply() {
-  if (!CurrentChart()) return;
-  if (CurrentChart()->GetMode() == FanMode::Manual) CurrentChart()->SavePoints();
-  ApplyCurrentFan();
-  FocusModeButton(CurrentChart()->GetMode());
+// Apply keeps a dragged curve and sends it to the chip; Undo takes it back.
+void EndCurveEdit(bool Keep) {
+  const Ref<CFanCurveChart> Chart = CurrentChart();
+  if (!Chart) return;
+  if (Chart->GetMode() == FanMode::Manual) Keep ? Chart->SavePoints() : Chart->RestorePoints();
+  if (Keep) ApplyCurrentFan();
+  Repaint();
+  FocusModeButton(Chart->GetMode());
   SetApplyUndoGrayed(true);
   Repaint();
 }
 
-void OnFanUndo() {
-  if (!CurrentChart()) return;
-  if (CurrentChart()->GetMode() == FanMode::Manual) CurrentChart()->RestorePoints();
-  Repaint();
-  FocusModeButton(CurrentChart()->GetMode());
-  SetApplyUndoGrayed(true);
-  Repaint();
-}
+void OnFanApply() { EndCurveEdit(true); }
+void OnFanUndo() { EndCurveEdit(false); }
 
 void OnOptimizeAll() {
   EFI_HANDLE Request = nullptr;
