@@ -16,7 +16,4 @@
 [[gnu::weak]] void ShowFrontPage() {}
 [[gnu::weak]] void SaveFrontPageOrder() {}
 
-// The fan control.
-[[gnu::weak]] void PrepareFanProfiles() {}
-
 // Update.
