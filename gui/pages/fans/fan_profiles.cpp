@@ -1,9 +1,11 @@
 #include "gui/pages/fans/fan_profiles.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gui/pages/cached_store.h"
 #include "gui/pages/fans/fan_chip.h"
+#include "gui/pages/model/shown_page.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/board_register.h"
 #include "platform/uefi/protocol.h"
@@ -119,9 +121,24 @@ void FillPresets(const FAN_SOURCES& Sources, size_t Fan, bool Dc) {
   }
 }
 
+// Each preparation publishes the profiles once more. The interfaces go with the run of setup that made them, since
+// nobody keeps the profiles up to date after it.
+std::vector<EFI_HANDLE> gPublished;
+
+void WithdrawFanProfiles() {
+  for (EFI_HANDLE Handle : gPublished) {
+    gBS->UninstallProtocolInterface(Handle, &FanProfilesGuid, gFanProfiles.data());
+  }
+  std::vector<EFI_HANDLE>().swap(gPublished);
+}
+
 void PublishFanProfiles() {
   EFI_HANDLE Handle = nullptr;
-  gBS->InstallProtocolInterface(&Handle, &FanProfilesGuid, EFI_NATIVE_INTERFACE, gFanProfiles.data());
+  if (EFI_ERROR(gBS->InstallProtocolInterface(&Handle, &FanProfilesGuid, EFI_NATIVE_INTERFACE, gFanProfiles.data()))) {
+    return;
+  }
+  gPublished.push_back(Handle);
+  AtSetupExit(WithdrawFanProfiles);
 }
 
 void SwitchHeader(uint32_t Bit, FanVariant Variant) {
