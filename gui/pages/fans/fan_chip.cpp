@@ -13,7 +13,7 @@ constexpr uint8_t SecondSlope = 0x80;   // Of the slope change.
 constexpr uint8_t ChipOwnedBit = 0x80;  // Of the first slope.
 constexpr uint8_t FullDuty = 0xFF;
 constexpr int32_t Milli = 1000;
-constexpr int32_t FractionSteps = 8;  // Three bits.
+constexpr int32_t FractionSteps = 8;  // Three bits, below the whole steps.
 
 // Writes and reads of one channel.
 class Channel {
@@ -83,7 +83,7 @@ uint8_t EncodeFanSlope(uint8_t Ta, uint8_t Da, uint8_t Tb, uint8_t Db) {
   if (Db <= Da) return 0;
   const int32_t Rise = Db - Da, Run = Tb - Ta;
   const int32_t Fraction = Rise * Milli / Run % Milli * FractionSteps / Milli;
-  return static_cast<uint8_t>(std::min<int32_t>(Rise / Run << 3 | Fraction, MaxFanSlope));
+  return static_cast<uint8_t>(std::min<int32_t>(Rise / Run * FractionSteps | Fraction, MaxFanSlope));
 }
 
 void SetFanFullSpeed(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number) {

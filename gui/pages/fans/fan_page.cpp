@@ -326,7 +326,7 @@ FAN_PROFILE RaisedManualCurve(FAN_PROFILE Copy) {
   auto& [T, D] = Copy.Manual;
   for (uint32_t& Degrees : T) Degrees = std::max(Degrees, Copy.MinTemperature);
   for (uint32_t& Duty : D) Duty = std::max(Duty, Copy.MinDuty);
-  D.back() = 255;
+  D.back() = FullDuty;
   return Copy;
 }
 
@@ -502,12 +502,18 @@ void CentreControlStack(PAGE_NODE& Panel) {
   }
 }
 
-void BuildFanCharts() {
+PAGE_NODE& BuildFanPage() {
   PAGE_NODE& Root = BuildPageTree(gFanPageTree, PageRows);
   CentreControlStack(*FindNodeById(&Root, Id::ControlPanel));
+  AddAxisTicks(*FindNodeById(&Root, Id::ChartArea));
+  return Root;
+}
+
+// A button and a chart for each fan.
+void BuildFanCharts() {
+  PAGE_NODE& Root = BuildFanPage();
   PAGE_NODE* List = FindNodeById(&Root, Id::FanList);
   PAGE_NODE* Area = FindNodeById(&Root, Id::ChartArea);
-  AddAxisTicks(*Area);
   for (size_t Index = 0; Index < gFanCount && Index < gFanInfo.size(); ++Index) {
     AddFanButton(*List, gFanInfo[Index], Index);
     AddFanChart(*Area, gFanInfo[Index], Index);
@@ -660,7 +666,7 @@ void OnFanPageExit() {
 FAN_CURVE ProfileToChartPixels(const FAN_CURVE& Curve) {
   FAN_CURVE Pixels{};
   for (size_t Point = 0; Point < FAN_CURVE::PointCount; ++Point) {
-    const int32_t Percent = static_cast<int32_t>(DutyToPercent(Clamped(Curve.Y[Point], 255)));
+    const int32_t Percent = static_cast<int32_t>(DutyToPercent(Clamped(Curve.Y[Point], FullDuty)));
     Pixels.X[Point] = FanChart::XOfTemperature(static_cast<int32_t>(Clamped(Curve.X[Point], FanChart::FullScale)));
     Pixels.Y[Point] = FanChart::Rescale(FanChart::FullScale - Percent, FanChart::FullScale, FanChart::Height);
   }
@@ -679,7 +685,7 @@ FAN_CURVE ChartPixelsToProfile(const FAN_CURVE& Pixels) {
 FAN_CURVE InitialPointPositions(const FAN_CURVE& Curve) {
   FAN_CURVE Pixels{};
   for (size_t Point = 0; Point < FAN_CURVE::PointCount; ++Point) {
-    const uint32_t Percent = DutyToPercent(Clamped(Curve.Y[Point], 255));
+    const uint32_t Percent = DutyToPercent(Clamped(Curve.Y[Point], FullDuty));
     Pixels.X[Point] = Clamped(Curve.X[Point], FanChart::FullScale) * FanChart::Width / FanChart::FullScale;
     Pixels.Y[Point] = FanChart::Height - Percent * FanChart::Height / FanChart::FullScale;
   }

@@ -15,11 +15,9 @@ namespace {
 
 using enum FanVariant;
 
-constexpr uint32_t FullDuty = 255;
 constexpr uint32_t TopTemperature = 100;
 constexpr uint32_t HighestManualTemperature = 75;
 constexpr uint32_t ManualTemperatureStep = 5;
-constexpr uint32_t FullPercent = 100;
 constexpr uint32_t LowestPwmDuty = 51;
 constexpr uint32_t LowestDcDuty = 153;
 

@@ -41,6 +41,10 @@ void ApplyFanSetting(uint32_t FanId, FanMode Mode, const FAN_CURVE& Points, FanV
 // Keeps the manual curve's temperatures 5 degrees apart, between `First` and 75 degrees.
 void ClampManualTemperatures(std::array<uint32_t, FAN_CURVE::PointCount>& Temperatures, uint32_t First);
 
-// Duties of 0 to 255, and percent.
-constexpr uint32_t PercentToDuty(uint32_t Percent) { return (2 * Percent * 255 + 100) / 200; }
-constexpr uint32_t DutyToPercent(uint32_t Duty) { return (2 * Duty * 100 + 255) / 510; }
+// Duties run to 255 and percent to 100; each way rounds to the nearest.
+inline constexpr uint32_t FullDuty = 255;
+inline constexpr uint32_t FullPercent = 100;
+constexpr uint32_t PercentToDuty(uint32_t Percent) {
+  return (2 * Percent * FullDuty + FullPercent) / (2 * FullPercent);
+}
+constexpr uint32_t DutyToPercent(uint32_t Duty) { return (2 * Duty * FullPercent + FullDuty) / (2 * FullDuty); }
