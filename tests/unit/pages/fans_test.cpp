@@ -219,6 +219,19 @@ TEST_F(FanChoices, TheCpuFanWithoutAChoiceIsProgrammedAsPwm) {
   EXPECT_EQ(FakeChip::Trace.front(), "2:11=00") << "two slopes";
 }
 
+class FanWithoutChip : public SetupTest {};
+
+TEST_F(FanWithoutChip, ChoicesAreStillStored) {
+  for (EFI_HANDLE Handle : LocateHandles<HWM_ACCESS_PROTOCOL>()) {
+    gBS->UninstallProtocolInterface(Handle, &HWM_ACCESS_PROTOCOL::Guid, HandleProtocol<HWM_ACCESS_PROTOCOL>(Handle));
+  }
+  EnterGraphicalSetup();
+  PrepareFanProfiles();
+  ApplyFanSetting(ChassisFan2Id, FanMode::Turbo, {}, FanVariant::Pwm, false);
+  EXPECT_EQ(FindCachedStore<FanStore>()->Fans[2].Mode, uint8_t(FanMode::Turbo));
+  EXPECT_EQ(FindCachedStore<FanStore>()->Fans[2].Control, FanControl::Pwm);
+}
+
 // The fan page, worked with keys and the mouse.
 class FanPage : public FanChoices {
  protected:
@@ -316,6 +329,35 @@ TEST_F(FanPage, StandardAfterAnUnappliedDragKeepsTheSavedPoints) {
   EXPECT_EQ(Store().Fans[2].Mode, uint8_t(FanMode::Standard));
   EXPECT_EQ(FakeChip::Trace.front(), "2:31=00") << "the standard curve, of two slopes";
   EXPECT_EQ(ShownChart()->As<CFanCurveChart>()->Profile.Manual, Saved);
+}
+
+TEST_F(FanPage, UndoTakesADragBackAndFanOffLetsADcFanStop) {
+  Store().Fans[1].Control = FanControl::Dc;
+  Keyboard().Press(SCAN_F6);
+  SettleSetup();
+  ClickText("CHA1 FAN");
+  ClickText("Manual");
+  SettleSetup();
+  auto* Chart = ShownChart()->As<CFanCurveChart>();
+  const FAN_CURVE Saved = Chart->GetPoints();
+  const auto [X, Y] = CentreOf(Handle(1));
+  Mouse().Drag(X, Y, X + 20, Y - 20);
+  SettleSetup();
+  ASSERT_NE(Chart->GetPoints(), Saved);
+  ClickText("Undo");
+  SettleSetup();
+  EXPECT_EQ(Chart->GetPoints(), Saved);
+  EXPECT_EQ(StateOf(Str::FanApply), ITEM_STATE_GRAYED);
+
+  ClickText("Fan off");
+  SettleSetup();
+  EXPECT_TRUE(Chart->FanOff);
+  EXPECT_EQ(StateOf(Str::FanApply), ITEM_STATE_NORMAL);
+  FakeChip::Trace.clear();
+  ClickText("Apply");
+  SettleSetup();
+  EXPECT_EQ(Store().Fans[1].AllowStop, 1);
+  EXPECT_EQ(FakeChip::Trace.back(), Hex("0:68=%02x", ChartPixelsToProfile(Saved).X[1]));
 }
 
 TEST_F(FanPage, OptimizeAllAsksTheBoardAndShowsTheNewLowestDuty) {
