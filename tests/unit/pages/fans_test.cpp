@@ -219,6 +219,34 @@ TEST_F(FanChoices, TheCpuFanWithoutAChoiceIsProgrammedAsPwm) {
   EXPECT_EQ(FakeChip::Trace.front(), "2:11=00") << "two slopes";
 }
 
+// The board's simulated chip: its fans follow what was programmed.
+class FanOnTheBoard : public SetupTest {
+ protected:
+  FanOnTheBoard() { EnterGraphicalSetup(); }
+
+  static uint8_t Duty(uint8_t Channel) {
+    constexpr uint8_t FirstFanDuty = HwmRegister::FanDuty;
+    uint8_t Value = 0;
+    LocateProtocol<HWM_ACCESS_PROTOCOL>()->ReadHwmRegister(HwmRegister::MainBank, FirstFanDuty + Channel - 1, &Value);
+    return Value;
+  }
+};
+
+TEST_F(FanOnTheBoard, FansFollowTheProgrammedCurve) {
+  using namespace std::chrono_literals;
+  PrepareFanProfiles();
+  ApplyFanSetting(ChassisFan1Id, FanMode::FullSpeed, {}, FanVariant::Pwm, false);
+  Cpu().RunFor(30s);
+  EXPECT_GE(Duty(2), 250);
+
+  // Above the idle processor's temperature, a DC fan that may stop stands still.
+  LoadFanPreset(ChassisFan1Id, FanVariant::Dc);
+  ApplyFanSetting(ChassisFan1Id, FanMode::Manual, {{0, 60, 65, 70, 75}, {153, 153, 200, 230, 255}}, FanVariant::Dc,
+                  true);
+  Cpu().RunFor(30s);
+  EXPECT_EQ(Duty(2), 0);
+}
+
 class FanWithoutChip : public SetupTest {};
 
 TEST_F(FanWithoutChip, ChoicesAreStillStored) {
