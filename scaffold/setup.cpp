@@ -13,7 +13,4 @@
 [[gnu::weak]] void PrepareEasyFanGraph() {}
 [[gnu::weak]] void RefreshEasyFanGraph() {}
 
-[[gnu::weak]] void ShowFrontPage() {}
-[[gnu::weak]] void SaveFrontPageOrder() {}
-
 // Update.

@@ -49,6 +49,24 @@ void MoveHiddenOptionsBack(bool IsDriver, std::span<uint16_t> Order) {
   });
 }
 
+OptionOrder MergeShownOrder(const OptionOrder& Order, std::span<const uint16_t> Shown) {
+  // A number that the order lists twice holds a place only where it comes first.
+  std::vector<bool> IsPlace(Order.size());
+  OptionOrder Places;
+  for (size_t Index = 0; Index < Order.size(); ++Index) {
+    const bool Listed = std::ranges::find(Shown, Order[Index]) != Shown.end();
+    IsPlace[Index] = Listed && std::ranges::find(Places, Order[Index]) == Places.end();
+    if (IsPlace[Index]) Places.push_back(Order[Index]);
+  }
+  if (!std::ranges::is_permutation(Places, Shown)) return Order;
+  OptionOrder Merged = Order;
+  auto Next = Shown.begin();
+  for (size_t Index = 0; Index < Merged.size(); ++Index) {
+    if (IsPlace[Index]) Merged[Index] = *Next++;
+  }
+  return Merged;
+}
+
 EFI_STATUS ReconcileBootOrder() {
   const EFI_STATUS Status = WriteBootOrder(Reconcile(false, ReadBootOrder()));
   RebuildLegacyDevOrder();

@@ -18,6 +18,10 @@ OptionOrder GetCachedBootOrder();
 /// The visible options keep their order; the hidden ones follow in any order.
 void MoveHiddenOptionsBack(bool IsDriver, std::span<uint16_t> Order);
 
+/// The order with the entries that Shown lists put in Shown's order, each in one of the places that those entries held.
+/// The others stay where they are. Shown must hold each of those numbers once, or the order is returned as it is.
+OptionOrder MergeShownOrder(const OptionOrder& Order, std::span<const uint16_t> Shown);
+
 /// Rewrites the stored order as: the active options that it lists, the other active ones, the inactive ones.
 EFI_STATUS ReconcileBootOrder();
 void ReconcileDriverOrder();

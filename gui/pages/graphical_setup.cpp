@@ -18,6 +18,8 @@
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/boot_pages.h"
+#include "gui/pages/screens/front_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/pages/screens/page_tabs.h"
@@ -98,7 +100,12 @@ EFI_STATUS LoadEngine() {
   return EFI_SUCCESS;
 }
 
-void BuildPermanentPages() { BuildSetupPageTrees(); }
+void BuildPermanentPages() {
+  BuildSetupPageTrees();
+  BuildFrontPage();
+  BuildBootPage();
+  BuildBbsMenuPage();
+}
 
 // A driver that sends its own forms wants those on the screen.
 bool StartsInEasyMode() {

@@ -1,6 +1,7 @@
 #include "gui/pages/hot_keys.h"
 
 #include "engine/setup_hot_keys.h"
+#include "gui/pages/dialogs/boot_menus.h"
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/screens/mode_switch.h"
@@ -13,7 +14,7 @@ constexpr SETUP_HOT_KEY HotKeys[] = {
 
     {{SCAN_F5, 0, 0}, HotKeyF5},        {{SCAN_F6, 0, 0}, OnFanPageHotKey},
 
-    {{SCAN_F7, 0, 0}, ToggleSetupMode},
+    {{SCAN_F7, 0, 0}, ToggleSetupMode}, {{SCAN_F8, 0, 0}, OpenBootMenuHotKey},
 
     {{SCAN_F10, 0, 0}, HotKeyF10},
 

@@ -4,12 +4,15 @@
 #include "boot/menus/boot_menu.h"
 #include "boot/options/boot_now.h"
 #include "boot/post/post_state.h"
+#include "boot/variables.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "gui/pages/dialogs/list_dialog.h"
 #include "gui/pages/dialogs/list_popup.h"
 #include "gui/pages/dialogs/message_box.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/mode_switch.h"
+#include "platform/protocols/setup_stores.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -45,8 +48,14 @@ void ShowGuiBootMenu() {
   ShowListDialog({.Title = Str::BootMenuTitle, .Lines = std::move(Names), .OnChoose = BootChosenEntry});
 }
 
+bool MayLaunchFromSetup() { return !gPostFlags.StayInSetup && gSystemAccessLevel != AccessLevel::User; }
+
 void BootEntryFromSetup(size_t Index) {
-  const bool Allowed = !gPostFlags.StayInSetup && gSystemAccessLevel != AccessLevel::User;
-  if (Allowed) RunOutsideSetup([&] { BootNowByIndex(Index); });
+  if (MayLaunchFromSetup()) RunOutsideSetup([&] { BootNowByIndex(Index); });
   ShowCurrentPage();
+}
+
+void OpenBootMenuHotKey() {
+  const auto Board = ReadStore<BoardFeatureStore>();
+  if (Board && Board->EasyModeBootMenu && IsEasyPageShown()) ShowGuiBootMenu();
 }

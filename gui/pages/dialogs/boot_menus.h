@@ -8,5 +8,10 @@ void ShowGraphicalBootMenu();
 // The "Boot Menu" dialog inside setup.
 void ShowGuiBootMenu();
 
+// F8. The board decides whether the easy page offers the "Boot Menu" dialog; elsewhere the key does nothing.
+void OpenBootMenuHotKey();
+
+// False while the boot flow keeps the machine in setup, and for a user without the administrator's rights.
+bool MayLaunchFromSetup();
 // Boots a boot-now entry unless launches are blocked, and shows the current page if that returns.
 void BootEntryFromSetup(size_t Index);

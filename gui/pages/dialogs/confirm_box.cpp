@@ -15,6 +15,11 @@ enum : NodeId { TitleLabel = 1, MessageArea, MessageLabel, FirstButton, SecondBu
 
 constexpr int32_t LoneButtonX = 480;
 
+// Escape answers as the second button would, even where the box shows only one.
+void (*gEscapeAction)() = ShowCurrentPage;
+
+constexpr ITEM_TYPE ItemConfirmBox{.OnCancel = [] { gEscapeAction(); }};
+
 // clang-format off
 constexpr LAYOUT_ROW ConfirmRows[] = {
     {.Id = TitleLabel, .Layout = Label, .Box = {225, 239, 600}, .Look = Styles::DialogTitle},
@@ -28,7 +33,8 @@ constexpr LAYOUT_ROW ConfirmRows[] = {
 }  // namespace
 
 PAGE_NODE& BuildConfirmBoxTree(std::u16string Title, std::u16string Message, uint8_t Buttons, CONFIRM_ACTION Action) {
-  PAGE_NODE& Box = BuildDialog(gConfirmBoxTree, {}, ConfirmRows);
+  PAGE_NODE& Box = BuildDialog(gConfirmBoxTree, {.Type = &ItemConfirmBox}, ConfirmRows);
+  gEscapeAction = Action.Cancel;
   FindNodeById(&Box, TitleLabel)->SetText(std::move(Title));
   FindNodeById(&Box, MessageLabel)->SetText(std::move(Message));
 

@@ -11,6 +11,7 @@
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/easy_page.h"
+#include "gui/pages/screens/front_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/pages/screens/page_tabs.h"

@@ -16,11 +16,6 @@ void WriteBackTuningMode();
 // The cache has new values: drops the choices and reads the page again.
 void ReloadEasyPage();
 
-// The start screen with its five large buttons. It becomes the current page.
-void ShowFrontPage();
-// Stores the order of those buttons.
-void SaveFrontPageOrder();
-
 // The easy page's fan graph: built again from freshly prepared fan profiles, or redrawn after a fan changed.
 void PrepareEasyFanGraph();
 void RefreshEasyFanGraph();

@@ -1,0 +1,14 @@
+// The look of one boot option on the boot screens: a wide button with the picture of its kind of device.
+#pragma once
+
+#include "gui/pages/model/page_node.h"
+#include "gui/pages/screens/boot_pages.h"
+
+struct BOOT_ENTRY {
+  std::u16string Name;
+  BootDeviceClass Class;
+  size_t Tag;
+  NodeHandler Handler{};
+};
+
+PAGE_NODE& AppendBootEntry(PAGE_NODE& Parent, BOOT_ENTRY Entry);

@@ -1,0 +1,18 @@
+// The frame of the start screen and the two boot screens: the header with the logo, the screen's title and a line that
+// says what can be done here, and the footer with the version.
+#pragma once
+
+#include "gui/pages/model/layout.h"
+
+namespace ScreenFrame {
+inline constexpr int32_t HeaderHeight = 88;
+inline constexpr int32_t FooterTop = 728;
+inline constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
+inline constexpr int32_t ContentLeft = 90;
+inline constexpr int32_t ContentWidth = Theme::DesignWidth - 2 * ContentLeft;
+// Of the large pictures on the start screen's buttons.
+inline constexpr int32_t CardIconSize = 72;
+}  // namespace ScreenFrame
+
+// Like BuildPageTree; the screen's rows lie over the frame's.
+PAGE_NODE& BuildFramedScreen(NodeRef& Tree, std::span<const LAYOUT_ROW> Rows, EFI_STRING_ID Title, EFI_STRING_ID Hint);
