@@ -1,11 +1,11 @@
-#include "gui/pages/screens/front_page.h"
+#include "gui/pages/start/front_page.h"
 
 #include "boot/options/option_order.h"
 #include "boot/post/post_state.h"
 #include "engine/variables/variable_list.h"
 #include "gui/pages/dialogs/boot_menus.h"
 #include "gui/pages/model/shown_page.h"
-#include "gui/pages/screens/boot_pages.h"
+#include "gui/pages/start/boot_pages.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/system/legacy_bios.h"
 #include "tests/support/sample_options.h"

@@ -1,7 +1,7 @@
-#include "gui/pages/screens/boot_entries.h"
+#include "gui/pages/start/boot_entries.h"
 
 #include "gui/pages/model/layout.h"
-#include "gui/pages/screens/screen_frame.h"
+#include "gui/pages/start/screen_frame.h"
 #include "gui/pages/styles.h"
 #include "resources/image_ids.h"
 

@@ -1,4 +1,4 @@
-#include "gui/pages/screens/screen_frame.h"
+#include "gui/pages/start/screen_frame.h"
 
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/styles.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gui/pages/model/page_node.h"
-#include "gui/pages/screens/boot_pages.h"
+#include "gui/pages/start/boot_pages.h"
 
 struct BOOT_ENTRY {
   std::u16string Name;

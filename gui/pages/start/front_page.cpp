@@ -1,4 +1,4 @@
-#include "gui/pages/screens/front_page.h"
+#include "gui/pages/start/front_page.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
-#include "gui/pages/screens/boot_pages.h"
-#include "gui/pages/screens/order_grid.h"
-#include "gui/pages/screens/screen_frame.h"
+#include "gui/pages/start/boot_pages.h"
+#include "gui/pages/start/order_grid.h"
+#include "gui/pages/start/screen_frame.h"
 #include "gui/pages/styles.h"
 #include "platform/protocols/boot/post_files.h"
 #include "resources/image_ids.h"

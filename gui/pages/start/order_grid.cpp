@@ -1,4 +1,4 @@
-#include "gui/pages/screens/order_grid.h"
+#include "gui/pages/start/order_grid.h"
 
 #include <algorithm>
 
