@@ -53,7 +53,7 @@ void FocusFirstButton(PAGE_NODE& Root) { FocusFirstInside(FindNodeById(&Root, Bu
 constexpr ITEM_TYPE ItemFrontPage{.OnFocusNeeded = FocusFirstButton};
 
 constexpr int32_t CardWidth = 156;
-constexpr int32_t CardHeight = 280;
+constexpr int32_t CardHeight = 320;
 constexpr int32_t CardGap = 16;
 constexpr int32_t GridTop = 105;
 constexpr int32_t GridHeight = 508;
@@ -70,7 +70,7 @@ constexpr NODE_PROPERTY CardLook[] = {
     IconSize(ScreenFrame::CardIconSize),
     TextWidth(CardWidth - 2 * Theme::Grid),
     InsetX(Theme::Grid),
-    InsetY(94),
+    InsetY(100),
     TextColour(Theme::SoftText),
     HoverTextColour(Theme::Text),
     FocusTextColour(Theme::Accent),
@@ -88,11 +88,11 @@ struct FRONT_PAGE_BUTTON {
 };
 
 constexpr FRONT_PAGE_BUTTON FrontPageButtons[] = {
-    {FrontPageRow::EnterSetup, Str::EnterSetup, Img::FrontEnterSetup, EnterSetupButton},
+    {FrontPageRow::EnterSetup, Str::FrontSetupButton, Img::FrontEnterSetup, EnterSetupButton},
     {FrontPageRow::LeaveSetup, Str::LeaveSetup, Img::FrontLeaveSetup, LeaveSetupButton},
     {FrontPageRow::Shell, Str::BuiltInShell, Img::FrontShell, LaunchShellButton},
     {FrontPageRow::BootPage, Str::BootOrderHeading, Img::FrontBootOrder, ShowBootPage},
-    {FrontPageRow::BootMenu, Str::BootMenuTitle, Img::FrontBootMenu, ShowBbsMenuPage},
+    {FrontPageRow::BootMenu, Str::FrontBootMenuButton, Img::FrontBootMenu, ShowBbsMenuPage},
 };
 static_assert(std::size(FrontPageButtons) == FrontPageButtonCount);
 

@@ -11,7 +11,7 @@ inline constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
 inline constexpr int32_t ContentLeft = 90;
 inline constexpr int32_t ContentWidth = Theme::DesignWidth - 2 * ContentLeft;
 // Of the large pictures on the start screen's buttons.
-inline constexpr int32_t CardIconSize = 72;
+inline constexpr int32_t CardIconSize = 96;
 }  // namespace ScreenFrame
 
 // Like BuildPageTree; the screen's rows lie over the frame's.

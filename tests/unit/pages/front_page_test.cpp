@@ -2,7 +2,9 @@
 
 #include "boot/options/option_order.h"
 #include "boot/post/post_state.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/variable_list.h"
+#include "gui/pages/model/node_widgets.h"
 #include "gui/pages/dialogs/boot_menus.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/start/boot_pages.h"
@@ -127,6 +129,8 @@ TEST_F(FrontPage, DraggedOrderIsSavedAndComesBack) {
   Open();
   EXPECT_THAT(ButtonOrder(), ElementsAreArray(TableOrder));
   EXPECT_TRUE(Shows("Drag the buttons to arrange them as you like."));
+  Mouse().MoveTo(FindText("Built-in Shell").value());
+  SettleSetup();
   Screen().Save("front-page");
 
   Drag("Enter Setup", "Built-in Shell");
@@ -201,6 +205,29 @@ TEST_F(FrontPage, BbsMenuBootsThePickAndLeavesOutHiddenOptions) {
   EXPECT_TRUE(Shows("Drag the buttons to arrange them as you like."));
 }
 
+TEST_F(FrontPage, KeyboardAloneReachesEveryButton) {
+  SampleOptions Options{{u"First Disk"}};
+  EnterGraphicalSetup();
+  Open();
+  EXPECT_EQ(FocusedText(), "Enter Setup");
+  for (const char* Caption : {"Leave Setup", "Built-in Shell", "Boot Order"}) {
+    Keyboard().Press(SCAN_RIGHT);
+    EXPECT_EQ(FocusedText(), Caption);
+  }
+  PressEnter();
+  EXPECT_EQ(FocusedText(), "First Disk");
+  Keyboard().Press(SCAN_ESC);
+  PressEnter();
+  EXPECT_EQ(gShownPageTree, gFrontPageTree.Get());
+  EXPECT_EQ(FocusedText(), "Enter Setup");
+  for (int Step = 0; Step < 4; ++Step) Keyboard().Press(SCAN_RIGHT);
+  EXPECT_EQ(FocusedText(), "Boot Menu");
+  PressEnter();
+  EXPECT_EQ(FocusedText(), "First Disk");
+  PressEnter();
+  EXPECT_THAT(Options.Started, ElementsAre(0));
+}
+
 TEST_F(FrontPage, ShellThatIsNowhereLeavesTheFrontPageAsItWas) {
   EnterGraphicalSetup();
   Open();
@@ -220,6 +247,28 @@ TEST_F(FrontPage, WholeOnTheSmallerScreen) {
   ClickText("Boot Order");
   EXPECT_LT(FindText("Apply").value().Bottom, 600);
   Screen().Save("boot-page-600");
+}
+
+// A caption that wraps would make its button taller than the others.
+TEST_F(FrontPage, CaptionsStayOnOneLineInEveryLanguage) {
+  EnterGraphicalSetup();
+  Open();
+  const int LineHeight = FindText("Enter Setup")->Bottom - FindText("Enter Setup")->Top;
+  for (const char* Language : {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+    RunInSetup([&] {
+      gPlatformLangCache = Language;
+      RefreshFixedTrees();
+      ShowFrontPage();
+    });
+    SettleSetup();
+    if (std::string_view(Language) == "ru-RU") Screen().Save("front-page-ru");
+    const std::vector<std::string> Texts = ShownTexts();
+    ASSERT_EQ(Texts.size(), 8u) << Language;
+    for (const std::string& Caption : std::span(Texts).last(5)) {
+      const auto Area = FindText(Caption).value();
+      EXPECT_LE(Area.Bottom - Area.Top, LineHeight) << Language << ": " << Caption;
+    }
+  }
 }
 
 TEST_F(FrontPage, BootMenuKeyDoesNothingInTheAdvancedMode) {
