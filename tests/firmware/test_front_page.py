@@ -83,7 +83,10 @@ def test_buttons_are_arranged_and_the_boot_screens_reorder_and_boot(machine: Mac
 
     # The button order is kept by a save.
     gui.click("Enter Setup")
-    Setup(machine).save_and_reset()
+    setup = Setup(machine)
+    setup.wait_for("System Language")
+    setup.settle()
+    setup.save_and_reset()
     assert numbers(machine.nvram.get("FPLayoutOrder")) == [6, 7, 5, 8, 9]
     machine.wait_for_trace("^post: waiting for hot keys")
     machine.press("del")

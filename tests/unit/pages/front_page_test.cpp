@@ -4,10 +4,15 @@
 #include "boot/post/post_state.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_list.h"
-#include "gui/pages/model/node_widgets.h"
 #include "gui/pages/dialogs/boot_menus.h"
+#include "gui/pages/model/layout.h"
+#include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/easy_page.h"
+#include "gui/pages/screens/main_frame.h"
 #include "gui/pages/start/boot_pages.h"
+#include "gui/pages/styles.h"
+#include "platform/protocols/setup_stores.h"
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/system/legacy_bios.h"
 #include "tests/support/sample_options.h"
@@ -271,10 +276,31 @@ TEST_F(FrontPage, CaptionsStayOnOneLineInEveryLanguage) {
   }
 }
 
-TEST_F(FrontPage, BootMenuKeyDoesNothingInTheAdvancedMode) {
+TEST_F(FrontPage, BootMenuKeyWorksOnlyOnTheEasyPageOfABoardThatWantsIt) {
+  SampleOptions Options{{u"First Disk"}};
   EnterGraphicalSetup();
+  uint32_t Attributes = 0;
+  ASSERT_TRUE(NvramVariable(BoardFeatureStore::Name, BoardFeatureStore::Guid).Read(&Attributes));
+  const NvramVariable Switches{BoardFeatureStore::Name, BoardFeatureStore::Guid, Attributes};
+  ASSERT_EQ(Switches.Write(Bytes(sizeof(BoardFeatureStore))), EFI_SUCCESS);
+  static constexpr ITEM_TYPE Plain;
+  RunInSetup([] {
+    BuildPageTree(gEasyPageTree, {.Layout = LAYOUT_TYPE::PageContainer, .Look = Styles::Page, .Type = &Plain});
+    SwitchToPage(gEasyPageTree);
+  });
   Keyboard().Press(SCAN_F8);
-  EXPECT_FALSE(Shows("Boot Menu"));
+  EXPECT_FALSE(Shows("First Disk"));
+
+  BoardFeatureStore Board{};
+  Board.EasyModeBootMenu = 1;
+  Switches.WriteValue(Board);
+  Keyboard().Press(SCAN_F8);
+  EXPECT_TRUE(Shows("First Disk"));
+  Keyboard().Press(SCAN_ESC);
+
+  RunInSetup([] { SwitchToPage(gMainFrameTree); });
+  Keyboard().Press(SCAN_F8);
+  EXPECT_FALSE(Shows("First Disk"));
 }
 
 }  // namespace
