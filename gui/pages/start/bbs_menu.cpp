@@ -22,8 +22,6 @@ using namespace ScreenFrame;
 
 enum : NodeId { EntryList = 1 };
 
-constexpr int32_t ListTop = 104;
-
 // The front page stays the current page under the menu, so that is where a returning launch comes back to.
 void ConfirmLeaveBbsMenuButton() {
   ShowConfirmBox(Str::SaveAndExit, Str::SaveAndExitQuestion, {[] { ShowPage(gFrontPageTree); }, ShowBbsMenuPage});
@@ -41,9 +39,9 @@ constexpr ITEM_TYPE ItemBbsMenu{.OnCancel = ConfirmLeaveBbsMenuButton, .OnFocusN
 // clang-format off
 constexpr LAYOUT_ROW BbsMenuRows[] = {
     {.Layout = PageContainer, .Look = Styles::Page, .Style = {NavigationMode(NAV_MODE::Wrap)}, .Type = &ItemBbsMenu},
-    {.Id = EntryList, .Layout = VerticalList, .Box = {ContentLeft, ListTop, ContentWidth, FooterTop - ListTop - 16},
+    {.Id = EntryList, .Layout = VerticalList, .Box = {ContentLeft, ContentTop, ContentWidth, ContentBottom - ContentTop},
      .Style = {Spacing(Theme::Grid), StartMargin(Theme::Grid)}},
-    {.Layout = Button, .Box = {Theme::DesignWidth - 24 - Theme::ButtonWidth, FooterTop + 3}, .Look = Styles::Button,
+    {.Layout = Button, .Box = {FooterButtonX, FooterButtonY}, .Look = Styles::Button,
      .Text = Str::LeaveBbsMenu, .Handler = ConfirmLeaveBbsMenuButton},
 };
 // clang-format on

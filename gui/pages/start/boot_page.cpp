@@ -31,7 +31,7 @@ using namespace ScreenFrame;
 
 enum : NodeId { EntryGrid = 1 };
 
-constexpr int32_t GridTop = 144;
+constexpr int32_t GridTop = ContentTop + 5 * Theme::Grid;
 
 // "BootOrder" as the entries were made from it, and the order that the user has dragged them into.
 OptionOrder gStoredBootOrder;
@@ -63,11 +63,11 @@ constexpr ITEM_TYPE ItemBootPage{.OnCancel = ConfirmBootOrderButton, .OnFocusNee
 // clang-format off
 constexpr LAYOUT_ROW BootPageRows[] = {
     {.Layout = PageContainer, .Look = Styles::Page, .Style = {NavigationMode(NAV_MODE::Wrap)}, .Type = &ItemBootPage},
-    {.Layout = Label, .Box = {ContentLeft, 104, ContentWidth}, .Look = Styles::Heading, .Text = Str::BootOrderHeading},
-    {.Id = EntryGrid, .Layout = ScrollGrid, .Box = {ContentLeft, GridTop, ContentWidth, FooterTop - GridTop - 16},
+    {.Layout = Label, .Box = {ContentLeft, ContentTop, ContentWidth}, .Look = Styles::Heading, .Text = Str::BootOrderHeading},
+    {.Id = EntryGrid, .Layout = ScrollGrid, .Box = {ContentLeft, GridTop, ContentWidth, ContentBottom - GridTop},
      .Style = {Prop::Direction(Orientation::Vertical), Spacing(Theme::Grid)}, .Type = &ItemOrderGrid,
      .Handler = KeepDroppedOrder},
-    {.Layout = Button, .Box = {Theme::DesignWidth - 24 - Theme::ButtonWidth, FooterTop + 3}, .Look = Styles::Button,
+    {.Layout = Button, .Box = {FooterButtonX, FooterButtonY}, .Look = Styles::Button,
      .Text = Str::ApplyBootOrder, .Handler = ConfirmBootOrderButton},
 };
 // clang-format on

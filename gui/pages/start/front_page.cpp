@@ -57,10 +57,10 @@ constexpr int32_t CardHeight = 320;
 constexpr int32_t CardGap = 16;
 constexpr int32_t GridTop = 105;
 constexpr int32_t GridHeight = 508;
+constexpr int32_t CaptionHeight = 24;
 
+// Such a button takes its size from its picture, its caption and the insets.
 constexpr NODE_PROPERTY CardLook[] = {
-    Width(CardWidth),
-    Height(CardHeight),
     Y((GridHeight - CardHeight) / 2),
     FontSize(Theme::PromptFontSize),
     Font(HeadingFontGuid),
@@ -70,7 +70,7 @@ constexpr NODE_PROPERTY CardLook[] = {
     IconSize(ScreenFrame::CardIconSize),
     TextWidth(CardWidth - 2 * Theme::Grid),
     InsetX(Theme::Grid),
-    InsetY(100),
+    InsetY((CardHeight - ScreenFrame::CardIconSize - CaptionHeight) / 2),
     TextColour(Theme::SoftText),
     HoverTextColour(Theme::Text),
     FocusTextColour(Theme::Accent),
@@ -99,8 +99,10 @@ static_assert(std::size(FrontPageButtons) == FrontPageButtonCount);
 // clang-format off
 constexpr LAYOUT_ROW FrontPageRows[] = {
     {.Layout = PageContainer, .Look = Styles::Page, .Style = {NavigationMode(NAV_MODE::Wrap)}, .Type = &ItemFrontPage},
-    {.Id = ButtonGrid, .Layout = ScrollGrid, .Box = {90, GridTop, 844, GridHeight},
-     .Style = {Prop::Direction(Orientation::Horizontal), Spacing(CardGap)}, .Type = &ItemOrderGrid, .Handler = KeepDroppedOrder},
+    {.Id = ButtonGrid, .Layout = ScrollGrid,
+     .Box = {ScreenFrame::ContentLeft, GridTop, ScreenFrame::ContentWidth, GridHeight},
+     .Style = {Prop::Direction(Orientation::Horizontal), Spacing(CardGap)}, .Type = &ItemOrderGrid,
+     .Handler = KeepDroppedOrder},
 };
 // clang-format on
 
@@ -120,11 +122,13 @@ std::vector<uint16_t> PlanFrontPageOrder(ByteSpan Stored) {
   std::vector<uint16_t> Order;
   const auto IsPlaced = [&](uint16_t Row) { return std::ranges::find(Order, Row) != Order.end(); };
   ByteReader In{Stored};
-  std::optional<uint16_t> Entry = In.Remaining() >= sizeof(uint16_t) ? std::optional{In.U16()} : std::nullopt;
+  // A trailing odd byte is no entry.
+  const auto ReadEntry = [&] { return In.Remaining() >= sizeof(uint16_t) ? std::optional{In.U16()} : std::nullopt; };
+  std::optional<uint16_t> Entry = ReadEntry();
   for (uint16_t Slot = 0; Slot < FrontPageButtonCount; ++Slot) {
     if (Entry && IsButton(*Entry) && !IsPlaced(*Entry)) {
       Order.push_back(*Entry);
-      Entry = In.Remaining() >= sizeof(uint16_t) ? std::optional{In.U16()} : std::nullopt;
+      Entry = ReadEntry();
       continue;
     }
     // Such an entry is not used up: the slot takes its own button, or the first that is still free.

@@ -26,9 +26,9 @@ constexpr LAYOUT_ROW FrameRows[] = {
 
     {.Layout = ImageItem, .Box = {0, FooterTop, Theme::DesignWidth, FooterHeight}, .Look = Styles::Panel},
     {.Layout = ImageItem, .Box = {0, FooterTop, Theme::DesignWidth}, .Look = Styles::Hairline},
-    {.Layout = Label, .Box = {24, FooterTop, VersionWidth}, .Look = Styles::Note,
+    {.Layout = Label, .Box = {EdgeMargin, FooterTop, VersionWidth}, .Look = Styles::Note,
      .Style = {MinHeight(FooterHeight), AlignY(Alignment::Centre)}, .Text = Str::VersionLine},
-    {.Id = HintLabel, .Layout = Label, .Box = {24, 48, Theme::DesignWidth - 48}, .Look = Styles::Body,
+    {.Id = HintLabel, .Layout = Label, .Box = {EdgeMargin, 48, Theme::DesignWidth - 2 * EdgeMargin}, .Look = Styles::Body,
      .Style = {MinHeight(32), AlignY(Alignment::Centre), TextColour(Theme::SoftText)}},
 };
 // clang-format on

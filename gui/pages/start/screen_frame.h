@@ -8,8 +8,14 @@ namespace ScreenFrame {
 inline constexpr int32_t HeaderHeight = 88;
 inline constexpr int32_t FooterTop = 728;
 inline constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
+inline constexpr int32_t EdgeMargin = 24;
 inline constexpr int32_t ContentLeft = 90;
+inline constexpr int32_t ContentTop = HeaderHeight + 2 * Theme::Grid;
 inline constexpr int32_t ContentWidth = Theme::DesignWidth - 2 * ContentLeft;
+inline constexpr int32_t ContentBottom = FooterTop - 2 * Theme::Grid;
+// Of the one push button in the footer, at its right end.
+inline constexpr int32_t FooterButtonX = Theme::DesignWidth - EdgeMargin - Theme::ButtonWidth;
+inline constexpr int32_t FooterButtonY = FooterTop + (FooterHeight - Theme::ButtonHeight) / 2;
 // Of the large pictures on the start screen's buttons.
 inline constexpr int32_t CardIconSize = 96;
 }  // namespace ScreenFrame
