@@ -25,6 +25,7 @@ class Board:
     network: str | None = "user,restrict=on"  # a -netdev backend, without its id
     pointer: str | None = "usb-tablet"
     code_protected: bool = False  # as with a write-protect jumper
+    screen_height: int = SCREEN_HEIGHT  # 600 gives the smaller screen of netbook boards
     memory_mib: int = 1024
     screen_height: int = SCREEN_HEIGHT  # 600 gives a small laptop's screen
 

@@ -92,3 +92,22 @@ def test_buttons_are_arranged_and_the_boot_screens_reorder_and_boot(machine: Mac
     machine.press("del")
     machine.wait_for_trace("^front page: shown")
     machine.wait_for(lambda: left_to_right(gui, captions) == moved, "the saved order")
+
+
+def test_the_screens_are_whole_on_the_smaller_screen(machine: Machine):
+    machine.board.screen_height = 600
+    add_probe_option(machine, 0, "return")
+    gui = open_front_page(machine)
+    machine.move_pointer(1000, 8)
+    for caption in ["Enter Setup", "Leave Setup", "Built-in Shell", "Boot Order", "Boot Menu"]:
+        assert gui.wait_for(caption).y + gui.find(caption).height < 600
+    assert machine.screenshot("front-page-600").size == (1024, 600)
+
+    machine.press("right", "right", "right", "enter")
+    gui.wait_for(BOOT_HINT)
+    apply = gui.wait_for("Apply")
+    assert apply.y + apply.height < 600
+    machine.screenshot("boot-page-600")
+    machine.press("esc")
+    gui.click("Cancel")
+    gui.wait_for(BOOT_HINT)

@@ -24,7 +24,7 @@ from harness.settings import Settings
 from tools import image
 from tools.common import ToolError
 from tools.fat import FatImage
-from tools.qemu import SCREEN_HEIGHT, SCREEN_WIDTH, Board
+from tools.qemu import SCREEN_WIDTH, Board
 
 T = TypeVar("T")
 
@@ -206,7 +206,7 @@ class Machine:
     # Pointer
 
     def move_pointer(self, x: int, y: int) -> None:
-        axes = (("x", (x + 0.5) / SCREEN_WIDTH), ("y", (y + 0.5) / SCREEN_HEIGHT))
+        axes = (("x", (x + 0.5) / SCREEN_WIDTH), ("y", (y + 0.5) / self.board.screen_height))
         self._send(*(("abs", {"axis": axis, "value": round(share * _TABLET_RANGE)}) for axis, share in axes))
 
     def nudge_pointer(self, right: int, down: int) -> None:
