@@ -157,7 +157,9 @@ void ShowFrontPage() {
   TagGridItems(*FindNodeById(gFrontPageTree, ButtonGrid));
 }
 
+// After a failed write the order stays, for the next save to try again.
 void SaveFrontPageOrder() {
-  if (!gFrontPageOrder) return;
-  FrontPageOrderVariable.Write(ElementBytes(*std::exchange(gFrontPageOrder, std::nullopt)));
+  if (gFrontPageOrder && !EFI_ERROR(FrontPageOrderVariable.Write(ElementBytes(*gFrontPageOrder)))) {
+    gFrontPageOrder.reset();
+  }
 }

@@ -37,6 +37,26 @@ TEST(BootOptions, TheOrderIsReconciledWithTheOptionsThatExist) {
   }
 }
 
+TEST(BootOrderMerge, MovesOnlyTheShownOptionsAmongTheirOwnPlaces) {
+  const struct {
+    OptionOrder Order;
+    std::vector<uint16_t> Shown;
+    OptionOrder Merged;
+  } Cases[] = {
+      {{0, 1, 2, 3}, {3, 0}, {3, 1, 2, 0}},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+       {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+      {{4, 0xFFFF, 2, 4}, {2, 4}, {2, 0xFFFF, 4, 4}},
+      // What was not shown cannot be dropped anywhere.
+      {{0, 1, 2}, {2, 7, 0}, {0, 1, 2}},
+      {{0, 1, 2}, {2}, {0, 1, 2}},
+  };
+  for (const auto& [Order, Shown, Merged] : Cases) {
+    EXPECT_EQ(MergeShownOrder(Order, Shown), Merged) << testing::PrintToString(Order);
+  }
+}
+
 TEST(BootOptions, OnlyWellFormedVariablesWithOptionNamesCount) {
   StartDriver();
   const Bytes Sound = EncodeLoadOption({Active, u"Name", SomePath, {1, 2}});

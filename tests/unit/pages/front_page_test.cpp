@@ -2,6 +2,7 @@
 
 #include "boot/options/option_order.h"
 #include "boot/post/post_state.h"
+#include "boot/variables.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_list.h"
 #include "gui/pages/dialogs/boot_menus.h"
@@ -45,26 +46,6 @@ TEST(FrontPageOrder, EachButtonComesOnceWhateverIsStored) {
   };
   for (const auto& [Stored, Planned] : Cases) {
     EXPECT_EQ(PlanFrontPageOrder(Stored), Planned) << testing::PrintToString(Stored);
-  }
-}
-
-TEST(BootOrderMerge, MovesOnlyTheShownOptionsAmongTheirOwnPlaces) {
-  const struct {
-    OptionOrder Order;
-    std::vector<uint16_t> Shown;
-    OptionOrder Merged;
-  } Cases[] = {
-      {{0, 1, 2, 3}, {3, 0}, {3, 1, 2, 0}},
-      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-       {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
-       {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
-      {{4, 0xFFFF, 2, 4}, {2, 4}, {2, 0xFFFF, 4, 4}},
-      // What was not shown cannot be dropped anywhere.
-      {{0, 1, 2}, {2, 7, 0}, {0, 1, 2}},
-      {{0, 1, 2}, {2}, {0, 1, 2}},
-  };
-  for (const auto& [Order, Shown, Merged] : Cases) {
-    EXPECT_EQ(MergeShownOrder(Order, Shown), Merged) << testing::PrintToString(Order);
   }
 }
 
@@ -231,6 +212,20 @@ TEST_F(FrontPage, KeyboardAloneReachesEveryButton) {
   EXPECT_EQ(FocusedText(), "First Disk");
   PressEnter();
   EXPECT_THAT(Options.Started, ElementsAre(0));
+}
+
+TEST_F(FrontPage, WithoutABootOrderTheBootPageIsEmptyAndWritesNothing) {
+  EnterGraphicalSetup();
+  BootOrderVariable.Delete();
+  Open();
+  EFI_STATUS Filled = EFI_SUCCESS;
+  RunInSetup([&] { Filled = FillBootPageList(); });
+  EXPECT_EQ(Filled, EFI_NOT_FOUND);
+  ClickText("Boot Order");
+  ClickText("Apply");
+  ClickText("Ok");
+  EXPECT_FALSE(BootOrderVariable.Read());
+  EXPECT_EQ(gShownPageTree, gFrontPageTree.Get());
 }
 
 TEST_F(FrontPage, ShellThatIsNowhereLeavesTheFrontPageAsItWas) {
