@@ -7,6 +7,7 @@
 #include "platform/uefi/event.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -86,9 +87,7 @@ void* EFIAPI ShowEditBox(EFI_HII_HANDLE Strings, EFI_STRING_ID TitleId, EFI_STRI
 EFI_STATUS EFIAPI LaunchUserProfile(PROFILE_CALLBACK Callback) {
   if (!Callback) return EFI_INVALID_PARAMETER;
   if (RunUserProfilePage(Callback)) return EFI_SUCCESS;
-  ShowBox(u"Unable to launch VORLAN User Profile",
-          u"Please ensure that USB flash drive with corresponding \nfiles is plugged in, and try again.",
-          MessageBoxType::Ok);
+  ShowBox(GetHiiString(Str::ProfileLaunchTitle), GetHiiString(Str::ProfileLaunchHint), MessageBoxType::Ok);
   return EFI_LOAD_ERROR;
 }
 

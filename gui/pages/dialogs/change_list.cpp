@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "boot/setup/shown_control.h"
 #include "engine/forms/opcodes.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/values.h"
 #include "engine/services/special_questions.h"
-#include "engine/strings/color_escapes.h"
-#include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "gui/pages/cached_store.h"
-#include "gui/pages/questions/question_values.h"
-#include "gui/toolkit/values/value_converter.h"
+#include "gui/pages/questions/value_text.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/print.h"
-#include "platform/uefi/services.h"
 
 namespace {
 
@@ -38,34 +35,6 @@ bool IsSetting(const CONTROL_RECORD& Control) {
   return std::ranges::count(Types, Control.Type) && Control.VariableIndex < gSetupEntryCache.size();
 }
 
-// A value that is no option counts as the first.
-std::u16string DescribeOption(const CONTROL_RECORD& Control, uint64_t Value) {
-  const OPTION_VECTOR Vector = GetOptionList(Control);
-  if (Vector.Options.empty()) return {};
-  const auto Found = std::ranges::find(Vector.Options, Value, &OPTION_ENTRY::Value);
-  return GetHiiString(Vector.HiiHandle, (Found != Vector.Options.end() ? *Found : Vector.Options.front()).Token);
-}
-
-std::u16string FormatNumericText(const CONTROL_RECORD& Control, uint64_t Value) {
-  if (GetNumericDisplay(Control.Question) == IfrNumericFlag::DisplayHex) return Format(u"%x", Value);
-  const VALUE_TYPE Type = GetQuestionValueType(Control);
-  return CValueConverter::NumberToText(
-      Value, Type, IsSignedNumber(Type) ? DisplayBase::SignedDecimal : DisplayBase::UnsignedDecimal);
-}
-
-std::u16string DescribeValue(const CONTROL_RECORD& Control, ByteSpan Value) {
-  switch (Control.Type) {
-    case CONTROL_TYPE_STRING: return StripColorEscapes(TextFromBytes(Value));
-    case CONTROL_TYPE_NUMERIC: return FormatNumericText(Control, NumberFromBytes(Value));
-    default: return StripColorEscapes(DescribeOption(Control, NumberFromBytes(Value)));
-  }
-}
-
-std::u16string_view TrimBlanks(std::u16string_view Text) {
-  Text.remove_prefix(std::min(Text.find_first_not_of(u' '), Text.size()));
-  return Text.substr(0, Text.find_last_not_of(u' ') + 1);
-}
-
 std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
   const Bytes Now = GetControlValue(Control);
   Bytes AtEntry(Now.size());
@@ -77,12 +46,6 @@ std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
   const std::u16string New = DescribeValue(Control, Now);
   if (Old == New) return std::nullopt;
   return Format(u"%s [%s]->[%s]", TrimBlanks(SHOWN_CONTROL(Control).GetPrompt()), Old, New);
-}
-
-std::u16string MakeTimeStamp() {
-  EFI_TIME Now{};
-  gRT->GetTime(&Now, nullptr);
-  return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", Now.Year, Now.Month, Now.Day, Now.Hour, Now.Minute, Now.Second);
 }
 
 }  // namespace
