@@ -13,6 +13,7 @@
 #include "board/pictures/pictures.h"
 #include "board/platform_info/platform_info.h"
 #include "board/pointer/pointer.h"
+#include "board/profiles/profiles.h"
 #include "board/sample_health/sample_health.h"
 #include "board/security/security.h"
 #include "board/simulated_drive/simulated_drive.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr ImageEntry Drivers[] = {
     Board::FormsEntry,       Board::ConsoleControlEntry, Board::KeyCodesEntry,       Board::SampleHealthEntry,
     Board::PicturesEntry,    Board::PointerEntry,        Board::SecurityEntry,       Board::SimulatedDriveEntry,
-    Board::MonitorChipEntry, Board::PlatformInfoEntry,   Board::FanCalibrationEntry,
+    Board::MonitorChipEntry, Board::PlatformInfoEntry,   Board::FanCalibrationEntry, Board::ProfilesEntry,
 };
 
 }  // namespace
