@@ -49,6 +49,9 @@ inline constexpr int32_t RowTextInset = 8;
 // The frame of a free-standing window.
 inline constexpr uint32_t WindowFill = WithAlpha(White, 0x80);
 inline constexpr uint32_t WindowOutline = 0xFF404040;
+// The frame and the empty picture of the window that hosts another driver's input panel.
+inline constexpr uint32_t InputPanelFrame = 0xFFF08040;
+inline constexpr uint32_t InputPanelBackground = 0xFFEFEFEF;
 
 // Lists.
 inline constexpr uint32_t RowFocus = WithAlpha(Accent, 0x66);
