@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/common/keypad_keys.h"
 #include "platform/protocols/key_code.h"
 #include "platform/uefi/protocol.h"
 
@@ -33,9 +34,13 @@ EFI_STATUS EFIAPI Reset(KEY_CODE_PROTOCOL*, BOOLEAN Extended) {
 EFI_STATUS EFIAPI ReadKey(KEY_CODE_PROTOCOL*, KEY_RECORD* Key) {
   if (!Key) return EFI_INVALID_PARAMETER;
   if (std::exchange(gKeyJustRead, false)) return EFI_NOT_READY;
-  EFI_KEY_DATA Data{};
-  if (const EFI_STATUS Status = gKeyboard->ReadKeyStrokeEx(gKeyboard, &Data); EFI_ERROR(Status)) return Status;
-  *Key = ToRecord(Data);
+  // The on-screen keypad types too, when there is one.
+  auto* Keypad = LocateProtocol<KEYPAD_KEYS_PROTOCOL>();
+  if (!Keypad || EFI_ERROR(Keypad->ReadKey(Key))) {
+    EFI_KEY_DATA Data{};
+    if (const EFI_STATUS Status = gKeyboard->ReadKeyStrokeEx(gKeyboard, &Data); EFI_ERROR(Status)) return Status;
+    *Key = ToRecord(Data);
+  }
   gKeyJustRead = true;
   return EFI_SUCCESS;
 }

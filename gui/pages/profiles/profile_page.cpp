@@ -280,7 +280,7 @@ const LAYOUT_ROW ProfileRows[] = {
 
     {.Layout = ImageItem, .Box = {Margin, BrowserTop, 18, 18}, .Style = {Image(Img::ProfileDrive)}},
     {.Layout = Label, .Box = {Margin + 28, BrowserTop, 216}, .Look = Styles::Heading, .Style = {TextColour(Theme::Text)},
-     .Text = Str::DriveHeading},
+     .Text = Str::StorageDevices},
     {.Id = PathLine, .Layout = Label, .Box = {FolderLeft, BrowserTop, 720, 20},
      .Style = {FontSize(Theme::BodyFontSize), TextColour(Theme::Text)}},
     {.Layout = ImageItem, .Box = {Margin, PanelTop, 240, PanelHeight}, .Look = Styles::Panel},
