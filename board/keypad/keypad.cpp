@@ -10,8 +10,9 @@
 namespace Board {
 namespace {
 
-// Where the keypad first shows, from the screen's right and bottom edges.
-constexpr uint32_t RightMargin = 16;
+// Where the keypad first shows, from the screen's left and bottom edges: clear of the value fields and of the buttons
+// of the setup's dialogs.
+constexpr uint32_t LeftMargin = 16;
 constexpr uint32_t BottomMargin = 56;
 
 struct Keypad {
@@ -31,12 +32,12 @@ INPUT_PANEL_PROTOCOL gPanel;
 
 size_t PixelCount() { return size_t{gKeypad.Layout.Width} * gKeypad.Layout.Height; }
 
-// The first time it is shown, the keypad goes near the screen's lower right corner.
+// The first time it is shown, the keypad goes near the screen's lower left corner.
 void PlaceOnScreen() {
   if (gKeypad.Placed || !gKeypad.Output || !gKeypad.Output->Mode || !gKeypad.Output->Mode->Info) return;
   const auto& Info = *gKeypad.Output->Mode->Info;
   const uint32_t Width = gKeypad.Layout.Width, Height = gKeypad.Layout.Height;
-  gKeypad.Left = Info.HorizontalResolution > Width + RightMargin ? Info.HorizontalResolution - Width - RightMargin : 0;
+  gKeypad.Left = Info.HorizontalResolution > Width + LeftMargin ? LeftMargin : 0;
   gKeypad.Top = Info.VerticalResolution > Height + BottomMargin ? Info.VerticalResolution - Height - BottomMargin : 0;
   gKeypad.Placed = true;
 }

@@ -123,7 +123,7 @@ def test_the_keypad_types_into_a_number_and_stays_on_the_screen(machine: Machine
     assert 0 <= left and right <= 1024 and bottom <= 768
 
     # Dragged by its title bar past the right edge, it comes back to the edge.
-    machine.drag((left + width // 2, top + title // 2), (left + width // 2 + 600, top + title // 2 - 100))
+    machine.drag((left + width // 2, top + title // 2), (left + width // 2 + 1000, top + title // 2 - 100))
     moved = machine.wait_for(
         lambda: (box := frame_box(machine.screenshot())) and box[2] >= 1022 and box, "the window at the edge"
     )
