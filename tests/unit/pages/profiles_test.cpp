@@ -161,6 +161,9 @@ TEST_F(Profiles, SettingsTextReplacesALongerFileExactly) {
   EXPECT_THAT(Utf8.substr(0, 21), testing::MatchesRegex(R"(\[2026/03/14 09:..:..\])"));
   EXPECT_EQ(Utf8.substr(21, 2), "\r\n");
   EXPECT_THAT(Utf8, HasSubstr("\r\nFront Panel Type [AC97]\r\n"));
+  EXPECT_THAT(Utf8, HasSubstr("\r\nI/O Address [3f8]\r\n"));
+  // Hidden while the SATA mode is not RAID.
+  EXPECT_THAT(Utf8, testing::Not(HasSubstr("NVMe RAID")));
   // Passwords, and the facts of the information page, are no settings.
   EXPECT_THAT(Utf8, testing::Not(HasSubstr("Password")));
   EXPECT_THAT(Utf8, testing::Not(HasSubstr("UEFI Version")));
