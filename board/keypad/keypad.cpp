@@ -42,6 +42,17 @@ void PlaceOnScreen() {
   gKeypad.Placed = true;
 }
 
+// A wider layout must not reach past the screen's edges.
+void KeepOnScreen() {
+  if (!gKeypad.Output || !gKeypad.Output->Mode || !gKeypad.Output->Mode->Info) return;
+  const auto& Info = *gKeypad.Output->Mode->Info;
+  if (gKeypad.Left + gKeypad.Layout.Width > Info.HorizontalResolution)
+    gKeypad.Left =
+        Info.HorizontalResolution > gKeypad.Layout.Width ? Info.HorizontalResolution - gKeypad.Layout.Width : 0;
+  if (gKeypad.Top + gKeypad.Layout.Height > Info.VerticalResolution)
+    gKeypad.Top = Info.VerticalResolution > gKeypad.Layout.Height ? Info.VerticalResolution - gKeypad.Layout.Height : 0;
+}
+
 void Draw() {
   if (!gPanel.Visible || !gKeypad.Output) return;
   std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> Pixels(PixelCount());
@@ -93,6 +104,7 @@ EFI_STATUS EFIAPI SetMode(INPUT_PANEL_PROTOCOL*, InputPanelLayout Mode) {
   gKeypad.Mode = Mode;
   gKeypad.Layout = MakeKeypadLayout(Mode);
   gKeypad.Pressed.reset();
+  if (gKeypad.Placed) KeepOnScreen();
   Draw();
   return EFI_SUCCESS;
 }
