@@ -140,3 +140,19 @@ def test_the_keypad_types_into_a_number_and_stays_on_the_screen(machine: Machine
         machine.click(*key_centre(column, row))
     machine.press("enter")
     machine.wait_for(lambda: setup.value("POST Delay") == "72", "the typed number")
+
+
+def test_the_profile_page_is_whole_on_the_smaller_screen(machine: Machine):
+    machine.board.screen_height = 600
+    machine.usb.write("mine.CMO", b"")
+    setup = Setup(machine).enter()
+    setup.wait_for("System Language")
+    machine.press(*["right"] * 5)  # From Main to Tool.
+    setup.wait_for("Firmware Update")
+    setup.settle()
+    machine.press("end", "enter")
+    setup.wait_for(PAGE_TEXT)
+    for text in ["Exit", "[Enter] Select or Load", "mine.CMO", "Date: "]:
+        shown = setup.wait_for(text)
+        assert shown.y + shown.height <= 600, text
+    assert machine.screenshot("profile-page-600").size == (1024, 600)
