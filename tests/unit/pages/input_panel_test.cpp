@@ -21,6 +21,7 @@ struct FakePanel {
   std::vector<InputPanelLayout> Modes;
   EFI_GRAPHICS_OUTPUT_PROTOCOL* Output = nullptr;
   GUI_POINTER_PROTOCOL* Pointer = nullptr;
+  GUI_POINTER_PROTOCOL* Proxy = nullptr;  // The last pointer that it was given.
   int Starts = 0;
   uint8_t Shade = 0x40;
 };
@@ -52,6 +53,7 @@ void InstallFakePanel() {
       }>,
       .SetPointer = Service<[](INPUT_PANEL_PROTOCOL*, GUI_POINTER_PROTOCOL* Pointer) {
         gFake.Pointer = Pointer;
+        if (Pointer) gFake.Proxy = Pointer;
         return EFI_SUCCESS;
       }>,
       .Stop = Service<[](INPUT_PANEL_PROTOCOL*) { return gPanel.Visible = 0, EFI_SUCCESS; }>,
@@ -110,6 +112,20 @@ TEST_F(InputPanel, WindowFramesThePanelAndKeepsItOnScreen) {
   EXPECT_NE(gFake.Pointer, nullptr);
   EXPECT_FALSE(InputPanelHitTest(300, 650));
   EXPECT_EQ(gFake.Pointer, nullptr);
+
+  // The panel sees the pointer only while it is over the panel.
+  const auto PanelSees = [](int X, int Y) {
+    Mouse().MoveTo(X, Y);
+    SettleSetup();
+    int32_t AtX = -1, AtY = -1, AtZ = -1;
+    PointerButton Button = PointerButton::Left;
+    GUI_POINTER_PROTOCOL* Proxy = gFake.Proxy;
+    const EFI_STATUS Status = Proxy->GetPosition(Proxy, &AtX, &AtY, &AtZ);
+    Proxy->GetButton(Proxy, &Button);
+    return std::tuple(Status, AtX, AtY, Button);
+  };
+  EXPECT_EQ(PanelSees(300, 550), std::tuple(EFI_SUCCESS, 300, 550, PointerButton::None));
+  EXPECT_EQ(PanelSees(300, 480), std::tuple(EFI_NOT_READY, 0, 0, PointerButton::None));
 
   // Dragged by its title bar past the right edge, it is put back, and the panel told so.
   Mouse().Drag(300, 485, 1000, 200);
