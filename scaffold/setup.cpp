@@ -1,6 +1,7 @@
 // Stand-ins for what the pages call and others define. Delete each with the real definition.
 #include "gui/pages/board/board_info.h"
 #include "gui/pages/screens/easy_page.h"
+#include "gui/pages/tools/favourites.h"
 #include "gui/pages/upper_layers.h"
 
 // Easy mode.
@@ -12,5 +13,8 @@
 [[gnu::weak]] void ReloadEasyPage() {}
 [[gnu::weak]] void PrepareEasyFanGraph() {}
 [[gnu::weak]] void RefreshEasyFanGraph() {}
+
+// The tool buttons.
+[[gnu::weak]] void BuildDefaultFavourites(bool) {}
 
 // Update.

@@ -23,6 +23,7 @@
 #include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/start/boot_pages.h"
 #include "gui/pages/start/front_page.h"
+#include "gui/pages/tools/favourites.h"
 #include "gui/pages/upper_layers.h"
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/toolkit.h"
@@ -105,6 +106,7 @@ void BuildPermanentPages() {
   BuildFrontPage();
   BuildBootPage();
   BuildBbsMenuPage();
+  PrepareFavourites();
 }
 
 // A driver that sends its own forms wants those on the screen.

@@ -5,6 +5,9 @@
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/tools/screen_capture.h"
+#include "gui/pages/tools/search.h"
+#include "gui/pages/tools/tree_map.h"
 
 namespace {
 
@@ -12,11 +15,17 @@ namespace {
 constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F1, 0, 0}, ShowGeneralHelp}, {{SCAN_F2, 0, 0}, HotKeyF2},
 
+    {{SCAN_F3, 0, 0}, HotKeyF3},
+
     {{SCAN_F5, 0, 0}, HotKeyF5},        {{SCAN_F6, 0, 0}, OnFanPageHotKey},
 
     {{SCAN_F7, 0, 0}, ToggleSetupMode}, {{SCAN_F8, 0, 0}, OpenBootMenuHotKey},
 
+    {{SCAN_F9, 0, 0}, HotKeyF9},
+
     {{SCAN_F10, 0, 0}, HotKeyF10},
+
+    {{SCAN_F12, 0, 0}, HotKeyF12},
 
     {{SCAN_ESC, 0, 0}, HotKeyEsc},
 };

@@ -15,10 +15,9 @@ enum : NodeId { TitleLabel = 1, MessageArea, MessageLabel, FirstButton, SecondBu
 
 constexpr int32_t LoneButtonX = 480;
 
-// Escape answers as the second button would, even where the box shows only one.
-void (*gEscapeAction)() = ShowCurrentPage;
-
-constexpr ITEM_TYPE ItemConfirmBox{.OnCancel = [] { gEscapeAction(); }};
+// Escape answers as the second button would, even where the box shows only one. The root keeps that answer as its
+// handler, so that a box in a tree of its own leaves the shared one's alone.
+constexpr ITEM_TYPE ItemConfirmBox{.OnCancel = [](PAGE_NODE& Box) { Box.Item.Handler(Box); }};
 
 // clang-format off
 constexpr LAYOUT_ROW ConfirmRows[] = {
@@ -33,8 +32,13 @@ constexpr LAYOUT_ROW ConfirmRows[] = {
 }  // namespace
 
 PAGE_NODE& BuildConfirmBoxTree(std::u16string Title, std::u16string Message, uint8_t Buttons, CONFIRM_ACTION Action) {
-  PAGE_NODE& Box = BuildDialog(gConfirmBoxTree, {.Type = &ItemConfirmBox}, ConfirmRows);
-  gEscapeAction = Action.Cancel;
+  return BuildConfirmBoxTree(gConfirmBoxTree, std::move(Title), std::move(Message), Buttons, Action);
+}
+
+PAGE_NODE& BuildConfirmBoxTree(NodeRef& Tree, std::u16string Title, std::u16string Message, uint8_t Buttons,
+                               CONFIRM_ACTION Action) {
+  PAGE_NODE& Box = BuildDialog(Tree, {.Type = &ItemConfirmBox}, ConfirmRows);
+  Box.Item.Handler = Action.Cancel;
   FindNodeById(&Box, TitleLabel)->SetText(std::move(Title));
   FindNodeById(&Box, MessageLabel)->SetText(std::move(Message));
 

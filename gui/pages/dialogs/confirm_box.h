@@ -18,3 +18,6 @@ void ShowNotice(EFI_STRING_ID Title, EFI_STRING_ID Message);
 
 // The buttons are a MessageBoxType.
 PAGE_NODE& BuildConfirmBoxTree(std::u16string Title, std::u16string Message, uint8_t Buttons, CONFIRM_ACTION Action);
+// The same in a tree of the caller's, for a box that must leave the shared one as it is.
+PAGE_NODE& BuildConfirmBoxTree(NodeRef& Tree, std::u16string Title, std::u16string Message, uint8_t Buttons,
+                               CONFIRM_ACTION Action);

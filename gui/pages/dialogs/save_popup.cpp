@@ -6,6 +6,7 @@
 #include "gui/pages/dialogs/list_dialog.h"
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/tools/favourites.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -20,6 +21,7 @@ void SavePopupOk() {
   const std::vector<std::u16string> Changes = BuildChangeList();
   if (!CommitFromSetup()) return;
   WriteChangeLog(Changes);
+  SaveFavourites();
   gResetRequired = true;
   ExitSetup();
 }

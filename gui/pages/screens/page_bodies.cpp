@@ -14,6 +14,9 @@
 #include "gui/pages/questions/row_styles.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/page_tabs.h"
+#include "gui/pages/tools/favourites.h"
+#include "gui/pages/tools/search.h"
+#include "gui/pages/tools/tree_map.h"
 #include "gui/toolkit/containers/page_container.h"
 #include "platform/protocols/setup_forms.h"
 
@@ -57,7 +60,9 @@ bool RebindBodyRows(PAGE_NODE& Body) {
     FreeChildNodes(List);
     if (!HasPath) AddPagePathRow(List, Page);
   }
-  return SetQuestionRows(List, ListPageControls(Page));
+  // The favourites page shows the Pinboard's questions, wherever they are.
+  return SetQuestionRows(List,
+                         IsMainForm(Page, SetupForm::Favourites) ? ListFavouriteControls() : ListPageControls(Page));
 }
 
 PAGE_NODE* FindPageNodeByIndex(size_t PageIndex) {
@@ -121,6 +126,8 @@ void OpenPage(const PAGE_RECORD& Page) {
 // Rows hold copies of their controls, so all of this can wait until the engine has finished with its tables.
 void FollowFormSets() {
   if (!gMainFrameTree) return;
+  RebuildTreeMap();
+  RebuildSearchResults();
   for (PAGE_NODE* Body : std::vector(FindFrameNode(FrameId::PageArea)->Children)) {
     if (!GetBodyPage(*Body).HiiHandle) FreeNodeTree(Body);
   }

@@ -203,11 +203,13 @@ void CTreeNodeContainer::OnFocusGained() {
   CControl::OnFocusGained();
   ScrollRowIntoView();
   GetView()->RequestRender();
+  ReportIfInteractive(CONTROL_EVENT_FOCUS_IN, true);
 }
 
 void CTreeNodeContainer::OnFocusLost() {
   CControl::OnFocusLost();
   GetView()->RequestRender();
+  ReportIfInteractive(CONTROL_EVENT_FOCUS_OUT, false);
 }
 
 // Every level starts one indent further right and is one indent narrower, so all rows end at the same edge.

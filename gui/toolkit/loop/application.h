@@ -36,6 +36,8 @@ class CApplication {
   void RunModal();
   void EndModal() { mModalExit = true; }
   bool IsModalExiting() const { return mModalExit; }
+  // For a loop that ran inside another, which is to go on.
+  void SetModalExiting(bool Exiting) { mModalExit = Exiting; }
   // Brings the screen up to date without taking input or firing timers, for work that nothing may interrupt.
   void UpdateScreen();
 

@@ -1,0 +1,206 @@
+#include "boot/security/security.h"
+#include "engine/state.h"
+#include "gui/pages/cached_store.h"
+#include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/main_frame.h"
+#include "gui/pages/tools/favourites.h"
+#include "gui/pages/tools/screen_capture.h"
+#include "gui/pages/tools/search.h"
+#include "platform/protocols/setup_forms.h"
+#include "platform/uefi/print.h"
+#include "platform/uefi/variable.h"
+#include "tests/support/setup.h"
+
+namespace {
+
+using namespace Host;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr NvramVariable Pinboard{u"Pinbd", SetupToolsGuid};
+constexpr NvramVariable DeletedAll{u"CheckFavDelAll", SetupToolsGuid, VariableAccess::Stored};
+
+std::vector<std::string> FavouritePrompts() {
+  std::vector<std::string> Prompts;
+  for (const SHOWN_CONTROL& Control : ListFavouriteControls()) Prompts.push_back(Narrow(Control.GetPrompt()));
+  return Prompts;
+}
+
+Bytes RecordBytes(std::initializer_list<FAVOURITE_RECORD> Records) {
+  Bytes Data;
+  for (const FAVOURITE_RECORD& Record : Records) {
+    const ByteSpan One = AsBytes(Record);
+    Data.insert(Data.end(), One.begin(), One.end());
+  }
+  return Data;
+}
+
+void PinFromTreeMap(std::string_view Tab, std::string_view Prompt) {
+  Keyboard().Press(SCAN_F3);
+  ASSERT_TRUE(Shows("Setup Tree Map"));
+  ClickText(Tab);
+  while (FocusedText() != Prompt) {
+    const std::string Before = FocusedText();
+    Keyboard().Press(SCAN_DOWN);
+    ASSERT_NE(FocusedText(), Before) << Prompt << " is not in the tree";
+  }
+  PressEnter();
+  Keyboard().Press(SCAN_ESC);
+}
+
+void Search(std::u16string_view Term) {
+  Keyboard().Press(SCAN_F9);
+  Keyboard().Type(Term);
+  PressEnter();
+}
+
+class Tools : public SetupTest {};
+
+TEST_F(Tools, TreeMapPinsOnceAndTheTabEditsThePinnedQuestion) {
+  EnterGraphicalSetup();
+  // The first setting of the page, right after a subtitle.
+  PinFromTreeMap("Boot", "Boot Logo");
+  Keyboard().Press(SCAN_F3);
+  PressEnter();  // Once more on the same question.
+  EXPECT_TRUE(Shows("Pinboard & Shortcut"));
+  Keyboard().Press(SCAN_ESC);
+  ASSERT_EQ(gFavouriteList->size(), 1u);
+  EXPECT_EQ(gFavouriteList->front().FormId, SetupForm::Boot);
+  EXPECT_EQ(DeletedAll.ReadValue<uint8_t>(), 0);
+
+  OpenTab("Pinboard");
+  EXPECT_THAT(RowPrompts(), ElementsAre("Boot Logo"));
+  ChooseOption("Boot Logo", "Original Size");
+  OpenTab("Boot");
+  EXPECT_EQ(RowValue("Boot Logo"), "Original Size");
+
+  SaveFavourites();
+  EXPECT_EQ(Pinboard.Read(), RecordBytes({gFavouriteList->front()}));
+}
+
+TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
+  const FAVOURITE_RECORD Logo{.ControlIndex = 1, .ControlKey = 0, .FormId = SetupForm::Boot};
+  const FAVOURITE_RECORD Delay{.ControlIndex = 2, .ControlKey = 0, .FormId = SetupForm::Boot};
+  const FAVOURITE_RECORD Mode{.ControlIndex = 3, .ControlKey = 0, .FormId = SetupForm::Boot};
+  const FAVOURITE_RECORD Gone{.ControlIndex = 900, .ControlKey = 0, .FormId = 4321};
+  Bytes Stored = RecordBytes({Logo, Gone, Delay, Mode});
+  Stored.push_back(0x55);  // A broken record at the end.
+  Pinboard.Write(Stored);
+  EnterGraphicalSetup();
+
+  EXPECT_THAT(FavouritePrompts(), ElementsAre("Boot Logo", "POST Delay (s)", "Setup Mode"));
+  EXPECT_TRUE(RemoveFavourite(Delay));
+  EXPECT_FALSE(RemoveFavourite(Delay));
+  OpenTab("Pinboard");
+  EXPECT_THAT(RowPrompts(), ElementsAre("Boot Logo", "Setup Mode"));
+
+  // A question that is gone keeps its record.
+  DeleteAllFavourites();
+  EXPECT_EQ(DeletedAll.ReadValue<uint8_t>(), 1);
+  EXPECT_THAT(*gFavouriteList, ElementsAre(Gone));
+  OpenTab("Boot");
+  OpenTab("Pinboard");
+  EXPECT_THAT(RowPrompts(), IsEmpty());
+  // Nothing is stored before a save.
+  EXPECT_EQ(Pinboard.Read(), Stored);
+}
+
+TEST_F(Tools, SearchIgnoresCaseLeavesExcludedFormsOutAndOpensTheHit) {
+  EnterGraphicalSetup();
+  Search(u"sata");
+  EXPECT_THAT(RowPrompts(), Contains("SATA Mode"));
+  EXPECT_THAT(RowPrompts(), Contains("SATA_3 Hot Plug"));
+
+  // The ports' own page is not searched.
+  Keyboard().Press(SCAN_ESC);
+  Search(u"usb_");
+  EXPECT_TRUE(Shows("Your Search 'USB_' did not match any results."));
+  PressEnter();
+  Keyboard().Press(SCAN_ESC);
+  Search(u"x");
+  EXPECT_TRUE(Shows("A query requires a minimum of two characters."));
+  PressEnter();
+  Keyboard().Press(SCAN_ESC);
+
+  Search(u"hot plug");
+  Screen().Save("search_results");
+  Keyboard().Press(SCAN_ESC);
+  Search(u"SATA_3 hot");
+  EXPECT_THAT(RowPrompts(), ElementsAre("SATA_3 Hot Plug"));
+  ClickText("Advanced\\Storage Configuration");
+  SettleSetup();
+  EXPECT_TRUE(IsMainFrameShown());
+  EXPECT_EQ(FocusedPrompt(), "SATA_3 Hot Plug");
+}
+
+TEST_F(Tools, AUserCannotChangeWhatLiesBehindAGrayedSubmenu) {
+  SetSystemAccess(AccessLevel::User);
+  EnterGraphicalSetup();
+  Search(u"asset");
+  EXPECT_THAT(RowPrompts(), Contains("Asset Tag"));
+  EXPECT_TRUE(IsRowGrayed("Asset Tag"));
+  ClickText("Tool\\Inventory");
+  EXPECT_FALSE(IsMainFrameShown());
+}
+
+TEST(CaptureBmp, StoresTheRowsBottomUp) {
+  const Bytes Pixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  const PoolBuffer File = BuildCaptureBmp(Pixels, 2, 2);
+  ASSERT_EQ(File.size(), 54u + 16);
+  EXPECT_EQ(File.data()[0], 'B');
+  EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 2), 70u);
+  EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 10), 54u);
+  EXPECT_EQ(ReadAt<int32_t>(File.Span(), 18), 2);
+  EXPECT_EQ(ReadAt<int32_t>(File.Span(), 22), 2);
+  EXPECT_EQ(ReadAt<uint16_t>(File.Span(), 28), 32u);
+  EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 34), 16u);
+  EXPECT_EQ(Bytes(File.data() + 54, File.data() + 70), (Bytes{9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_FALSE(BuildCaptureBmp(ByteSpan(Pixels).first(15), 2, 2));
+}
+
+TEST_F(Tools, CaptureOverADialogLeavesItWorking) {
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F12);
+  EXPECT_TRUE(Shows("Please ensure that USB flash drive with available"));
+  PressEnter();
+
+  Drive& Stick = Drive::AttachUsb();
+  Keyboard().Press(SCAN_F10);
+  ASSERT_TRUE(Shows("Save & reset"));
+  Keyboard().Press(SCAN_F12);
+  EXPECT_TRUE(Shows("Please select the USB flash drive"));
+  PressEnter();
+  EXPECT_TRUE(Shows("Image saved in fs0:\\"));
+  PressEnter();
+  ASSERT_EQ(Stick.FileNames().size(), 1u);
+  EXPECT_EQ(Stick.Get(Stick.FileNames().front())->size(), 54u + 4 * Screen().Width() * Screen().Height());
+
+  // The save popup is still there, and still closes.
+  EXPECT_TRUE(Shows("Save & reset"));
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_FALSE(Shows("Save & reset"));
+}
+
+TEST_F(Tools, CaptureReportsAFullAndAProtectedDriveAndLosesNoFile) {
+  Drive& Stick = Drive::AttachUsb();
+  Stick.Put(u"\\KEEP.TXT", Bytes(100));
+  Stick.Capacity = 4096;
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F12);
+  PressEnter();
+  EXPECT_TRUE(Shows("USB flash drive is out of resources."));
+  PressEnter();
+  EXPECT_THAT(Stick.FileNames(), ElementsAre(u"\\KEEP.TXT"));
+
+  Stick.WriteProtected = true;
+  Keyboard().Press(SCAN_F12);
+  PressEnter();
+  EXPECT_TRUE(Shows("The USB flash drive is write-protected."));
+  PressEnter();
+  EXPECT_THAT(Stick.FileNames(), ElementsAre(u"\\KEEP.TXT"));
+  EXPECT_TRUE(IsMainFrameShown());
+}
+
+}  // namespace
