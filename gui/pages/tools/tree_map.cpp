@@ -65,7 +65,7 @@ constexpr NODE_PROPERTY TabLook[] = {Width(TabsWidth - 8),
                                      HoverTextColour(Theme::Text),
                                      FocusTextColour(Theme::Accent),
                                      HoverFocusTextColour(Theme::Accent),
-                                     CurrentTextColour(Theme::Accent),
+
                                      FocusBackground(Theme::FocusFill),
                                      HoverFocusBackground(Theme::FocusFill),
                                      HoverBackground(Theme::HoverFill)};
@@ -288,7 +288,7 @@ constexpr LAYOUT_ROW TreeMapRows[] = {
      .Text = Str::TreeMapTitle},
 
     {.Id = Tabs, .Layout = VerticalList, .Box = {TabsLeft, BodyTop, TabsWidth, PanelHeight}, .Look = Styles::Panel,
-     .Style = {StartMargin(4), ChainEnabled()}},
+     .Style = {StartMargin(4)}},
     {.Id = TreeArea, .Layout = PageContainer, .Box = {TreeLeft, BodyTop, TreeWidth, TreeHeight},
      .Style = {ClipChildren()}},
     {.Id = ToolBar, .Layout = HorizontalList, .Box = {TreeLeft, ToolBarTop, TreeWidth, 32},
@@ -332,12 +332,14 @@ void AddTabs() {
   }
 }
 
+// The tab of the tree on show keeps the accent.
 void MarkTab(size_t PageIndex) {
-  PAGE_NODE* Column = Find(Tabs);
-  const auto Tab = std::ranges::find(Column->Children, PageIndex, [](const PAGE_NODE* Each) { return Each->Item.Tag; });
-  if (Tab == Column->Children.end() || !(*Tab)->GetView() || !Column->GetView()) return;
-  Column->GetView()->SetFocusLink((*Tab)->GetView());
-  Column->GetView()->AdvanceCurrent();
+  for (PAGE_NODE* Tab : Find(Tabs)->Children) {
+    Tab->Properties = {};
+    AppendNodeProperties(*Tab, TabLook);
+    if (Tab->Item.Tag == PageIndex) AppendNodeProperties(*Tab, {TextColour(Theme::Accent)});
+  }
+  UpdateNodeWidgets(Find(Tabs));
 }
 
 void OpenTreeMap() {
