@@ -28,7 +28,7 @@ namespace {
 using enum LAYOUT_TYPE;
 using namespace Prop;
 
-enum : NodeId { Field = 1, Results };
+enum : NodeId { InputArea = 1, Field, Results };
 
 constexpr std::string_view SearchLanguage = "en-US";
 // Pages that are lists or read-outs, whose rows would only crowd the results.
@@ -43,7 +43,8 @@ constexpr size_t NotFoundLength = 99;
 constexpr int32_t BandTop = 80;
 constexpr int32_t BandHeight = 608;
 constexpr int32_t Left = 96;
-constexpr int32_t ResultsTop = BandTop + 136;
+constexpr int32_t InputHeight = 136;
+constexpr int32_t ResultsTop = BandTop + InputHeight;
 
 std::vector<QUESTION_REF> gSearchHits;
 NodeRef gSearchReturnTree;
@@ -169,26 +170,31 @@ void SearchOkButton() {
 
 constexpr ITEM_TYPE ItemSearchPage{.OnCancel = CloseSearch};
 
+// Up and Down go between the input area and the results; Left and Right move along the input area.
 // clang-format off
 constexpr LAYOUT_ROW SearchRows[] = {
-    {.Layout = PageContainer, .Look = Styles::Overlay, .Style = {NavigationMode(NAV_MODE::Row)},
+    {.Layout = PageContainer, .Look = Styles::Overlay, .Style = {NavigationMode(NAV_MODE::List)},
      .Type = &ItemSearchPage},
     {.Layout = ImageItem, .Look = Styles::Dimmer},
     {.Layout = ImageItem, .Box = {.Y = BandTop, .Height = BandHeight}, .Look = Styles::Band},
     {.Layout = ImageItem, .Box = {.Y = BandTop}, .Look = Styles::BandEdge},
     {.Layout = ImageItem, .Box = {0, BandTop + BandHeight - 1, Theme::DesignWidth}, .Look = Styles::Rule},
-    {.Layout = ImageItem, .Box = {Left, BandTop + 28, 20, 20}, .Style = {Image(Img::ToolSearch)}},
-    {.Layout = Label, .Box = {Left + 32, BandTop + 16, 360}, .Look = Styles::DialogTitle, .Text = Str::SearchTitle},
-    {.Id = Field, .Layout = EditBox, .Box = {Left, BandTop + 64, 320}, .Look = Styles::Field,
+    {.Id = InputArea, .Layout = PageContainer, .Box = {0, BandTop, Theme::DesignWidth, InputHeight},
+     .Style = {NavigationMode(NAV_MODE::WrapPassVertical)}},
+    {.Parent = InputArea, .Layout = ImageItem, .Box = {Left, 28, 20, 20}, .Style = {Image(Img::ToolSearch)}},
+    {.Parent = InputArea, .Layout = Label, .Box = {Left + 32, 16, 360}, .Look = Styles::DialogTitle,
+     .Text = Str::SearchTitle},
+    {.Id = Field, .Parent = InputArea, .Layout = EditBox, .Box = {Left, 64, 320}, .Look = Styles::Field,
      .Style = {InsetX(Theme::FieldTextInset)}, .Type = &ItemEditField, .Tag = MaxSearchLength,
      .Handler = OnFieldEntered},
-    {.Layout = Button, .Box = {Left + 336, BandTop + 62}, .Look = Styles::Button, .Text = Str::Ok,
+    {.Parent = InputArea, .Layout = Button, .Box = {Left + 336, 62}, .Look = Styles::Button, .Text = Str::Ok,
      .Handler = SearchOkButton},
-    {.Layout = Button, .Box = {Left + 480, BandTop + 62}, .Look = Styles::Button, .Text = Str::ExitButton,
+    {.Parent = InputArea, .Layout = Button, .Box = {Left + 480, 62}, .Look = Styles::Button, .Text = Str::ExitButton,
      .Handler = CloseSearch},
-    {.Layout = Label, .Box = {Left + 640, BandTop + 16, 192}, .Look = Styles::Note, .Text = Str::SearchNote},
-    {.Layout = Separator, .Box = {Left, BandTop + 120, Theme::PageAreaWidth}, .Look = Styles::DialogSeparator},
-    {.Id = Results, .Layout = VerticalList, .Box = {Left, ResultsTop, Theme::PageAreaWidth, BandTop + BandHeight - ResultsTop - 16}},
+    {.Parent = InputArea, .Layout = Label, .Box = {Left + 640, 16, 192}, .Look = Styles::Note, .Text = Str::SearchNote},
+    {.Parent = InputArea, .Layout = Separator, .Box = {Left, 120, Theme::PageAreaWidth}, .Look = Styles::DialogSeparator},
+    {.Id = Results, .Layout = VerticalList,
+     .Box = {Left, ResultsTop, Theme::PageAreaWidth, BandTop + BandHeight - ResultsTop - 16}},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "boot/security/security.h"
 #include "engine/state.h"
+#include "engine/strings/strings.h"
 #include "gui/pages/cached_store.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
@@ -135,6 +136,25 @@ TEST_F(Tools, SearchIgnoresCaseLeavesExcludedFormsOutAndOpensTheHit) {
   EXPECT_EQ(FocusedPrompt(), "SATA_3 Hot Plug");
 }
 
+TEST_F(Tools, EditsInTheResultsShowOnTheQuestionsPage) {
+  EnterGraphicalSetup();
+  Search(u"sata mode");
+  ChooseOption("SATA Mode", "RAID");
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_TRUE(IsMainFrameShown());
+  OpenPath("Advanced", {"Storage Configuration"});
+  EXPECT_EQ(RowValue("SATA Mode"), "RAID");
+}
+
+const CONTROL_RECORD* FindControl(std::u16string_view Prompt) {
+  for (const PAGE_RECORD& Page : gPageTable) {
+    for (const CONTROL_RECORD& Control : Page.Controls) {
+      if (Page.HiiHandle && Control.Prompt && GetHiiString(Page.HiiHandle, Control.Prompt) == Prompt) return &Control;
+    }
+  }
+  return nullptr;
+}
+
 TEST_F(Tools, AUserCannotChangeWhatLiesBehindAGrayedSubmenu) {
   SetSystemAccess(AccessLevel::User);
   EnterGraphicalSetup();
@@ -143,6 +163,12 @@ TEST_F(Tools, AUserCannotChangeWhatLiesBehindAGrayedSubmenu) {
   EXPECT_TRUE(IsRowGrayed("Asset Tag"));
   ClickText("Tool\\Inventory");
   EXPECT_FALSE(IsMainFrameShown());
+  Keyboard().Press(SCAN_ESC);
+
+  const CONTROL_RECORD* AssetTag = FindControl(u"Asset Tag");
+  ASSERT_TRUE(AssetTag && AddFavourite(*AssetTag));
+  OpenTab("Pinboard");
+  EXPECT_TRUE(IsRowGrayed("Asset Tag"));
 }
 
 TEST(CaptureBmp, StoresTheRowsBottomUp) {
@@ -181,6 +207,23 @@ TEST_F(Tools, CaptureOverADialogLeavesItWorking) {
   EXPECT_TRUE(Shows("Save & reset"));
   Keyboard().Press(SCAN_ESC);
   EXPECT_FALSE(Shows("Save & reset"));
+}
+
+TEST_F(Tools, CaptureIsNamedByTheClockAndEscapeWritesNothing) {
+  Drive::Attach(SataDevicePath(0), false);
+  Drive& Stick = Drive::AttachUsb();
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F12);
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_FALSE(Shows("Please select the USB flash drive"));
+  EXPECT_THAT(Stick.FileNames(), IsEmpty());
+
+  Clock().SetCalendar({.Year = 2026, .Month = 12, .Day = 17, .Hour = 23, .Minute = 55, .Second = 7});
+  Keyboard().Press(SCAN_F12);
+  PressEnter();
+  EXPECT_TRUE(Shows("Image saved in fs1:\\261217235507.BMP"));
+  PressEnter();
+  EXPECT_TRUE(Stick.Get(u"\\261217235507.BMP"));
 }
 
 TEST_F(Tools, CaptureReportsAFullAndAProtectedDriveAndLosesNoFile) {
