@@ -167,7 +167,6 @@ constexpr ITEM_TYPE ItemFavouriteRow{
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
     .OnActivate = OnFavouriteRow,
-    .OnFocus = OnQuestionFocus,
 };
 
 void AddFavouriteRow(PAGE_NODE& List, SHOWN_CONTROL Control) {

@@ -69,10 +69,4 @@ bool CRemovableItem::OnKey(InputAction Action) {
 void CRemovableItem::OnFocusLost() {
   mPointerOnSpot = false;
   CReactiveControl::OnFocusLost();
-  ReportIfInteractive(CONTROL_EVENT_FOCUS_OUT, false);
-}
-
-void CRemovableItem::OnFocusGained() {
-  CReactiveControl::OnFocusGained();
-  ReportIfInteractive(CONTROL_EVENT_FOCUS_IN, true);
 }

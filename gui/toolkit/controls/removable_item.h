@@ -21,7 +21,7 @@ class CRemovableItem : public CButton {
   void OnThirdButtonDown(const PointerEvent& Event) override;
   void OnPointerEnter(const PointerEvent& Event) override;
   bool OnKey(InputAction Action) override;
-  void OnFocusGained() override;
+  void OnFocusGained() override { CReactiveControl::OnFocusGained(); }
   void OnFocusLost() override;
 
  private:
