@@ -122,7 +122,9 @@ def test_search_in_another_language_opens_the_hit(machine: Machine):
     machine.press(*"usb_", "enter")
     setup.wait_for("Ihre Suche nach „USB_“ ergab keine Treffer.")
     machine.press("enter")
-    machine.press(*["backspace"] * 4, *"sata_2 hot", "enter")
+    machine.press(*["backspace"] * 4, *"boot logo", "enter")
+    setup.wait_for("Boot Logo")
+    machine.press(*["backspace"] * 9, *"sata_2 hot", "enter")
     setup.wait_for("SATA_2 Hot Plug")
     machine.screenshot("search")
     setup.click("Advanced\\Storage Configuration")
@@ -154,3 +156,4 @@ def test_capture_without_a_drive_and_on_a_full_one(new_machine):
     setup.wait_until_gone("Screen Capture Failed")
     machine.stop()
     assert small.names() == ["KEEP.TXT"] and small.read("KEEP.TXT") == b"kept"
+

@@ -77,6 +77,16 @@ bool IsTooShort(std::u16string_view Term) {
   return Term.empty() || (Term.size() == 1 && !(Term[0] >= u'0' && Term[0] <= u'9'));
 }
 
+// The search gives the screen back to the page that it came from, which may be the easy page, and the hit's page
+// opens from there.
+void OpenHitPage(const SHOWN_CONTROL& Control) {
+  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  if (!Page || GetPathRestriction(*Page) != ITEM_STATE_NORMAL) return;
+  const SHOWN_CONTROL Kept = Control;
+  gCurrentPageTree = gSearchReturnTree;
+  GoToQuestion(Kept);
+}
+
 // A line under the question's row, as a link to its page.
 constexpr NODE_PROPERTY HitPathRowLook[] = {
     Width(Theme::PageWidth),
@@ -103,7 +113,7 @@ constexpr ITEM_TYPE ItemHitPath{
           const PAGE_RECORD* Page = GetPage(Node.Item.Question->PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
-    .OnActivate = [](PAGE_NODE& Node, const ControlValue&) { GoToQuestion(SHOWN_CONTROL(*Node.Item.Question)); },
+    .OnActivate = [](PAGE_NODE& Node, const ControlValue&) { OpenHitPage(*Node.Item.Question); },
 };
 
 // A row of the question, and under it the way to its page. The number of questions shown.
