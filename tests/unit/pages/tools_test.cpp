@@ -11,6 +11,7 @@
 #include "platform/uefi/print.h"
 #include "platform/uefi/variable.h"
 #include "tests/support/setup.h"
+#include "tests/support/workbench.h"
 
 namespace {
 
@@ -144,6 +145,27 @@ TEST_F(Tools, EditsInTheResultsShowOnTheQuestionsPage) {
   EXPECT_TRUE(IsMainFrameShown());
   OpenPath("Advanced", {"Storage Configuration"});
   EXPECT_EQ(RowValue("SATA Mode"), "RAID");
+}
+
+TEST_F(Tools, ResultsAndTheTreeMapOutliveARebuildOfTheTables) {
+  Workbench::Driver Driver;
+  EnterGraphicalSetup();
+  Search(u"sata mode");
+  Driver.Publish();
+  SettleSetup();
+  EXPECT_THAT(RowPrompts(), ElementsAre("SATA Mode"));
+  ChooseOption("SATA Mode", "RAID");
+  Keyboard().Press(SCAN_ESC);
+  OpenPath("Advanced", {"Storage Configuration"});
+  EXPECT_EQ(RowValue("SATA Mode"), "RAID");
+
+  PinFromTreeMap("Boot", "Setup Mode");
+  Keyboard().Press(SCAN_F3);
+  Driver.Withdraw();
+  SettleSetup();
+  EXPECT_TRUE(Shows("Setup Tree Map"));
+  EXPECT_TRUE(Shows("Setup Mode"));
+  Keyboard().Press(SCAN_ESC);
 }
 
 const CONTROL_RECORD* FindControl(std::u16string_view Prompt) {
