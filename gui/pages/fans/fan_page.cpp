@@ -252,7 +252,7 @@ constexpr LAYOUT_ROW PageRows[] = {
      .Type = &ItemLockable, .Handler = OnFanUndo},
     {.Id = Id::Apply, .Parent = Id::ButtonRow, .Layout = Button, .Look = Styles::Button, .Text = Str::FanApply,
      .Type = &ItemLockable, .Handler = OnFanApply},
-    {.Id = Id::Exit, .Parent = Id::ButtonRow, .Layout = Button, .Look = Styles::Button, .Text = Str::FanPageExit,
+    {.Id = Id::Exit, .Parent = Id::ButtonRow, .Layout = Button, .Look = Styles::Button, .Text = Str::ExitWithEscape,
      .Handler = OnFanPageExit},
 };
 

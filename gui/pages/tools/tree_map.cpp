@@ -318,7 +318,7 @@ constexpr LAYOUT_ROW TreeMapRows[] = {
      .Look = Styles::Panel},
     {.Layout = ImageItem, .Box = {0, FooterTop, Theme::DesignWidth}, .Look = Styles::Hairline},
     {.Layout = Button, .Box = {Theme::DesignWidth - 16 - Theme::ButtonWidth, FooterTop + 12}, .Look = Styles::Button,
-     .Text = Str::TreeMapExit, .Handler = ShowCurrentPage},
+     .Text = Str::ExitWithEscape, .Handler = ShowCurrentPage},
 };
 // clang-format on
 
