@@ -157,3 +157,19 @@ def test_capture_without_a_drive_and_on_a_full_one(new_machine):
     machine.stop()
     assert small.names() == ["KEEP.TXT"] and small.read("KEEP.TXT") == b"kept"
 
+
+
+def test_capture_on_a_write_protected_drive(machine: Machine):
+    protected = machine.usb.path
+    machine.usb.write("KEEP.TXT", b"kept")
+    machine.board.usb_drive = None
+    machine.qemu_options += ["-drive", f"if=none,id=protected,format=raw,readonly=on,file={protected}"]
+    machine.qemu_options += ["-device", "usb-storage,bus=xhci.0,port=2,drive=protected,removable=on"]
+    setup = prepared(machine).enter()
+    machine.press("f12")
+    setup.wait_for("Please select the USB flash drive")
+    machine.press("enter")
+    setup.wait_for("The USB flash drive is write-protected.")
+    machine.press("enter")
+    setup.wait_until_gone("Screen Capture Failed")
+    assert machine.usb.names() == ["KEEP.TXT"]
