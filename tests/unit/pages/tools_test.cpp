@@ -229,6 +229,18 @@ TEST_F(Tools, CaptureOverADialogLeavesItWorking) {
   EXPECT_TRUE(Shows("Save & reset"));
   Keyboard().Press(SCAN_ESC);
   EXPECT_FALSE(Shows("Save & reset"));
+
+  // So is a confirmation, with its own texts and answers.
+  Keyboard().Press(SCAN_ESC);
+  ASSERT_TRUE(Shows("Quit without saving?"));
+  Keyboard().Press(SCAN_F12);
+  PressEnter();
+  EXPECT_TRUE(Shows("Image saved in fs0:\\"));
+  PressEnter();
+  EXPECT_TRUE(Shows("Quit without saving?"));
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_FALSE(Shows("Quit without saving?"));
+  EXPECT_TRUE(IsMainFrameShown());
 }
 
 TEST_F(Tools, CaptureIsNamedByTheClockAndEscapeWritesNothing) {
