@@ -7,7 +7,6 @@
 #include "platform/uefi/variable.h"
 
 std::optional<std::vector<FAVOURITE_RECORD>> gFavouriteList;
-bool gFavouritesChanged = true;
 
 namespace {
 
@@ -44,11 +43,10 @@ void LoadFavourites() {
   if (!gFavouriteList) {
     const auto Stored = PinboardVariable.Read();
     gFavouriteList = Stored ? ParseFavourites(*Stored) : std::vector<FAVOURITE_RECORD>{};
-    gFavouriteCapacity = gFavouriteList->size() + SpareRecords;
   }
+  // The defaults may have filled the list before it was read.
   gFavouriteCapacity = std::max(gFavouriteCapacity, gFavouriteList->size() + SpareRecords);
   BuildTreeMap();
-  gFavouritesChanged = true;
 }
 
 bool AddFavourite(const CONTROL_RECORD& Control) {
@@ -56,7 +54,6 @@ bool AddFavourite(const CONTROL_RECORD& Control) {
   std::vector<FAVOURITE_RECORD>& Records = List();
   if (std::ranges::count(Records, Record) || Records.size() >= gFavouriteCapacity) return false;
   Records.push_back(Record);
-  gFavouritesChanged = true;
   WriteDeletedAll(false);
   return true;
 }
@@ -66,7 +63,6 @@ bool RemoveFavourite(const FAVOURITE_RECORD& Record) {
   const auto Found = std::ranges::find(Records, Record);
   if (Found == Records.end()) return false;
   Records.erase(Found);
-  gFavouritesChanged = true;
   return true;
 }
 
@@ -74,13 +70,11 @@ void DeleteAllFavourites() {
   WriteDeletedAll(true);
   // Records whose questions are gone have no row, and stay.
   for (const SHOWN_CONTROL& Control : ListFavouriteControls()) RemoveFavourite(MakeQuestionRef(Control));
-  gFavouritesChanged = true;
 }
 
 void RecoverDefaultFavourites() {
   DeleteAllFavourites();
   BuildDefaultFavourites(true);
-  gFavouritesChanged = true;
   WriteDeletedAll(false);
 }
 

@@ -12,8 +12,6 @@ using FAVOURITE_RECORD = QUESTION_REF;
 
 // Read once a boot, at the first entry into setup; empty until then. The defaults may fill it before that.
 extern std::optional<std::vector<FAVOURITE_RECORD>> gFavouriteList;
-// Set whenever the list changes.
-extern bool gFavouritesChanged;
 
 // The records of "Pinbd", back to back. A piece of a record at the end is dropped.
 std::vector<FAVOURITE_RECORD> ParseFavourites(ByteSpan Data);
@@ -34,5 +32,6 @@ void RecoverDefaultFavourites();
 // For the save popup's Ok; leaving without saving keeps the stored list.
 void SaveFavourites();
 
-// The rows of the favourites tab, one for each record whose question is there to show.
+// The rows of the favourites tab, one for each record whose question is there to show. The tab compares them with the
+// rows that it has, and builds its body anew only when they differ.
 ControlList ListFavouriteControls();
