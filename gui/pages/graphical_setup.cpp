@@ -18,6 +18,7 @@
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/easy_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/pages/screens/page_tabs.h"
@@ -107,6 +108,7 @@ void BuildPermanentPages() {
   BuildBootPage();
   BuildBbsMenuPage();
   PrepareFavourites();
+  BuildEasyPage();
 }
 
 // A driver that sends its own forms wants those on the screen.

@@ -50,6 +50,7 @@ void SaveAndStay() {
 void DiscardChanges() {
   LoadPreviousValues(false);
   gPlatformLangCache = ReadPlatformLanguage();
+  ReloadEasyPage();
 }
 
 void DiscardAndExit() {
@@ -91,6 +92,7 @@ void StoreUserDefaults() {
 
 void LoadUserDefaults() {
   RestoreUserDefaults();
+  ReloadEasyPage();
   ShowNewValues();
 }
 

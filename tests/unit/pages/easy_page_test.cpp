@@ -1,0 +1,209 @@
+#include "gui/pages/screens/easy_page.h"
+
+#include "board/forms/stores.h"
+#include "boot/options/option_order.h"
+#include "gui/pages/board/board_info.h"
+#include "gui/pages/model/items.h"
+#include "gui/pages/model/node_widgets.h"
+#include "gui/pages/screens/easy_choices.h"
+#include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/mode_switch.h"
+#include "gui/toolkit/charts/graph.h"
+#include "gui/toolkit/controls/gauges/busy_indicator.h"
+#include "tests/support/sample_options.h"
+#include "tests/support/setup.h"
+
+namespace {
+
+using namespace Host;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::UnorderedElementsAreArray;
+
+class EasyPage : public SetupTest {
+ protected:
+  static void EnterEasyMode() {
+    EnterGraphicalSetup();
+    Keyboard().Press(SCAN_F7);
+    SettleSetup();
+    ASSERT_TRUE(IsEasyPageShown());
+  }
+  static void Drag(std::string_view From, std::string_view To) {
+    const Gfx::IntRect Start = FindText(From).value();
+    const Gfx::IntRect End = FindText(To).value();
+    Mouse().Drag(Start.Left + 8, (Start.Top + Start.Bottom) / 2, Start.Left + 8, (End.Top + End.Bottom) / 2 + 4);
+    SettleSetup();
+  }
+  static std::string Shown(NodeId Id) { return ToUtf8(GetNodeValue(*FindEasyNode(Id)).Text()); }
+  static std::vector<std::string> BootEntries() {
+    std::vector<std::string> Names;
+    for (const PAGE_NODE* Entry : FindEasyNode(EasyId::BootPriority)->Children)
+      Names.push_back(ToUtf8(*Entry->Item.Text));
+    return Names;
+  }
+};
+
+TEST(MergeShownOrder, DraggedOptionsTakeTheShownSlotsAndTheOthersStay) {
+  struct Case {
+    std::vector<uint16_t> Order, Shown;
+    std::optional<OptionOrder> Merged;
+  };
+  const Case Cases[] = {
+      {{0, 1, 2, 3}, {3, 0, 2}, OptionOrder{3, 1, 0, 2}},  // 1 is hidden: it keeps its place
+      {{0, 0xFFFF, 1}, {1, 0}, OptionOrder{1, 0xFFFF, 0}},
+      {{0, 1, 2}, {1, 7}, std::nullopt},  // 7 is no longer in the order
+      {{0, 1, 1}, {1, 0}, std::nullopt},  // an option that stands twice
+      {{0, 1, 2}, {2, 2}, std::nullopt},  // a dragged list that names one twice
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+       OptionOrder{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+  };
+  for (const auto& [Order, Shown, Merged] : Cases) EXPECT_EQ(MergeShownOrder(Order, Shown), Merged);
+}
+
+TEST_F(EasyPage, F7GoesBothWaysAndBackToTheFocusedItem) {
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"USB Configuration"});
+  const std::string Focused = FocusedPrompt();
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  EXPECT_TRUE(IsEasyPageShown());
+  EXPECT_TRUE(Shows("PLIO System Tuning"));
+  EXPECT_FALSE(Shows("Hardware Monitor"));
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  EXPECT_TRUE(IsMainFrameShown());
+  EXPECT_EQ(FocusedPrompt(), Focused);
+
+  ClickText("PlioMode(F7)");
+  SettleSetup();
+  ClickText("Advanced Mode(F7)");
+  SettleSetup();
+  EXPECT_TRUE(IsMainFrameShown());
+}
+
+TEST_F(EasyPage, ShowsTheMachineAndItsLiveReadings) {
+  EnterEasyMode();
+  EXPECT_THAT(Shown(EasyId::CpuSpeed), testing::StartsWith("Speed: "));
+  EXPECT_THAT(Shown(EasyId::MemorySize), testing::HasSubstr("MB"));
+  EXPECT_EQ(FindEasyNode(EasyId::SataLines)->Children.size(), 7u);
+  EXPECT_EQ(Shown(EasyId::CpuTemperature), "N/A");
+
+  // One reading a second: the graph gains its first point once all five were read.
+  auto* Graph = FindEasyNode(EasyId::TemperatureGraph)->As<CGraph>();
+  const size_t Before = Screen().PixelsWritten;
+  Cpu().RunFor(4s);
+  EXPECT_EQ(Shown(EasyId::CpuTemperature), "N/A");
+  Cpu().RunFor(2s);
+  EXPECT_THAT(Shown(EasyId::CpuTemperature), testing::HasSubstr("°C"));
+  EXPECT_THAT(Shown(EasyId::CpuVoltage), testing::HasSubstr(" V"));
+  EXPECT_GT(Screen().PixelsWritten, Before);
+  ASSERT_TRUE(Graph);
+
+  auto* Fan = FindNodeById(FindEasyNode(EasyId::FanRows)->Children[0], EasyId::FanSymbol)->As<CBusyIndicator>();
+  const uint16_t Picture = Fan->GetShownImageId();
+  Cpu().RunFor(100ms);
+  EXPECT_NE(Fan->GetShownImageId(), Picture) << "a running fan turns";
+
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  const uint16_t Stopped = Fan->GetShownImageId();
+  Cpu().RunFor(100ms);
+  EXPECT_EQ(Fan->GetShownImageId(), Stopped) << "the fans stand still while the page is away";
+}
+
+TEST_F(EasyPage, ADraggedOrderMergesAroundAHiddenOptionAndGivesWayToTheAdvancedPage) {
+  constexpr uint32_t Hidden = LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN;
+  SampleOptions Options{{u"Disk 0"}, {u"Disk 1"}, {u"Disk 2"}, {u"Disk 3"}, {u"Disk 4"},  {u"Disk 5", Hidden},
+                        {u"Disk 6"}, {u"Disk 7"}, {u"Disk 8"}, {u"Disk 9"}, {u"Disk 10"}, {u"Disk 11"}};
+  EnterEasyMode();
+  const OptionOrder Before = GetCachedBootOrder();
+  const auto HiddenSlot = std::ranges::find(Before, 5) - Before.begin();
+  EXPECT_EQ(BootEntries().size(), 11u);
+  EXPECT_FALSE(Shows("Disk 5"));
+
+  Drag("Disk 0", "Disk 2");
+  EXPECT_EQ(BootEntries()[0], "Disk 1");
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  const OptionOrder Cached = GetCachedBootOrder();
+  EXPECT_EQ(Cached[HiddenSlot], 5) << "the hidden option keeps its slot";
+  EXPECT_EQ(Cached[0], 1);
+  EXPECT_THAT(Cached, UnorderedElementsAreArray({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+  // An order edited afterwards on the advanced page is the one that is saved.
+  OpenTab("Boot");
+  ChooseOption("Boot Option #1", "Disk 11");
+  const OptionOrder Edited = GetCachedBootOrder();
+  EXPECT_EQ(Edited[0], 11);
+  Keyboard().Press(SCAN_F10);
+  PressEnter();
+  Cpu().RunToEnd();
+  EXPECT_THAT(ReadBootOrder(), ElementsAreArray(Edited));
+}
+
+TEST_F(EasyPage, TheTuningModeWaitsForTheSaveAndSetsItsSwitches) {
+  EnterEasyMode();
+  EXPECT_EQ(Shown(EasyId::TuningLabel), "Normal");
+  ClickText("Normal");
+  EXPECT_EQ(Shown(EasyId::TuningLabel), "VORLAN Optimal");
+  EXPECT_EQ(static_cast<uint8_t>(gBoardInfo.GetTuningMode()->Mode), 1) << "nothing is stored before the save";
+  ClickText("VORLAN Optimal");
+  EXPECT_EQ(Shown(EasyId::TuningLabel), "Power Saving");
+  FocusNode(FindEasyNode(EasyId::TuningPrevious));
+  PressEnter();  // From the first mode the left arrow goes round.
+  EXPECT_EQ(Shown(EasyId::TuningLabel), "VORLAN Optimal");
+
+  Keyboard().Press(SCAN_F10);
+  PressEnter();
+  Cpu().RunToEnd();
+  const auto Setup = Board::SetupVariable.ReadValue<SetupStore>();
+  const auto Tuning = Board::TuningVariable.ReadValue<TuningStore>();
+  ASSERT_TRUE(Setup && Tuning);
+  EXPECT_EQ(Setup->TuningMode, TuningPreset::Optimal);
+  EXPECT_EQ(Tuning->PerformanceBoost, 1);
+  EXPECT_EQ(Tuning->PowerSaving, 0);
+}
+
+TEST_F(EasyPage, TheMemoryProfileReachesItsProtocolAtOnce) {
+  EnterEasyMode();
+  EXPECT_EQ(Shown(EasyId::MemoryProfileStatus), "Disabled");
+  PAGE_NODE* Selector = FindEasyNode(EasyId::MemoryProfile);
+  EXPECT_THAT(std::get<OPTION_LIST>(BuildFormatRecord(*Selector)).Options,
+              ElementsAre(u"Profile#1", u"Profile#2", u"Disabled"));
+  FocusNode(Selector);
+  PressEnter();
+  Keyboard().Press(SCAN_HOME);
+  Keyboard().Press(SCAN_DOWN);
+  PressEnter();
+  uint8_t Current = 0;
+  ASSERT_FALSE(EFI_ERROR(GetMemoryProfileProtocol()->GetCurrent(&Current)));
+  EXPECT_EQ(Current, 2);
+  EXPECT_THAT(Shown(EasyId::MemoryProfileStatus), testing::StartsWith("Profile 2"));
+}
+
+TEST_F(EasyPage, F8OpensTheBootMenuOnlyHere) {
+  SampleOptions Options{{u"First"}, {u"Second"}};
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F8);
+  EXPECT_FALSE(Shows("Boot Menu"));
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  Keyboard().Press(SCAN_F8);
+  SettleSetup();
+  ClickText("Second");
+  EXPECT_THAT(Options.Started, ElementsAre(1));
+}
+
+TEST_F(EasyPage, IsWholeOnAWideLowScreen) {
+  Screen().OfferModes({{1024, 600}});
+  EnterEasyMode();
+  Screen().Save("easy-page-1024x600");
+  for (const char* Text : {"Boot Menu(F8)", "Search on FAQ", "Airo Control", "M.2: N/A", "Normal", "Performance"}) {
+    const auto Place = FindText(Text);
+    ASSERT_TRUE(Place) << Text << testing::PrintToString(ShownTexts());
+    EXPECT_LE(Place->Bottom, 600) << Text;
+  }
+}
+
+}  // namespace
