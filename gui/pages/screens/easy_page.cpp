@@ -193,7 +193,7 @@ constexpr NODE_PROPERTY PictureButton[] = {PaintOutline(), Outline(Theme::Transp
    .Layout = PageContainer,                                                                              \
    .Box = {Left, Top, Width, Height},                                                                    \
    .Look = Card,                                                                                         \
-   .Style = {NavigationMode(NAV_MODE::PassAll)}},                                                        \
+   .Style = {NavigationMode(NAV_MODE::List)}},                                                           \
       {.Parent = CardId, .Layout = ImageItem, .Box = {Margin, 11, 18, 18}, .Style = {Image(Picture)}}, { \
     .Parent = CardId, .Layout = Label, .Box = {42, 0, Width - 58}, .Look = CardTitle, .Text = Title      \
   }
@@ -231,7 +231,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
      .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)}},
 
     {.Id = Body, .Layout = PageContainer, .Box = {0, HeaderHeight + 1, ScreenWidth, FooterTop - HeaderHeight - 1},
-     .Style = {NavigationMode(NAV_MODE::PassAll)}},
+     .Style = {NavigationMode(NAV_MODE::List)}},
 
     // What the machine is.
     EASY_CARD(InformationCard, Margin, FirstRowTop - HeaderHeight, CardWidth, FirstRowHeight, Img::EasyChip,
@@ -299,9 +299,9 @@ constexpr LAYOUT_ROW EasyRows[] = {
     // The choices: tuning mode over boot priority, and the boot menu below.
     {.Id = Id::Choices, .Parent = Body, .Layout = PageContainer,
      .Box = {ChoicesLeft, FirstRowTop - HeaderHeight, ChoicesWidth, ChoicesHeight},
-     .Style = {NavigationMode(NAV_MODE::PassAll)}},
+     .Style = {NavigationMode(NAV_MODE::List)}},
     {.Id = Id::TuningPanel, .Parent = Id::Choices, .Layout = PageContainer, .Box = {0, 0, ChoicesWidth, 228},
-     .Look = Card, .Style = {NavigationMode(NAV_MODE::PassAll)}},
+     .Look = Card, .Style = {NavigationMode(NAV_MODE::List)}},
     {.Parent = Id::TuningPanel, .Layout = ImageItem, .Box = {Margin, 11, 18, 18}, .Style = {Image(Img::EasyTuning)}},
     {.Parent = Id::TuningPanel, .Layout = Label, .Box = {42, 0, ChoicesWidth - 58}, .Look = CardTitle,
      .Text = Str::EasyTuningTitle},
@@ -334,7 +334,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
      .Handler = NextTuningMode},
 
     {.Id = Id::BootPanel, .Parent = Id::Choices, .Layout = PageContainer, .Box = {0, 230, ChoicesWidth, 311},
-     .Look = Card, .Style = {NavigationMode(NAV_MODE::PassAll)}},
+     .Look = Card, .Style = {NavigationMode(NAV_MODE::List)}},
     {.Parent = Id::BootPanel, .Layout = ImageItem, .Box = {Margin, 11, 18, 18}, .Style = {Image(Img::EasyBootOrder)}},
     {.Parent = Id::BootPanel, .Layout = Label, .Box = {42, 0, 180}, .Look = CardTitle, .Text = Str::EasyBootPriority},
     {.Parent = Id::BootPanel, .Layout = Button, .Box = {ChoicesWidth - Margin - 112, 6, 112, 28},
@@ -354,9 +354,9 @@ constexpr LAYOUT_ROW EasyRows[] = {
     // The footer, as the main frame has it.
     {.Layout = ImageItem, .Box = {0, FooterTop, ScreenWidth, FooterHeight}, .Look = Styles::Panel},
     {.Layout = ImageItem, .Box = {0, FooterTop, ScreenWidth}, .Look = Styles::Hairline},
-    {.Layout = Label, .Box = {24, FooterTop, 280}, .Look = Styles::Note,
+    {.Layout = Label, .Box = {24, FooterTop, 312}, .Look = Styles::Note,
      .Style = {MinHeight(FooterHeight), AlignY(Alignment::Centre)}, .Text = Str::VersionLine},
-    {.Id = Id::Footer, .Layout = Row, .Box = {304, FooterTop + 4, ScreenWidth - 310, 32},
+    {.Id = Id::Footer, .Layout = Row, .Box = {336, FooterTop + 4, ScreenWidth - 342, 32},
      .Style = {RowMode(ROW_MODE::BottomRight)}},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasyDefaults)},
      .Text = Str::EasyDefaults, .Handler = LoadDefaults},
@@ -526,6 +526,7 @@ void RefreshEasyFanGraph() {
   if (!View) return;
   const FAN_PROFILE* Profile = FindCpuFanProfile();
   View->SetVisible(Profile != nullptr);
+  if (PAGE_NODE* Title = FindEasyNode(FanCurveTitle); Title && Title->GetView()) Title->GetView()->SetVisible(Profile);
   if (!Profile) return;
   FAN_PROFILE Shown = *Profile;
   for (FAN_CURVE FAN_PROFILE::*Curve : {&FAN_PROFILE::Standard, &FAN_PROFILE::Turbo, &FAN_PROFILE::Silent,
