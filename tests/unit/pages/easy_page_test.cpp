@@ -10,6 +10,9 @@
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/toolkit/charts/graph.h"
 #include "gui/toolkit/controls/gauges/busy_indicator.h"
+#include "platform/protocols/board/hardware_monitor.h"
+#include "platform/protocols/board/monitor_override.h"
+#include "resources/image_ids.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
 
@@ -193,6 +196,37 @@ TEST_F(EasyPage, F8OpensTheBootMenuOnlyHere) {
   SettleSetup();
   ClickText("Second");
   EXPECT_THAT(Options.Started, ElementsAre(1));
+}
+
+TEST_F(EasyPage, AStoppedFanStandsStillAndASlowOneTurnsInTheLongCycle) {
+  ByteWriter Readings;
+  for (const auto& [Sensor, Speed] : {std::pair{MonitorSensor::CpuFan, 0u},
+                                      {MonitorSensor::Chassis1Fan, 999u},
+                                      {MonitorSensor::Chassis2Fan, 1000u}}) {
+    Readings.Write(Sensor), Readings.Write(Speed);
+  }
+  ASSERT_EQ(NvramVariable(MonitorOverrideName, MonitorOverrideGuid).Write(Readings.Take()), EFI_SUCCESS);
+  EnterEasyMode();
+  Cpu().RunFor(6s);
+  const auto FanSymbol = [](size_t Fan) {
+    return FindNodeById(FindEasyNode(EasyId::FanRows)->Children[Fan], EasyId::FanSymbol)->As<CBusyIndicator>();
+  };
+  EXPECT_EQ(FanSymbol(0)->GetShownImageId(), Img::FanStill);
+  const auto InCycle = [](uint16_t Picture, uint16_t First, uint16_t Frames) {
+    return Picture >= First && Picture < First + Frames;
+  };
+  EXPECT_TRUE(InCycle(FanSymbol(1)->GetShownImageId(), Img::FanSlow, 10));
+  EXPECT_TRUE(InCycle(FanSymbol(2)->GetShownImageId(), Img::FanFast, 6));
+}
+
+TEST_F(EasyPage, TheBoardMayLeaveTheSataPortsOut) {
+  auto Setup = Board::SetupVariable.ReadValue<Board::SetupLayout>().value();
+  Setup.HideSataList = 1;
+  ASSERT_EQ(Board::SetupVariable.WriteValue(Setup), EFI_SUCCESS);
+  EnterEasyMode();
+  EXPECT_FALSE(Shows("SATA_1"));
+  EXPECT_FALSE(FindEasyNode(EasyId::SataLines));
+  EXPECT_TRUE(Shows("DRAM Status"));
 }
 
 TEST_F(EasyPage, IsWholeOnAWideLowScreen) {
