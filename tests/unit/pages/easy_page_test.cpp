@@ -145,6 +145,21 @@ TEST_F(EasyPage, ADraggedOrderMergesAroundAHiddenOptionAndGivesWayToTheAdvancedP
   EXPECT_THAT(ReadBootOrder(), ElementsAreArray(Edited));
 }
 
+TEST_F(EasyPage, LoadedDefaultsDropADraggedOrder) {
+  SampleOptions Options{{u"First"}, {u"Second"}, {u"Third"}};
+  EnterEasyMode();
+  Drag("First", "Third");
+  ASSERT_EQ(BootEntries().front(), "Second");
+  Keyboard().Press(SCAN_F5);
+  PressEnter();
+  SettleSetup();
+  const OptionOrder Loaded = GetCachedBootOrder();
+  EXPECT_EQ(BootEntries().front(), "First") << "the grid shows the order that the defaults brought";
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  EXPECT_EQ(GetCachedBootOrder(), Loaded);
+}
+
 TEST_F(EasyPage, TheTuningModeWaitsForTheSaveAndSetsItsSwitches) {
   EnterEasyMode();
   EXPECT_EQ(Shown(EasyId::TuningLabel), "Normal");
