@@ -44,15 +44,18 @@ def drawn(machine: Machine, area: tuple[int, int, int, int]) -> int:
 
 
 def test_shows_the_machine_live_and_switches_both_ways(setup: Setup, machine: Machine):
+    for number in range(4):
+        add_probe_option(machine, number, "return")
     enter_easy_mode(setup)
     assert setup.find("QEMU") and setup.find("1024 MB")
     temperature = setup.machine.wait_for(lambda: setup.find("°C"), "a temperature")
     assert re.fullmatch(r"\d+°C", temperature.text)
-    machine.screenshot("easy-page")
+    machine.wait_for(lambda: setup.find("RPM"), "a fan's speed")
 
     # One point every five seconds.
     first = drawn(machine, GRAPH)
     machine.wait_for(lambda: drawn(machine, GRAPH) > first + 2, "the graph to grow", seconds=30)
+    machine.screenshot("easy-page")
     fan = machine.screenshot().crop(FIRST_FAN)
     machine.wait_for(lambda: ImageChops.difference(fan, machine.screenshot().crop(FIRST_FAN)).getbbox(), "the fan to turn")
 
