@@ -7,6 +7,8 @@
 #include "gui/pages/cached_store.h"
 #include "gui/pages/dialogs/boot_menus.h"
 #include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/fans/fan_page.h"
+#include "gui/pages/fans/fan_profiles.h"
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"
@@ -19,7 +21,6 @@
 #include "gui/toolkit/controls/gauges/busy_indicator.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/print.h"
-#include "platform/uefi/protocol.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
 
@@ -290,7 +291,8 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Id = Id::FanRows, .Parent = FanCard, .Layout = VerticalList, .Box = {Margin, TitleHeight, 280, 3 * 44},
      .Style = {Spacing(4)}},
     {.Id = Id::FanControlButton, .Parent = FanCard, .Layout = Button, .Box = {Margin, 188, 160, Theme::FieldHeight},
-     .Look = Styles::Button, .Style = {FontSize(Theme::ToolFontSize)}, .Text = Str::EasyFanControl},
+     .Look = Styles::Button, .Style = {FontSize(Theme::ToolFontSize)}, .Text = Str::EasyFanControl,
+     .Handler = OpenFanControlPage},
     {.Id = FanCurveTitle, .Parent = FanCard, .Layout = Label, .Box = {360, 8, FanChartWidth}, .Look = EasyPageLine,
      .Style = {MinHeight(32)}, .Text = Str::EasyCpuFan},
     {.Id = Id::FanCurve, .Parent = FanCard, .Layout = Graph, .Box = {360, 44, FanChartWidth, FanChartHeight},
@@ -439,17 +441,9 @@ FAN_CURVE ToChartPixels(const FAN_CURVE& Curve, int32_t Width, int32_t Height) {
   return Pixels;
 }
 
-// The fan control publishes the profiles of the board's fans, the processor's among them, each time it prepares them.
-constexpr EFI_GUID PublishedFanProfilesGuid = "668A01C6-3A88-4C0A-9152-A1B83FB84196"_guid;
-constexpr uint32_t CpuFanId = 14;
-constexpr size_t PublishedFanCount = 3;
-
 const FAN_PROFILE* FindCpuFanProfile() {
-  const auto* Profiles = LocateProtocol<const FAN_PROFILE>(PublishedFanProfilesGuid);
-  if (!Profiles) return nullptr;
-  const std::span<const FAN_PROFILE> Fans(Profiles, PublishedFanCount);
-  const auto Cpu = std::ranges::find(Fans, CpuFanId, &FAN_PROFILE::FanId);
-  return Cpu != Fans.end() ? &*Cpu : nullptr;
+  const std::optional<size_t> Fan = FindFanIndex(CpuFanId);
+  return Fan && *Fan < gFanCount ? &gFanProfiles[*Fan] : nullptr;
 }
 
 void ResetEasyPage() {

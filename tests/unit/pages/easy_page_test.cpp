@@ -3,8 +3,10 @@
 #include "board/forms/stores.h"
 #include "boot/options/option_order.h"
 #include "gui/pages/board/board_info.h"
+#include "gui/pages/fans/fan_page.h"
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/node_widgets.h"
+#include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/easy_choices.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
@@ -83,6 +85,12 @@ TEST_F(EasyPage, F7GoesBothWaysAndBackToTheFocusedItem) {
   ClickText("Advanced Mode(F7)");
   SettleSetup();
   EXPECT_TRUE(IsMainFrameShown());
+
+  Keyboard().Press(SCAN_F7);
+  SettleSetup();
+  ClickText("Airo Control");
+  SettleSetup();
+  EXPECT_TRUE(gFanPageTree && gShownPageTree == gFanPageTree.Get());
 }
 
 TEST_F(EasyPage, ShowsTheMachineAndItsLiveReadings) {
