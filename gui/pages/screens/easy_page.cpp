@@ -6,6 +6,7 @@
 #include "gui/pages/board/board_info.h"
 #include "gui/pages/cached_store.h"
 #include "gui/pages/dialogs/boot_menus.h"
+#include "gui/pages/dialogs/date_time_page.h"
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/fans/fan_profiles.h"
@@ -229,7 +230,8 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Id = Id::LedButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
      .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton},
     {.Id = Id::Clock, .Layout = Clock, .Box = {836, 20, 176, 48},
-     .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)}},
+     .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)},
+     .Handler = OpenDateTimePage},
 
     {.Id = Body, .Layout = PageContainer, .Box = {0, HeaderHeight + 1, ScreenWidth, FooterTop - HeaderHeight - 1},
      .Style = {NavigationMode(NAV_MODE::List)}},
