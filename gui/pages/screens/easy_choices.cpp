@@ -5,6 +5,7 @@
 
 #include "boot/options/boot_options.h"
 #include "boot/options/option_names.h"
+#include "boot/options/option_order.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "gui/pages/board/board_info.h"
@@ -298,26 +299,13 @@ void ToggleBootPriorityView() {
 
 void DropDraggedBootOrder() { gDraggedBootOrder.reset(); }
 
-std::optional<OptionOrder> MergeShownOrder(std::span<const uint16_t> Order, std::span<const uint16_t> Shown) {
-  for (const uint16_t Number : Shown) {
-    if (std::ranges::count(Order, Number) != 1 || std::ranges::count(Shown, Number) != 1) return std::nullopt;
-  }
-  OptionOrder Merged(Order.begin(), Order.end());
-  auto Next = Shown.begin();
-  for (uint16_t& Entry : Merged) {
-    if (std::ranges::find(Shown, Entry) != Shown.end()) Entry = *Next++;
-  }
-  return Merged;
-}
-
 void WriteBackBootOrder() {
   const std::optional<OptionOrder> Dragged = std::exchange(gDraggedBootOrder, std::nullopt);
   if (!Dragged) return;
   const OptionOrder Cached = GetCachedBootOrder();
   if (Cached.size() != gDraggedFromLength) return;
-  const std::optional<OptionOrder> Merged = MergeShownOrder(Cached, *Dragged);
-  if (!Merged || *Merged == Cached) return;
-  WriteCacheEntry(gVariableCache, VarIndex::BootOrder, 0, ElementBytes(*Merged));
+  const OptionOrder Merged = MergeShownOrder(Cached, *Dragged);
+  if (Merged != Cached) WriteCacheEntry(gVariableCache, VarIndex::BootOrder, 0, ElementBytes(Merged));
 }
 
 void WriteBackTuningMode() {

@@ -2,10 +2,6 @@
 // The memory profile reaches its protocol at once; the other two wait for the mode switch or the save.
 #pragma once
 
-#include <optional>
-#include <span>
-
-#include "boot/options/option_order.h"
 #include "gui/pages/model/page_node.h"
 
 // The memory-profile selector: the profiles that the modules carry, and "Disabled".
@@ -32,7 +28,3 @@ void ToggleBootPriorityView();
 void DropDraggedBootOrder();
 // Back to how a new run of setup starts.
 void ResetEasyChoices();
-
-// Puts the shown options, in their dragged order, into the slots of the order where shown options stand; every other
-// entry keeps its place. Null unless each shown option stands in the order exactly once.
-std::optional<OptionOrder> MergeShownOrder(std::span<const uint16_t> Order, std::span<const uint16_t> Shown);

@@ -48,24 +48,6 @@ class EasyPage : public SetupTest {
   }
 };
 
-TEST(MergeShownOrder, DraggedOptionsTakeTheShownSlotsAndTheOthersStay) {
-  struct Case {
-    std::vector<uint16_t> Order, Shown;
-    std::optional<OptionOrder> Merged;
-  };
-  const Case Cases[] = {
-      {{0, 1, 2, 3}, {3, 0, 2}, OptionOrder{3, 1, 0, 2}},  // 1 is hidden: it keeps its place
-      {{0, 0xFFFF, 1}, {1, 0}, OptionOrder{1, 0xFFFF, 0}},
-      {{0, 1, 2}, {1, 7}, std::nullopt},  // 7 is no longer in the order
-      {{0, 1, 1}, {1, 0}, std::nullopt},  // an option that stands twice
-      {{0, 1, 2}, {2, 2}, std::nullopt},  // a dragged list that names one twice
-      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-       {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
-       OptionOrder{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
-  };
-  for (const auto& [Order, Shown, Merged] : Cases) EXPECT_EQ(MergeShownOrder(Order, Shown), Merged);
-}
-
 TEST_F(EasyPage, F7GoesBothWaysAndBackToTheFocusedItem) {
   EnterGraphicalSetup();
   OpenPath("Advanced", {"USB Configuration"});
