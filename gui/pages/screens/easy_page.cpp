@@ -376,9 +376,9 @@ constexpr LAYOUT_ROW EasyRows[] = {
 constexpr LAYOUT_ROW FanRow[] = {
     {.Id = 1, .Layout = PageContainer, .Box = {0, 0, 280, 40}},
     {.Id = Id::FanSymbol, .Parent = 1, .Layout = BusyIndicator, .Box = {0, 4, 32, 32}},
-    {.Id = Id::FanName, .Parent = 1, .Layout = Label, .Box = {44, 0, 120}, .Look = Styles::Body,
+    {.Id = Id::FanName, .Parent = 1, .Layout = Label, .Box = {44, 0, 150}, .Look = Styles::Body,
      .Style = {MinHeight(40), AlignY(Alignment::Centre)}},
-    {.Id = Id::FanSpeed, .Parent = 1, .Layout = Label, .Box = {164, 0, 116}, .Look = Value,
+    {.Id = Id::FanSpeed, .Parent = 1, .Layout = Label, .Box = {194, 0, 86}, .Look = Value,
      .Style = {MinHeight(40)}, .Text = Str::EasyNotAvailable},
 };
 // clang-format on

@@ -2,6 +2,8 @@
 
 #include "board/forms/stores.h"
 #include "boot/options/option_order.h"
+#include "engine/strings/languages.h"
+#include "engine/strings/strings.h"
 #include "gui/pages/board/board_info.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/model/items.h"
@@ -15,6 +17,7 @@
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/monitor_override.h"
 #include "resources/image_ids.h"
+#include "resources/string_ids.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
 
@@ -232,6 +235,31 @@ TEST_F(EasyPage, TheBoardMayLeaveTheSataPortsOut) {
   EXPECT_FALSE(Shows("SATA_1"));
   EXPECT_FALSE(FindEasyNode(EasyId::SataLines));
   EXPECT_TRUE(Shows("DRAM Status"));
+}
+
+// A title or a button whose text wraps would run into what lies below it.
+TEST_F(EasyPage, OneLineTextsStayOnOneLineInEveryLanguage) {
+  EnterEasyMode();
+  const int LineHeight = FindText("Boot Priority")->Bottom - FindText("Boot Priority")->Top;
+  const EFI_STRING_ID OneLine[] = {Str::EasyBootPriority,     Str::EasyDefaults,    Str::EasySaveAndExit,
+                                   Str::EasyAdvancedMode,     Str::EasyTuningTitle, Str::EasySataInformation,
+                                   Str::EasyBootMenu,         Str::EasySwitchAll,   Str::EasyCpuVoltage,
+                                   Str::EasyBoardTemperature, Str::EasyChassisFan1};
+  for (const char* Language : {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+    RunInSetup([&] {
+      gPlatformLangCache = Language;
+      RefreshFixedTrees();
+      ShowCurrentPage();
+    });
+    SettleSetup();
+    if (std::string_view(Language) == "ru-RU") Screen().Save("easy-page-ru");
+    for (const EFI_STRING_ID Text : OneLine) {
+      const auto Area = FindText(ToUtf8(GetHiiString(Text)));
+      ASSERT_TRUE(Area) << Language << ": " << Text;
+      EXPECT_LE(Area->Bottom - Area->Top, LineHeight) << Language << ": " << ToUtf8(GetHiiString(Text));
+      EXPECT_LE(Area->Right, Theme::DesignWidth) << Language;
+    }
+  }
 }
 
 TEST_F(EasyPage, IsWholeOnAWideLowScreen) {
