@@ -31,6 +31,8 @@ constexpr BootFlowPage DiagnosticsPage{.Class = 0x40, .SubClass = 0, .FormId = 1
 constexpr BootFlowPage ServicePage{.Class = 0x79, .SubClass = 0, .FormId = 1};
 
 BootFlowHandler gPlatformKeyHandler = nullptr;
+// The page numbers of POST change once setup has read all the forms, so the page is remembered by its name too.
+std::optional<BootFlowPage> gRequestedPage;
 std::unique_ptr<TuiMessageBox> gBootFlowMessage;
 
 /// A user, as opposed to the administrator, may not choose what to boot.
@@ -81,16 +83,22 @@ const BOOT_FLOW_RECORD* FindCurrentRecord() {
   return Record == std::end(gBootFlowTable) ? nullptr : Record;
 }
 
-void SelectBootFlowSetupPage(const BootFlowPage& Wanted) {
+std::optional<uint16_t> FindBootFlowPage(const BootFlowPage& Wanted) {
   for (size_t Index = 0; Index < gPageTable.size(); ++Index) {
     const PAGE_RECORD& Page = gPageTable[Index];
     if (Page.FormId != Wanted.FormId || Page.GuidIndex >= gGuidList.size()) continue;
     const GUID_LIST_ENTRY& FormSet = gGuidList[Page.GuidIndex];
-    if (FormSet.Class != Wanted.Class || FormSet.SubClass != Wanted.SubClass) continue;
-    gEnterSetupRequest = true;
-    gRequestedStartPage = static_cast<uint16_t>(Index);
-    return;
+    if (FormSet.Class == Wanted.Class && FormSet.SubClass == Wanted.SubClass) return static_cast<uint16_t>(Index);
   }
+  return std::nullopt;
+}
+
+void SelectBootFlowSetupPage(const BootFlowPage& Wanted) {
+  const auto Index = FindBootFlowPage(Wanted);
+  if (!Index) return;
+  gEnterSetupRequest = true;
+  gRequestedStartPage = *Index;
+  gRequestedPage = Wanted;
 }
 
 void EFIAPI CloseBootFlowMessage(EFI_EVENT, void*) {
@@ -129,6 +137,12 @@ EFI_STATUS ApplyBootFlowRecord(const BOOT_FLOW_RECORD& Record) {
     return EFI_NOT_STARTED;
   }
   return Record.StayInSetup ? EFI_UNSUPPORTED : Status;
+}
+
+std::optional<uint16_t> FindRequestedStartPage() {
+  const auto Index = gRequestedPage ? FindBootFlowPage(*gRequestedPage) : std::nullopt;
+  if (Index) gRequestedStartPage = *Index;
+  return Index;
 }
 
 EFI_STATUS ProcessBootFlow() {

@@ -44,6 +44,9 @@ EFI_STATUS ApplyBootFlowRecord(const BOOT_FLOW_RECORD& Record);
 /// Whether the stored flow is the hand-over, in which this driver loads nothing itself.
 inline bool IsHandOverStored() { return ReadStoredBootFlow() == BootFlow::HandOver; }
 
+/// The page that a flow asked for, in the page table as it is now. This also brings gRequestedStartPage up to date.
+std::optional<uint16_t> FindRequestedStartPage();
+
 /// Acts on the stored flow. EFI_UNSUPPORTED: stay in setup. EFI_NOT_STARTED: do not wait for hot keys.
 EFI_STATUS ProcessBootFlow();
 

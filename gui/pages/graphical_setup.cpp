@@ -2,6 +2,7 @@
 
 #include "boot/front_end.h"
 #include "boot/menus/boot_menu.h"
+#include "boot/post/boot_flow.h"
 #include "boot/variables.h"
 #include "engine/forms/form_sets.h"
 #include "engine/hooks.h"
@@ -21,6 +22,7 @@
 #include "gui/pages/screens/easy_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/start/boot_pages.h"
 #include "gui/pages/start/front_page.h"
@@ -111,6 +113,17 @@ void BuildPermanentPages() {
   BuildEasyPage();
 }
 
+// What the boot flow asked for comes before the main tab, and before easy mode too. False when it asked for nothing
+// else.
+bool OpenRequestedStartPage() {
+  const auto Index = FindRequestedStartPage();
+  if (!Index || IsMainForm(gPageTable[*Index], SetupForm::Main) || !CanShowPage(gPageTable[*Index])) return false;
+  const PAGE_RECORD* Tab = ListPageAncestry(gPageTable[*Index]).back();
+  SelectTab(Tab->FormId);
+  if (Tab->PageIndex != *Index) OpenPageByIndex(*Index);
+  return true;
+}
+
 // A driver that sends its own forms wants those on the screen.
 bool StartsInEasyMode() {
   const SetupStore* Setup = FindCachedStore<SetupStore>();
@@ -173,7 +186,7 @@ EFI_STATUS EnterAdvancedSetup() {
   }
   SwitchToPage(gMainFrameTree);
   SelectTab(SetupForm::Main);
-  if (StartsInEasyMode()) SwitchToEasyMode();
+  if (!OpenRequestedStartPage() && StartsInEasyMode()) SwitchToEasyMode();
   return EFI_SUCCESS;
 }
 

@@ -1,12 +1,14 @@
 #include "gui/pages/screens/main_frame.h"
 #include "board/forms/stores.h"
 #include "boot/front_end.h"
+#include "boot/post/boot_flow.h"
 #include "boot/post/post_state.h"
 #include "boot/setup/control_lists.h"
 #include "engine/state.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/page_bodies.h"
 #include "platform/protocols/setup_stores.h"
+#include "tests/support/sample_driver.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
 #include "tests/support/workbench.h"
@@ -131,6 +133,29 @@ TEST_F(MainFrame, FormSetsComeAndGo) {
   SettleSetup();
   EXPECT_THAT(RowPrompts(), testing::AllOf(Contains("CPU Configuration"), Not(Contains("Workbench"))));
   EXPECT_NE(FocusedPrompt(), "");
+}
+
+// Another driver's diagnostics, which a boot flow may ask setup to open.
+Ifr::Code DiagnosticsForms(EFI_STRING_ID Prompt) {
+  constexpr EFI_GUID ClassExtension = "0F0B1735-87A0-4193-B266-538C38AF48CE"_guid;
+  return Ifr::Op(IfrOp::Guid, ClassExtension, IfrExtension::Class, Ifr::U16{0x40}) +
+         Ifr::Op(IfrOp::Guid, ClassExtension, IfrExtension::SubClass, Ifr::U16{0}) +
+         Ifr::Form(1, Ifr::CheckBox({.Id = 1, .Prompt = Prompt}));
+}
+
+TEST_F(MainFrame, OpensAtThePageThatTheBootFlowAskedFor) {
+  SampleDriver Diagnostics;
+  ASSERT_FALSE(EFI_ERROR(Diagnostics.Publish(DiagnosticsForms(Diagnostics.AddText(u"Memory Test")))));
+  EnterGraphicalSetup();
+  EXPECT_EQ(FocusedPrompt(), "System Language");
+
+  StoreBootFlow(BootFlow::DiagnosticsPage);
+  RunInSetup([] { ProcessBootFlow(); });
+  LeaveGraphicalSetup();
+  EnterGraphicalSetup();
+  SettleSetup();
+  EXPECT_TRUE(Shows("Advanced\\Sample"));
+  EXPECT_THAT(RowPrompts(), Contains("Memory Test"));
 }
 
 TEST_F(MainFrame, WideSignedAndRefusedValues) {
