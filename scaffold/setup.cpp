@@ -1,4 +1,5 @@
 // Stand-ins for what the pages call and others define. Delete each with the real definition.
+#include "gui/pages/panels/tool_buttons.h"
 #include "gui/pages/tools/favourites.h"
 #include "gui/pages/upper_layers.h"
 
@@ -6,3 +7,8 @@
 [[gnu::weak]] void BuildDefaultFavourites(bool) {}
 
 // Update.
+
+// The tools behind the tool buttons.
+[[gnu::weak]] void PinboardButton(PAGE_NODE&, ToolEvent) {}
+[[gnu::weak]] void OpenFanControlPage(PAGE_NODE&, ToolEvent) {}
+[[gnu::weak]] void HotKeyF9() {}

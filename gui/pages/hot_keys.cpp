@@ -4,6 +4,7 @@
 #include "gui/pages/dialogs/boot_menus.h"
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/fans/fan_page.h"
+#include "gui/pages/panels/setting_popups.h"
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/pages/tools/screen_capture.h"
 #include "gui/pages/tools/search.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F1, 0, 0}, ShowGeneralHelp}, {{SCAN_F2, 0, 0}, HotKeyF2},
 
-    {{SCAN_F3, 0, 0}, HotKeyF3},
+    {{SCAN_F3, 0, 0}, HotKeyF3},        {{SCAN_F4, 0, 0}, HotKeyF4},
 
     {{SCAN_F5, 0, 0}, HotKeyF5},        {{SCAN_F6, 0, 0}, OnFanPageHotKey},
 

@@ -8,6 +8,7 @@
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/panels/tool_buttons.h"
 #include "gui/pages/questions/question_rows.h"
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/pages/screens/page_bodies.h"
@@ -86,19 +87,19 @@ constexpr LAYOUT_ROW FrameRows[] = {
     {.Id = Id::ToolBar, .Parent = Id::Header, .Layout = HorizontalList, .Box = {20, 48, MonitorLeft - 28, 32},
      .Style = {Spacing(24), NoWrap()}},
     {.Id = Id::LanguageButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolLanguage)}, .Text = Str::LanguageButton},
+     .Style = {Icon(Img::ToolLanguage)}, .Text = Str::LanguageButton, .Type = &ItemToolButton<OpenLanguagePopupButton>},
 
     {.Id = Id::PinboardButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolPinboard)}, .Text = Str::PinboardButton},
+     .Style = {Icon(Img::ToolPinboard)}, .Text = Str::PinboardButton, .Type = &ItemToolButton<PinboardButton>},
 
     {.Id = Id::FanButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolFan)}, .Text = Str::FanControlButton},
+     .Style = {Icon(Img::ToolFan)}, .Text = Str::FanControlButton, .Type = &ItemToolButton<OpenFanControlPage>},
 
     {.Id = Id::SearchButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolSearch)}, .Text = Str::SearchButton},
+     .Style = {Icon(Img::ToolSearch)}, .Text = Str::SearchButton, .Type = &ItemToolButton<OpenSearchButton>},
 
     {.Id = Id::LedButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton},
+     .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton, .Type = &ItemToolButton<OpenLedPopupButton>},
 
     {.Id = Id::Clock, .Parent = Id::Header, .Layout = Clock, .Box = {MonitorLeft - 4, 20, 176, 48},
      .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)},
@@ -115,7 +116,7 @@ constexpr LAYOUT_ROW FrameRows[] = {
     {.Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::SwitchMode)},
      .Text = Str::EasyModeButton, .Handler = SwitchToEasyMode},
     {.Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::HotKeys)},
-     .Text = Str::HotKeysButton, .Handler = ShowGeneralHelp},
+     .Text = Str::HotKeysButton, .Type = &ItemToolButton<ShowHotKeysButton>},
 
     {.Id = Id::FaqButton, .Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::Faq)},
      .Text = Str::FaqButton},
