@@ -8,6 +8,7 @@
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/panels/hardware_monitor.h"
 #include "gui/pages/panels/tool_buttons.h"
 #include "gui/pages/questions/question_rows.h"
 #include "gui/pages/screens/mode_switch.h"
@@ -33,6 +34,8 @@ constexpr int32_t FooterTop = 728;
 constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
 constexpr int32_t MonitorLeft = 840;
 constexpr int32_t MonitorTop = HeaderHeight + TabBarHeight;
+// A round of the hardware monitor's eleven readings takes about two seconds.
+constexpr uint8_t MonitorTickTenths = 2;
 
 bool MayRefresh() { return gRefreshEnabled && gUiSettled; }
 
@@ -122,7 +125,8 @@ constexpr LAYOUT_ROW FrameRows[] = {
      .Text = Str::FaqButton},
 
     {.Id = Id::MonitorPanel, .Layout = PageContainer,
-     .Box = {MonitorLeft, MonitorTop, ScreenWidth - MonitorLeft, FooterTop - MonitorTop}, .Look = Styles::Panel},
+     .Box = {MonitorLeft, MonitorTop, ScreenWidth - MonitorLeft, FooterTop - MonitorTop}, .Look = Styles::Panel,
+     .Style = {TimerTicks(MonitorTickTenths)}, .Type = &ItemMonitorPanel},
     {.Parent = Id::MonitorPanel, .Layout = ImageItem, .Box = {.Height = FooterTop - MonitorTop},
      .Look = Styles::UprightRule, .Style = {Background(Theme::Hairline)}},
     {.Parent = Id::MonitorPanel, .Layout = ImageItem, .Box = {16, 19, 18, 18}, .Style = {Image(Img::Monitor)}},
@@ -141,6 +145,7 @@ void BuildMainFrame() {
 
 void BuildSetupPageTrees() {
   BuildMainFrame();
+  BuildHardwareMonitorPanel();
   BuildPageTabs();
   BuildFirstPageBodies();
 }
