@@ -52,6 +52,8 @@ inline constexpr uint32_t WindowOutline = 0xFF404040;
 // The frame and the empty picture of the window that hosts another driver's input panel.
 inline constexpr uint32_t InputPanelFrame = 0xFFF08040;
 inline constexpr uint32_t InputPanelBackground = 0xFFEFEFEF;
+// A card that lies over the page, with dark text.
+inline constexpr uint32_t CardFill = 0xFFDDE1E4;
 
 // Lists.
 inline constexpr uint32_t RowFocus = WithAlpha(Accent, 0x66);

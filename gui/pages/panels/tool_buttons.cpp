@@ -1,6 +1,7 @@
 #include "gui/pages/panels/tool_buttons.h"
 
 #include "engine/strings/strings.h"
+#include "gui/pages/board/board_info.h"
 #include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/shown_page.h"
@@ -69,9 +70,15 @@ void ShowPointerHint(EFI_STRING_ID Text, int32_t Width, HintPlacement Placement)
   const int32_t ScreenWidth = Root.GetView()->GetWidth();
   int32_t X = Pointer->GetAbsX();
   const int32_t Y = Pointer->GetAbsY();
-  const bool NearEdge = X + ScaleX(Width) >= ScreenWidth || Y + ScaleY(HintRoomBelow) >= Root.GetView()->GetHeight();
-  if (NearEdge && Placement == HintPlacement::MovedLeft) X = ScreenWidth - ScaleX(HintMovedLeftFrom);
-  if (!NearEdge || Placement == HintPlacement::MovedLeft) ShowHint(Text, X, Y + ScaleY(HintBelowPointer), Width);
+  const bool NearRight = X + ScaleX(Width) >= ScreenWidth;
+  const bool NearBottom = Y + ScaleY(HintRoomBelow) >= Root.GetView()->GetHeight();
+  if (NearRight || NearBottom) {
+    if (Placement == HintPlacement::IfItFits) return HintView()->BringToFront();
+    X = ScreenWidth - ScaleX(HintMovedLeftFrom);
+  }
+  ShowHint(Text, X, Y + ScaleY(HintBelowPointer), Width);
+  // Below the pointer it would leave the screen, so it goes above.
+  if (NearBottom) HintView()->SetY(std::max(0, Y - HintView()->GetHeight()));
   HintView()->BringToFront();
 }
 
@@ -104,3 +111,9 @@ void OpenEasyLanguagePopupButton(PAGE_NODE& Button, ToolEvent Event) { LanguageB
 void OpenLedPopupButton(PAGE_NODE& Button, ToolEvent Event) { LedButton(Button, Event); }
 
 void OpenEasyLedPopupButton(PAGE_NODE& Button, ToolEvent Event) { LedButton(Button, Event); }
+
+void RunStorageToolButton(PAGE_NODE& Button, ToolEvent Event) {
+  if (ShowsHint(Event, Str::StorageToolHint, StorageHintWidth, HintPlacement::IfItFits)) return;
+  gCurrentFocusItem = &Button;
+  gBoardInfo.RunStorageTool(static_cast<uint8_t>(Button.Item.Tag));
+}

@@ -8,6 +8,7 @@
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/panels/faq_cards.h"
 #include "gui/pages/panels/hardware_monitor.h"
 #include "gui/pages/panels/tool_buttons.h"
 #include "gui/pages/questions/question_rows.h"
@@ -122,7 +123,7 @@ constexpr LAYOUT_ROW FrameRows[] = {
      .Text = Str::HotKeysButton, .Type = &ItemToolButton<ShowHotKeysButton>},
 
     {.Id = Id::FaqButton, .Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::Faq)},
-     .Text = Str::FaqButton},
+     .Text = Str::FaqButton, .Type = &ItemFaqButton},
 
     {.Id = Id::MonitorPanel, .Layout = PageContainer,
      .Box = {MonitorLeft, MonitorTop, ScreenWidth - MonitorLeft, FooterTop - MonitorTop}, .Look = Styles::Panel,
@@ -146,6 +147,7 @@ void BuildMainFrame() {
 void BuildSetupPageTrees() {
   BuildMainFrame();
   BuildHardwareMonitorPanel();
+  BuildFaqCard();
   BuildPageTabs();
   BuildFirstPageBodies();
 }
