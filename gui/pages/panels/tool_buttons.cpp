@@ -117,3 +117,11 @@ void RunStorageToolButton(PAGE_NODE& Button, ToolEvent Event) {
   gCurrentFocusItem = &Button;
   gBoardInfo.RunStorageTool(static_cast<uint8_t>(Button.Item.Tag));
 }
+
+void PinboardToolButton(PAGE_NODE&, ToolEvent Event) {
+  if (!ShowsHint(Event, Str::PinboardHint, HintWidth, HintPlacement::IfItFits)) PinboardButton();
+}
+
+void FanToolButton(PAGE_NODE&, ToolEvent Event) {
+  if (Event == ToolEvent::Activate) OpenFanControlPage();
+}

@@ -38,7 +38,11 @@ void OpenEasyLedPopupButton(PAGE_NODE& Button, ToolEvent Event);
 // The item's Tag is the action that the board's storage tool gets.
 void RunStorageToolButton(PAGE_NODE& Button, ToolEvent Event);
 
-// The tools behind the other buttons, which define these.
-void PinboardButton(PAGE_NODE& Button, ToolEvent Event);      // The tree map of the favourites.
-void OpenFanControlPage(PAGE_NODE& Button, ToolEvent Event);  // The fan control.
-void HotKeyF9();                                              // The search, on the main frame or the easy page.
+// The Pinboard and fan buttons: these open the tools below, and the Pinboard's shows a hint.
+void PinboardToolButton(PAGE_NODE& Button, ToolEvent Event);
+void FanToolButton(PAGE_NODE& Button, ToolEvent Event);
+
+// The tools behind the buttons, which define these.
+void PinboardButton();      // The tree map of the favourites.
+void OpenFanControlPage();  // The fan control.
+void HotKeyF9();            // The search, on the main frame or the easy page.

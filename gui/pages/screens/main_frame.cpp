@@ -94,10 +94,10 @@ constexpr LAYOUT_ROW FrameRows[] = {
      .Style = {Icon(Img::ToolLanguage)}, .Text = Str::LanguageButton, .Type = &ItemToolButton<OpenLanguagePopupButton>},
 
     {.Id = Id::PinboardButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolPinboard)}, .Text = Str::PinboardButton, .Type = &ItemToolButton<PinboardButton>},
+     .Style = {Icon(Img::ToolPinboard)}, .Text = Str::PinboardButton, .Type = &ItemToolButton<PinboardToolButton>},
 
     {.Id = Id::FanButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolFan)}, .Text = Str::FanControlButton, .Type = &ItemToolButton<OpenFanControlPage>},
+     .Style = {Icon(Img::ToolFan)}, .Text = Str::FanControlButton, .Type = &ItemToolButton<FanToolButton>},
 
     {.Id = Id::SearchButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
      .Style = {Icon(Img::ToolSearch)}, .Text = Str::SearchButton, .Type = &ItemToolButton<OpenSearchButton>},
