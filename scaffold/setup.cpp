@@ -9,6 +9,6 @@
 // Update.
 
 // The tools behind the tool buttons.
-[[gnu::weak]] void PinboardButton(PAGE_NODE&, ToolEvent) {}
-[[gnu::weak]] void OpenFanControlPage(PAGE_NODE&, ToolEvent) {}
+[[gnu::weak]] void PinboardButton() {}
+[[gnu::weak]] void OpenFanControlPage() {}
 [[gnu::weak]] void HotKeyF9() {}
