@@ -3,8 +3,8 @@
 #include "engine/services/special_questions.h"
 #include "gui/pages/cached_store.h"
 #include "gui/pages/screens/page_bodies.h"
-#include "platform/uefi/variable.h"
 #include "platform/protocols/setup_forms.h"
+#include "platform/uefi/variable.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/node_widgets.h"
+#include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/styles.h"
 #include "resources/string_ids.h"
@@ -131,12 +132,20 @@ void TakeReading(const MONITOR_SENSOR& Row) {
   if (Reading) SetHiiStringAllLanguages(gEngineHiiHandle, Row.Value, u"%s", Reading->Text);
 }
 
+// The next run of setup starts as the first did.
+void ForgetReadings() {
+  for (const MONITOR_SENSOR& Row : MonitorSensors) {
+    SetHiiTextAllLanguages(gEngineHiiHandle, Row.Value, GetHiiString(Str::NoReading));
+  }
+}
+
 }  // namespace
 
 void BuildHardwareMonitorPanel() {
   PAGE_NODE* Rows = FindFrameNode(FrameId::MonitorRows);
   if (!Rows) return;
   gMonitorRefreshIndex = 0;
+  AtSetupExit(ForgetReadings);
   bool First = true;
   for (const MONITOR_GROUP& Group : MonitorGroups) {
     if (Group.Items.empty()) continue;

@@ -2,16 +2,16 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/languages.h"
 #include "gui/pages/board/board_info.h"
+#include "gui/pages/model/shown_page.h"
 #include "gui/pages/panels/default_favourites.h"
 #include "gui/pages/panels/setting_popups.h"
-#include "gui/toolkit/controls/choices/list_box.h"
 #include "gui/pages/screens/main_frame.h"
+#include "gui/toolkit/controls/choices/list_box.h"
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/print.h"
 #include "tests/support/setup.h"
-#include "gui/pages/model/shown_page.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ class Panels : public SetupTest {
 };
 
 size_t HighlightedRow(const NodeRef& Popup) {
-  const PAGE_NODE* List = FindNode(Popup.Get(), [](PAGE_NODE& Node) { return Node.LayoutType == LAYOUT_TYPE::ListBox; });
+  const PAGE_NODE* List =
+      FindNode(Popup.Get(), [](PAGE_NODE& Node) { return Node.LayoutType == LAYOUT_TYPE::ListBox; });
   return List->As<CListBox>()->GetHighlightIndex();
 }
 
@@ -156,10 +157,10 @@ TEST_F(Panels, DefaultFavouritesAreTheListedQuestionsOfTheirForms) {
   }
   EXPECT_THAT(Found, testing::Contains(std::pair{SetupForm::Storage, SetupPrompt::SataMode}));
   EXPECT_THAT(Found, testing::Contains(std::pair{SetupForm::Boot, SetupPrompt::BootLogo}));
-  EXPECT_THAT(Found, testing::Each(testing::Field(&std::pair<uint16_t, EFI_STRING_ID>::first,
-                                                  testing::AnyOf(SetupForm::Tuning, SetupForm::Storage,
-                                                                 SetupForm::Advanced, SetupForm::Boot,
-                                                                 SetupForm::Compatibility))));
+  EXPECT_THAT(Found,
+              testing::Each(testing::Field(&std::pair<uint16_t, EFI_STRING_ID>::first,
+                                           testing::AnyOf(SetupForm::Tuning, SetupForm::Storage, SetupForm::Advanced,
+                                                          SetupForm::Boot, SetupForm::Compatibility))));
 
   EXPECT_FALSE(HasStoredFavourites());
   const uint8_t Record[6] = {};
