@@ -1,0 +1,79 @@
+"""The side pieces of the main frame: the language and LED popups, the hardware monitor and the FAQ card."""
+
+import struct
+
+from harness import Machine
+from harness.setup import Setup
+
+WAIT_FOR_A_KEY = 0xFFFF
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+MONITOR_OVERRIDE_GUID = "B5E0A2D4-3C71-4F8E-9A26-7D14C0E59F83"
+CPU_CORE_VOLTAGE = 0x93B
+LANGUAGE_BUTTON = (56, 64)  # on the design screen, as the LED button below
+
+
+def enter(machine: Machine, height: int = 768) -> Setup:
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    if height != 768:
+        command = machine.board.command
+        machine.board.command = lambda: [word.replace("yres=768", f"yres={height}") for word in command()]
+    return Setup(machine).enter()
+
+
+def shows_whole(setup: Setup, text: str) -> bool:
+    return any(shown.text == text for shown in setup.texts)
+
+
+def test_a_language_is_taken_at_once(machine: Machine):
+    setup = enter(machine)
+    machine.click(*LANGUAGE_BUTTON)
+    setup.wait_for("Русский")
+    machine.screenshot("language-popup")
+    setup.click("Français")
+    setup.wait_until_gone("Русский")
+    assert machine.nvram.get("PlatformLang") == b"fr-FR\0"
+    assert setup.find("Français"), "the language question follows"
+
+    # Escape closes the popup, and changes nothing.
+    machine.click(*LANGUAGE_BUTTON)
+    setup.wait_for("Русский")
+    machine.press("esc")
+    setup.wait_until_gone("Русский")
+    assert machine.nvram.get("PlatformLang") == b"fr-FR\0"
+
+
+def test_the_led_setting_waits_for_the_save(machine: Machine):
+    setup = enter(machine)
+    machine.press("f4")
+    machine.wait_for(lambda: shows_whole(setup, "OFF"), "the LED popup")
+    machine.screenshot("led-popup")
+    setup.click("OFF")
+    machine.wait_for(lambda: not shows_whole(setup, "OFF"), "the popup to close")
+    assert machine.nvram.get("SetupLedData", SETUP_GUID)[0] == 1
+
+    machine.press("f10")
+    setup.wait_for("Lighting Effects [Enabled]->[Disabled]")
+    setup.click("Ok")
+    machine.wait_for_reset()
+    stored = machine.nvram.get("SetupLedData", SETUP_GUID)
+    assert (stored[0], stored[3]) == (0, 0)
+
+
+def test_the_monitor_shows_the_boards_readings(machine: Machine):
+    machine.nvram.set("MonitorOverride", struct.pack("<HI", CPU_CORE_VOLTAGE, 1631), guid=MONITOR_OVERRIDE_GUID)
+    setup = enter(machine)
+    setup.wait_for("1.631 V")
+    machine.screenshot("hardware-monitor")
+    faq = setup.wait_for("Search on FAQ")
+    machine.move_pointer(*faq.centre)
+    setup.wait_for("Search for more answers in the FAQ page.")
+    machine.screenshot("faq-card")
+
+
+def test_the_panels_fit_a_screen_of_600_lines(machine: Machine):
+    setup = enter(machine, height=600)
+    setup.wait_for("+3.3V")
+    machine.press("f4")
+    machine.wait_for(lambda: shows_whole(setup, "OFF"), "the LED popup")
+    machine.screenshot("panels-600")
+    assert all(text.y + text.height <= 600 for text in setup.texts)
