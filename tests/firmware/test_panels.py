@@ -33,6 +33,12 @@ def test_a_language_is_taken_at_once(machine: Machine):
     setup.wait_until_gone("Русский")
     assert machine.nvram.get("PlatformLang") == b"fr-FR\0"
     assert setup.find("Français"), "the language question follows"
+    setup.wait_for("Fréquence")
+    machine.press("f4")
+    setup.wait_for("Désactivé")
+    machine.screenshot("in-french")
+    machine.press("esc")
+    setup.wait_until_gone("Désactivé")
 
     # Escape closes the popup, and changes nothing.
     machine.click(*LANGUAGE_BUTTON)
