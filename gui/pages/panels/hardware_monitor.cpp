@@ -93,9 +93,12 @@ constexpr int32_t CellWidth = Theme::MonitorWidth / 2;
 constexpr int32_t GroupGap = 2 * Theme::Grid;
 
 constexpr NODE_PROPERTY CellLook[] = {FitHeight(), TopMargin(Theme::Grid / 2)};
-constexpr NODE_PROPERTY LabelLook[] = {FontSize(Theme::NoteFontSize), TextColour(Theme::SecondaryText), FitHeight()};
+// Two cells side by side keep a gap between their texts.
+constexpr int32_t CellGap = Theme::Grid / 2;
+constexpr NODE_PROPERTY LabelLook[] = {FontSize(Theme::NoteFontSize), TextColour(Theme::SecondaryText), FitHeight(),
+                                       TextRightInset(CellGap)};
 constexpr NODE_PROPERTY ValueLook[] = {FontSize(Theme::BodyFontSize), TextColour(Theme::Text), FitHeight(),
-                                       MinHeight(20)};
+                                       MinHeight(20), TextRightInset(CellGap)};
 
 constexpr STYLE_ENTRY MonitorStyles[] = {
     {HeadingText, Styles::Heading, {Width(Theme::MonitorWidth), MinHeight(24)}},
