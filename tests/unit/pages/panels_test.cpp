@@ -109,6 +109,16 @@ TEST_F(Panels, HintsStayOnTheScreen) {
   EXPECT_FALSE(Shows("Search for more answers in the FAQ page."));
 }
 
+TEST_F(Panels, TheFaqCardStaysWhileItsButtonHasTheFocus) {
+  Keyboard().Type(u"\t\t");
+  for (int Step = 0; Step < 3; ++Step) Keyboard().Press(SCAN_RIGHT);
+  EXPECT_EQ(FocusedText(), "Search on FAQ");
+  PressEnter();
+  EXPECT_TRUE(Shows("Search for more answers in the FAQ page."));
+  Keyboard().Press(SCAN_LEFT);
+  EXPECT_FALSE(Shows("Search for more answers in the FAQ page."));
+}
+
 // Each reading is the sensor's number, and sensor 9 has none.
 std::optional<SENSOR_READING> NumberedReading(SensorText Sensor) {
   if (Sensor == SensorText::MemoryClock) return std::nullopt;
