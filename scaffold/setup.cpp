@@ -10,5 +10,4 @@
 
 // The tools behind the tool buttons.
 [[gnu::weak]] void PinboardButton() {}
-[[gnu::weak]] void OpenFanControlPage() {}
 [[gnu::weak]] void HotKeyF9() {}

@@ -3,6 +3,7 @@
 #include "engine/strings/strings.h"
 #include "gui/pages/board/board_info.h"
 #include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/fans/fan_page.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/panels/setting_popups.h"
@@ -123,5 +124,6 @@ void PinboardToolButton(PAGE_NODE&, ToolEvent Event) {
 }
 
 void FanToolButton(PAGE_NODE&, ToolEvent Event) {
-  if (Event == ToolEvent::Activate) OpenFanControlPage();
+  if (Event == ToolEvent::Activate) return OpenFanControlPage();
+  ShowFanButtonTooltip(Event == ToolEvent::Enter);
 }

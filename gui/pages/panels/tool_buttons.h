@@ -38,11 +38,10 @@ void OpenEasyLedPopupButton(PAGE_NODE& Button, ToolEvent Event);
 // The item's Tag is the action that the board's storage tool gets.
 void RunStorageToolButton(PAGE_NODE& Button, ToolEvent Event);
 
-// The Pinboard and fan buttons: these open the tools below, and the Pinboard's shows a hint.
+// The Pinboard and fan buttons, which open those tools.
 void PinboardToolButton(PAGE_NODE& Button, ToolEvent Event);
 void FanToolButton(PAGE_NODE& Button, ToolEvent Event);
 
 // The tools behind the buttons, which define these.
-void PinboardButton();      // The tree map of the favourites.
-void OpenFanControlPage();  // The fan control.
-void HotKeyF9();            // The search, on the main frame or the easy page.
+void PinboardButton();  // The tree map of the favourites.
+void HotKeyF9();        // The search, on the main frame or the easy page.
