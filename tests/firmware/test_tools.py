@@ -6,6 +6,7 @@ import struct
 from PIL import Image, ImageChops
 
 from harness import Machine
+from harness.nvram import BS, NV
 from harness.setup import Setup
 from tools.fat import MIB, FatImage
 
@@ -65,6 +66,8 @@ def test_a_capture_over_a_list_popup_is_the_screen_and_the_popup_goes_on(machine
 
 
 def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
+    # "Delete All" is on record, so that the Pinboard starts empty rather than with the board's suggestions.
+    machine.nvram.set("CheckFavDelAll", b"\x01", guid=TOOLS_GUID, attributes=NV | BS)
     setup = prepared(machine).enter()
     machine.press("f3")
     setup.wait_for("Setup Tree Map")
@@ -127,8 +130,9 @@ def test_search_in_another_language_opens_the_hit(machine: Machine):
     machine.press(*["backspace"] * 9, *"sata_2 hot", "enter")
     setup.wait_for("SATA_2 Hot Plug")
     machine.screenshot("search")
-    setup.click("Advanced\\Storage Configuration")
-    setup.wait_until_gone("Suche")
+    setup.click("Erweitert\\Storage Configuration")
+    # The tool button reads "Suchen(F9)" now.
+    machine.wait_for(lambda: not any(text.text == "Suche" for text in setup.texts), "the search page to close")
     row = setup.wait_for("SATA_2 Hot Plug")
     machine.wait_for(lambda: setup._has_accent(ROW_LEFT, row.centre[1], 16), "the focus on the hit")
 

@@ -3,6 +3,7 @@
 #include "engine/services/special_questions.h"
 #include "gui/pages/cached_store.h"
 #include "gui/pages/screens/page_bodies.h"
+#include "gui/pages/tools/favourites.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/variable.h"
 
@@ -48,4 +49,13 @@ std::vector<const CONTROL_RECORD*> ListDefaultFavourites() {
     }
   }
   return Found;
+}
+
+void BuildDefaultFavourites(bool Rebuild) {
+  if (!Rebuild && HasStoredFavourites()) return;
+  std::vector<FAVOURITE_RECORD>& Records = gFavouriteList ? *gFavouriteList : gFavouriteList.emplace();
+  for (const CONTROL_RECORD* Control : ListDefaultFavourites()) {
+    const FAVOURITE_RECORD Record = MakeQuestionRef(*Control);
+    if (std::ranges::count(Records, Record) == 0) Records.push_back(Record);
+  }
 }

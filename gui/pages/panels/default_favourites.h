@@ -1,5 +1,5 @@
 // The favourites that setup suggests until the user keeps a Pinboard of their own: a built-in list of the board's
-// questions, by prompt and form.
+// questions, by prompt and form. BuildDefaultFavourites (gui/pages/tools/favourites.h) adds them to the list.
 #pragma once
 
 #include <vector>

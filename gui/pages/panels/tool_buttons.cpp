@@ -7,6 +7,8 @@
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/panels/setting_popups.h"
+#include "gui/pages/tools/search.h"
+#include "gui/pages/tools/tree_map.h"
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
@@ -102,7 +104,7 @@ void ShowHotKeysButton(PAGE_NODE&, ToolEvent Event) {
 }
 
 void OpenSearchButton(PAGE_NODE&, ToolEvent Event) {
-  if (!ShowsHint(Event, Str::SearchHint, HintWidth, HintPlacement::MovedLeft)) HotKeyF9();
+  if (!ShowsHint(Event, Str::SearchTitle, HintWidth, HintPlacement::MovedLeft)) HotKeyF9();
 }
 
 void OpenLanguagePopupButton(PAGE_NODE& Button, ToolEvent Event) { LanguageButton(Button, Event); }

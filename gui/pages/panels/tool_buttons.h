@@ -41,7 +41,3 @@ void RunStorageToolButton(PAGE_NODE& Button, ToolEvent Event);
 // The Pinboard and fan buttons, which open those tools.
 void PinboardToolButton(PAGE_NODE& Button, ToolEvent Event);
 void FanToolButton(PAGE_NODE& Button, ToolEvent Event);
-
-// The tools behind the buttons, which define these.
-void PinboardButton();  // The tree map of the favourites.
-void HotKeyF9();        // The search, on the main frame or the easy page.

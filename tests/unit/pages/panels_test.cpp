@@ -2,10 +2,12 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/languages.h"
 #include "gui/pages/board/board_info.h"
+#include "gui/pages/cached_store.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/panels/default_favourites.h"
 #include "gui/pages/panels/setting_popups.h"
 #include "gui/pages/screens/main_frame.h"
+#include "gui/pages/tools/favourites.h"
 #include "gui/toolkit/controls/choices/list_box.h"
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
@@ -172,10 +174,21 @@ TEST_F(Panels, DefaultFavouritesAreTheListedQuestionsOfTheirForms) {
                                            testing::AnyOf(SetupForm::Tuning, SetupForm::Storage, SetupForm::Advanced,
                                                           SetupForm::Boot, SetupForm::Compatibility))));
 
+  ASSERT_EQ(Found.size(), 16u) << "the board has each question of the list";
+
+  // Without a Pinboard of the user's, setup started with the suggestions; "Recover Default" adds none twice.
   EXPECT_FALSE(HasStoredFavourites());
+  ASSERT_TRUE(gFavouriteList);
+  EXPECT_EQ(gFavouriteList->size(), Found.size());
+  BuildDefaultFavourites(true);
+  EXPECT_EQ(gFavouriteList->size(), Found.size());
+
+  gFavouriteList->clear();
   const uint8_t Record[6] = {};
-  NvramVariable{u"Pinbd", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid}.Write(Record);
+  NvramVariable{u"Pinbd", SetupToolsGuid}.Write(Record);
   EXPECT_TRUE(HasStoredFavourites());
+  BuildDefaultFavourites();
+  EXPECT_TRUE(gFavouriteList->empty()) << "the user's Pinboard gets no suggestions";
 }
 
 }  // namespace

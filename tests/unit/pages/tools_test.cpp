@@ -58,7 +58,11 @@ void Search(std::u16string_view Term) {
   PressEnter();
 }
 
-class Tools : public SetupTest {};
+class Tools : public SetupTest {
+ protected:
+  // An empty Pinboard, rather than the board's suggestions.
+  Tools() { DeletedAll.WriteValue<uint8_t>(1); }
+};
 
 TEST_F(Tools, TreeMapPinsOnceAndTheTabEditsThePinnedQuestion) {
   EnterGraphicalSetup();
