@@ -129,8 +129,7 @@ void ShowPageUnderPopup() {
 
 PAGE_NODE* FindShownLedButton() {
   if (IsMainFrameShown()) return FindFrameNode(FrameId::LedButton);
-  if (!IsEasyPageShown()) return nullptr;
-  return FindNode(gEasyPageTree.Get(), [](PAGE_NODE& Node) { return Node.Is(ItemToolButton<OpenEasyLedPopupButton>); });
+  return IsEasyPageShown() ? FindEasyNode(EasyId::LedButton) : nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/panels/faq_cards.h"
+#include "gui/pages/panels/tool_buttons.h"
 #include "gui/pages/screens/easy_choices.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
@@ -224,11 +226,12 @@ constexpr LAYOUT_ROW EasyRows[] = {
      .Style = {MinHeight(32), AlignY(Alignment::Centre), TextColour(Theme::SecondaryText)}, .Text = Str::EasyModeTitle},
     {.Id = Id::ToolBar, .Layout = HorizontalList, .Box = {20, 48, 600, 32}, .Style = {Spacing(24), NoWrap()}},
     {.Id = Id::LanguageButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolLanguage)}, .Text = Str::LanguageButton},
+     .Style = {Icon(Img::ToolLanguage)}, .Text = Str::LanguageButton,
+     .Type = &ItemToolButton<OpenEasyLanguagePopupButton>},
     {.Id = Id::SearchButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolSearch)}, .Text = Str::SearchButton},
+     .Style = {Icon(Img::ToolSearch)}, .Text = Str::SearchButton, .Type = &ItemToolButton<OpenSearchButton>},
     {.Id = Id::LedButton, .Parent = Id::ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton},
+     .Style = {Icon(Img::ToolLed)}, .Text = Str::LedButton, .Type = &ItemToolButton<OpenEasyLedPopupButton>},
     {.Id = Id::Clock, .Layout = Clock, .Box = {836, 20, 176, 48},
      .Style = {TextColour(Theme::Text), HoverTextColour(Theme::Accent), FocusTextColour(Theme::Accent)},
      .Handler = OpenDateTimePage},
@@ -369,7 +372,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::SwitchMode)},
      .Text = Str::EasyAdvancedMode, .Handler = SwitchToAdvancedMode},
     {.Id = Id::FaqButton, .Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::Faq)},
-     .Text = Str::FaqButton},
+     .Text = Str::FaqButton, .Type = &ItemEasyFaqButton},
 };
 
 
@@ -464,6 +467,7 @@ void BuildEasyPage() {
   ReadTuningMode();
   FillBoardTexts();
   BuildEasyFanRows();
+  BuildEasyFaqCard();
   AtSetupExit(ResetEasyPage);
 }
 
