@@ -40,6 +40,7 @@ bool HoldsEdit(size_t Index, const Bytes& Entry) {
 EFI_STATUS CommitVariable(size_t Index) {
   const Bytes Entry = GetCachedVariable(Index);
   if (Entry.empty() || IsOrphaned(Index)) return EFI_SUCCESS;
+  Trace("engine: saving %s", gVariableList[Index].Name);
   switch (Index) {
     case VarIndex::BootOrder: return SaveOptionOrder(OptionKind::Boot, Entry);
     case VarIndex::DriverOrder: return SaveOptionOrder(OptionKind::Driver, Entry);
