@@ -14,6 +14,7 @@ WAIT_FOR_A_KEY = 0xFFFF
 OPTIONS = 3
 NEW_BOOT_ORDER = [2, 1, 0]
 EDITED = ("Setup", "Peripherals", "BootOrder")
+SATA_MODES = ["AHCI", "RAID"]
 
 # The trace names each store as the save writes it. A cut lands some milliseconds after one of these lines: on the
 # setup store, the boot order, a store that another form set keeps behind config routing, and the writes that
@@ -108,8 +109,12 @@ def cut_and_boot(machine: Machine, line: str, delay_ms: int, new: Variables) -> 
         if after_cut.get((name, guid)) not in (old.get((name, guid)), new.get((name, guid)))
     ]
     # The firmware must take what it finds as it is, and not fall back to defaults.
-    SetupByKeyboard(machine).enter()
+    setup = SetupByKeyboard(machine).enter()
+    setup.open("Advanced", "Storage Configuration")
+    shown = setup.value("SATA Mode")
     machine.stop()
+    if shown != SATA_MODES[machine.settings["Setup.SataMode"]]:
+        faults.append(f"setup shows SATA Mode {shown}, which the store does not hold")
     after_boot = variables(machine)
     for key in sorted(key for key in old.keys() | new.keys() if key[0] in EDITED):
         if after_boot.get(key) not in (old.get(key), new.get(key)):
