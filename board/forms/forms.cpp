@@ -5,6 +5,7 @@
 
 #include "board/common/forms.h"
 #include "board/forms/default_stores.h"
+#include "board/forms/monitor_readings.h"
 #include "board/forms/routed_stores.h"
 #include "board/forms/stores.h"
 #include "board/forms/system_facts.h"
@@ -78,6 +79,7 @@ EFI_STATUS FormsEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   SetHandler(QuestionId::EnableAllUsbPorts, EnableAllUsbPorts);
   InstallProtocol(Owner, gConfigAccess);
   InstallProtocol(Owner, gForms);
+  StartMonitorReadings(gForms);
   return EFI_SUCCESS;
 }
 
