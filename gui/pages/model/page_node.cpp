@@ -19,6 +19,12 @@ void PAGE_NODE::SetText(EFI_STRING_ID StringId) {
   Raise(DIRTY_TEXT);
 }
 
+// A widget can outlive its node: a replaced dialog's view may still be the target of the next key. It must then report
+// to nothing rather than to freed memory.
+PAGE_NODE::~PAGE_NODE() {
+  if (Control && Control->GetUserData() == this) Control->SetUserData(nullptr);
+}
+
 PAGE_NODE& AppendChildNode(PAGE_NODE& Parent, Ref<PAGE_NODE> Child) {
   Child->Parent = &Parent;
   return *Parent.Children.emplace_back(std::move(Child));

@@ -115,6 +115,11 @@ struct NODE_DESCRIPTOR {
 };
 
 struct PAGE_NODE : CCounted {
+  PAGE_NODE() = default;
+  PAGE_NODE(const PAGE_NODE&) = delete;
+  PAGE_NODE& operator=(const PAGE_NODE&) = delete;
+  ~PAGE_NODE() override;
+
   // Null while the node has no widget.
   CView* GetView() const { return Control ? Control->GetView() : nullptr; }
   // The widget as the class that the layout type gives it.

@@ -21,6 +21,7 @@ void* MemoryPool::Allocate(size_t Size, size_t Alignment) {
   constexpr size_t MachineMemory = size_t{1} << 30;
   constexpr uint8_t Garbage = 0xAF;
   RequireTplAtMost(TPL_NOTIFY, "allocation");
+  ++Allocations;
   if (FailAfter && (*FailAfter)-- == 0) {
     FailAfter.reset();
     return nullptr;

@@ -12,6 +12,8 @@ class MemoryPool {
  public:
   // Lets this many more allocations succeed, and fails the one after them.
   std::optional<size_t> FailAfter;
+  // Every allocation that was asked for, including those that failed.
+  size_t Allocations = 0;
 
   size_t Blocks() const { return mSizes.size(); }
   size_t BytesInUse() const { return mBytesInUse; }

@@ -15,6 +15,7 @@ auto Find(const char16_t* Name, const EFI_GUID& Guid) {
 
 EFI_STATUS EFIAPI GetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32_t* Attributes, size_t* Size,
                               void* Data) {
+  if (Variables().BeforeRead) Variables().BeforeRead({Name, *Guid});
   const auto Found = Find(Name, *Guid);
   if (Found == Variables().All.end()) return EFI_NOT_FOUND;
   if (Attributes) *Attributes = Found->Attributes;

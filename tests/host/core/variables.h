@@ -21,6 +21,8 @@ struct VariableStore {
   std::vector<StoredVariable> All;  // In the order of enumeration.
   // Sees every SetVariable first; an error from it is the call's result.
   std::function<EFI_STATUS(const VariableName&)> BeforeWrite;
+  // Sees every GetVariable first, whether the variable exists or not.
+  std::function<void(const VariableName&)> BeforeRead;
 };
 VariableStore& Variables();
 
