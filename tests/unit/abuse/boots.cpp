@@ -151,4 +151,12 @@ void ChangeAndSave() {
   Cpu().RunToEnd(5s);
 }
 
+void ExpectSavedOrCarriedOn() {
+  if (Cpu().WasReset()) return;
+  const bool Reported = Shows("Submit error") || Shows("Ok");
+  EXPECT_TRUE(Reported) << "neither saved nor reported: " << testing::PrintToString(ShownTexts());
+  if (Reported) PressEnter();
+  EXPECT_TRUE(SetupIsUsable()) << testing::PrintToString(ShownTexts());
+}
+
 }  // namespace Abuse

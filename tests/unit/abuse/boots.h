@@ -32,5 +32,7 @@ void StartAndEnterSetup();
 bool SetupIsUsable();
 // Changes a setting, then saves with F10. Returns with the machine reset or the failure shown.
 void ChangeAndSave();
+// Setup has either saved and reset the machine, or shows why it did not, and is usable once that is closed.
+void ExpectSavedOrCarriedOn();
 
 }  // namespace Abuse
