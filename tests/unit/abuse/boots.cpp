@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/state.h"
+#include "gui/pages/screens/mode_switch.h"
 #include "tests/support/board.h"
 
 namespace Abuse {
@@ -131,6 +132,9 @@ BootResult RunBoot(const std::vector<StoredVariable>& Nvram, const std::function
 void StartAndEnterSetup() {
   StartSetupDriver();
   EnterGraphicalSetup();
+  // The store may ask for the easy page first; these tests work the full one.
+  if (IsEasyPageShown()) Keyboard().Press(SCAN_F7);
+  SettleSetup();
 }
 
 bool SetupIsUsable() {
