@@ -18,6 +18,7 @@ constexpr uint32_t DutySteps = 255;
 constexpr uint32_t DutyFraction = 256;
 constexpr uint32_t DutyApproachPerSecond = 3;  // A fan covers a third of the way to its new duty each second.
 constexpr uint32_t StepMilliseconds = 250;
+constexpr uint32_t MillisecondsPerSecond = 1000;
 
 // Until setup programs a curve: 35% up to 40 degrees, full speed from 80.
 constexpr uint32_t UnprogrammedDuty = 90, UnprogrammedStart = 40, UnprogrammedFull = 80;
@@ -85,12 +86,12 @@ void MonitorChip::Advance(uint64_t Milliseconds) {
     const uint32_t Target = TargetDutyOf(Fan, mCpuTenths / 10) * DutyFraction;
     for (uint64_t Step = 0; Step < Steps; ++Step) {
       const int64_t Gap = static_cast<int64_t>(Target) - mDuty[Fan];
-      const int64_t Move = Gap * StepMilliseconds / (1000 * DutyApproachPerSecond);
+      const int64_t Move = Gap * StepMilliseconds / (int64_t{MillisecondsPerSecond} * DutyApproachPerSecond);
       mDuty[Fan] = static_cast<uint32_t>(mDuty[Fan] + (Move != 0 ? Move : Gap));
     }
     At(MainBank, static_cast<uint8_t>(FanDuty + Fan)) = Duty(Fan);
     const uint32_t Jitter = FullSpeedRpm[Fan] / 100;
-    const int64_t Rpm = int64_t{FullSpeedRpm[Fan]} * mDuty[Fan] / (DutySteps * DutyFraction) +
+    const int64_t Rpm = int64_t{FullSpeedRpm[Fan]} * mDuty[Fan] / (int64_t{DutySteps} * DutyFraction) +
                         int64_t{Wobble(mNow, 900 + 300 * Fan, 10 + Fan)} * Jitter / 1000;
     mRpm[Fan] = Duty(Fan) == 0 ? 0 : static_cast<uint32_t>(std::max<int64_t>(Rpm, 0));
   }

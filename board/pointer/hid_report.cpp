@@ -48,7 +48,7 @@ constexpr uint32_t InputIsVariable = 1 << 1;
 constexpr uint32_t InputIsRelative = 1 << 2;
 
 constexpr uint32_t MaxFieldBits = 32;
-constexpr uint64_t MaxReportBits = 8 * 1024;
+constexpr uint64_t MaxReportBits = uint64_t{8} * 1024;
 constexpr size_t MaxUsages = 256;
 
 constexpr int32_t SignExtend(uint32_t Value, size_t Bits) {

@@ -12,7 +12,7 @@ constexpr uint16_t FormatVersion = 1;
 constexpr size_t MostStores = 32;
 constexpr size_t LongestPlatform = 48;
 constexpr size_t LongestStoreName = 64;
-constexpr size_t LargestStore = 64 * 1024;
+constexpr size_t LargestStore = size_t{64} * 1024;
 
 constexpr auto CrcTable = [] {
   constexpr uint32_t Polynomial = 0xEDB88320;

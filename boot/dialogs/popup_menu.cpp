@@ -49,9 +49,9 @@ class PopupMenu {
     mCallerIndexes.clear();
     std::vector<POPUP_MENU_ITEM> Shown;
     for (const bool Listed : {true, false}) {
-      for (uint16_t Index = 0; Index < mItems.size(); ++Index) {
+      for (size_t Index = 0; Index < mItems.size(); ++Index) {
         if (IsListed(mItems[Index]) != Listed) continue;
-        mCallerIndexes.push_back(Index);
+        mCallerIndexes.push_back(static_cast<uint16_t>(Index));
         Shown.push_back(mItems[Index]);
       }
     }

@@ -145,6 +145,7 @@ void FreezeHddSecurity() {
   // At every launch: a drive that was still locked at the first one refused then, and setup may have unlocked it since.
   for (const EFI_HANDLE Handle : LocateHandles<HDD_SECURITY_PROTOCOL>()) {
     auto* Security = HandleProtocol<HDD_SECURITY_PROTOCOL>(Handle);
+    if (!Security) continue;
     const uint16_t Status = HDD_RECORD{.Security = Security}.ReadStatus().value_or(0);
     if (gHddFrozen && (Status & HddStatus::Frozen)) continue;
     if (!EFI_ERROR(Security->FreezeLock(Security))) gHddFrozen = true;

@@ -21,7 +21,7 @@ std::vector<ConstOpcode> CollectOptions(const CONTROL_RECORD& Control) {
   ConstOpcode SuppressIf = nullptr;  // The outermost open one.
   ConstOpcode SuppressIfEnd = nullptr;
   for (const ConstOpcode Opcode : ScopeOf(Control.Question)) {
-    if (Opcode == SuppressIfEnd) SuppressIf = nullptr;
+    if (SuppressIf && Opcode == SuppressIfEnd) SuppressIf = nullptr;
     if (Opcode->OpCode == IfrOp::SuppressIf && !SuppressIf) {
       SuppressIf = Opcode;
       SuppressIfEnd = SkipScope(Opcode);

@@ -50,6 +50,7 @@ EFI_STATUS StartToolkit(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output, GUI_POINTER_PROTOC
   StartPointer(Pointer);
   if (const auto* Images = LocateProtocol<GUI_IMAGE_PROTOCOL>()) Images->OpenPackage(&IMAGE_PACKAGE_GUID);
   LoadSetupFonts();
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the desktop owns its root element.
   CPointerDispatcher::GetInstance().PushRoot(Create<CRootElement>(Desktop)->GetView());
   return EFI_SUCCESS;
 }

@@ -28,8 +28,8 @@ class Bitmap {
   size_t RowBytes() const { return static_cast<size_t>(Width()) * sizeof(Pixel); }
   size_t ByteSize() const { return mStorage.size(); }
 
-  Pixel* Row(int Y) { return reinterpret_cast<Pixel*>(mStorage.data()) + Y * mWidth; }
-  const Pixel* Row(int Y) const { return reinterpret_cast<const Pixel*>(mStorage.data()) + Y * mWidth; }
+  Pixel* Row(int Y) { return reinterpret_cast<Pixel*>(mStorage.data()) + ptrdiff_t{Y} * mWidth; }
+  const Pixel* Row(int Y) const { return reinterpret_cast<const Pixel*>(mStorage.data()) + ptrdiff_t{Y} * mWidth; }
   std::span<Pixel> Pixels() { return {Row(0), ByteSize() / sizeof(Pixel)}; }
   std::span<const Pixel> Pixels() const { return {Row(0), ByteSize() / sizeof(Pixel)}; }
   Pixel At(int X, int Y) const { return Row(Y)[X]; }

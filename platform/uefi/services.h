@@ -183,10 +183,10 @@ static_assert(sizeof(EFI_SYSTEM_TABLE) == 120);
 // An image's entry function. The start-up code has set the globals below and run the constructors before it.
 using ImageEntry = EFI_STATUS (*)(EFI_HANDLE ImageHandle, EFI_SYSTEM_TABLE* SystemTable);
 
-inline EFI_HANDLE gImageHandle;
-inline EFI_SYSTEM_TABLE* gST;
-inline EFI_BOOT_SERVICES* gBS;
-inline EFI_RUNTIME_SERVICES* gRT;
+inline constinit EFI_HANDLE gImageHandle = nullptr;
+inline constinit EFI_SYSTEM_TABLE* gST = nullptr;
+inline constinit EFI_BOOT_SERVICES* gBS = nullptr;
+inline constinit EFI_RUNTIME_SERVICES* gRT = nullptr;
 
 inline void RememberSystemTable(EFI_HANDLE ImageHandle, EFI_SYSTEM_TABLE* SystemTable) {
   gImageHandle = ImageHandle;

@@ -9,6 +9,8 @@ class TuiNumeric : public TuiEditField {
   EFI_STATUS Initialize(const CONTROL_RECORD& Control) override;
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(TUI_ACTION& Action) override;
+  // A number is committed or refused before the focus moves on (see HandleAction), so nothing is left to end.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   EFI_STATUS SetFocus(bool HasFocus) override { return TuiSetupControl::SetFocus(HasFocus); }
 
  private:

@@ -26,6 +26,7 @@ void TuiOrderedList::SyncOrder() {
 
 int TuiOrderedList::GetControlHeight(const TUI_FRAME_LAYOUT& Frame) {
   SyncOrder();
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the list is as tall as its options, not as its popup's text.
   return std::max(TuiSetupControl::GetControlHeight(Frame), static_cast<int>(mList.Options.size()));
 }
 

@@ -344,6 +344,7 @@ void CReactiveControl::OnFocusLost() {
 }
 
 void CReactiveControl::PassHoverToParent(const PointerEvent& Event) {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the element's own handlers are the ones that pass it up.
   mHovered ? CElement::OnPointerEnter(Event) : CElement::OnPointerLeave(Event);
 }
 

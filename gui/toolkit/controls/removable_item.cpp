@@ -61,6 +61,7 @@ void CRemovableItem::OnPointerEnter(const PointerEvent& Event) {
 bool CRemovableItem::OnKey(InputAction Action) {
   if (Action == InputAction::Enter) return true;
   const uint16_t ScanCode = GetLastScanCode();
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): Enter does not activate an item, as it does a button.
   if (ScanCode != SCAN_F4 && ScanCode != SCAN_DELETE) return CControl::OnKey(Action);
   Send(ScanCode == SCAN_F4 ? REMOVABLE_SECONDARY : REMOVABLE_DELETE);
   return true;
@@ -68,5 +69,6 @@ bool CRemovableItem::OnKey(InputAction Action) {
 
 void CRemovableItem::OnFocusLost() {
   mPointerOnSpot = false;
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): an item does not report its focus, as a button does.
   CReactiveControl::OnFocusLost();
 }

@@ -21,6 +21,7 @@ class CRemovableItem : public CButton {
   void OnThirdButtonDown(const PointerEvent& Event) override;
   void OnPointerEnter(const PointerEvent& Event) override;
   bool OnKey(InputAction Action) override;
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): an item neither reports its focus nor activates on it.
   void OnFocusGained() override { CReactiveControl::OnFocusGained(); }
   void OnFocusLost() override;
 

@@ -1,6 +1,7 @@
 #include "gui/toolkit/controls/separator.h"
 
 CSeparator::CSeparator(CView* Parent) : CControl(Parent), mLine(Create<CLineElement>(ContentView)->GetView()) {
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the content view owns the line.
   mLine->SetHeight(Theme::SeparatorThickness);
 }
 

@@ -66,7 +66,8 @@ std::unique_ptr<FILE_STREAM> OpenOnVolume(EFI_HANDLE Volume, std::string_view Pa
 std::unique_ptr<FILE_STREAM> OpenOnFileSystems(std::string_view Path) {
   std::vector<EFI_HANDLE> Volumes = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
   if (const auto Number = TakeVolumeNumber(Path)) {
-    return *Number < Volumes.size() ? OpenOnVolume(Volumes[*Number], Path) : nullptr;
+    if (*Number >= Volumes.size()) return nullptr;
+    return OpenOnVolume(Volumes[*Number], Path);
   }
   if (const auto* Image = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(gImageHandle)) {
     const auto Own = std::ranges::find(Volumes, Image->DeviceHandle);

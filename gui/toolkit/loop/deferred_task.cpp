@@ -13,6 +13,7 @@ void CDeferredTask::Cancel() { CDeferredTaskList::GetInstance().mPending.erase(m
 
 void CDeferredTask::Run() {
   const Ref Self = this;
+  // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): only Schedule fills the list, with tasks that exist.
   Cancel();
   if (const Ref Owner = mOwner.Lock()) mWork();
 }

@@ -10,7 +10,7 @@ namespace Gfx {
 
 // Larger files and pictures are refused before anything is allocated for them.
 inline constexpr size_t MaxImageFileSize = 32 << 20;
-inline constexpr uint64_t MaxImagePixels = 4096 * 4096;
+inline constexpr uint64_t MaxImagePixels = uint64_t{4096} * 4096;
 
 // The looser limit that the parsers set, and that holds for conversions to blit pixels.
 constexpr bool IsConvertibleSize(uint64_t Width, uint64_t Height) {

@@ -155,7 +155,7 @@ class UnitDecoder {
   explicit UnitDecoder(const JpegImage& Image) : mImage(Image), mBits(Image.Scan) {}
 
   bool DecodeNext() {
-    for (Block& Samples : std::span(mLuma).first(mImage.LumaBlocksAcross * mImage.LumaBlocksAcross)) {
+    for (Block& Samples : std::span(mLuma).first(mImage.LumaBlocksPerUnit())) {
       JpegDecodeBlock(mBits, mImage.Luma, mPredictors.Y, Samples);
     }
     JpegDecodeBlock(mBits, mImage.Chroma, mPredictors.Cb, mCb);

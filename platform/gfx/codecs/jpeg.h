@@ -57,6 +57,8 @@ struct JpegImage {
   ByteSpan Scan;  // the entropy-coded data, and the rest of the file
 
   uint32_t UnitSide() const { return LumaBlocksAcross * JpegBlockSide; }
+  // A unit is square: one block, or two by two.
+  size_t LumaBlocksPerUnit() const { return size_t{LumaBlocksAcross} * LumaBlocksAcross; }
 };
 
 enum class JpegFrontEnd {

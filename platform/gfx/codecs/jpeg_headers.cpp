@@ -128,7 +128,7 @@ class HeaderParser {
     constexpr uint64_t MinBitsPerBlock = 2;
     const auto Padded = [](uint32_t Side) { return DivideRoundingUp(Side, PaddedSide) * PaddedSide; };
     const auto Units = [this](uint32_t Side) { return DivideRoundingUp(Side, mImage.UnitSide()); };
-    const uint64_t BlocksPerUnit = mImage.LumaBlocksAcross * mImage.LumaBlocksAcross + (ComponentCount - 1);
+    const uint64_t BlocksPerUnit = mImage.LumaBlocksPerUnit() + (ComponentCount - 1);
     return IsConvertibleSize(Padded(mImage.Width), Padded(mImage.Height)) &&
            Units(mImage.Width) * Units(mImage.Height) * BlocksPerUnit * MinBitsPerBlock <= mImage.Scan.size() * 8;
   }

@@ -49,6 +49,7 @@ class PngReader {
   uint32_t Height() const { return mHeight; }
 
   bool ReadPixels(Bitmap& Picture) {
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): the picture is allocated, so it has at least one pixel.
     const int RowsPerSlice = static_cast<int>(SliceBytes / Picture.RowBytes()) + 1;
     for (int Pass = 0; Pass < mPasses; ++Pass) {
       for (int Top = 0; Top < Picture.Height(); Top += RowsPerSlice) {

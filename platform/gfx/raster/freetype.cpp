@@ -134,7 +134,7 @@ FontMetrics FontFace::Metrics(int Size) const {
 bool FontFace::LoadOutline(char32_t Character, int Size, int32_t Flags) {
   const LibraryGuard Guard;
   if (Size != mSize) mSize = FT_Set_Char_Size(mFace, 0, Size, 0, 0) == FT_Err_Ok ? Size : 0;
-  return mSize != 0 && FT_Load_Char(mFace, Character, Flags | FT_LOAD_NO_BITMAP) == FT_Err_Ok &&
+  return mSize != 0 && FT_Load_Char(mFace, Character, Flags | static_cast<int32_t>(FT_LOAD_NO_BITMAP)) == FT_Err_Ok &&
          mFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 

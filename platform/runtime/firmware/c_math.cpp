@@ -38,6 +38,7 @@ double fmod(double X, double Y) {
   long double Rest = X;
   constexpr uint16_t Incomplete = 0x400;
   uint16_t Status;
+  // NOLINTNEXTLINE(bugprone-infinite-loop): the instruction writes the status word.
   do {
     asm("fprem; fnstsw %1" : "+t"(Rest), "=a"(Status) : "u"(static_cast<long double>(Y)));
   } while (Status & Incomplete);

@@ -90,6 +90,7 @@ char* strncpy(char* To, const char* From, size_t Size) {
 }
 
 char* strcat(char* To, const char* From) {
+  // NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.strcpy): this is the C library that offers it.
   strcpy(To + strlen(To), From);
   return To;
 }

@@ -23,6 +23,9 @@ struct Header {
   static Header Read(ByteReader& In) {
     return {In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be(), In.U16Be()};
   }
+  void Write(ByteWriter& Out) const {
+    Out.U16Be(Identifier).U16Be(Flags).U16Be(Questions).U16Be(Answers).U16Be(Authorities).U16Be(Additionals);
+  }
 };
 
 // A name ends with an empty label, or with a pointer to the rest of it.
@@ -50,10 +53,13 @@ bool IsAnswerTo(ByteSpan Query, const Header& Answer, ByteReader& In) {
 
 std::optional<Bytes> BuildDnsQuery(uint16_t Identifier, std::string_view Host) {
   ByteWriter Out;
-  Out.U16Be(Identifier).U16Be(RecursionDesired).U16Be(1).U16Be(0).U16Be(0).U16Be(0);
-  for (const auto Label : std::views::split(Host, '.')) {
+  Header{.Identifier = Identifier, .Flags = RecursionDesired, .Questions = 1}.Write(Out);
+  for (std::string_view Rest = Host;;) {
+    const std::string_view Label = Rest.substr(0, Rest.find('.'));
     if (Label.empty() || Label.size() > MaxLabelLength) return std::nullopt;
     Out.U8(static_cast<uint8_t>(Label.size())).Append(ElementBytes(Label));
+    if (Label.size() == Rest.size()) break;
+    Rest.remove_prefix(Label.size() + 1);  // and the dot
   }
   Out.U8(0).U32Be(TypeAClassIn);
   if (Host.empty() || Out.Size() > MaxQuerySize) return std::nullopt;

@@ -167,5 +167,5 @@ void PPPOE_SERVICE::PPPOE_Send_Frame(Bytes Frame) {
                .Fragment = Fragment};
   Out->Token = {{Out->Sent.Get(), EFI_NOT_READY}, &Out->Data};
   if (EFI_ERROR(mMnp->Transmit(mMnp, &Out->Token))) return NetDebugPrint("Mnp Transmit Fail\n");
-  Out.release();  // To OnSent, which cannot run before we return: frames are sent at its priority.
+  static_cast<void>(Out.release());  // To OnSent, which cannot run before we return: frames are sent at its priority.
 }

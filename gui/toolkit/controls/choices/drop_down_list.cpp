@@ -82,6 +82,7 @@ void CDropDownList::ApplyArrowStyle(const PropertyList& Properties) {
 }
 
 void CDropDownList::OnWidthChanged() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the text is sized below, beside the arrow.
   CControl::OnWidthChanged();
   CView* Arrow = Button->GetView();
   Arrow->SetX(ContentView->GetWidth() - GetInsetX() - Arrow->GetWidth());

@@ -111,7 +111,7 @@ void CPicker::ApplyButtonStyle(const PropertyList& Properties) {
 
 // The panel is as wide as three fields, so that its flow layout breaks the rows in the right places.
 void CPicker::LayOutPanel() {
-  const int32_t Width = FieldCount * (mFieldWidth + mLayout->HGap) - mLayout->HGap;
+  const int32_t Width = static_cast<int32_t>(FieldCount) * (mFieldWidth + mLayout->HGap) - mLayout->HGap;
   mPanel->SetWidth(mLayout->LeftMargin + Width);
   for (const Column& Each : mColumns) {
     Each.Field->GetView()->SetSize(mFieldWidth, mFieldHeight);

@@ -21,7 +21,7 @@ void CProgressBar::SetValue(ControlValue Value) {
 
 void CProgressBar::SetValue(uint32_t Amount, uint32_t Maximum) {
   CControl::SetValue(Amount);
-  mPercent = std::min<uint64_t>(uint64_t{Amount} * Full / (Maximum != 0 ? Maximum : Full), Full);
+  mPercent = static_cast<int32_t>(std::min<uint64_t>(uint64_t{Amount} * Full / (Maximum != 0 ? Maximum : Full), Full));
   SizeBar();
   Bar->SetBackgroundColour(Theme::ProgressFill);
   Bar->SetVisible(true);

@@ -66,13 +66,13 @@ void CScale::SetValue(ControlValue Value) {
 void CScale::OnWidthChanged() {
   CControl::OnWidthChanged();
   for (CView* View : {Needle, SecondNeedle}) View->SetWidth(ContentView->GetWidth());
-  Text->GetView()->SetX(ContentView->GetWidth() * TextPosition);
+  Text->GetView()->SetX(static_cast<int32_t>(ContentView->GetWidth() * TextPosition));
 }
 
 void CScale::OnHeightChanged() {
   CControl::OnHeightChanged();
   for (CView* View : {Needle, SecondNeedle}) View->SetHeight(ContentView->GetHeight());
-  Text->GetView()->SetY(ContentView->GetHeight() * TextPosition);
+  Text->GetView()->SetY(static_cast<int32_t>(ContentView->GetHeight() * TextPosition));
 }
 
 void CScale::Paint(Gfx::Canvas& Canvas) {

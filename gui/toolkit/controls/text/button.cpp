@@ -172,7 +172,7 @@ void CButton::OnClick(const PointerEvent&) {
 }
 
 void CButton::OnFocusGained() {
-  CControl::OnFocusGained();
+  CReactiveControl::OnFocusGained();
   if (!mActivateOnFocus) {
     ReportIfInteractive(CONTROL_EVENT_FOCUS_IN, true);
   } else if (IsEnabled()) {
@@ -182,7 +182,7 @@ void CButton::OnFocusGained() {
 }
 
 void CButton::OnFocusLost() {
-  CControl::OnFocusLost();
+  CReactiveControl::OnFocusLost();
   mHovered = false;
   if (mReportPointer) ReportHover();
   ReportIfInteractive(CONTROL_EVENT_FOCUS_OUT, false);

@@ -250,7 +250,7 @@ void CEditBox::OnPointerUpElsewhere(const PointerEvent& Event) {
 }
 
 void CEditBox::OnFocusLost() {
-  CControl::OnFocusLost();
+  CInputField::OnFocusLost();
   if (mEditText.empty() && CanEdit()) RestoreValueText();
   CommitIfPending();
   RefreshVisualState();
