@@ -25,8 +25,8 @@ TEST(Dns, QueriesHoldTheNameAsLabels) {
   EXPECT_EQ(BuildDnsQuery(0x1234, "a.bc"), FromHex("1234 0100 0001 0000 0000 0000 0161 026263 00 0001 0001"));
   const std::string Label(31, 'x');
   EXPECT_TRUE(BuildDnsQuery(1, Label));
-  for (const std::string& Bad :
-       {std::string{}, std::string{"a..b"}, Label + "x", Label + '.' + Label + '.' + Label + '.' + Label})
+  for (const std::string& Bad : {std::string{}, std::string{"a..b"}, std::string{"a."}, std::string{".a"}, Label + "x",
+                                 Label + '.' + Label + '.' + Label + '.' + Label})
     EXPECT_FALSE(BuildDnsQuery(1, Bad)) << Bad;
 }
 
