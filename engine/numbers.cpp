@@ -1,7 +1,5 @@
 #include "engine/numbers.h"
 
-#include "platform/uefi/print.h"
-
 namespace {
 
 uint64_t ParseDigits(std::u16string_view Text, unsigned Base) {
@@ -32,5 +30,3 @@ uint64_t ParseNumber(std::u16string_view Text, NumberMode Mode) {
   }
   return 0;
 }
-
-std::u16string FormatTwoDigits(unsigned Value) { return Format(u"%02d", Value); }

@@ -12,5 +12,3 @@ enum class NumberMode : uint8_t { Decimal = 10, Hexadecimal = 16, SignedDecimal 
 uint64_t ParseNumber(std::u16string_view Text, NumberMode Mode);
 
 std::optional<uint8_t> HexDigitValue(char16_t Character);
-
-std::u16string FormatTwoDigits(unsigned Value);

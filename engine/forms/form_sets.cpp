@@ -156,8 +156,6 @@ void ResetSetupTables() {
   }
 }
 
-bool AreSetupTablesBuilt() { return gTablesBuilt; }
-
 EFI_STATUS BuildSetupTables() {
   if (gSetupData.Pages.empty()) return EFI_NOT_READY;
   if (const EFI_STATUS Status = LocateHiiProtocols(); EFI_ERROR(Status)) return Status;

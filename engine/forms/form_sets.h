@@ -23,7 +23,6 @@ extern std::optional<SendFormRequest> gSendFormRequest;
 EFI_STATUS BuildSetupTables();
 // Goes back to the setup data's own tables.
 void ResetSetupTables();
-bool AreSetupTablesBuilt();
 
 // A copy of the handle's first forms package; null when it has none, or a malformed one.
 std::shared_ptr<Bytes> ExportFormsPackage(EFI_HII_HANDLE HiiHandle);
