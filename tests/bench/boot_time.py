@@ -4,6 +4,7 @@ import shutil
 import statistics
 import sys
 import time
+from collections.abc import Callable
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "firmware"))
@@ -19,6 +20,26 @@ def make_machine(name: str) -> Machine:
     machine = Machine(BUILD / "test-results" / f"boot-time-{name}")
     machine.add_boot_application("boot_probe")
     return machine
+
+
+def make_stock_machine(name: str) -> Machine:
+    """The same machine, with the platform's own firmware and no boot timeout."""
+    machine = make_machine(name)
+    machine.nvram.set("Timeout", bytes(2))
+    shutil.copyfile(machine.manifest.base, machine.board.code)
+    return machine
+
+
+def compare_with_stock(what: str, ours: Callable[[], float], stock: Callable[[], float], rounds: int, budget: float,
+                       stock_what: str = "stock") -> None:
+    """Prints both medians and the median of their ratio, which the budget bounds."""
+    # Taking turns gives both the same share of whatever else the host is doing. The first turns fill the NVRAMs.
+    times = [(ours(), stock()) for _ in range(1 + rounds)][1:]
+    our_time, stock_time = (statistics.median(each) for each in zip(*times))
+    ratio = statistics.median(mine / theirs for mine, theirs in times)
+    verdict = "" if ratio <= budget else "  MISSED"
+    budget_text = f"{ratio:.2f} times (budget {budget:.2f}){verdict}"
+    print(f"{what}: {our_time:.2f} s, {stock_what} {stock_time:.2f} s: {budget_text}")
 
 
 def time_one_boot(machine: Machine) -> float:
@@ -37,17 +58,9 @@ def time_one_boot(machine: Machine) -> float:
 
 
 def main() -> None:
-    ours, stock = make_machine("ours"), make_machine("stock")
+    ours, stock = make_machine("ours"), make_stock_machine("stock")
     ours.settings["Timeout.Seconds"] = 0
-    stock.nvram.set("Timeout", bytes(2))
-    shutil.copyfile(stock.manifest.base, stock.board.code)
-
-    # Taking turns gives both the same share of whatever else the host is doing. The first boots fill the NVRAMs.
-    rounds = [(time_one_boot(ours), time_one_boot(stock)) for _ in range(1 + ROUNDS)][1:]
-    our_time, stock_time = (statistics.median(times) for times in zip(*rounds))
-    ratio = statistics.median(mine / theirs for mine, theirs in rounds)
-    verdict = "" if ratio <= BUDGET else "  MISSED"
-    print(f"Reset to loader: {our_time:.2f} s, stock {stock_time:.2f} s: {ratio:.2f} times (budget {BUDGET:.2f}){verdict}")
+    compare_with_stock("Reset to loader", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,9 @@
 """From the request for setup to its first complete frame, against the stock firmware's whole boot."""
 
-import shutil
-import statistics
 import time
 
-from tests.bench.boot_time import POLL_SECONDS, Machine, make_machine, time_one_boot
+from tests.bench.boot_time import (POLL_SECONDS, Machine, compare_with_stock, make_machine, make_stock_machine,
+                                   time_one_boot)
 
 BUDGET = 0.5
 ROUNDS = 5
@@ -25,16 +24,10 @@ def time_first_frame(machine: Machine) -> float:
 
 
 def main() -> None:
-    ours, stock = make_machine("setup"), make_machine("setup-stock")
+    ours, stock = make_machine("setup"), make_stock_machine("setup-stock")
     ours.settings["Timeout.Seconds"] = 0xFFFF
-    stock.nvram.set("Timeout", bytes(2))
-    shutil.copyfile(stock.manifest.base, stock.board.code)
-
-    rounds = [(time_first_frame(ours), time_one_boot(stock)) for _ in range(1 + ROUNDS)][1:]
-    our_time, stock_time = (statistics.median(times) for times in zip(*rounds))
-    ratio = statistics.median(mine / theirs for mine, theirs in rounds)
-    verdict = "" if ratio <= BUDGET else "  MISSED"
-    print(f"DEL to the first frame: {our_time:.2f} s, stock boot {stock_time:.2f} s: {ratio:.2f} times (budget {BUDGET}){verdict}")
+    compare_with_stock("DEL to the first frame", lambda: time_first_frame(ours), lambda: time_one_boot(stock), ROUNDS,
+                       BUDGET, "stock boot")
 
 
 if __name__ == "__main__":
