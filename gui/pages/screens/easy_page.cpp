@@ -190,7 +190,9 @@ constexpr NODE_PROPERTY FooterButton[] = {
 constexpr NODE_PROPERTY PictureButton[] = {PaintOutline(), Outline(Theme::Transparent), HoverOutline(Theme::Outline),
                                            FocusOutline(Theme::Accent), HoverFocusOutline(Theme::Accent)};
 
-// A card: its panel, an icon and a title. Its contents follow as children of Id.
+// A card: its panel, an icon and a title. Its contents follow as children of Id. Its arguments are the plain values
+// of a table row, each of which stands alone in a field.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define EASY_CARD(CardId, Left, Top, Width, Height, Picture, Title)                                      \
   {.Id = CardId,                                                                                         \
    .Parent = Body,                                                                                       \
@@ -201,6 +203,7 @@ constexpr NODE_PROPERTY PictureButton[] = {PaintOutline(), Outline(Theme::Transp
       {.Parent = CardId, .Layout = ImageItem, .Box = {Margin, 11, 18, 18}, .Style = {Image(Picture)}}, { \
     .Parent = CardId, .Layout = Label, .Box = {42, 0, Width - 58}, .Look = CardTitle, .Text = Title      \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 enum : NodeId {
   Body = 100,
