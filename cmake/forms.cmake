@@ -1,6 +1,6 @@
 # vorlan_forms(TARGET SOURCE file OUTPUT folder NAMESPACE name [TRANSLATIONS folder])
 #     Compiles a forms source into the folder, which is relative to the generated include root. tools/forms/__main__.py
-#     lists what appears there.
+#     lists what appears there. With TRANSLATIONS, a text that a catalogue lacks fails the build.
 
 function(vorlan_forms Target)
   cmake_parse_arguments(PARSE_ARGV 1 Arg "" "SOURCE;OUTPUT;NAMESPACE;TRANSLATIONS" "")
@@ -10,7 +10,7 @@ function(vorlan_forms Target)
   list(TRANSFORM Outputs PREPEND ${Folder}/)
   if(Arg_TRANSLATIONS)
     cmake_path(ABSOLUTE_PATH Arg_TRANSLATIONS)
-    set(Translations --translations ${Arg_TRANSLATIONS})
+    set(Translations --translations ${Arg_TRANSLATIONS} --strict)
   endif()
   file(GLOB Compiler ${PROJECT_SOURCE_DIR}/tools/forms/*.py)
   add_custom_command(

@@ -72,6 +72,11 @@ def test_strict_wants_every_text_that_has_words(tmp_path):
     assert compile_french(tmp_path, french=french + entry("Cancel", "Cancel", "Annuler"), strict=True)[601] == "Annuler"
 
 
+def test_a_percent_sign_that_prints_as_it_stands_is_no_argument(tmp_path):
+    french = entry("Progress", r"%s: %02d%%\r\n", r"%s : 100 % + %02d %%\r\n")
+    assert compile_french(tmp_path, french=french)[600] == "%s : 100 % + %02d %%\r\n"
+
+
 def test_updating_keeps_translations_and_drops_texts_that_are_gone(tmp_path):
     compile_french(tmp_path, french=entry("Gone", "Gone", "Parti") + entry("Cancel", "Cancel", r"\"Non\"\033"))
     translations.update_catalogues(strings.read_texts(tmp_path), tmp_path)
@@ -93,6 +98,11 @@ def test_updating_keeps_translations_and_drops_texts_that_are_gone(tmp_path):
         ('msgctxt "A"\nmsgid "x"\nmsgctxt "B"\n', "", "en-US.po:23: .*out of place"),
         ("", entry("Progress", r"%s: %02d%%\r\n", "%02d %s"), "fr-FR.po:4: .*format arguments"),
         ("", entry("Cancel", "Cancel", "%s"), "fr-FR.po:4: .*format arguments"),
+        # Whatever the printer would take as an argument counts, flags and all.
+        ("", entry("Cancel", "Cancel", "Annuler %Lx"), "fr-FR.po:4: .*format arguments"),
+        ("", entry("Progress", r"%s: %02d%%\r\n", r"%.*s : %02d %%\r\n"), "fr-FR.po:4: .*format arguments"),
+        ("", entry("Progress", r"%s: %02d%%\r\n", r"%s : %2d %%\r\n"), "fr-FR.po:4: .*format arguments"),
+        ("", entry("Progress", r"%s: %02d%%\r\n", r"%-s : %02d %%\r\n"), "fr-FR.po:4: .*format arguments"),
     ],
 )
 def test_bad_input_is_reported_with_its_line(tmp_path, english, french, error):
