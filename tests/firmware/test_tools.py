@@ -126,14 +126,14 @@ def test_search_in_another_language_opens_the_hit(machine: Machine):
     setup.wait_for("Ihre Suche nach „USB_“ ergab keine Treffer.")
     machine.press("enter")
     machine.press(*["backspace"] * 4, *"boot logo", "enter")
-    setup.wait_for("Boot Logo")
+    setup.wait_for("Startlogo")
     machine.press(*["backspace"] * 9, *"sata_2 hot", "enter")
-    setup.wait_for("SATA_2 Hot Plug")
+    setup.wait_for("SATA_2 Hot-Plug")
     machine.screenshot("search")
-    setup.click("Erweitert\\Storage Configuration")
+    setup.click("Erweitert\\Speicherkonfiguration")
     # The tool button reads "Suchen(F9)" now.
     machine.wait_for(lambda: not any(text.text == "Suche" for text in setup.texts), "the search page to close")
-    row = setup.wait_for("SATA_2 Hot Plug")
+    row = setup.wait_for("SATA_2 Hot-Plug")
     machine.wait_for(lambda: setup._has_accent(ROW_LEFT, row.centre[1], 16), "the focus on the hit")
 
 

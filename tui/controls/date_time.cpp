@@ -5,10 +5,10 @@
 #include "engine/forms/opcodes.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/values.h"
+#include "engine/strings/weekday.h"
 #include "platform/uefi/print.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"
-#include "tui/weekday.h"
 
 namespace {
 

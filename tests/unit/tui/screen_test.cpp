@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/strings/color_escapes.h"
+#include "engine/strings/weekday.h"
 #include "platform/uefi/print.h"
 #include "tests/unit/tui/text_mode_test.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"
-#include "tui/weekday.h"
 
 namespace Host {
 namespace {

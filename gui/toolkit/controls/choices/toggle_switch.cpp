@@ -1,7 +1,19 @@
 #include "gui/toolkit/controls/choices/toggle_switch.h"
 
+#include "engine/strings/strings.h"
 #include "gui/toolkit/render/screen.h"
 #include "resources/image_ids.h"
+#include "resources/string_ids.h"
+
+namespace {
+
+// In the setup language. The English stands in where the driver's texts are not published, as in a bare gallery.
+std::u16string SwitchWord(EFI_STRING_ID Id, std::u16string_view English) {
+  std::u16string Word = GetHiiString(Id);
+  return Word.empty() ? std::u16string{English} : Word;
+}
+
+}  // namespace
 
 CToggleSwitch::CToggleSwitch(CView* Parent)
     : CReactiveControl(Parent),
@@ -41,8 +53,8 @@ void CToggleSwitch::ApplySwitchPictures(const PropertyList& Properties) {
 }
 
 void CToggleSwitch::SetLabels(ToggleLabels Mode) {
-  mLeftLabel->SetText(Mode == ToggleLabels::PwmDc ? u"PWM" : u"On");
-  mRightLabel->SetText(Mode == ToggleLabels::PwmDc ? u"DC" : u"Off");
+  mLeftLabel->SetText(Mode == ToggleLabels::PwmDc ? u"PWM" : SwitchWord(Str::SwitchOn, u"On"));
+  mRightLabel->SetText(Mode == ToggleLabels::PwmDc ? u"DC" : SwitchWord(Str::SwitchOff, u"Off"));
   for (CTextElement* Label : {mLeftLabel, mRightLabel}) Label->GetView()->SetVisible(Mode != ToggleLabels::None);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/toolkit/controls/gauges/clock.h"
 
+#include "engine/strings/weekday.h"
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/values/value_converter.h"
 #include "platform/uefi/calendar.h"
@@ -19,9 +20,6 @@ constexpr LineMetrics SmallLine{.X = 0, .Width = 72, .Height = 16, .FontSize = 1
 constexpr LineMetrics TimeLine{.X = 73, .Width = 83, .Height = 36, .FontSize = 28};
 constexpr int32_t ButtonX = 154;
 constexpr int32_t ButtonSize = 18;
-
-constexpr std::u16string_view WeekdayNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                                u"Thursday", u"Friday", u"Saturday"};
 
 CTextElement* AddLine(CView* Parent, const LineMetrics& Metrics) {
   CTextElement* Line = Create<CTextElement>(Parent);
@@ -98,5 +96,5 @@ void CClock::Tick() {
   if (EFI_ERROR(gRT->GetTime(&Now, nullptr))) return;
   UpdateLine(DateText, CValueConverter::TimeToText(Now, VALUE_DATE));
   UpdateLine(TimeText, CValueConverter::TimeToText(Now, VALUE_SHORT_TIME));
-  UpdateLine(WeekdayText, WeekdayNames[GetDayOfWeek(Now)]);
+  UpdateLine(WeekdayText, GetWeekdayName(Now));
 }

@@ -1,4 +1,4 @@
-#include "tui/weekday.h"
+#include "engine/strings/weekday.h"
 
 #include "engine/strings/strings.h"
 #include "resources/string_ids.h"

@@ -1,0 +1,53 @@
+"""The graphical setup in each of its languages: the frame, the pages and the dialogs all follow the language."""
+
+import pytest
+
+from harness import Machine, build
+from harness.setup import Setup
+from tools import po
+from tools.translations import LANGUAGES
+
+WAIT_FOR_A_KEY = 0xFFFF
+# Texts of the frame and of the Exit page that only the language's own catalogue has.
+FRAME = ("AdvancedModeTitle", "LanguageButton", "SearchButton", "ExitButton", "HotKeysButton", "LastModifiedButton")
+
+
+def catalogue(folder: str, language: str, key) -> dict[str, str]:
+    path = build.ROOT / folder / f"{language}.po"
+    return {key(entry): entry.msgstr or entry.msgid for entry in po.read(path)}
+
+
+def texts(language: str):
+    """The driver's texts by name, and the board's by their English."""
+    driver = catalogue("resources/strings", language, lambda entry: entry.msgctxt)
+    board = catalogue("board/forms/translations", language, lambda entry: entry.msgid) if language != "en-US" else {}
+    return driver, lambda english: board.get(english, english)
+
+
+@pytest.mark.parametrize("language", LANGUAGES)
+def test_the_frame_pages_and_dialogs_are_in_the_language(machine: Machine, language: str):
+    driver, board = texts(language)
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.nvram.set("PlatformLang", language.encode() + b"\0")
+    setup = Setup(machine).enter(driver["AdvancedModeTitle"])
+    for name in FRAME:
+        setup.wait_for(driver[name])
+    assert setup.tabs == [board(tab) for tab in ("Pinboard", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit")]
+    machine.screenshot(f"main-{language}")
+
+    setup.open(board("Advanced"))
+    setup.wait_for(board("CPU Configuration"))
+    machine.screenshot(f"advanced-{language}")
+    setup.open(board("Tuning"))
+    setup.wait_for(board("Overclock Tuner"))
+    machine.screenshot(f"tuning-{language}")
+
+    setup.open(board("Exit"), board("Save Changes & Reset"))
+    setup.wait_for(driver["SaveAndResetQuestion"])
+    machine.screenshot(f"save-{language}")
+    setup.answer(driver["Cancel"])
+    setup.wait_until_gone(driver["SaveAndResetQuestion"])
+
+    setup.open(board("Exit"), board("Load Optimized Defaults"))
+    setup.wait_for(driver["LoadOptimizedDefaultsQuestion"])
+    machine.screenshot(f"dialog-{language}")
