@@ -98,6 +98,11 @@ std::u16string GetHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string
 
 std::u16string GetHiiString(EFI_STRING_ID Id) { return GetHiiString(gEngineHiiHandle, Id); }
 
+std::u16string GetHiiStringOr(EFI_STRING_ID Id, std::u16string_view English) {
+  std::u16string Text = GetHiiString(Id);
+  return Text.empty() ? std::u16string{English} : Text;
+}
+
 std::optional<std::u16string> GetStringInPlatformLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id) {
   return GetStringInBestLanguage(Resolve(Handle), Id, ReadPlatformLanguage());
 }

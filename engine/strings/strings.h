@@ -16,6 +16,8 @@ std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID
 std::u16string GetHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language = {});
 // One of the program's own texts.
 std::u16string GetHiiString(EFI_STRING_ID Id);
+// The same, or the English where the program's texts are not registered, as in a bare toolkit program.
+std::u16string GetHiiStringOr(EFI_STRING_ID Id, std::u16string_view English);
 // Goes by what "PlatformLang" holds now, rather than by the setup language.
 std::optional<std::u16string> GetStringInPlatformLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id);
 

@@ -1,6 +1,5 @@
 #include <set>
 
-#include "engine/strings/hii_protocols.h"
 #include "gui/toolkit/controls/gauges/busy_indicator.h"
 #include "gui/toolkit/controls/gauges/clock.h"
 #include "gui/toolkit/controls/gauges/progress_bar.h"
@@ -12,20 +11,6 @@
 namespace {
 
 using Gauges = ControlsTest;
-
-// The clock names the weekday from the driver's texts, which the engine registers at its start.
-class OwnStrings {
- public:
-  OwnStrings() {
-    LocateHiiProtocols();
-    void* PackageList = nullptr;
-    gBS->OpenProtocol(gImageHandle, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, &PackageList, gImageHandle, nullptr,
-                      EFI_OPEN_PROTOCOL_GET_PROTOCOL);
-    gHiiDatabase->NewPackageList(gHiiDatabase, static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(PackageList), nullptr,
-                                 &gEngineHiiHandle);
-  }
-  ~OwnStrings() { gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(gEngineHiiHandle, nullptr)); }
-};
 
 TEST_F(Gauges, ProgressBarFillsItsShare) {
   auto* Bar = Add<CProgressBar>(At(0, 100, 402, 10));
@@ -44,7 +29,6 @@ TEST_F(Gauges, ProgressBarFillsItsShare) {
 }
 
 TEST_F(Gauges, ClockRunsPastMidnightAndReportsClicks) {
-  const OwnStrings Texts;
   Clock().SetCalendar({.Year = 2024, .Month = 2, .Day = 29, .Hour = 23, .Minute = 59, .Second = 58});
   Add<CClock>(At(0, 0, 172, 48), {.Interactive = true});
   EXPECT_THAT(ShownTexts(), ElementsAre("02/29/2024", "23:59", "Thursday"));

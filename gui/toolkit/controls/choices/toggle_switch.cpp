@@ -5,16 +5,6 @@
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
 
-namespace {
-
-// In the setup language. The English stands in where the driver's texts are not published, as in a bare gallery.
-std::u16string SwitchWord(EFI_STRING_ID Id, std::u16string_view English) {
-  std::u16string Word = GetHiiString(Id);
-  return Word.empty() ? std::u16string{English} : Word;
-}
-
-}  // namespace
-
 CToggleSwitch::CToggleSwitch(CView* Parent)
     : CReactiveControl(Parent),
       mImageView(CView::Create(ContentView)),
@@ -53,8 +43,8 @@ void CToggleSwitch::ApplySwitchPictures(const PropertyList& Properties) {
 }
 
 void CToggleSwitch::SetLabels(ToggleLabels Mode) {
-  mLeftLabel->SetText(Mode == ToggleLabels::PwmDc ? u"PWM" : SwitchWord(Str::SwitchOn, u"On"));
-  mRightLabel->SetText(Mode == ToggleLabels::PwmDc ? u"DC" : SwitchWord(Str::SwitchOff, u"Off"));
+  mLeftLabel->SetText(Mode == ToggleLabels::PwmDc ? u"PWM" : GetHiiStringOr(Str::SwitchOn, u"On"));
+  mRightLabel->SetText(Mode == ToggleLabels::PwmDc ? u"DC" : GetHiiStringOr(Str::SwitchOff, u"Off"));
   for (CTextElement* Label : {mLeftLabel, mRightLabel}) Label->GetView()->SetVisible(Mode != ToggleLabels::None);
 }
 
