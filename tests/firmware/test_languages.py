@@ -51,3 +51,9 @@ def test_the_frame_pages_and_dialogs_are_in_the_language(machine: Machine, langu
     setup.open(board("Exit"), board("Load Optimized Defaults"))
     setup.wait_for(driver["LoadOptimizedDefaultsQuestion"])
     machine.screenshot(f"dialog-{language}")
+    setup.answer(driver["Cancel"])
+
+    machine.press("f7")
+    setup.wait_for(driver["EasyModeTitle"])
+    setup.settle()
+    machine.screenshot(f"easy-{language}")
