@@ -34,6 +34,11 @@ def test_the_frame_pages_and_dialogs_are_in_the_language(machine: Machine, langu
         setup.wait_for(driver[name])
     assert setup.tabs == [board(tab) for tab in ("Pinboard", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit")]
     machine.screenshot(f"main-{language}")
+    setup.click(driver["HotKeysButton"])
+    setup.wait_for(driver["HotKeyHelp"].split("\r\n")[-1])
+    machine.screenshot(f"hot-keys-{language}")
+    machine.press("esc")
+    setup.wait_until_gone(driver["HotKeyHelp"].split("\r\n")[-1])
 
     setup.open(board("Advanced"))
     setup.wait_for(board("CPU Configuration"))
