@@ -10,6 +10,9 @@ namespace Theme {
 inline constexpr int32_t DesignWidth = 1024;
 inline constexpr int32_t DesignHeight = 768;
 inline constexpr int32_t Grid = 8;
+// Every full screen has a header band above this line and a footer band below the other.
+inline constexpr int32_t FrameHeaderHeight = 88;
+inline constexpr int32_t FrameFooterTop = 728;
 
 inline constexpr uint32_t Black = 0xFF000000;
 inline constexpr uint32_t White = 0xFFFFFFFF;

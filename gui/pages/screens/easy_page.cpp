@@ -37,8 +37,8 @@ namespace Id = EasyId;
 
 // The design screen, in the frame's proportions: header, cards in two columns, footer.
 constexpr int32_t ScreenWidth = Theme::DesignWidth;
-constexpr int32_t HeaderHeight = 88;
-constexpr int32_t FooterTop = 728;
+constexpr int32_t HeaderHeight = Theme::FrameHeaderHeight;
+constexpr int32_t FooterTop = Theme::FrameFooterTop;
 constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
 constexpr int32_t Margin = 16;
 constexpr int32_t CardWidth = 308;

@@ -29,9 +29,9 @@ using namespace Prop;
 namespace Id = FrameId;
 
 constexpr int32_t ScreenWidth = Theme::DesignWidth;
-constexpr int32_t HeaderHeight = 88;
+constexpr int32_t HeaderHeight = Theme::FrameHeaderHeight;
 constexpr int32_t TabBarHeight = Theme::TabHeight;
-constexpr int32_t FooterTop = 728;
+constexpr int32_t FooterTop = Theme::FrameFooterTop;
 constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
 constexpr int32_t MonitorLeft = 840;
 constexpr int32_t MonitorTop = HeaderHeight + TabBarHeight;

@@ -5,8 +5,8 @@
 #include "gui/pages/model/layout.h"
 
 namespace ScreenFrame {
-inline constexpr int32_t HeaderHeight = 88;
-inline constexpr int32_t FooterTop = 728;
+inline constexpr int32_t HeaderHeight = Theme::FrameHeaderHeight;
+inline constexpr int32_t FooterTop = Theme::FrameFooterTop;
 inline constexpr int32_t FooterHeight = Theme::DesignHeight - FooterTop;
 inline constexpr int32_t EdgeMargin = 24;
 inline constexpr int32_t ContentLeft = 90;

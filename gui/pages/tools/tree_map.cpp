@@ -35,7 +35,7 @@ enum : NodeId { Tabs = 1, TreeArea, ToolBar, ExpandButton, Favourites, HelpText 
 // Pages whose submenus show as leaves: lists that the tree would only repeat.
 constexpr uint16_t TREE_MAP_EXCLUDED_FORMS[] = {10025, 10022, 10023, 10024, 10039, 10074, 10252, 10027, 10028};
 
-constexpr int32_t HeaderHeight = 88;
+constexpr int32_t HeaderHeight = Theme::FrameHeaderHeight;
 constexpr int32_t BodyTop = HeaderHeight + 2 * Theme::Grid;
 constexpr int32_t TabsLeft = 16;
 constexpr int32_t TabsWidth = 168;
