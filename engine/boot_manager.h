@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 
 struct LOGO_TABLE_PROTOCOL;
 struct POST_MANAGER_PROTOCOL;

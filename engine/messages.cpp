@@ -2,7 +2,7 @@
 
 #include "engine/strings/strings.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/protocol.h"
 
 bool ShowEngineMessage(EFI_STRING_ID Title, const std::u16string& Message) {

@@ -11,7 +11,7 @@ SOURCE_LANGUAGE = "en-US"
 LANGUAGES = (SOURCE_LANGUAGE, "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR")
 
 _LAST_STRING_ID = 0xFFFE  # 0 and 0xFFFF both mean "no string"
-# What platform/uefi/print.cpp takes as one argument: flags '-' then '0', a width and a precision (each may be '*',
+# What platform/uefi/text/print.cpp takes as one argument: flags '-' then '0', a width and a precision (each may be '*',
 # which takes an argument of its own), size prefixes, and a conversion. Anything else after '%' prints as it stands.
 _FORMAT_ARGUMENT = re.compile(r"%%|%-?0?(?:\*|\d*)(?:\.(?:\*|\d*))?[lL]*[diuxXpcsSagr]")
 

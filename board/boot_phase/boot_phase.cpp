@@ -10,7 +10,7 @@
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/boot_flow_variable.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "board/boot_phase/option_variables.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/file.h"
+#include "platform/uefi/devices/file.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

@@ -5,9 +5,9 @@
 
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/bus/pci.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"
 

@@ -4,11 +4,11 @@
 
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/option_variables.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
 #include "platform/uefi/trace.h"
 
 namespace Board {

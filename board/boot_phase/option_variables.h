@@ -1,8 +1,8 @@
 // The numbered option variables and their order, for boot options and driver options alike.
 #pragma once
 
-#include "platform/uefi/load_option.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/load_option.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 
 namespace Board {

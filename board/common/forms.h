@@ -1,7 +1,7 @@
 // How the board's other drivers take part in its forms. The ids are those of the generated "board/forms/stores.h".
 #pragma once
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 
 namespace Board {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/hardware/hardware.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace Board {
 

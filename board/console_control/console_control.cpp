@@ -2,9 +2,9 @@
 
 #include "board/common/events.h"
 #include "platform/protocols/console_control.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/graphics.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

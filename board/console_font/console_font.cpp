@@ -1,7 +1,7 @@
 #include "board/console_font/console_font.h"
 
-#include "platform/uefi/firmware_volume.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/formats/firmware_volume.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
 
 namespace Board {

@@ -1,10 +1,10 @@
 // Stands in for an operating system: says how it was booted, and offers what one can ask of the firmware.
 #include "platform/protocols/boot/post_files.h"
-#include "platform/uefi/console.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/firmware_volume.h"
-#include "platform/uefi/load_option.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/devices/console.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/formats/firmware_volume.h"
+#include "platform/uefi/formats/load_option.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
 

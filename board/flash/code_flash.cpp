@@ -1,8 +1,8 @@
 #include "board/flash/code_flash.h"
 
 #include "platform/hardware/hardware.h"
-#include "platform/uefi/bytes.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace Board::CodeFlash {
 namespace {

@@ -9,8 +9,8 @@
 #include "board/forms/routed_stores.h"
 #include "board/forms/stores.h"
 #include "board/forms/system_facts.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 
 namespace Board {

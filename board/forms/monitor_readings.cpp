@@ -5,8 +5,8 @@
 #include "board/forms/stores.h"
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace Board {
 namespace {

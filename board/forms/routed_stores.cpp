@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/forms/default_stores.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace Board {
 namespace {

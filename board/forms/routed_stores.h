@@ -1,7 +1,7 @@
 // The config-access side of the stores that are declared `routed`.
 #pragma once
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/variable.h"
 
 namespace Board {

@@ -4,9 +4,9 @@
 #include "board/forms/stores.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/firmware_identity.h"
-#include "platform/uefi/driver_health.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/hii/driver_health.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace Board {
 namespace {

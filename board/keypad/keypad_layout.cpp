@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 
 namespace Board {
 namespace {

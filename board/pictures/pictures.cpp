@@ -4,8 +4,8 @@
 #include <map>
 
 #include "platform/protocols/gui_image.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 
 namespace Board {

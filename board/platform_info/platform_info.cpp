@@ -11,8 +11,8 @@
 #include "platform/protocols/board/cpu_information.h"
 #include "platform/protocols/board/dimm_information.h"
 #include "platform/protocols/board/memory_profile.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
 
 namespace Board {

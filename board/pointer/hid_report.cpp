@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/uefi/bus/usb.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace Board {
 namespace {

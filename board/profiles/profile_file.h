@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/protocols/setup_services.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace Board {
 

@@ -1,7 +1,7 @@
 #include "board/sample_health/sample_health.h"
 
 #include "board/common/forms.h"
-#include "platform/uefi/driver_health.h"
+#include "platform/uefi/hii/driver_health.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"

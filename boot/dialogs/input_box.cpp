@@ -5,7 +5,7 @@
 #include "boot/logo/boot_graphics_table.h"
 #include "boot/post/display_override.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tui/dialogs/popup_edit.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"

@@ -4,7 +4,7 @@
 #include "boot/security/security.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/platform_post_state.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"

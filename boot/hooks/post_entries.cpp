@@ -8,7 +8,7 @@
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/pending_reset.h"
 #include "platform/protocols/boot/platform_key_poll.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"

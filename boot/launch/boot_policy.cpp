@@ -4,10 +4,10 @@
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/boot_policy.h"
 #include "platform/protocols/boot/uefi_boot_notify.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/file.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/file.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include "boot/launch/image_loading.h"
 #include "platform/uefi/bus/usb.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/load_option.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/formats/load_option.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
 
 namespace {
 

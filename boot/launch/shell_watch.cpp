@@ -1,7 +1,7 @@
 #include "boot/launch/shell_watch.h"
 
 #include "boot/post/post_screen.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "boot/legacy/legacy_order.h"
 #include "boot/options/option_order.h"
 #include "boot/variables.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/boot_manager.h"
 #include "engine/events.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/device_path.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/device_path.h"
 
 namespace {
 

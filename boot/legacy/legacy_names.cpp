@@ -3,11 +3,11 @@
 #include "boot/options/option_names.h"
 #include "engine/strings/strings.h"
 #include "platform/hardware/hardware.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 namespace {

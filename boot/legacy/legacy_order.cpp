@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 bool LEGACY_DEV_ORDER_GROUP::Lists(uint16_t Entry) const { return std::ranges::count(Entries, Entry) != 0; }
 

@@ -6,7 +6,7 @@
 #include "engine/boot_manager.h"
 #include "engine/state.h"
 #include "platform/protocols/logo_table.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/boot_manager.h"
 #include "engine/state.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/graphics.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "tui/screen/text_screen.h"
 

@@ -13,7 +13,7 @@
 #include "platform/protocols/boot/oem_badging.h"
 #include "platform/protocols/boot/post_files.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

@@ -8,7 +8,7 @@
 #include "boot/options/option_order.h"
 #include "boot/post/boot_flow.h"
 #include "engine/boot_manager.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/trace.h"
 
 namespace {

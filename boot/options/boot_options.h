@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/uefi/load_option.h"
+#include "platform/uefi/formats/load_option.h"
 
 /// Whether the path is for the legacy BIOS to boot.
 bool IsLegacyPath(ByteSpan Path);

@@ -2,7 +2,7 @@
 
 #include "boot/options/boot_options.h"
 #include "boot/options/option_variables.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/services.h"
 
 std::vector<KEY_OPTION> gKeyOptions;

@@ -6,10 +6,10 @@
 #include "boot/legacy/legacy_groups.h"
 #include "boot/options/sata_port.h"
 #include "engine/strings/names.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

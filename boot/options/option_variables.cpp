@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/strings/names.h"
-#include "platform/uefi/collation.h"
+#include "platform/uefi/text/collation.h"
 
 namespace {
 

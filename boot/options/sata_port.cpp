@@ -4,10 +4,10 @@
 
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/bus/pci.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
 
 namespace {
 

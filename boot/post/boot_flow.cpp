@@ -13,7 +13,7 @@
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/post_files.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/load_option.h"
+#include "platform/uefi/formats/load_option.h"
 #include "platform/uefi/variable.h"
 #include "tui/dialogs/message_box.h"
 

@@ -6,10 +6,10 @@
 #include "boot/security/security.h"
 #include "engine/strings/strings.h"
 #include "platform/protocols/security/ahci_bus.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tui/dialogs/message_box.h"
 

@@ -5,7 +5,7 @@
 #include "boot/security/password_text.h"
 #include "platform/crypto/random.h"
 #include "platform/crypto/sha256.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/state.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/system/legacy_bios.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tui/setup/upper_layers.h"
 

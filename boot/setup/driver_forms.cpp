@@ -3,7 +3,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/services/upper_layers.h"
 #include "engine/state.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
 #include "tui/version_strings.h"
 

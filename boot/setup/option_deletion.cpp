@@ -9,7 +9,7 @@
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
 

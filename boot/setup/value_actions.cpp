@@ -16,8 +16,8 @@
 #include "engine/variables/commit.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/setup_services.h"
-#include "platform/uefi/bytes.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/bytes.h"
 #include "resources/string_ids.h"
 #include "tui/dialogs/message_box.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 
 // All that happened to one handle since the queue was last taken, reduced to its outcome.
 struct FormSetChange {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/forms/opcodes.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/forms/opcodes.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/questions/refresh_events.h"
 #include "engine/startup/setup_data.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

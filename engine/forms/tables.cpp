@@ -5,7 +5,7 @@
 #include "engine/forms/opcodes.h"
 #include "engine/forms/package.h"
 #include "engine/strings/hii_protocols.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 

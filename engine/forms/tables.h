@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/variables/variable_list.h"
-#include "platform/uefi/ifr.h"
+#include "platform/uefi/hii/ifr.h"
 
 enum CONTROL_TYPE : uint16_t {
   CONTROL_TYPE_NONE = 0,

@@ -6,7 +6,7 @@
 #include "engine/questions/values.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

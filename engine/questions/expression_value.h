@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/uefi/ifr.h"
+#include "platform/uefi/hii/ifr.h"
 
 struct EXPRESSION_VALUE {
   IfrType Type = IfrType::Other;  // Other: undefined.

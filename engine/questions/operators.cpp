@@ -6,8 +6,8 @@
 #include "engine/strings/names.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/config_strings.h"
-#include "platform/uefi/collation.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/collation.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

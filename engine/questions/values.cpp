@@ -8,7 +8,7 @@
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/config_routing.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/services.h"
 #include "resources/string_ids.h"
 

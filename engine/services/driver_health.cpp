@@ -9,11 +9,11 @@
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/uefi/driver_health.h"
+#include "platform/uefi/hii/driver_health.h"
 
 struct CONTROL_RECORD;
 

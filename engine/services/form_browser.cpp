@@ -12,8 +12,8 @@
 #include "engine/variables/config_strings.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

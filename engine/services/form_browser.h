@@ -2,7 +2,7 @@
 // inside a callback.
 #pragma once
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 
 extern EFI_FORM_BROWSER2_PROTOCOL gFormBrowser;
 

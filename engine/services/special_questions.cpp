@@ -8,7 +8,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

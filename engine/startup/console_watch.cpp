@@ -6,9 +6,9 @@
 #include "engine/state.h"
 #include "platform/protocols/console_control.h"
 #include "platform/protocols/gui_pointer.h"
-#include "platform/uefi/console.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 

@@ -17,7 +17,7 @@
 #include "engine/variables/cache.h"
 #include "platform/protocols/logo_table.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 #include "resources/string_ids.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/forms/form_sets.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/protocol.h"
 

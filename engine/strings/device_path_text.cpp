@@ -1,8 +1,8 @@
 #include "engine/strings/device_path_text.h"
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/uefi/base.h"
-#include "platform/uefi/graphics.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/devices/graphics.h"
+#include "platform/uefi/hii/hii.h"
 
 // Display widths count this much per column of the text screen.
 constexpr size_t DisplayWidthPerColumn = 19;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/uefi/base.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 
 inline EFI_HII_FONT_PROTOCOL* gHiiFont = nullptr;
 inline EFI_HII_DATABASE_PROTOCOL* gHiiDatabase = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/strings/strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
 

@@ -1,10 +1,10 @@
 #include "engine/strings/names.h"
 
-#include "platform/uefi/collation.h"
+#include "platform/uefi/devices/storage.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/text/collation.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "platform/uefi/calendar.h"
+#include "platform/uefi/system/calendar.h"
 
 std::u16string GetWeekdayName(const EFI_TIME& Date);

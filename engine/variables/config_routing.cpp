@@ -3,7 +3,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/variables/config_strings.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/numbers.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

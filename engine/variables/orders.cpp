@@ -4,7 +4,7 @@
 
 #include "engine/events.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 
 namespace {

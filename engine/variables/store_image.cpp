@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/state.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/defaults.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/uefi/base.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 
 // The indexes that have a fixed meaning. The board's setup data names the variables behind them.
 namespace VarIndex {

@@ -2,7 +2,7 @@
 // one node shows needs no string: see PAGE_NODE::SetText.
 #pragma once
 
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 // In each language that the package lists, cut to 1023 characters. The first failure ends it.
 EFI_STATUS SetHiiTextAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::u16string Text);

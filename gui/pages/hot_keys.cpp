@@ -1,11 +1,11 @@
 #include "gui/pages/hot_keys.h"
 
 #include "engine/setup_hot_keys.h"
-#include "gui/pages/dialogs/boot_menus.h"
-#include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/panels/setting_popups.h"
 #include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/start/boot_menus.h"
 #include "gui/pages/tools/screen_capture.h"
 #include "gui/pages/tools/search.h"
 #include "gui/pages/tools/tree_map.h"

@@ -2,7 +2,7 @@
 
 #include "platform/crypto/sha256.h"
 #include "platform/hardware/hardware.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/protocols/firmware_identity.h"
 
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 
 FirmwareIdentity ReadFirmwareIdentity(ByteReader& In) {
   constexpr size_t ModelSize = 48, VersionPartSize = 4, DateSize = 16;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 inline constexpr EFI_GUID FIRMWARE_IDENTITY_FILE_GUID = "B8E41F27-6D05-4C93-8A1E-52F7C09D3B64"_guid;
 

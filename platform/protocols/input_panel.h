@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/protocols/gui_pointer.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/graphics.h"
 
 enum class InputPanelLayout : uint32_t { None = 0, Digits = 1, Keyboard = 3 };
 

@@ -1,7 +1,7 @@
 // The board's keyboard protocol on the console-input handle: keys together with their shift and toggle state.
 #pragma once
 
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 
 struct KEY_RECORD {
   uint16_t ScanCode;

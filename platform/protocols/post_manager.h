@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/uefi/base.h"
-#include "platform/uefi/graphics.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/devices/graphics.h"
+#include "platform/uefi/hii/hii.h"
 
 /// The buttons of a message box, in bits 0-3 of its box type. Bits 4-7 align the text (0 centred, 1 left, 2 right).
 namespace MessageBoxType {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/uefi/bytes.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 
 void ReportStatusCode(uint32_t Type, uint32_t Value, const EFI_STATUS_CODE_DATA* Data) {

@@ -1,7 +1,7 @@
 // Status codes and the debug trace. Both go to the firmware's status-code protocol, never to the screen.
 #pragma once
 
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 inline constexpr uint32_t EFI_PROGRESS_CODE = 1;
 inline constexpr uint32_t EFI_ERROR_CODE = 2;

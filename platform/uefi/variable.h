@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 inline constexpr EFI_GUID EFI_GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"_guid;
 

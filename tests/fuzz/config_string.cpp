@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "engine/variables/config_strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::u16string Answer = Widen({reinterpret_cast<const char*>(Data), Size});

@@ -1,5 +1,5 @@
 // What a web server answers. The first byte says how long the segments are.
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "tests/host/machine.h"
 #include "update/net/http/http_message.h"
 

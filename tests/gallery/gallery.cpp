@@ -28,7 +28,7 @@
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/values/value_converter.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "resources/image_ids.h"
 
 namespace Gallery {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/system/status_text.h"
 #include "tests/host/core/services.h"

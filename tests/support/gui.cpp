@@ -8,8 +8,8 @@
 #include "gui/toolkit/theme.h"
 #include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace Host {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/hii.h"
-#include "platform/uefi/ifr.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/hii/hii.h"
+#include "platform/uefi/hii/ifr.h"
 
 namespace Ifr {
 

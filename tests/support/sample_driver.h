@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "tests/support/ifr_builder.h"

@@ -3,7 +3,7 @@
 
 #include "boot/options/boot_options.h"
 #include "boot/options/option_order.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/machine.h"
 
 namespace Host {

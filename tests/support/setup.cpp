@@ -5,14 +5,14 @@
 #include "engine/services/upper_layers.h"
 #include "engine/startup/entry.h"
 #include "engine/state.h"
-#include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/questions/question_rows.h"
 #include "gui/pages/screens/page_tabs.h"
 #include "gui/toolkit/controls/text/text_control.h"
 #include "gui/toolkit/loop/clock.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/board.h"
 
 namespace Host {

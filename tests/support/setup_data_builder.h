@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/startup/setup_data.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 #include "tests/support/ifr_builder.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/system/decompress.h"

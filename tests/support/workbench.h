@@ -6,7 +6,7 @@
 #include "engine/questions/values.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/machine.h"
 #include "tests/host/service.h"

@@ -84,7 +84,7 @@ def layouts(form_set: FormSet, namespace: str) -> str:
     body += _constants("FormId", "uint16_t", {form.name: form.id for form in form_set.forms.values()})
     body += _constants("QuestionId", "uint16_t", form_set.question_names)
     body += _constants("TextId", "EFI_STRING_ID", {name: text.id for name, text in form_set.text_names.items()})
-    includes = [*form_set.contracts.headers, "platform/uefi/bytes.h", "platform/uefi/variable.h"]
+    includes = [*form_set.contracts.headers, "platform/uefi/formats/bytes.h", "platform/uefi/variable.h"]
     return _header("The stores' layouts, and the ids that have names.", includes, namespace, body[:-1])
 
 

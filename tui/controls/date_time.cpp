@@ -6,7 +6,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/questions/values.h"
 #include "engine/strings/weekday.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/forms/opcodes.h"
 #include "engine/questions/values.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 EFI_STATUS TuiNumeric::Initialize(const CONTROL_RECORD& Control) {
   if (const auto Result = TuiEditField::Initialize(Control); EFI_ERROR(Result)) return Result;

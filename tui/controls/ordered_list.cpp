@@ -4,7 +4,7 @@
 
 #include "engine/forms/opcodes.h"
 #include "engine/questions/callbacks.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"
 

@@ -7,7 +7,7 @@
 #include "engine/forms/opcodes.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"
 #include "tui/setup/upper_layers.h"

@@ -4,7 +4,7 @@
 
 #include "engine/state.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tui/screen/text_layout.h"
 

@@ -6,7 +6,7 @@
 #include "engine/hooks.h"
 #include "engine/strings/color_escapes.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/pool.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/strings/color_escapes.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 #include "tui/screen/text_layout.h"
 
 namespace {

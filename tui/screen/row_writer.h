@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 
 class RowWriter {
  public:

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/state.h"
-#include "platform/uefi/console.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/console.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/services.h"
 #include "tui/screen/row_writer.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 
 // Console attributes. An attribute is a foreground ORed with a background.
 namespace TextColor {

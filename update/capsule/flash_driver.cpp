@@ -2,7 +2,7 @@
 
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/console_control.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 #include "resources/settings.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/runtime/library_guard.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

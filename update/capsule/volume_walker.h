@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 
 // What a search returns may lie in a copy that the walker unpacked, so it is valid as long as the walker and the
 // buffer.

@@ -5,7 +5,7 @@
 #include "engine/forms/parser/question_scope.h"
 #include "engine/forms/parser/var_stores.h"
 #include "engine/messages.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

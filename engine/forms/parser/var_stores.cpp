@@ -4,7 +4,7 @@
 
 #include "engine/messages.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 
 namespace {

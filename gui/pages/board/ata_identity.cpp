@@ -1,7 +1,7 @@
 #include "gui/pages/board/ata_identity.h"
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

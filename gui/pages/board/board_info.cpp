@@ -13,8 +13,8 @@
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/voltage_reading.h"
 #include "platform/protocols/firmware_identity.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

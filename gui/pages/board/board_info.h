@@ -9,7 +9,7 @@
 
 #include "platform/protocols/board/memory_profile.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 
 // The values behind the texts. Each is 0 when its protocol is missing.
 enum class BoardValue : uint8_t {

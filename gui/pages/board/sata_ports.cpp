@@ -12,11 +12,11 @@
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/chipset_information.h"
 #include "platform/uefi/bus/pci.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
 
 namespace {

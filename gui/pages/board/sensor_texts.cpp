@@ -1,7 +1,7 @@
 #include "gui/pages/board/sensor_texts.h"
 
 #include "gui/pages/board/board_info.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

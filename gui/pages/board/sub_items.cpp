@@ -11,8 +11,8 @@
 #include "platform/protocols/board/board_register.h"
 #include "platform/protocols/board/voltage_reading.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/styles.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "gui/pages/styles.h"
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 namespace {

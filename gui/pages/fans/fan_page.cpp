@@ -17,7 +17,7 @@
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
 

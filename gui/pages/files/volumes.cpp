@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

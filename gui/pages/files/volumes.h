@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uefi/file.h"
+#include "platform/uefi/devices/file.h"
 
 struct VOLUME {
   EFI_HANDLE Handle;

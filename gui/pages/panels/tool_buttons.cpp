@@ -1,8 +1,8 @@
 #include "gui/pages/panels/tool_buttons.h"
 
 #include "engine/strings/strings.h"
+#include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/board/board_info.h"
-#include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/shown_page.h"

@@ -18,7 +18,7 @@
 #include "gui/toolkit/loop/application.h"
 #include "platform/protocols/firmware_identity.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"

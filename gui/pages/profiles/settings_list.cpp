@@ -9,7 +9,7 @@
 #include "gui/pages/questions/value_text.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

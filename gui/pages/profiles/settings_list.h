@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 // "prompt [value]" for each setting of the board's own pages, in page order. A question on two pages gives two lines.
 std::vector<std::u16string> BuildSettingsList();

@@ -8,8 +8,8 @@
 #include "engine/strings/strings.h"
 #include "gui/pages/questions/question_values.h"
 #include "gui/toolkit/values/value_converter.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

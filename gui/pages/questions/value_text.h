@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/forms/tables.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 // The option's text, the number in the question's base, or the string; without colour escapes.
 std::u16string DescribeValue(const CONTROL_RECORD& Control, ByteSpan Value);

@@ -16,9 +16,9 @@
 #include "gui/pages/start/order_grid.h"
 #include "gui/pages/start/screen_frame.h"
 #include "gui/pages/styles.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/system/legacy_bios.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 NodeRef gBootPageTree;

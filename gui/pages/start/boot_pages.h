@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gui/pages/model/page_node.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 extern NodeRef gBootPageTree;
 extern NodeRef gBbsMenuTree;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "boot/launch/launch.h"
-#include "gui/pages/dialogs/boot_menus.h"
-#include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/graphical_setup.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/start/boot_menus.h"
 #include "gui/pages/start/boot_pages.h"
 #include "gui/pages/start/order_grid.h"
 #include "gui/pages/start/screen_frame.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gui/pages/model/page_node.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/variable.h"
 
 inline constexpr NvramVariable FrontPageOrderVariable{u"FPLayoutOrder", "4DB88A62-6721-47A0-9082-280B00323594"_guid};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/pages/tools/question_refs.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 using FAVOURITE_RECORD = QUESTION_REF;
 

@@ -14,8 +14,8 @@
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/render/render_manager.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 namespace {

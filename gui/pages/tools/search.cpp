@@ -17,7 +17,7 @@
 #include "gui/pages/styles.h"
 #include "gui/toolkit/loop/application.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
 

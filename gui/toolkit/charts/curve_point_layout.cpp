@@ -6,7 +6,7 @@
 #include "gui/toolkit/controls/control.h"
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gui/toolkit/controls/removable_item.h"
 
 #include "gui/toolkit/controls/row_spot.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/gfx/text.h"
-#include "platform/uefi/file.h"
+#include "platform/uefi/devices/file.h"
 #include "platform/uefi/image.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

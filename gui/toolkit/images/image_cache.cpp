@@ -8,7 +8,7 @@
 
 #include "gui/toolkit/images/file_stream.h"
 #include "platform/gfx/codecs/image_decoder.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 
 // Pictures by a key of any bytes.

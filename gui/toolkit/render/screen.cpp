@@ -1,7 +1,7 @@
 #include "gui/toolkit/render/screen.h"
 
 #include "gui/toolkit/theme.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/graphics.h"
 
 int32_t gScreenWidth = Theme::DesignWidth;
 int32_t gScreenHeight = Theme::DesignHeight;

@@ -1,7 +1,7 @@
 #include "gui/toolkit/text/fonts.h"
 
 #include "platform/protocols/font_files.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 
 std::vector<FONT_ENTRY> gFontTable;
 

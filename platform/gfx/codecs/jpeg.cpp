@@ -1,6 +1,6 @@
 #include "platform/gfx/codecs/jpeg.h"
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace Gfx {
 namespace {

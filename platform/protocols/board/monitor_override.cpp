@@ -1,6 +1,6 @@
 #include "platform/protocols/board/monitor_override.h"
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 std::optional<std::vector<MONITOR_OVERRIDE>> ParseMonitorOverrides(std::span<const uint8_t> Bytes) {
   if (Bytes.size() % MonitorOverrideRecordSize != 0) return std::nullopt;

@@ -1,7 +1,7 @@
 // Ethernet frames, and PPP over Ethernet (RFC 2516) inside them.
 #pragma once
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/net/link.h"
 
 enum class EtherType : uint16_t { Ipv4 = 0x0800, Arp = 0x0806, PppoeDiscovery = 0x8863, PppoeSession = 0x8864 };

@@ -1,6 +1,6 @@
 #include "platform/uefi/system/hob.h"
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/services.h"
 
 std::vector<ByteSpan> FindHobs(HobType Type) {

@@ -2,9 +2,9 @@
 // It writes to the debug port itself, so that it can be timed on other firmware too.
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/image.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/system/acpi.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Shows each dialog of the post manager as another driver would, and traces what it returned.
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/console.h"
+#include "platform/uefi/devices/console.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

@@ -1,8 +1,8 @@
 // Writes the console's glyphs to the trace, so that the harness can read text from screenshots.
 #include <algorithm>
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

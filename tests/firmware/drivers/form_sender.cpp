@@ -1,7 +1,7 @@
 // A driver that shows forms of its own accord during POST, as a storage adapter's option ROM does.
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

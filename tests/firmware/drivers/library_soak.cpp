@@ -8,9 +8,9 @@
 #include "platform/protocols/font_files.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/runtime/library_guard.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/firmware_volume.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/console.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 #include "tests/guest/stores.h"

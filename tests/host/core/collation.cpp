@@ -1,10 +1,10 @@
 // The English collation, as far as the driver uses it.
-#include "platform/uefi/collation.h"
+#include "platform/uefi/text/collation.h"
 
 #include <fnmatch.h>
 
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/core/services.h"
 
 namespace Host {

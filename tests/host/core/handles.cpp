@@ -4,8 +4,8 @@
 #include <deque>
 #include <list>
 
-#include "platform/uefi/device_path.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/file.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/devices/file.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/core/services.h"
 #include "tests/host/devices/firmware_volume.h"

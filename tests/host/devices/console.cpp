@@ -1,8 +1,8 @@
 #include "tests/host/devices/console.h"
 
-#include "platform/uefi/hii.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/core/cpu.h"
 #include "tests/host/core/services.h"
 

@@ -4,8 +4,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/uefi/console.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/console.h"
+#include "platform/uefi/devices/graphics.h"
 #include "tests/host/core/clock.h"
 
 namespace Host {

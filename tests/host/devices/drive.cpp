@@ -5,7 +5,7 @@
 #include <list>
 #include <utility>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/core/services.h"
 

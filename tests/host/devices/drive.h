@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/device_path.h"
 
 namespace Host {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/core/services.h"
 #include "tests/host/machine.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 
 namespace Host {
 

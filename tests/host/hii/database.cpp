@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/core/services.h"

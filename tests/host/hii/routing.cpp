@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/hii.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/hii/hii.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/core/services.h"
 
 namespace Host {

@@ -1,6 +1,6 @@
 // A pool allocation, or a write to NVRAM, that fails at one point after another of entering setup and saving. Setup
 // must carry on or report it, never crash, and the next boot must find NVRAM whole.
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/unit/abuse/boots.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/unit/abuse/boots.h"
 
 namespace {

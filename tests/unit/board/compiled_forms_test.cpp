@@ -14,8 +14,8 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "fixtures/sample/default_stores.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/machine.h"
 #include "tests/support/board.h"
 

@@ -5,8 +5,8 @@
 #include "board/forms/default_store.h"
 #include "board/forms/stores.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/machine.h"
 #include "tests/support/board.h"
 

@@ -10,7 +10,7 @@
 #include "board/monitor_chip/monitor_chip.h"
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/monitor_override.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"
 #include "tests/host/machine.h"

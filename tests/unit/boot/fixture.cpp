@@ -9,7 +9,7 @@
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/gui_pointer.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/board.h"
 
 std::vector<uint16_t> gLaunches;

@@ -8,7 +8,7 @@
 #include "engine/state.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/load_option.h"
+#include "platform/uefi/formats/load_option.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/machine.h"
 #include "tests/host/service.h"

@@ -1,7 +1,7 @@
 // The text POST screen, and the dialogs that other drivers open on it.
 #include "boot/post/post_state.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tests/support/board.h"
 #include "tests/unit/boot/fixture.h"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "platform/gfx/codecs/image_decoder.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/gui.h"
 
 namespace {

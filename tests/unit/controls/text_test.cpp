@@ -2,7 +2,7 @@
 #include "gui/toolkit/controls/text/edit_box.h"
 #include "gui/toolkit/controls/text/label.h"
 #include "gui/toolkit/controls/text/multi_line_edit.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/image_ids.h"
 #include "tests/unit/controls/controls_test.h"
 

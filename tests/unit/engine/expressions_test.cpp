@@ -1,6 +1,6 @@
 #include "engine/questions/conditions.h"
 #include "engine/questions/expression.h"
-#include "platform/uefi/collation.h"
+#include "platform/uefi/text/collation.h"
 #include "tests/unit/engine/fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/gfx/codecs/blt_image.h"
 #include "platform/gfx/codecs/image_decoder.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "tests/host/machine.h"
 #include "tests/unit/gfx/ink.h"
 

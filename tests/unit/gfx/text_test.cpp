@@ -5,7 +5,7 @@
 #include <random>
 
 #include "platform/protocols/font_files.h"
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 #include "tests/unit/gfx/ink.h"
 
 namespace {

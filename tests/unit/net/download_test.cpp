@@ -1,6 +1,6 @@
 #include <zlib.h>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "tests/support/web_server.h"
 #include "tests/unit/net/wire.h"
 #include "update/net/base/text.h"

@@ -1,4 +1,4 @@
-#include "gui/pages/dialogs/date_time_page.h"
+#include "gui/pages/screens/date_time_page.h"
 
 #include "tests/support/setup.h"
 

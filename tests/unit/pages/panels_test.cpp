@@ -12,7 +12,7 @@
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/setup.h"
 
 namespace {

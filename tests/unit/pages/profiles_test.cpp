@@ -3,7 +3,7 @@
 #include "board/profiles/profiles.h"
 #include "engine/services/setup_services.h"
 #include "platform/protocols/setup_stores.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/setup.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "board/forms/stores.h"
 #include "engine/state.h"
-#include "gui/pages/dialogs/change_list.h"
-#include "platform/uefi/print.h"
+#include "gui/pages/actions/change_list.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/setup.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gui/pages/tools/screen_capture.h"
 #include "gui/pages/tools/search.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
 #include "tests/support/setup.h"
 #include "tests/support/workbench.h"

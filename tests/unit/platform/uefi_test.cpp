@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/runtime/library_guard.h"
+#include "platform/uefi/devices/file.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/file.h"
-#include "platform/uefi/print.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "tests/host/machine.h"
 
 using namespace Host;

@@ -6,7 +6,7 @@
 #include "board/pointer/pointer.h"
 #include "board/pointer/pointer_tracker.h"
 #include "platform/uefi/bus/usb.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 #include "tests/host/machine.h"
 

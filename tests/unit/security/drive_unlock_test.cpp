@@ -4,8 +4,8 @@
 #include "boot/security/drives.h"
 #include "boot/security/security.h"
 #include "platform/protocols/security/ahci_bus.h"
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/storage.h"
+#include "platform/uefi/devices/storage.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/trace.h"
 #include "tests/unit/security/security_test.h"
 

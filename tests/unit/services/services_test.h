@@ -7,7 +7,7 @@
 #include "engine/startup/entry.h"
 #include "engine/strings/languages.h"
 #include "platform/protocols/post_manager.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/board.h"
 #include "tests/support/loaded_setup.h"
 #include "tests/support/workbench.h"

@@ -4,7 +4,7 @@
 #include "gui/toolkit/controls/control.h"
 #include "gui/toolkit/controls/text/button.h"
 #include "gui/toolkit/loop/application.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/gui.h"
 
 class BoundControlsTest : public Host::ToolkitTest {

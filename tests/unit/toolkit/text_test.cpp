@@ -4,7 +4,7 @@
 #include "gui/toolkit/text/tooltip.h"
 #include "gui/toolkit/views/root_element.h"
 #include "platform/protocols/font_files.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/gui.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/state.h"
 #include "engine/strings/strings.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tests/unit/tui/text_mode_test.h"
 #include "tui/core/hot_key.h"

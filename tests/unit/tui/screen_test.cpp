@@ -3,7 +3,7 @@
 
 #include "engine/strings/color_escapes.h"
 #include "engine/strings/weekday.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/unit/tui/text_mode_test.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"

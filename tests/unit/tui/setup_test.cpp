@@ -4,7 +4,7 @@
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "tests/support/loaded_setup.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/workbench.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/uefi/net/ipv4.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 void NetDebugWrite(std::string_view Pattern, std::initializer_list<PrintArgument> Arguments);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "update/net/base/debug.h"
 
 namespace {

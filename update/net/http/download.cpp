@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/uefi/device_path.h"
-#include "platform/uefi/file.h"
+#include "platform/uefi/devices/file.h"
+#include "platform/uefi/formats/device_path.h"
 #include "update/net/base/text.h"
 #include "update/net/http/zip.h"
 

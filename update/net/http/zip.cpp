@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/runtime/library_guard.h"
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "update/net/base/debug.h"
 #include "update/net/base/text.h"
 

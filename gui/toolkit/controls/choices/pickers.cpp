@@ -4,7 +4,7 @@
 
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/values/value_converter.h"
-#include "platform/uefi/calendar.h"
+#include "platform/uefi/system/calendar.h"
 #include "resources/image_ids.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/strings/weekday.h"
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/values/value_converter.h"
-#include "platform/uefi/calendar.h"
 #include "platform/uefi/services.h"
+#include "platform/uefi/system/calendar.h"
 #include "resources/image_ids.h"
 
 namespace {

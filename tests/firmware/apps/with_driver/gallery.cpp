@@ -3,7 +3,7 @@
 
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/toolkit.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/protocol.h"
 
 EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {

@@ -6,7 +6,7 @@
 #include "gui/toolkit/text/text_element.h"
 #include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
 #include "resources/image_ids.h"

@@ -1,4 +1,4 @@
-#include "gui/pages/dialogs/setup_actions.h"
+#include "gui/pages/actions/setup_actions.h"
 
 #include "boot/setup/value_actions.h"
 #include "engine/hooks.h"
@@ -6,8 +6,8 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/commit.h"
 #include "engine/variables/defaults.h"
+#include "gui/pages/actions/save_popup.h"
 #include "gui/pages/dialogs/confirm_box.h"
-#include "gui/pages/dialogs/save_popup.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/easy_page.h"

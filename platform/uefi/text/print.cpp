@@ -1,4 +1,4 @@
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 #include <algorithm>
 

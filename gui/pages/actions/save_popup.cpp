@@ -1,10 +1,10 @@
-#include "gui/pages/dialogs/save_popup.h"
+#include "gui/pages/actions/save_popup.h"
 
 #include "engine/state.h"
 #include "engine/strings/strings.h"
-#include "gui/pages/dialogs/change_list.h"
+#include "gui/pages/actions/change_list.h"
+#include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/dialogs/list_dialog.h"
-#include "gui/pages/dialogs/setup_actions.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/tools/favourites.h"
 #include "resources/string_ids.h"

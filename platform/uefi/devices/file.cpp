@@ -1,6 +1,6 @@
-#include "platform/uefi/file.h"
+#include "platform/uefi/devices/file.h"
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/pages/dialogs/date_time_page.h"
+#include "gui/pages/screens/date_time_page.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/styles.h"
-#include "platform/uefi/calendar.h"
+#include "platform/uefi/system/calendar.h"
 #include "resources/string_ids.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The Human Interface Infrastructure: package database, strings, fonts, config routing and the form browser.
 #pragma once
 
-#include "platform/uefi/graphics.h"
+#include "platform/uefi/devices/graphics.h"
 
 union EFI_IFR_TYPE_VALUE;
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/uefi/devices/storage.h"
 #include "platform/uefi/pool.h"
-#include "platform/uefi/storage.h"
 
 struct FileInfo {
   std::u16string Name;

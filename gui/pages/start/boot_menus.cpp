@@ -1,4 +1,4 @@
-#include "gui/pages/dialogs/boot_menus.h"
+#include "gui/pages/start/boot_menus.h"
 
 #include "boot/launch/launch.h"
 #include "boot/menus/boot_menu.h"

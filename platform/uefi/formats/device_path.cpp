@@ -1,8 +1,8 @@
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 
 #include <algorithm>
 
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/protocol.h"
 
 namespace {

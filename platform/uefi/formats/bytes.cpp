@@ -1,4 +1,4 @@
-#include "platform/uefi/bytes.h"
+#include "platform/uefi/formats/bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/pages/dialogs/change_list.h"
+#include "gui/pages/actions/change_list.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "gui/pages/cached_store.h"
 #include "gui/pages/questions/value_text.h"
 #include "platform/protocols/setup_forms.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/formats/firmware_volume.h"
 
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 
 PoolBuffer ReadVolumeSection(EFI_HANDLE Volume, const EFI_GUID& FileName, EFI_SECTION_TYPE Type, size_t Instance,

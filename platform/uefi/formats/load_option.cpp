@@ -1,7 +1,7 @@
-#include "platform/uefi/load_option.h"
+#include "platform/uefi/formats/load_option.h"
 
-#include "platform/uefi/bytes.h"
-#include "platform/uefi/device_path.h"
+#include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/formats/device_path.h"
 
 std::optional<LoadOption> ParseLoadOption(ByteSpan Variable) {
   ByteReader In{Variable};
