@@ -1,9 +1,9 @@
 #include "update/pages/flash_page.h"
 
 #include "engine/strings/strings.h"
-#include "gui/pages/cached_store.h"
 #include "gui/pages/dialogs/message_box.h"
 #include "gui/pages/files/volumes.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"

@@ -8,7 +8,7 @@
 #include "engine/questions/values.h"
 #include "engine/services/special_questions.h"
 #include "engine/variables/cache.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/questions/value_text.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/text/print.h"

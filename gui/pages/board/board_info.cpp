@@ -4,7 +4,7 @@
 #include "gui/pages/board/sata_ports.h"
 #include "gui/pages/board/sensor_texts.h"
 #include "gui/pages/board/sub_items.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/board_data.h"
 #include "platform/protocols/board/board_register.h"

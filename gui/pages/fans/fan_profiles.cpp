@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "gui/pages/cached_store.h"
 #include "gui/pages/fans/fan_chip.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/shown_page.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/board_register.h"

@@ -1,7 +1,7 @@
 #include "gui/pages/panels/default_favourites.h"
 
 #include "engine/services/special_questions.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/tools/favourites.h"
 #include "platform/protocols/setup_forms.h"

@@ -4,7 +4,7 @@
 
 #include "engine/strings/strings.h"
 #include "gui/pages/board/board_info.h"
-#include "gui/pages/hii_text.h"
+#include "gui/pages/model/hii_text.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/node_widgets.h"

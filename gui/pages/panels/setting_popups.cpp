@@ -3,7 +3,7 @@
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"

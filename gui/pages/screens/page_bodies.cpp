@@ -6,7 +6,7 @@
 #include "engine/services/special_questions.h"
 #include "engine/state.h"
 #include "engine/strings/strings.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"

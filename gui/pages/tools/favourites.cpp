@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/tools/tree_map.h"
 #include "platform/uefi/variable.h"
 

@@ -3,7 +3,7 @@
 #include "gui/pages/board/ata_identity.h"
 #include "gui/pages/board/sensor_texts.h"
 #include "gui/pages/board/sub_items.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/questions/live_values.h"
 #include "platform/protocols/board/board_data.h"
 #include "platform/protocols/board/board_register.h"

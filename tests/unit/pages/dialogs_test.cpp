@@ -3,7 +3,7 @@
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
 #include "gui/pages/dialogs/list_popup.h"
-#include "gui/pages/hii_text.h"
+#include "gui/pages/model/hii_text.h"
 #include "gui/pages/start/boot_menus.h"
 #include "resources/string_ids.h"
 #include "tests/support/sample_options.h"

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <map>
 
-#include "gui/pages/cached_store.h"
 #include "gui/pages/fans/fan_chip.h"
 #include "gui/pages/fans/fan_page.h"
 #include "gui/pages/fans/fan_profiles.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/toolkit/charts/fan_curve_chart.h"
 #include "platform/uefi/protocol.h"

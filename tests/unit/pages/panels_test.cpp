@@ -2,7 +2,7 @@
 #include "engine/forms/tables.h"
 #include "engine/strings/languages.h"
 #include "gui/pages/board/board_info.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/panels/default_favourites.h"
 #include "gui/pages/panels/setting_popups.h"

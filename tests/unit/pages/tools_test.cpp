@@ -1,7 +1,7 @@
 #include "boot/security/security.h"
 #include "engine/state.h"
 #include "engine/strings/strings.h"
-#include "gui/pages/cached_store.h"
+#include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/tools/favourites.h"

@@ -1,4 +1,4 @@
-#include "gui/pages/hii_text.h"
+#include "gui/pages/model/hii_text.h"
 
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/languages.h"
