@@ -73,8 +73,11 @@ TEST_F(Parser, ReferencesLeadIntoOtherFormSets) {
   const auto ByPath = [&](const char16_t* Path) { return Ref(1, U16{0}, EFI_GUID{}, Driver.AddText(Path)); };
   const Code Foreign = Number(7) + Op(IfrOp::QuestionRef3, Driver.AddText(u"Driver2")) + Number(7) +
                        Op(IfrOp::QuestionRef3, U16{0}, Other.Id) + Op(IfrOp::Add) + Number(6) + Op(IfrOp::Equal);
+  // A form set that is not loaded leaves a reference within its own form set, where the form id may exist.
+  const EFI_GUID Absent = "0E3C2A61-55D2-4B0C-9C1E-6A2B4C8D9F10"_guid;
+  const Code ToAbsent = Ref(1, U16{0}, Absent) + Ref(9, U16{0}, Absent);
   Driver.Publish(Form(1, Ref(2, U16{7}, Other.Id) + ByValue(7) + ByValue(8) + ByPath(u"Driver2") + ByPath(u"None") +
-                             GrayOutIf(Foreign, Numeric({.Id = 7}))));
+                             ToAbsent + GrayOutIf(Foreign, Numeric({.Id = 7}))));
   Other.Store[0] = 3;
   Other.Publish(Form(1, {}) + Form(2, Numeric({.Id = 7}) + Ref(1, U16{0}, Driver.Id)));
   Open();
@@ -82,7 +85,7 @@ TEST_F(Parser, ReferencesLeadIntoOtherFormSets) {
   const uint16_t Own = Page().PageIndex, First = Page(Other, 1).PageIndex, Second = Page(Other, 2).PageIndex;
   std::vector<uint16_t> Destinations;
   for (const CONTROL_RECORD& Entry : Page().Controls) Destinations.push_back(Entry.DestinationPage);
-  EXPECT_THAT(Destinations, ElementsAre(Second, Second, Own, First, Own, NoPage));
+  EXPECT_THAT(Destinations, ElementsAre(Second, Second, Own, First, Own, Own, RootPage, NoPage));
   EXPECT_EQ(Page().Controls[1].TargetQuestionId, 7);
   EXPECT_EQ(Page(Other, 2).ParentPage, Own);
   EXPECT_EQ(Page().ParentPage, RootPage) << "the way back must not become a circle";
