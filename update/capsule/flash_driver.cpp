@@ -75,10 +75,13 @@ EFI_STATUS LoadCapsuleFlashDriver(ByteSpan Image) {
   const auto Removed = UninstallFlashDrivers();
   const EFI_STATUS Status = StartDriver(*Code);
   Trace("update: starting the capsule's flash driver: %r", Status);
-  if (!IsProtocolInstalled(FLASH_UPDATE_PROTOCOL::Guid) && EFI_ERROR(Status)) {
+  // Whether it failed or merely offers nothing, the machine must not be left without a flash driver.
+  const bool Offered = IsProtocolInstalled(FLASH_UPDATE_PROTOCOL::Guid);
+  if (!Offered) {
     for (const Installation& Each : Removed) Reinstall(Each);
   }
-  return EFI_ERROR(Status) ? EFI_LOAD_ERROR : EFI_SUCCESS;
+  if (EFI_ERROR(Status)) return EFI_LOAD_ERROR;
+  return Offered ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 std::optional<FirmwareIdentity> VerifyCapsuleImage(ByteSpan Image) {

@@ -11,6 +11,7 @@
 
 // Starts the flash driver that the image carries, in place of the installed ones. Nothing of the image is unpacked or
 // run before the board's own driver has accepted it: EFI_ACCESS_DENIED when that one refuses, or is missing.
+// EFI_UNSUPPORTED when the capsule's driver starts but offers no flash protocol; the old ones are then back.
 EFI_STATUS LoadCapsuleFlashDriver(ByteSpan Image);
 
 // What the installed flash driver says that the image is; nothing when it does not suit this board.

@@ -47,7 +47,7 @@ void OfferCapsule(ByteSpan Capsule, CapsuleSource Source) {
   const EFI_STATUS Loaded = LoadCapsuleFlashDriver(Image);
   const auto Identity = EFI_ERROR(Loaded) ? std::nullopt : VerifyCapsuleImage(Image);
   if (!Identity) {
-    const bool WasRefused = Loaded == EFI_ACCESS_DENIED || Loaded == EFI_SUCCESS;
+    const bool WasRefused = Loaded == EFI_ACCESS_DENIED || Loaded == EFI_UNSUPPORTED || Loaded == EFI_SUCCESS;
     GuiMessageBoxIds(Str::UpdateTitle, WasRefused ? Str::NotAProperImage : Str::NotAFirmwareImage);
     return;
   }

@@ -199,6 +199,11 @@ TEST(CapsuleDriver, RunsOnlyWhatTheBoardsOwnDriverAccepts) {
   EXPECT_EQ(LocateProtocol<FLASH_UPDATE_PROTOCOL>(), &Own);
   EXPECT_EQ(Starts, 0);
 
+  const auto OfferNothing = [&](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return ++Starts, EFI_SUCCESS; };
+  EXPECT_EQ(LoadCapsuleFlashDriver(ImageWithDriver(Images().Define(OfferNothing))), EFI_UNSUPPORTED);
+  EXPECT_EQ(LocateProtocol<FLASH_UPDATE_PROTOCOL>(), &Own);
+  Starts = 0;
+
   EXPECT_EQ(LoadCapsuleFlashDriver(Image), EFI_SUCCESS);
   EXPECT_EQ(LocateProtocol<FLASH_UPDATE_PROTOCOL>(), &Lenient);
   BoardVerdict = 1;
