@@ -171,8 +171,8 @@ void ShowPppoeStep() {
 }
 
 void AppendAddressRow(PAGE_NODE& Step, size_t Row) {
-  constexpr int32_t FieldWidth = 80, FieldPitch = 97;
-  const auto Top = static_cast<int32_t>(336 + 42 * Row);
+  constexpr int32_t FieldWidth = 80, FieldPitch = 97, FirstRowTop = 336, RowPitch = 42;
+  const auto Top = static_cast<int32_t>(FirstRowTop + RowPitch * Row);
   AppendLayoutRow(Step,
                   {.Layout = Label, .Box = {Left, Top + 6, 248}, .Look = Styles::Body, .Text = AddressCaptions[Row]});
   for (size_t Octet = 0; Octet < OctetsPerAddress; ++Octet) {

@@ -1,6 +1,7 @@
 #include "tests/unit/net/wire.h"
 #include "update/net/base/debug.h"
 #include "update/net/base/text.h"
+#include "update/net/base/timing.h"
 #include "update/net/dns/dns_message.h"
 #include "update/net/http/http_message.h"
 #include "update/net/http/update_index.h"
@@ -19,6 +20,12 @@ TEST(NetText, ALongTraceLineIsCut) {
   NetDebugPrint("%a\n", std::string(3000, 'x'));
   EXPECT_EQ(Host::Log().Lines.back().size(), 2007u);
   EXPECT_TRUE(Host::Log().Lines.back().ends_with("x... DEBUG BUFFER OVERFLOW!!!\n"));
+}
+
+TEST(NetText, TheTimeValueMixesEveryPartOfTheClock) {
+  ASSERT_EQ(Host::Clock().SetCalendar({.Year = 2019, .Month = 5, .Day = 11, .Hour = 13, .Minute = 45, .Second = 30}),
+            EFI_SUCCESS);
+  EXPECT_EQ(NetTimeValue(), ~0x0D0B2D1Eu ^ 2019u << 7);
 }
 
 TEST(Dns, QueriesHoldTheNameAsLabels) {

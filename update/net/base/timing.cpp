@@ -16,6 +16,6 @@ EFI_STATUS PollUntil(const std::function<bool()>& Condition, uint64_t Limit, con
 uint32_t NetTimeValue() {
   EFI_TIME Now{};
   gRT->GetTime(&Now, nullptr);
-  const uint32_t Mixed = ~uint32_t{Now.Hour} << 24 | uint32_t{Now.Day} << 16 | uint32_t{Now.Minute} << 8 | Now.Second;
-  return Mixed ^ uint32_t { Now.Year } << 7 ^ Now.Nanosecond;
+  const uint32_t Clock = uint32_t{Now.Hour} << 24 | uint32_t{Now.Day} << 16 | uint32_t{Now.Minute} << 8 | Now.Second;
+  return ~Clock ^ uint32_t { Now.Year } << 7 ^ Now.Nanosecond;
 }
