@@ -1,5 +1,7 @@
 #include "update/pages/choice_cards.h"
 
+#include "gui/pages/model/node_widgets.h"
+
 namespace {
 
 NodeRef gSelectedCard;
@@ -11,6 +13,8 @@ void ShowSelected(PAGE_NODE& Card, bool Selected) {
       Card, {Prop::Fill(Selected ? SelectedFill : Theme::Fill), Prop::FocusFill(Selected ? SelectedFill : Theme::Fill),
              Prop::HoverFill(Selected ? SelectedFill : Theme::HoverFill),
              Prop::HoverFocusFill(Selected ? SelectedFill : Theme::HoverFill)});
+  // New properties move the caption off its place below the icon; laying it out again puts it back.
+  UpdateNodeWidgets(&Card);
 }
 
 }  // namespace

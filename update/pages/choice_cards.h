@@ -6,7 +6,7 @@
 #include "gui/toolkit/theme.h"
 #include "gui/toolkit/values/properties.h"
 
-// For a button with a Prop::Icon of this size. It needs a box.
+// For a button with a Prop::Icon of this size. It needs a box, and a Prop::TextWidth as wide as that.
 inline constexpr int32_t ChoiceCardIconSize = 64;
 inline constexpr NODE_PROPERTY ChoiceCardStyle[] = {
     Prop::FontSize(Theme::BodyFontSize),

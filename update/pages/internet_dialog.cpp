@@ -88,6 +88,7 @@ constexpr int32_t FieldLeft = 456;
 constexpr int32_t ButtonTop = 520;
 constexpr LAYOUT_BOX FirstButton{558, ButtonTop};
 constexpr LAYOUT_BOX LastButton{697, ButtonTop};
+constexpr int32_t CardWidth = 204;
 
 // clang-format off
 constexpr LAYOUT_ROW CommonRows[] = {
@@ -98,12 +99,12 @@ constexpr LAYOUT_ROW CommonRows[] = {
 };
 
 constexpr LAYOUT_ROW TypeRows[] = {
-    {.Id = FirstFocus, .Layout = Button, .Box = {197, 344, 204, 152}, .Look = ChoiceCardStyle,
-     .Style = {Prop::Icon(Img::LinkDhcp)}, .Text = Str::Dhcp, .Handler = OnDhcpButton},
-    {.Layout = Button, .Box = {410, 344, 204, 152}, .Look = ChoiceCardStyle,
-     .Style = {Prop::Icon(Img::LinkPppoe)}, .Text = Str::Pppoe, .Handler = OnPppoeButton},
-    {.Layout = Button, .Box = {623, 344, 204, 152}, .Look = ChoiceCardStyle,
-     .Style = {Prop::Icon(Img::LinkFixed)}, .Text = Str::FixedIp, .Handler = OnFixedIpButton},
+    {.Id = FirstFocus, .Layout = Button, .Box = {197, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::LinkDhcp), Prop::TextWidth(CardWidth)}, .Text = Str::Dhcp, .Handler = OnDhcpButton},
+    {.Layout = Button, .Box = {410, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::LinkPppoe), Prop::TextWidth(CardWidth)}, .Text = Str::Pppoe, .Handler = OnPppoeButton},
+    {.Layout = Button, .Box = {623, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::LinkFixed), Prop::TextWidth(CardWidth)}, .Text = Str::FixedIp, .Handler = OnFixedIpButton},
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Handler = ProceedWithChoice},
     {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
 };

@@ -15,6 +15,8 @@ using enum LAYOUT_TYPE;
 
 enum : NodeId { StorageCard = 1 };
 
+constexpr int32_t CardWidth = 254;
+
 void OnStorageMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFlashPage); }
 void OnInternetMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, OpenInternetUpdatePage); }
 
@@ -24,10 +26,10 @@ constexpr LAYOUT_ROW MethodRows[] = {
     {.Layout = Label, .Box = {256, 283, 512}, .Look = Styles::Body, .Style = {Prop::TextColour(Theme::SoftText)},
      .Text = Str::SelectUpdateMethod},
     {.Layout = Separator, .Box = {256, 312, 512}, .Look = Styles::DialogSeparator},
-    {.Id = StorageCard, .Layout = Button, .Box = {253, 344, 254, 152}, .Look = ChoiceCardStyle,
-     .Style = {Prop::Icon(Img::UpdateFromStorage)}, .Text = Str::UpdateViaStorage, .Handler = OnStorageMethodButton},
-    {.Layout = Button, .Box = {517, 344, 254, 152}, .Look = ChoiceCardStyle,
-     .Style = {Prop::Icon(Img::UpdateFromInternet)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
+    {.Id = StorageCard, .Layout = Button, .Box = {253, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::UpdateFromStorage), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaStorage, .Handler = OnStorageMethodButton},
+    {.Layout = Button, .Box = {517, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
+     .Style = {Prop::Icon(Img::UpdateFromInternet), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
     {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Handler = ProceedWithChoice},
 };
 // clang-format on

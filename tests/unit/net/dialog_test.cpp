@@ -57,6 +57,15 @@ TEST_F(InternetDialog, WritesNothingWhenAStoreCannotBeRead) {
   EXPECT_EQ(UpdatePageRequest.ReadValue<uint8_t>(), 0);
 }
 
+TEST_F(InternetDialog, ASelectedCardKeepsItsCaptionWhereItWas) {
+  SwitchStackOn();
+  Open();
+  const auto Unselected = FindText("PPPoE");
+  ASSERT_TRUE(Unselected);
+  ClickText("PPPoE");
+  EXPECT_EQ(FindText("PPPoE"), Unselected);
+}
+
 TEST_F(InternetDialog, OctetsAreLoweredToTheirLimits) {
   SwitchStackOn();
   Open();
