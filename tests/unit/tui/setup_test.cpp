@@ -295,6 +295,41 @@ TEST_F(TextSetup, ADriverReplacesAndRemovesTheFormsBeingShown) {
   EXPECT_NOT_SHOWN("Workbench");
 }
 
+// German titles are too wide for one row of 80 columns.
+TEST_F(TextSetup, TabsThatDoNotFitAreShownAScreenfulAtATime) {
+  Start(80, 25);
+  gPlatformLangCache = "de-DE";
+  const auto Bar = [] { return ToUtf8(Console().Row(1)); };
+  Keys(u"→");
+  EXPECT_TRUE(Bar().starts_with("    Pinnwand  Hauptmenü ")) << Bar();
+  EXPECT_TRUE(Bar().ends_with("Werkzeuge     ►")) << Bar();
+  EXPECT_EQ(ColorsOf(u" Hauptmenü "), TextColor::Blue | TextColor::OnLightGray);
+
+  Keys(u"←←");
+  EXPECT_EQ(Bar().find_last_not_of(' '), Bar().find("Beenden") + std::string_view("Beenden").size() - 1) << Bar();
+  EXPECT_TRUE(Bar().starts_with("  ◄ Beenden")) << Bar();
+  Keys(u"→");
+  EXPECT_EQ(ColorsOf(u" Pinnwand "), TextColor::Blue | TextColor::OnLightGray);
+}
+
+TEST_F(TextSetup, ALongHelpScrollsLineByLineToItsEnd) {
+  Start(80, 25);
+  Open(Workbench::FormSetGuid, Workbench::FormId::Top);
+  Focus(u"Mask");
+  const auto FirstLine = [] {
+    const auto Line = ToUtf8(Console().Row(3).substr(54, 20));
+    return Line.substr(0, Line.find(" of"));
+  };
+  EXPECT_EQ(FirstLine(), "Line 1");
+  for (const auto& [Script, Shown] : {std::pair{u"m", "Line 2"}, {u"mmmmm", "Line 4"}, {u"k", "Line 3"}}) {
+    Keys(Script);
+    EXPECT_EQ(FirstLine(), Shown) << ToUtf8(Script);
+  }
+  EXPECT_SHOWN("Line 11 of the help.");
+  Focus(u"Speed");
+  EXPECT_NOT_SHOWN("Line 1 of the help.");
+}
+
 TEST_P(TextSetupAtSize, SurvivesRandomKeysClicksAndFormChanges) {
   Start(GetParam().first, GetParam().second);
   gTuiApplication->ExitRequested = true;
