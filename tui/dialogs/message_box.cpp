@@ -13,6 +13,7 @@ namespace {
 constexpr int MaxBoxWidth = 45;
 constexpr int MaxLabelColumns = 10;
 constexpr int MessagePadding = 4;  // In both directions: the frame and a blank on each side.
+constexpr int MessageIndent = MessagePadding / 2;
 constexpr int FooterPadding = 8;
 constexpr int FooterDecoration = 5;  // The frame and "...".
 constexpr int ButtonRows = 2;        // The separator and the buttons.
@@ -127,8 +128,9 @@ bool TuiMessageBox::ButtonsFit() const {
 // A message too long for the screen loses its end, never the buttons.
 void TuiMessageBox::FitHeight() {
   const int OtherRows = MessagePadding + (ButtonType() == MessageBoxType::NoButtons ? 0 : ButtonRows);
-  Height = std::min(mTextArea.CountLines(Width - 2) + OtherRows, gScreenRows - 1);
-  mTextArea.SetDimensions(Width - 2, Height - OtherRows + 1);
+  // The message keeps a blank beside the frame, also where it wraps.
+  Height = std::min(mTextArea.CountLines(Width - MessagePadding) + OtherRows, gScreenRows - 1);
+  mTextArea.SetDimensions(Width - MessagePadding, Height - OtherRows + 1);
 }
 
 EFI_STATUS TuiMessageBox::Draw() {
@@ -140,7 +142,7 @@ EFI_STATUS TuiMessageBox::Draw() {
 
   const auto Alignment = static_cast<TextAlignment>(mBoxType >> MessageBoxType::AlignmentShift);
   mTextArea.SetAlignment(Alignment <= TextAlignment::Right ? Alignment : TextAlignment::Center);
-  mTextArea.SetPosition(Left + 1, Top + 2);
+  mTextArea.SetPosition(Left + MessageIndent, Top + 2);
   mTextArea.Draw();
   if (mBoxType == MessageBoxType::NoButtons && !Footer.empty()) DrawFooter();
 

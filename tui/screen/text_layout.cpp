@@ -13,10 +13,13 @@ int GetCharColumns(char16_t Character) { return GetTextColumns({&Character, 1});
 std::u16string_view TakeLine(std::u16string_view& Paragraph, int Width) {
   // At least one character goes, however narrow the line, so that wrapping always ends.
   const auto Fitting = Paragraph.substr(0, std::max<size_t>(GetCharsForWidth(Paragraph, Width), 1));
-  const size_t Blank = Fitting.size() < Paragraph.size() ? Fitting.rfind(u' ') : Fitting.npos;
-  const bool BreakAtBlank = Blank != Fitting.npos && Blank > 0;
+  // A word that ends exactly at the edge stays on the line: the blank after it may break it too.
+  const auto Breakable = Paragraph.substr(0, Fitting.size() + 1);
+  const size_t Blank = Fitting.size() < Paragraph.size() ? Breakable.rfind(u' ') : Breakable.npos;
+  const bool BreakAtBlank = Blank != Breakable.npos && Blank > 0;
+  const auto Line = BreakAtBlank ? Paragraph.substr(0, Blank) : Fitting;
   Paragraph.remove_prefix(BreakAtBlank ? Blank + 1 : Fitting.size());
-  return BreakAtBlank ? Fitting.substr(0, Blank) : Fitting;
+  return Line;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST_F(TextScreen, WrapsAtBlanksAndCarriesColours) {
   } Cases[] = {
       {u"", 7, ""},
       {u"aaa bbb ccc", 8, "aaa bbb|ccc|"},
+      {u"aaa bbb ccc", 7, "aaa bbb|ccc|"},
+      {u"aaa bbb ccc", 6, "aaa|bbb|ccc|"},
       {u"abcdefgh", 3, "abc|def|gh|"},
       {u"a\r\nb\n\nc\rd\n", 9, "a|b||c|d|"},
       {u"設定設定", 5, "設定|設定|"},
