@@ -176,11 +176,10 @@ void Canvas::PlaceBitmap(const Bitmap& Source, const IntRect& Part, const Matrix
   const int OffsetY = Round(Placement.OffsetY);
   const IntRect Visible = Part.Offset(OffsetX, OffsetY).Intersection(mState.Clip);
   if (Visible.IsEmpty() || Brush.Alpha == 0) return;
-  const bool IsOpaque = Source.IsOpaque() && Brush.Alpha == OpaqueAlpha;
   Blitter Output = MakeBlitter();
   ForEachRun(Visible, [&](const Run& Where) {
     const Pixel* const Row = Source.Row(Where.Y - OffsetY) + (Where.X - OffsetX);
-    IsOpaque ? Output.BlendOpaque(Where, Row) : Output.Blend(Where, Row, Brush.Alpha, nullptr);
+    Source.IsOpaque() ? Output.BlendOpaque(Where, Row, Brush.Alpha) : Output.Blend(Where, Row, Brush.Alpha, nullptr);
   });
 }
 

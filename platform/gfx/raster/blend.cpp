@@ -60,6 +60,16 @@ constexpr size_t QuadPixels = sizeof(Quad) / sizeof(Pixel);
                      DivideBy255(_mm_add_epi16(FadedAlphaGreen, _mm_mullo_epi16(AlphaGreen(Below), Transparency)))));
 }
 
+// An opaque source faded to one alpha leaves the same share of every pixel below, so that share is a constant.
+[[gnu::always_inline]] inline void FadeOpaqueQuad(Pixel* Target, Quad Source, Quad Alpha, Quad Transparency) {
+  const Quad Below = Load(Target);
+  const Quad RedsBlues =
+      _mm_add_epi16(RoundedProduct(RedBlue(Source), Alpha), _mm_mullo_epi16(RedBlue(Below), Transparency));
+  const Quad AlphasGreens =
+      _mm_add_epi16(RoundedProduct(AlphaGreen(Source), Alpha), _mm_mullo_epi16(AlphaGreen(Below), Transparency));
+  Store(Target, Join(DivideBy255(RedsBlues), DivideBy255(AlphasGreens)));
+}
+
 // Most of a view is either empty or solid, and testing for that in ordinary registers is cheap even when emulated.
 enum class Solidity { Empty, Mixed, Solid };
 
@@ -91,6 +101,12 @@ void BlendFadedQuads(Pixel* Row, const Pixel* Source, size_t Count, uint8_t Alph
   for (size_t X = 0; X < Count; X += QuadPixels) {
     if (ClassifyQuad(Source + X) != Solidity::Empty) BlendFadedQuad(Row + X, Load(Source + X), Factors);
   }
+}
+
+void FadeOpaqueQuads(Pixel* Row, const Pixel* Source, size_t Count, uint8_t Alpha) {
+  const Quad Factors = _mm_set1_epi16(Alpha);
+  const Quad Transparency = _mm_set1_epi16(static_cast<int16_t>(OpaqueAlpha - Alpha));
+  for (size_t X = 0; X < Count; X += QuadPixels) FadeOpaqueQuad(Row + X, Load(Source + X), Factors, Transparency);
 }
 
 }  // namespace
@@ -135,6 +151,11 @@ void BlendRow(std::span<Pixel> Row, const Pixel* Source, uint8_t Alpha) {
   } else {
     BlendFadedQuads(Row.data(), Source, WholeQuads(Row), Alpha);
   }
+  for (size_t X = WholeQuads(Row); X < Row.size(); ++X) Row[X] = FadedOver(Source[X], Alpha, Row[X]);
+}
+
+void FadeOpaqueRow(std::span<Pixel> Row, const Pixel* Source, uint8_t Alpha) {
+  FadeOpaqueQuads(Row.data(), Source, WholeQuads(Row), Alpha);
   for (size_t X = WholeQuads(Row); X < Row.size(); ++X) Row[X] = FadedOver(Source[X], Alpha, Row[X]);
 }
 

@@ -16,8 +16,9 @@ void Blitter::Blend(const Run& Where, const Pixel* Source, uint8_t Alpha, const 
   Coverage ? BlendRow(PixelsOf(Where), Source, Alpha, Coverage) : BlendRow(PixelsOf(Where), Source, Alpha);
 }
 
-void Blitter::BlendOpaque(const Run& Where, const Pixel* Source) {
-  if (mClipMask) return Blend(Where, Source, OpaqueAlpha, nullptr);
+void Blitter::BlendOpaque(const Run& Where, const Pixel* Source, uint8_t Alpha) {
+  if (mClipMask) return Blend(Where, Source, Alpha, nullptr);
+  if (Alpha != OpaqueAlpha) return FadeOpaqueRow(PixelsOf(Where), Source, Alpha);
   std::memcpy(PixelsOf(Where).data(), Source, Where.Length * sizeof(Pixel));
 }
 

@@ -22,7 +22,8 @@ class Blitter {
   // Null coverage is full coverage.
   void Blend(const Run& Where, Pixel Source, const uint8_t* Coverage);
   void Blend(const Run& Where, const Pixel* Source, uint8_t Alpha, const uint8_t* Coverage);
-  void BlendOpaque(const Run& Where, const Pixel* Source);
+  // For a source whose every pixel is opaque.
+  void BlendOpaque(const Run& Where, const Pixel* Source, uint8_t Alpha);
 
  private:
   std::span<Pixel> PixelsOf(const Run& Where) { return {mTarget.Row(Where.Y) + Where.X, Where.Length}; }

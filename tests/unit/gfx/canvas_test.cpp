@@ -44,6 +44,23 @@ TEST(Drawing, BlendingIsSourceOverAtEveryAlpha) {
   }
 }
 
+// A faded opaque picture takes a loop of its own, which must round like the general one to the last bit.
+TEST(Drawing, FadedOpaquePicturesBlendLikeAnyOther) {
+  std::mt19937 Random(2);
+  Bitmap Source = Noise(39, 8, Random);
+  for (Pixel& Value : Source.Pixels()) Value |= Black;
+  for (int Alpha = 1; Alpha < 255; Alpha += 7) {
+    const auto Faded = [&](bool KnownOpaque) {
+      std::mt19937 Same(3);
+      Bitmap Target = Noise(39, 8, Same);
+      Source.SetOpaque(KnownOpaque);
+      Canvas(Target).DrawBitmap(Source, {}, {.Alpha = static_cast<uint8_t>(Alpha)});
+      return Target;
+    };
+    ASSERT_TRUE(std::ranges::equal(Faded(true).Pixels(), Faded(false).Pixels())) << "alpha " << Alpha;
+  }
+}
+
 TEST(Drawing, ShapesCoverTheirAreaAndNothingElse) {
   constexpr double Pi = std::numbers::pi;
   const Paint Stroke{.Style = PaintStyle::Stroke, .StrokeWidth = 2};
