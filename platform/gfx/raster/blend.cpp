@@ -75,10 +75,13 @@ enum class Solidity { Empty, Mixed, Solid };
 
 [[gnu::always_inline]] inline Solidity ClassifyQuad(const Pixel* Source) {
   constexpr uint64_t BothAlphas = uint64_t{Black} << 32 | Black;
-  uint64_t Pairs[2];
-  std::memcpy(Pairs, Source, sizeof(Pairs));
-  if ((Pairs[0] | Pairs[1]) == 0) return Solidity::Empty;
-  return (Pairs[0] & Pairs[1] & BothAlphas) == BothAlphas ? Solidity::Solid : Solidity::Mixed;
+  // Two separate words: read as one array, the pair is loaded into a vector register and spilled to the stack.
+  uint64_t First = 0;
+  uint64_t Second = 0;
+  std::memcpy(&First, Source, sizeof(First));
+  std::memcpy(&Second, Source + 2, sizeof(Second));
+  if ((First | Second) == 0) return Solidity::Empty;
+  return (First & Second & BothAlphas) == BothAlphas ? Solidity::Solid : Solidity::Mixed;
 }
 
 size_t WholeQuads(std::span<Pixel> Row) { return Row.size() - Row.size() % QuadPixels; }
