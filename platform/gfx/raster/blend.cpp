@@ -79,7 +79,7 @@ enum class Solidity { Empty, Mixed, Solid };
   uint64_t First = 0;
   uint64_t Second = 0;
   std::memcpy(&First, Source, sizeof(First));
-  std::memcpy(&Second, Source + 2, sizeof(Second));
+  std::memcpy(&Second, Source + sizeof(First) / sizeof(Pixel), sizeof(Second));
   if ((First | Second) == 0) return Solidity::Empty;
   return (First & Second & BothAlphas) == BothAlphas ? Solidity::Solid : Solidity::Mixed;
 }
