@@ -51,8 +51,8 @@ std::vector<EFI_HII_HANDLE> ListFormSetHandles() {
 }
 
 // Null when the handle has no usable forms. A handle that was removed earlier gets its old record back.
-FORMSET_RECORD* LoadFormSet(EFI_HII_HANDLE HiiHandle) {
-  const auto Package = ExportFormsPackage(HiiHandle);
+FORMSET_RECORD* LoadFormSet(EFI_HII_HANDLE HiiHandle, EFI_STATUS* Status = nullptr) {
+  const auto Package = ExportFormsPackage(HiiHandle, Status);
   if (!Package) return nullptr;
   FORMSET_RECORD* Record = FindFormSet(HiiHandle);
   if (!Record) Record = &gFormSetList.emplace_back();
@@ -90,8 +90,12 @@ void RemoveFormSet(FORMSET_RECORD& FormSet) {
 
 void AddFormSet(EFI_HII_HANDLE HiiHandle) {
   const Replacement Replaced = std::exchange(gReplacement, {});
-  FORMSET_RECORD* FormSet = LoadFormSet(HiiHandle);
-  if (!FormSet) return;
+  EFI_STATUS Status = EFI_SUCCESS;
+  FORMSET_RECORD* FormSet = LoadFormSet(HiiHandle, &Status);
+  if (!FormSet) {
+    if (EFI_ERROR(Status)) Trace("engine: a new form set could not be read: %r", Status);
+    return;
+  }
   const size_t OldVariableCount = gVariableList.size();
   AddFormSetPages(*FormSet, Replaced.HiiHandle == HiiHandle ? Replaced.Pages : std::span<const uint16_t>{});
   ResolveRefTargets();
@@ -125,12 +129,19 @@ void ReopenShownForm() {
 
 }  // namespace
 
-std::shared_ptr<Bytes> ExportFormsPackage(EFI_HII_HANDLE HiiHandle) {
+std::shared_ptr<Bytes> ExportFormsPackage(EFI_HII_HANDLE HiiHandle, EFI_STATUS* Status) {
+  EFI_STATUS Ignored = EFI_SUCCESS;
+  EFI_STATUS& Result = Status ? *Status : Ignored;
+  Result = EFI_SUCCESS;
   if (!HiiHandle || EFI_ERROR(LocateHiiProtocols())) return nullptr;
   size_t Size = 0;
   if (gHiiDatabase->ExportPackageLists(gHiiDatabase, HiiHandle, &Size, nullptr) != EFI_BUFFER_TOO_SMALL) return nullptr;
   const PoolBuffer List = PoolBuffer::Allocate(Size);
-  if (!List || EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, HiiHandle, &Size, List.data()))) return nullptr;
+  if (!List) {
+    Result = EFI_OUT_OF_RESOURCES;
+    return nullptr;
+  }
+  if (EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, HiiHandle, &Size, List.data()))) return nullptr;
 
   const ByteSpan Package = FindFormsPackage(List.Span());
   if (IsWellFormedFormsPackage(Package)) return std::make_shared<Bytes>(Package.begin(), Package.end());
@@ -165,7 +176,13 @@ EFI_STATUS BuildSetupTables() {
     return Status;
   }
 
-  for (const EFI_HII_HANDLE Handle : ListFormSetHandles()) LoadFormSet(Handle);
+  for (const EFI_HII_HANDLE Handle : ListFormSetHandles()) {
+    EFI_STATUS Status = EFI_SUCCESS;
+    if (LoadFormSet(Handle, &Status) || !EFI_ERROR(Status)) continue;
+    Trace("engine: a form set could not be read: %r", Status);
+    ResetSetupTables();
+    return Status;
+  }
   AddStaticPages();
   for (FORMSET_RECORD& FormSet : gFormSetList) {
     if (!FormSet.Parsed) AddFormSetPages(FormSet);

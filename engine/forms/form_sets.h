@@ -19,13 +19,15 @@ struct SendFormRequest {
 };
 extern std::optional<SendFormRequest> gSendFormRequest;
 
-// A malformed form set is left out; the others are built all the same.
+// A malformed form set is left out; the others are built all the same. A form set that could not be read for lack of
+// memory fails the whole build, since setup without it would look complete and be wrong.
 EFI_STATUS BuildSetupTables();
 // Goes back to the setup data's own tables.
 void ResetSetupTables();
 
-// A copy of the handle's first forms package; null when it has none, or a malformed one.
-std::shared_ptr<Bytes> ExportFormsPackage(EFI_HII_HANDLE HiiHandle);
+// A copy of the handle's first forms package; null when it has none, or a malformed one. Status, when asked for, tells
+// those apart from a package that could not be read for lack of memory (EFI_OUT_OF_RESOURCES).
+std::shared_ptr<Bytes> ExportFormsPackage(EFI_HII_HANDLE HiiHandle, EFI_STATUS* Status = nullptr);
 
 // Changes of the HII database wait in a queue until the front end's loop, outside any edit or callback, applies them.
 bool AreFormSetNotificationsPending();

@@ -34,7 +34,9 @@ EFI_STATUS ShowForms(std::span<const EFI_HII_HANDLE> Handles, const EFI_GUID* Fo
 
   SendFormRequest Request;
   for (EFI_HII_HANDLE Handle : Handles) {
-    if (Handle && ExportFormsPackage(Handle)) Request.Handles.push_back(Handle);
+    EFI_STATUS Status = EFI_SUCCESS;
+    if (Handle && ExportFormsPackage(Handle, &Status)) Request.Handles.push_back(Handle);
+    if (EFI_ERROR(Status)) return Status;
   }
   if (Request.Handles.empty()) return EFI_NOT_FOUND;
   if (FormSet) Request.FormSetGuid = *FormSet;

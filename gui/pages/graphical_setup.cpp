@@ -6,9 +6,11 @@
 #include "boot/variables.h"
 #include "engine/forms/form_sets.h"
 #include "engine/hooks.h"
+#include "engine/messages.h"
 #include "engine/questions/callbacks.h"
 #include "engine/startup/entry.h"
 #include "engine/state.h"
+#include "engine/strings/strings.h"
 #include "engine/variables/defaults.h"
 #include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/board/board_info.h"
@@ -35,11 +37,20 @@
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/system/hob.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
+#include "resources/string_ids.h"
 
 namespace {
 
 bool gEngineTablesBuilt = false;
+
+// Setup without its forms would look empty, as if the board had no settings; the user is told instead, and the boot
+// goes on.
+void ReportSetupNotOpened(EFI_STATUS Status) {
+  Trace("setup: the forms could not be loaded: %r", Status);
+  ShowEngineMessage(Str::SetupNotOpened, Format(GetHiiString(Str::SetupFormsNotLoaded), Status));
+}
 
 void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
   for (uint32_t Mode = 0; Mode < Output.Mode->MaxMode; ++Mode) {
@@ -145,7 +156,7 @@ EFI_STATUS RunGraphicalMainLoop() {
   if (IsAdministrator && IsFlashBootMode()) {
     OpenFlashUpdatePage();
   } else if (const EFI_STATUS Status = EnterAdvancedSetup(); EFI_ERROR(Status)) {
-    Trace("setup: the forms could not be loaded: %r", Status);
+    ReportSetupNotOpened(Status);
     return Status;
   }
   if (IsAdministrator && IsFlashUpdatePageRequested()) OpenFlashUpdatePage();
@@ -199,7 +210,10 @@ EFI_STATUS RunGraphicalSetup() {
   BuildBbsMenuItems();
   SelectGraphicsMode1024(*Output);
   EFI_STATUS Status = StartToolkit(*Output, *Pointer);
-  if (EFI_ERROR(Status)) return Status;
+  if (EFI_ERROR(Status)) {
+    ReportSetupNotOpened(Status);
+    return Status;
+  }
   Status = RunGraphicalMainLoop();
   TeardownGraphicalSetup();
 

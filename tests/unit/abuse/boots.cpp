@@ -146,6 +146,16 @@ bool SetupIsUsable() {
   return Second != First || FocusedText() != Second;
 }
 
+bool ReportedSetupNotOpened() {
+  constexpr std::string_view Title = "Setup could not be opened";
+  // Without memory for its screen, setup reports it on the text console.
+  if (!Shows(Title) && !Console().Shows(Title)) return false;
+  PressEnter();
+  EXPECT_TRUE(Cpu().RunToEnd(5s));
+  EXPECT_FALSE(gInSetup);
+  return true;
+}
+
 void ChangeAndSave() {
   OpenTab("Tool");
   OpenPath("Tool", {"Inventory"});
@@ -160,6 +170,7 @@ void ExpectSavedOrCarriedOn() {
   const bool Reported = Shows("Submit error") || Shows("Ok");
   EXPECT_TRUE(Reported) << "neither saved nor reported: " << testing::PrintToString(ShownTexts());
   if (Reported) PressEnter();
+  if (Cpu().RunToEnd(2s) && Cpu().WasReset()) return;
   EXPECT_TRUE(SetupIsUsable()) << testing::PrintToString(ShownTexts());
 }
 

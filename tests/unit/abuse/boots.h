@@ -30,9 +30,12 @@ BootResult RunBoot(const std::vector<Host::StoredVariable>& Nvram, const std::fu
 void StartAndEnterSetup();
 // Whether setup reacts: its page has rows, and a key moves the focus.
 bool SetupIsUsable();
+// When setup could not be opened, it says so, and is left with Ok; false when it opened.
+bool ReportedSetupNotOpened();
 // Changes a setting, then saves with F10. Returns with the machine reset or the failure shown.
 void ChangeAndSave();
-// Setup has either saved and reset the machine, or shows why it did not, and is usable once that is closed.
+// Setup has either saved and reset the machine, or shows why it did not, and is usable once that is closed. A report
+// that came after the settings were saved is followed by the reset.
 void ExpectSavedOrCarriedOn();
 
 }  // namespace Abuse

@@ -10,6 +10,8 @@ using namespace Host;
 constexpr size_t AllocationPoints = 96;  // Spread evenly over all the allocations of entering and saving.
 constexpr int Chunks = 4;
 constexpr std::u16string_view EditedStore = u"Setup";  // Where the system name that the save changes is kept.
+constexpr std::u16string_view SaveCounter = u"SetUpdateCountVar";
+constexpr std::string_view SaveCountReport = "the count of saves could not be updated";
 
 // Enters setup, changes a setting and saves, with nothing failing. Counts what `Count` is given to count.
 struct Baseline {
@@ -52,10 +54,24 @@ const Baseline& Measured() {
   return Measured;
 }
 
+// The change log opens with the time of the save, which a report that waits for the user moves on.
+StoredVariable WithoutTimeStamp(StoredVariable Variable) {
+  if (Variable.Id.Name != u"BiosEventLog") return Variable;
+  Bytes& Log = Variable.Data;
+  for (size_t At = 0; At + 1 < Log.size(); At += sizeof(char16_t)) {
+    if (Log[At] == 0 && Log[At + 1] == 0) {
+      Log.erase(Log.begin(), Log.begin() + static_cast<ptrdiff_t>(At));
+      break;
+    }
+  }
+  return Variable;
+}
+
 // What a boot after the failure finds: each variable as it was before the save, or as a save that worked left it.
 void ExpectEachVariableOldOrNew(const std::vector<StoredVariable>& Nvram) {
   const auto Has = [](const std::vector<StoredVariable>& All, const StoredVariable& Variable) {
-    return std::ranges::find(All, Variable) != All.end();
+    return std::ranges::any_of(
+        All, [&](const StoredVariable& Each) { return WithoutTimeStamp(Each) == WithoutTimeStamp(Variable); });
   };
   for (const StoredVariable& Variable : Nvram) {
     EXPECT_TRUE(Has(Measured().Before, Variable) || Has(Measured().After, Variable)) << ToUtf8(Variable.Id.Name);
@@ -82,8 +98,9 @@ TEST_P(FailingAllocation, IsSurvived) {
           StartSetupDriver();
           Pool().FailAfter = Failing;
           EnterGraphicalSetup();
-          // An allocation that fails while the forms are loaded still leaves an empty setup, which says nothing.
-          if (!Abuse::SetupIsUsable()) return;
+          // Setup without its forms would be empty: it must say that it could not open instead.
+          if (Abuse::ReportedSetupNotOpened()) return;
+          EXPECT_TRUE(Abuse::SetupIsUsable()) << testing::PrintToString(ShownTexts());
           Abuse::ChangeAndSave();
           Abuse::ExpectSavedOrCarriedOn();
         },
@@ -115,8 +132,9 @@ TEST_P(FailingWrite, IsReportedAndLeavesNvramWhole) {
           Abuse::StartAndEnterSetup();
           Abuse::ChangeAndSave();
           // Losing the store that holds the edit is no success, whatever the other stores did. The change log and the
-          // save count are only records of the save.
+          // save count are only records of the save, but a save count that falls behind is still reported.
           EXPECT_FALSE(Failed && Failed->Name == EditedStore && Cpu().WasReset());
+          EXPECT_TRUE(!Failed || Failed->Name != SaveCounter || Shows(SaveCountReport));
           Abuse::ExpectSavedOrCarriedOn();
         },
         true);
@@ -127,5 +145,30 @@ TEST_P(FailingWrite, IsReportedAndLeavesNvramWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, FailingWrite, testing::Range(0, Chunks));
+
+TEST(FailingWrite, OfTheSaveCountIsReportedAfterTheSettingsWereSaved) {
+  const auto Read = [](const std::vector<StoredVariable>& Nvram, std::u16string_view Name) {
+    const auto Found = std::ranges::find(Nvram, Name, [](const StoredVariable& Each) { return Each.Id.Name; });
+    return Found != Nvram.end() ? Found->Data : Bytes{};
+  };
+  const Abuse::BootResult Result = Abuse::RunBoot(
+      Measured().Before,
+      [](uint64_t&) {
+        Variables().BeforeWrite = [](const VariableName& Id) {
+          return Id.Name == SaveCounter ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+        };
+        Abuse::StartAndEnterSetup();
+        Abuse::ChangeAndSave();
+        EXPECT_FALSE(Cpu().WasReset());
+        EXPECT_TRUE(Shows(SaveCountReport)) << testing::PrintToString(ShownTexts());
+        PressEnter();
+        EXPECT_TRUE(Cpu().RunToEnd(2s));
+        EXPECT_TRUE(Cpu().WasReset());
+      },
+      true);
+  EXPECT_TRUE(Result.Clean);
+  EXPECT_EQ(Read(Result.Nvram, EditedStore), Read(Measured().After, EditedStore));
+  EXPECT_EQ(Read(Result.Nvram, SaveCounter), Read(Measured().Before, SaveCounter));
+}
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/page_bodies.h"
 #include "platform/protocols/setup_stores.h"
+#include "platform/uefi/text/print.h"
+#include "tests/host/core/memory.h"
 #include "tests/support/sample_driver.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
@@ -243,13 +245,47 @@ TEST_F(MainFrame, FitsAnotherScreenAndDropsTheLogoOnRequest) {
   EXPECT_FALSE(FindFrameNode(FrameId::Logo));
 }
 
-TEST_F(MainFrame, LeavesWithTheErrorWhenTheFormsCannotBeLoaded) {
-  gHiiDatabase->RegisterPackageNotify = FailToRegister;
+decltype(EFI_HII_DATABASE_PROTOCOL::ExportPackageLists) gExportPackageLists;
+
+// The copy of the first forms package finds no memory.
+EFI_STATUS EFIAPI ExportWithoutMemory(EFI_HII_DATABASE_PROTOCOL* This, EFI_HII_HANDLE Handle, size_t* Size,
+                                      void* Buffer) {
+  if (!Buffer) Pool().FailAfter = 0;
+  return gExportPackageLists(This, Handle, Size, Buffer);
+}
+
+struct LoadFailure {
+  const char* Name;
+  void (*Break)();
+  EFI_STATUS Expected;
+};
+
+class FormsNotLoaded : public SetupTest, public testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(FormsNotLoaded, TellsTheUserAndLeaves) {
+  GetParam().Break();
   EFI_STATUS Status = EFI_SUCCESS;
   Cpu().Start([&] { Status = RunGraphicalSetup(); });
+  SettleSetup();
+  EXPECT_TRUE(Shows("Setup could not be opened"));
+  EXPECT_TRUE(Shows(Narrow(Format(u"The setup pages could not be loaded (%r).", GetParam().Expected))));
+  EXPECT_TRUE(RowPrompts().empty());
+  PressEnter();
   EXPECT_TRUE(Cpu().RunToEnd(1s));
-  EXPECT_EQ(Status, EFI_DEVICE_ERROR);
+  EXPECT_EQ(Status, GetParam().Expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Causes, FormsNotLoaded,
+                         testing::Values(LoadFailure{"NoPackageNotifications",
+                                                     [] { gHiiDatabase->RegisterPackageNotify = FailToRegister; },
+                                                     EFI_DEVICE_ERROR},
+                                         LoadFailure{"NoMemoryForTheForms",
+                                                     [] {
+                                                       gExportPackageLists = std::exchange(
+                                                           gHiiDatabase->ExportPackageLists, ExportWithoutMemory);
+                                                     },
+                                                     EFI_OUT_OF_RESOURCES}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ListPrompt, OnlyTheFirstNumberIsFilledIn) {
   const std::pair<std::u16string_view, std::u16string_view> Cases[] = {
