@@ -77,16 +77,6 @@ size_t GetControlValueWidth(const CONTROL_RECORD& Control) {
   return GetIfrTypeWidth(GetOptionValueType(Control)) * GetMaxContainers(Control.Question);
 }
 
-uint16_t GetControlDataWidth(const CONTROL_RECORD& Control) {
-  switch (Control.Type) {
-    case CONTROL_TYPE_TEXT: return sizeof(EFI_STRING_ID);
-    case CONTROL_TYPE_DATE: return sizeof(EFI_HII_DATE);
-    case CONTROL_TYPE_TIME: return sizeof(EFI_HII_TIME);
-    case CONTROL_TYPE_ORDERED_LIST: return GetMaxContainers(Control.Question);
-    default: return GetQuestionWidth(Control.Question);
-  }
-}
-
 Bytes GetControlValue(const CONTROL_RECORD& Control) {
   Bytes Value;
   ReadValue(Control, Value);

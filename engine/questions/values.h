@@ -9,8 +9,6 @@
 
 // Bytes of storage, for an ordered list too.
 size_t GetControlValueWidth(const CONTROL_RECORD& Control);
-// As the text-mode controls count: 2 for a text, and the number of slots for an ordered list.
-uint16_t GetControlDataWidth(const CONTROL_RECORD& Control);
 
 // Prefer these to GetQuestionValue and SetQuestionValue: they also serve a question without a store, whose value
 // lives in its control. A read gives GetControlValueWidth bytes, zeros when the store cannot be read; a write is cut or

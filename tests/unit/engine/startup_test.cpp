@@ -84,6 +84,20 @@ TEST_F(Startup, ThePostScreenWaitsForAllItsConsolesAndIgnoresAVirtualDisplay) {
   EXPECT_TRUE(gConsoleControl && gPostHotKeysStarted);
 }
 
+TEST_F(Startup, AKeyboardCountsOnlyOnceItIsTheConsole) {
+  Host::StartBoard();
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* const Console = std::exchange(gST->ConIn, nullptr);
+  ASSERT_EQ(SetupEngineEntry(gImageHandle, gST), EFI_SUCCESS);
+  Host::AnnounceConsoles();
+  EXPECT_TRUE(gConsoleControl);
+  EXPECT_FALSE(gPostHotKeysStarted);
+
+  gST->ConIn = Console;
+  static EFI_SIMPLE_TEXT_INPUT_PROTOCOL Another = *Console;
+  InstallOnNewHandle(Another);
+  EXPECT_TRUE(gPostHotKeysStarted);
+}
+
 TEST_F(Startup, TheBoardsFormsParseAgainAfterACleanUp) {
   Host::StartBoard();
   ASSERT_EQ(SetupEngineEntry(gImageHandle, gST), EFI_SUCCESS);
