@@ -140,9 +140,13 @@ TEST_F(Choices, EveryWayOfClosingAPickerIsReported) {
   auto* Picker = Add<CTimePicker>(At(0, 0, 200, 0), {VALUE_TIME, EFI_TIME{}, {}, true});
   Focus(Picker);
   Press(Enter, SCAN_DOWN);
-  EXPECT_EQ(FocusedText(), "23");
+  EXPECT_EQ(FocusedText(), " 23 ");
   Mouse().Click(28, 12);
+  EXPECT_EQ(FocusedText(), " 00 ");
+  // The last field has no blanks around it.
+  Press(SCAN_LEFT);
   EXPECT_EQ(FocusedText(), "00");
+  Press(SCAN_RIGHT);
   Press(SCAN_UP, SCAN_ESC, Enter);
   ClickText("Cancel");
   Press(Enter);

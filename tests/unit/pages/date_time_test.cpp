@@ -1,4 +1,7 @@
+#include "engine/strings/languages.h"
 #include "gui/pages/screens/date_time_page.h"
+#include "gui/toolkit/controls/choices/pickers.h"
+#include "gui/toolkit/views/root_element.h"
 
 #include "tests/support/setup.h"
 
@@ -70,6 +73,30 @@ TEST_F(DateTimeDialog, StaysOpenWhenTheClockRefuses) {
   EXPECT_EQ(Clock().Calendar().Year, Before.Year);
   Keyboard().Press(SCAN_ESC);
   EXPECT_FALSE(Shows("System Date & Time setting"));
+}
+
+// Other drivers' forms can still show a date in place.
+TEST_F(DateTimeDialog, APickerSpeaksTheLanguageOfTheSetup) {
+  EnterGraphicalSetup();
+  CView* View = nullptr;
+  RunInSetup([&] {
+    gPlatformLangCache = "fr-FR";
+    auto* Picker = Create<CDatePicker>(CRootElement::GetInstance().GetView());
+    View = Picker->GetView();
+    View->SetSize(300, 40);
+    Picker->SetValueType(VALUE_DATE);
+    Picker->SetValue(EFI_TIME{.Year = 2024, .Month = 3, .Day = 5});
+    Picker->SetInteractive(true);
+    Picker->UpdateFocusEntry();
+    CFocusChain::GetInstance().SetFocus(View);
+  });
+  Keyboard().Press(u'\r');
+  SettleSetup();
+  EXPECT_TRUE(Shows("Valider"));
+  EXPECT_TRUE(Shows("Annuler"));
+  EXPECT_TRUE(Shows(" 05 "));
+  EXPECT_TRUE(Shows("2024"));
+  RunInSetup([&] { View->RemoveFromParent(); });
 }
 
 }  // namespace

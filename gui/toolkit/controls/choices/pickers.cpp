@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/strings/strings.h"
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/values/value_converter.h"
 #include "platform/uefi/system/calendar.h"
 #include "resources/image_ids.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr int32_t ButtonHeight = 28;
 
 constexpr int32_t FirstYear = 1990;
 constexpr int32_t LastYear = 2100;
+constexpr size_t YearDigits = 4;
 constexpr int32_t MonthsPerYear = 12;
 constexpr int32_t LastHour = 23;
 constexpr int32_t LastMinute = 59;
@@ -120,7 +123,9 @@ void CPicker::LayOutPanel() {
       Arrow->RefreshVisualState();
     }
   }
-  for (const auto& [Button, Caption] : {std::pair(mSetButton, u"Set"), std::pair(mCancelButton, u"Cancel")}) {
+  const std::pair<CButton*, std::u16string> Captions[] = {{mSetButton, GetHiiStringOr(Str::PickerSet, u"Set")},
+                                                          {mCancelButton, GetHiiStringOr(Str::Cancel, u"Cancel")}};
+  for (const auto& [Button, Caption] : Captions) {
     Button->GetView()->SetSize((Width - mLayout->HGap) / 2, ScaleY(ButtonHeight));
     Button->Text->GetView()->SetHorizontalAlignment(Alignment::Centre);
     Button->Text->GetView()->SetVerticalAlignment(Alignment::Centre);
@@ -209,7 +214,9 @@ void CPicker::StepField(size_t Field, int32_t Step) {
 }
 
 void CPicker::ShowField(size_t Field) {
-  mColumns[Field].Field->SetText(FormatPadded(mValues[Field], GetRule(Field, mValues).Digits));
+  const FieldRule Rule = GetRule(Field, mValues);
+  const std::u16string Digits = FormatPadded(mValues[Field], Rule.Digits);
+  mColumns[Field].Field->SetText(Rule.Spaced ? u' ' + Digits + u' ' : Digits);
 }
 
 bool CPicker::OnKey(InputAction Action) {
@@ -243,8 +250,9 @@ void CPicker::OnPointerUpElsewhere(const PointerEvent& Event) {
 
 CPicker::FieldRule CDatePicker::GetRule(size_t Field, const FieldValues& Values) const {
   const auto [Day, Month, Year] = Values;
-  const FieldRule Rules[] = {
-      {1, static_cast<int32_t>(DaysInMonth(Year, Month))}, {1, MonthsPerYear}, {FirstYear, LastYear, 4}};
+  const FieldRule Rules[] = {{1, static_cast<int32_t>(DaysInMonth(Year, Month))},
+                             {1, MonthsPerYear},
+                             {FirstYear, LastYear, YearDigits, false}};
   return Rules[Field];
 }
 
@@ -257,7 +265,9 @@ void CDatePicker::WriteFields(const FieldValues& Values, EFI_TIME& Time) const {
 }
 
 CPicker::FieldRule CTimePicker::GetRule(size_t Field, const FieldValues&) const {
-  return {0, Field == 0 ? LastHour : LastMinute};
+  FieldRule Rule{0, Field == 0 ? LastHour : LastMinute};
+  Rule.Spaced = Field + 1 < FieldCount;
+  return Rule;
 }
 
 void CTimePicker::WriteFields(const FieldValues& Values, EFI_TIME& Time) const {

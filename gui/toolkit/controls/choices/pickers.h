@@ -35,6 +35,7 @@ class CPicker : public CTextControl {
     int32_t Lowest;
     int32_t Highest;
     size_t Digits = 2;
+    bool Spaced = true;  // A blank on either side, which the last field has not.
   };
 
   virtual FieldRule GetRule(size_t Field, const FieldValues& Values) const = 0;
