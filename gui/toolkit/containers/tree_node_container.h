@@ -18,7 +18,6 @@ class CTreeNodeContainer : public CControl {
   void SetState(ITEM_STATE State) override;
   void Activate() override { SendActivateEvent(); }
 
-  bool IsExpanded() const { return mExpanded; }
   void Expand() { SetExpanded(true); }
   void Collapse() { SetExpanded(false); }
 

@@ -13,7 +13,6 @@ class CVerticalListContainer : public CControl {
 
   // The view that holds the items. Its y is zero, or how far it is scrolled up.
   CView* GetContentView() const override { return mItems; }
-  const CScrollBar* GetScrollBar() const { return mScrollBar; }
   CView* GetFirstItem() const { return FindVisibleItem(Direction::Forward); }
   void ApplyProperties(const PropertyList& Properties) override;
 
