@@ -57,6 +57,8 @@ def edit_values(machine, gui: Gui) -> None:
 
     gui.click("01/31/2024")
     machine.press("enter", "right", "up")
+    gui.wait_for(" 02 ")
+    machine.screenshot("picker-open")
     gui.click("Set")
     expect_activation(machine, "02/29/2024 07:30:09")
 
