@@ -1,7 +1,10 @@
 #include "engine/strings/languages.h"
+#include "engine/strings/strings.h"
 #include "gui/pages/screens/date_time_page.h"
 #include "gui/toolkit/controls/choices/pickers.h"
 #include "gui/toolkit/views/root_element.h"
+#include "platform/uefi/print.h"
+#include "resources/string_ids.h"
 
 #include "tests/support/setup.h"
 
@@ -75,28 +78,38 @@ TEST_F(DateTimeDialog, StaysOpenWhenTheClockRefuses) {
   EXPECT_FALSE(Shows("System Date & Time setting"));
 }
 
-// Other drivers' forms can still show a date in place.
+// Other drivers' forms can still show a date in place, in any language.
 TEST_F(DateTimeDialog, APickerSpeaksTheLanguageOfTheSetup) {
+  constexpr int32_t LabelRoom = 8;
   EnterGraphicalSetup();
-  CView* View = nullptr;
-  RunInSetup([&] {
-    gPlatformLangCache = "fr-FR";
-    auto* Picker = Create<CDatePicker>(CRootElement::GetInstance().GetView());
-    View = Picker->GetView();
-    View->SetSize(300, 40);
-    Picker->SetValueType(VALUE_DATE);
-    Picker->SetValue(EFI_TIME{.Year = 2024, .Month = 3, .Day = 5});
-    Picker->SetInteractive(true);
-    Picker->UpdateFocusEntry();
-    CFocusChain::GetInstance().SetFocus(View);
-  });
-  Keyboard().Press(u'\r');
-  SettleSetup();
-  EXPECT_TRUE(Shows("Valider"));
-  EXPECT_TRUE(Shows("Annuler"));
-  EXPECT_TRUE(Shows(" 05 "));
-  EXPECT_TRUE(Shows("2024"));
-  RunInSetup([&] { View->RemoveFromParent(); });
+  for (const char* Language : {"en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+    CView* View = nullptr;
+    RunInSetup([&] {
+      gPlatformLangCache = Language;
+      auto* Picker = Create<CDatePicker>(CRootElement::GetInstance().GetView());
+      View = Picker->GetView();
+      View->SetSize(300, 40);
+      Picker->SetValueType(VALUE_DATE);
+      Picker->SetValue(EFI_TIME{.Year = 2024, .Month = 3, .Day = 5});
+      Picker->SetInteractive(true);
+      Picker->UpdateFocusEntry();
+      CFocusChain::GetInstance().SetFocus(View);
+    });
+    Keyboard().Press(u'\r');
+    SettleSetup();
+    if (std::string_view(Language) == "de-DE") Screen().Save("picker-de-DE");
+    const auto Accept = FindText(ToUtf8(GetHiiString(Str::PickerSet)));
+    const auto Cancel = FindText(ToUtf8(GetHiiString(Str::Cancel)));
+    ASSERT_TRUE(Accept && Cancel) << Language;
+    // The two buttons are equally wide and side by side. A label keeps some room on either side, else it is cut off.
+    const int32_t ButtonPitch = (Cancel->Left + Cancel->Right - Accept->Left - Accept->Right) / 2;
+    for (const Gfx::IntRect& Label : {*Accept, *Cancel}) {
+      EXPECT_LE(Label.Right - Label.Left + 2 * LabelRoom, ButtonPitch) << Language;
+    }
+    EXPECT_TRUE(Shows(" 05 ")) << Language;
+    EXPECT_TRUE(Shows("2024")) << Language;
+    RunInSetup([&] { View->RemoveFromParent(); });
+  }
 }
 
 }  // namespace

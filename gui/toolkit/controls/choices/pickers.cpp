@@ -16,6 +16,8 @@ constexpr int32_t DefaultFieldWidth = 56;
 constexpr int32_t DefaultFieldHeight = 32;
 constexpr int32_t ArrowHeight = 24;
 constexpr int32_t ButtonHeight = 28;
+// Between a button's label and its edges.
+constexpr int32_t LabelPadding = 8;
 
 constexpr int32_t FirstYear = 1990;
 constexpr int32_t LastYear = 2100;
@@ -112,21 +114,31 @@ void CPicker::ApplyButtonStyle(const PropertyList& Properties) {
   }
 }
 
-// The panel is as wide as three fields, so that its flow layout breaks the rows in the right places.
+// The panel is as wide as three fields, so that its flow layout breaks the rows in the right places. The two buttons
+// below share that width, so the fields widen where a language's labels need more room.
 void CPicker::LayOutPanel() {
-  const int32_t Width = static_cast<int32_t>(FieldCount) * (mFieldWidth + mLayout->HGap) - mLayout->HGap;
+  const std::pair<CButton*, std::u16string> Captions[] = {{mSetButton, GetHiiStringOr(Str::PickerSet, u"Set")},
+                                                          {mCancelButton, GetHiiStringOr(Str::Cancel, u"Cancel")}};
+  int32_t ButtonWidth = 0;
+  for (const auto& [Button, Caption] : Captions) {
+    Button->SetText(Caption);
+    ButtonWidth = std::max(ButtonWidth, Button->Text->GetLayout().MeasureText() + 2 * ScaleX(LabelPadding));
+  }
+  const int32_t Gap = mLayout->HGap;
+  const int32_t Columns = static_cast<int32_t>(FieldCount);
+  // Two buttons and the gap between them take three columns and two gaps; rounded up.
+  const int32_t ColumnWidth = std::max(mFieldWidth, (2 * ButtonWidth - Gap + Columns - 1) / Columns);
+  const int32_t Width = Columns * (ColumnWidth + Gap) - Gap;
   mPanel->SetWidth(mLayout->LeftMargin + Width);
   for (const Column& Each : mColumns) {
-    Each.Field->GetView()->SetSize(mFieldWidth, mFieldHeight);
+    Each.Field->GetView()->SetSize(ColumnWidth, mFieldHeight);
     for (CButton* Arrow : {Each.Up, Each.Down}) {
-      Arrow->GetView()->SetSize(mFieldWidth, ScaleY(ArrowHeight));
+      Arrow->GetView()->SetSize(ColumnWidth, ScaleY(ArrowHeight));
       Arrow->RefreshVisualState();
     }
   }
-  const std::pair<CButton*, std::u16string> Captions[] = {{mSetButton, GetHiiStringOr(Str::PickerSet, u"Set")},
-                                                          {mCancelButton, GetHiiStringOr(Str::Cancel, u"Cancel")}};
   for (const auto& [Button, Caption] : Captions) {
-    Button->GetView()->SetSize((Width - mLayout->HGap) / 2, ScaleY(ButtonHeight));
+    Button->GetView()->SetSize((Width - Gap) / 2, ScaleY(ButtonHeight));
     Button->Text->GetView()->SetHorizontalAlignment(Alignment::Centre);
     Button->Text->GetView()->SetVerticalAlignment(Alignment::Centre);
     Button->SetText(Caption);
