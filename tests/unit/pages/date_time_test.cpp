@@ -3,7 +3,7 @@
 #include "gui/pages/screens/date_time_page.h"
 #include "gui/toolkit/controls/choices/pickers.h"
 #include "gui/toolkit/views/root_element.h"
-#include "platform/uefi/print.h"
+#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 #include "tests/support/setup.h"
