@@ -19,6 +19,24 @@ constexpr uint32_t DutyFraction = 256;
 constexpr uint32_t DutyApproachPerSecond = 3;  // A fan covers a third of the way to its new duty each second.
 constexpr uint32_t StepMilliseconds = 250;
 constexpr uint32_t MillisecondsPerSecond = 1000;
+constexpr uint64_t MostStepsPerAdvance = 1000;  // After a long pause the fans have long settled anyway.
+constexpr uint32_t TenthsPerDegree = 10;
+constexpr uint32_t RpmJitterDivisor = 100;  // A fan's speed wavers by about 1% of its full speed.
+constexpr uint32_t SlopeFractionSteps = 8;  // Slopes are in eighths of a duty step per degree.
+
+// Each reading wobbles with a period of its own (milliseconds) and a seed of its own, so none move in step.
+struct WobbleOf {
+  uint32_t Period;
+  uint32_t Seed;
+};
+constexpr WobbleOf CpuDrift{23000, 1}, CpuFlicker{2500, 2}, BoardDrift{61000, 3};
+constexpr uint32_t VoltagePeriod = 3100;                                // Seeded by the sensor code.
+constexpr uint32_t FanPeriod = 900, FanPeriodStep = 300, FanSeed = 10;  // Plus the channel times the step and one.
+
+// A wobble's range is [-WobbleScale, WobbleScale]; its easing is worked in thousandths of the period.
+constexpr int64_t WobbleScale = 1000;
+constexpr int64_t Thousandths = 1000;
+constexpr uint64_t KnotPrime = 7919;
 
 // Until setup programs a curve: 35% up to 40 degrees, full speed from 80.
 constexpr uint32_t UnprogrammedDuty = 90, UnprogrammedStart = 40, UnprogrammedFull = 80;
@@ -35,21 +53,31 @@ constexpr Nominal Voltages[] = {
     {MonitorSensor::Rail3V3, 3344, 12},
 };
 
+// A 64-bit mixing finaliser: neighbouring knots get unrelated heights.
+constexpr unsigned MixShift = 33;
+constexpr uint64_t MixFirst = 0xFF51AFD7ED558CCDull, MixSecond = 0xC4CEB9FE1A85EC53ull;
+
 uint32_t Hash(uint64_t Value) {
-  Value ^= Value >> 33;
-  Value *= 0xFF51AFD7ED558CCDull;
-  Value ^= Value >> 33;
-  Value *= 0xC4CEB9FE1A85EC53ull;
-  Value ^= Value >> 33;
+  Value ^= Value >> MixShift;
+  Value *= MixFirst;
+  Value ^= Value >> MixShift;
+  Value *= MixSecond;
+  Value ^= Value >> MixShift;
   return static_cast<uint32_t>(Value);
 }
 
-int32_t Height(uint64_t Knot, uint32_t Seed) { return static_cast<int32_t>(Hash(Knot * 7919 + Seed) % 2001) - 1000; }
+int32_t Height(uint64_t Knot, uint32_t Seed) {
+  return static_cast<int32_t>(Hash(Knot * KnotPrime + Seed) % (2 * WobbleScale + 1) - WobbleScale);
+}
 
 // The change of slope is a seven-bit two's complement number: the second slope may be the flatter one.
 int8_t SevenBitSigned(uint8_t Byte) {
-  return static_cast<int8_t>((Byte & 0x7F) >= 0x40 ? (Byte & 0x7F) - 0x80 : Byte & 0x7F);
+  constexpr int SignBit = (SlopeBits + 1) / 2, Modulus = SlopeBits + 1;
+  const int Bits = Byte & SlopeBits;
+  return static_cast<int8_t>(Bits >= SignBit ? Bits - Modulus : Bits);
 }
+
+int64_t Scaled(int32_t Wobbled, uint32_t Swing) { return int64_t{Wobbled} * Swing / WobbleScale; }
 
 int32_t AddSigned(uint32_t Base, int64_t Delta) { return static_cast<int32_t>(static_cast<int64_t>(Base) + Delta); }
 
@@ -57,10 +85,11 @@ int32_t AddSigned(uint32_t Base, int64_t Delta) { return static_cast<int32_t>(st
 
 int32_t Wobble(uint64_t Milliseconds, uint32_t Period, uint32_t Seed) {
   const uint64_t Knot = Milliseconds / Period;
-  const int64_t Position = static_cast<int64_t>(Milliseconds % Period) * 1000 / Period;  // 0-999
-  const int64_t Eased = Position * Position * (3000 - 2 * Position) / 1000000;           // Smoothstep, 0-999.
+  const int64_t Position = static_cast<int64_t>(Milliseconds % Period) * Thousandths / Period;
+  const int64_t Eased =
+      Position * Position * (3 * Thousandths - 2 * Position) / (Thousandths * Thousandths);  // Smoothstep.
   const int64_t From = Height(Knot, Seed), To = Height(Knot + 1, Seed);
-  return static_cast<int32_t>(From + (To - From) * Eased / 1000);
+  return static_cast<int32_t>(From + (To - From) * Eased / Thousandths);
 }
 
 MonitorChip::MonitorChip() {
@@ -74,25 +103,29 @@ void MonitorChip::Advance(uint64_t Milliseconds) {
   mStarted = true;
   mNow = Milliseconds;
 
-  mCpuTenths = AddSigned(IdleCpuTenths, int64_t{Wobble(mNow, 23000, 1)} * CpuSwingTenths / 1000 +
-                                            int64_t{Wobble(mNow, 2500, 2)} * CpuFlickerTenths / 1000);
-  mBoardTenths = AddSigned(IdleBoardTenths, int64_t{Wobble(mNow, 61000, 3)} * BoardSwingTenths / 1000);
-  At(MainBank, CpuTemperature) = static_cast<uint8_t>(mCpuTenths / 10);
-  At(MainBank, BoardTemperature) = static_cast<uint8_t>(mBoardTenths / 10);
+  const auto Wobbled = [&](WobbleOf Of) { return Wobble(mNow, Of.Period, Of.Seed); };
+  mCpuTenths = AddSigned(IdleCpuTenths,
+                         Scaled(Wobbled(CpuDrift), CpuSwingTenths) + Scaled(Wobbled(CpuFlicker), CpuFlickerTenths));
+  mBoardTenths = AddSigned(IdleBoardTenths, Scaled(Wobbled(BoardDrift), BoardSwingTenths));
+  At(MainBank, CpuTemperature) = static_cast<uint8_t>(mCpuTenths / TenthsPerDegree);
+  At(MainBank, BoardTemperature) = static_cast<uint8_t>(mBoardTenths / TenthsPerDegree);
 
   // The fans approach their curve's duty in short steps, so a long pause lands where many short ones would.
-  const uint64_t Steps = std::min<uint64_t>((mNow - From) / StepMilliseconds + (mNow > From ? 1 : 0), 1000);
+  const uint64_t Steps =
+      std::min<uint64_t>((mNow - From) / StepMilliseconds + (mNow > From ? 1 : 0), MostStepsPerAdvance);
   for (size_t Fan = 0; Fan < FanCount; ++Fan) {
-    const uint32_t Target = TargetDutyOf(Fan, mCpuTenths / 10) * DutyFraction;
+    const uint32_t Target = TargetDutyOf(Fan, mCpuTenths / TenthsPerDegree) * DutyFraction;
     for (uint64_t Step = 0; Step < Steps; ++Step) {
       const int64_t Gap = static_cast<int64_t>(Target) - mDuty[Fan];
       const int64_t Move = Gap * StepMilliseconds / (int64_t{MillisecondsPerSecond} * DutyApproachPerSecond);
       mDuty[Fan] = static_cast<uint32_t>(mDuty[Fan] + (Move != 0 ? Move : Gap));
     }
     At(MainBank, static_cast<uint8_t>(FanDuty + Fan)) = Duty(Fan);
-    const uint32_t Jitter = FullSpeedRpm[Fan] / 100;
-    const int64_t Rpm = int64_t{FullSpeedRpm[Fan]} * mDuty[Fan] / (int64_t{DutySteps} * DutyFraction) +
-                        int64_t{Wobble(mNow, 900 + 300 * Fan, 10 + Fan)} * Jitter / 1000;
+    const uint32_t Jitter = FullSpeedRpm[Fan] / RpmJitterDivisor;
+    const auto Channel = static_cast<uint32_t>(Fan);
+    const int32_t Wavered = Wobble(mNow, FanPeriod + FanPeriodStep * Channel, FanSeed + Channel);
+    const int64_t Rpm =
+        int64_t{FullSpeedRpm[Fan]} * mDuty[Fan] / (int64_t{DutySteps} * DutyFraction) + Scaled(Wavered, Jitter);
     mRpm[Fan] = Duty(Fan) == 0 ? 0 : static_cast<uint32_t>(std::max<int64_t>(Rpm, 0));
   }
 }
@@ -112,10 +145,9 @@ uint32_t MonitorChip::TargetDutyOf(size_t Fan, uint32_t Degrees) const {
   if (Fan_.StopBelow && Degrees < Fan_.StopBelow) return 0;
   if (Degrees >= Fan_.Full) return DutySteps;
   if (Degrees <= Fan_.Start) return Fan_.StartDuty;
-  // Slopes are in eighths of a duty step per degree.
-  int64_t Eighths = int64_t{Degrees - Fan_.Start} * (Fan_.FirstSlope & 0x7F);
+  int64_t Eighths = int64_t{Degrees - Fan_.Start} * (Fan_.FirstSlope & SlopeBits);
   if (Fan_.HasSecondSlope && Degrees > Fan_.Middle) Eighths += int64_t{Degrees - Fan_.Middle} * Fan_.ExtraSlope;
-  return static_cast<uint32_t>(std::clamp<int64_t>(Fan_.StartDuty + Eighths / 8, 0, DutySteps));
+  return static_cast<uint32_t>(std::clamp<int64_t>(Fan_.StartDuty + Eighths / SlopeFractionSteps, 0, DutySteps));
 }
 
 void MonitorChip::LatchCurve(size_t Fan) {
@@ -124,12 +156,12 @@ void MonitorChip::LatchCurve(size_t Fan) {
   const uint8_t Control = Main(FanControl);
   const uint8_t Change = Second(SlopeChange);
   mCurves[Fan] = {.Programmed = true,
-                  .StopBelow = static_cast<uint8_t>(Control == 0x80 ? 0 : Control),
+                  .StopBelow = static_cast<uint8_t>(Control == CurveRuns ? 0 : Control),
                   .Start = Main(StartTemperature),
                   .Full = Main(FullTemperature),
                   .StartDuty = Main(StartDuty),
                   .FirstSlope = Main(FirstSlope),
-                  .HasSecondSlope = (Change & 0x80) != 0,
+                  .HasSecondSlope = (Change & SecondSlope) != 0,
                   .Middle = Second(MiddleTemperature),
                   .ExtraSlope = SevenBitSigned(Change)};
   // Full speed is written as a start duty of 255 with no slope.
@@ -180,7 +212,7 @@ uint32_t MonitorChip::Measured(uint16_t Sensor) const {
   }
   for (const Nominal& Voltage : Voltages) {
     if (Voltage.Sensor != Sensor) continue;
-    return AddSigned(Voltage.Millivolts, int64_t{Wobble(mNow, 3100, Sensor)} * Voltage.Swing / 1000);
+    return AddSigned(Voltage.Millivolts, Scaled(Wobble(mNow, VoltagePeriod, Sensor), Voltage.Swing));
   }
   return 0;
 }

@@ -102,7 +102,8 @@ uint64_t CalibrateCounter() {
   const uint64_t Before = Hardware::ReadTimeStampCounter();
   gBS->Stall(CalibrationMicroseconds);
   const uint64_t Counts = Hardware::ReadTimeStampCounter() - Before;
-  return std::max<uint64_t>(Counts * 1000 / CalibrationMicroseconds, 1);
+  constexpr uint64_t MicrosecondsPerMillisecond = 1000;
+  return std::max<uint64_t>(Counts * MicrosecondsPerMillisecond / CalibrationMicroseconds, 1);
 }
 
 }  // namespace

@@ -8,9 +8,6 @@ namespace {
 
 namespace Reg = HwmRegister;
 
-constexpr uint8_t CurveRuns = 0x80;
-constexpr uint8_t SecondSlope = 0x80;   // Of the slope change.
-constexpr uint8_t ChipOwnedBit = 0x80;  // Of the first slope.
 constexpr uint8_t FullDuty = 0xFF;
 constexpr int32_t Milli = 1000;
 constexpr int32_t FractionSteps = 8;  // Three bits, below the whole steps.
@@ -88,14 +85,14 @@ uint8_t EncodeFanSlope(uint8_t Ta, uint8_t Da, uint8_t Tb, uint8_t Db) {
 
 void SetFanFullSpeed(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number) {
   Channel Fan(Chip, Number);
-  Fan.Main(Reg::FanControl, CurveRuns);
+  Fan.Main(Reg::FanControl, Reg::CurveRuns);
   Fan.Main(Reg::StartDuty, FullDuty);
   Fan.ClearBendAndLimits();
 }
 
 void ProgramFanOneSlope(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t T0, uint8_t T1, uint8_t D0) {
   Channel Fan(Chip, Number);
-  Fan.Main(Reg::FanControl, CurveRuns);
+  Fan.Main(Reg::FanControl, Reg::CurveRuns);
   Fan.Main(Reg::StartTemperature, T0);
   Fan.Main(Reg::FullTemperature, T1);
   Fan.Main(Reg::StartDuty, D0);
@@ -111,7 +108,7 @@ void ProgramFanTwoSlopes(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t T0, 
   const uint8_t First = EncodeFanSlope(T0, D0, T1, D1);
   const uint8_t Second = EncodeFanSlope(T1, D1, T2, FullDuty);
   Fan.Bend(Reg::SlopeChange, 0);
-  Fan.Main(Reg::FanControl, CurveRuns);
+  Fan.Main(Reg::FanControl, Reg::CurveRuns);
   Fan.Main(Reg::StartTemperature, T0);
   Fan.Main(Reg::FullTemperature, T2);
   Fan.Main(Reg::StartDuty, D0);
@@ -119,7 +116,7 @@ void ProgramFanTwoSlopes(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t T0, 
   Fan.Main(Reg::SlopeHold, 0);
   Fan.Bend(Reg::MiddleTemperature, T1);
   Fan.Bend(Reg::MiddleHold, 0);
-  Fan.Bend(Reg::SlopeChange, static_cast<uint8_t>(Second - First) | SecondSlope);
+  Fan.Bend(Reg::SlopeChange, static_cast<uint8_t>(Second - First) | Reg::SecondSlope);
   Fan.Bend(Reg::CurveExtra1, 0);
   Fan.Bend(Reg::CurveExtra2, 0);
   Fan.Commit();
@@ -140,23 +137,23 @@ void ProgramFanManualCurve(HWM_ACCESS_PROTOCOL& Chip, uint8_t Number, uint8_t D3
   Fan.Main(Reg::StartTemperature, T1);
   Fan.Main(Reg::FullTemperature, T3);
   Fan.Main(Reg::StartDuty, D1);
-  Fan.Main(Reg::FirstSlope, (Fan.ReadMain(Reg::FirstSlope) & ChipOwnedBit) | First);
+  Fan.Main(Reg::FirstSlope, (Fan.ReadMain(Reg::FirstSlope) & Reg::ChipOwnedBit) | First);
   Fan.Bend(Reg::MiddleTemperature, T2);
   Fan.Bend(Reg::MiddleHold, 0);
-  Fan.Bend(Reg::SlopeChange, Bend | SecondSlope);
+  Fan.Bend(Reg::SlopeChange, Bend | Reg::SecondSlope);
   Fan.Bend(Reg::CurveExtra1, 0);
   Fan.Bend(Reg::CurveExtra2, 0);
   Fan.Commit();
 }
 
 void ProgramCpuFan(HWM_ACCESS_PROTOCOL& Chip, const FAN_PROFILE& Profile, FanMode Mode) {
-  ProgramChannel(Chip, 1, Profile, Mode, CurveRuns);
+  ProgramChannel(Chip, 1, Profile, Mode, Reg::CurveRuns);
 }
 
 void ProgramChassisFan1(HWM_ACCESS_PROTOCOL& Chip, const FAN_PROFILE& Profile, FanMode Mode, bool FanOff) {
-  ProgramChannel(Chip, 2, Profile, Mode, FanOff ? static_cast<uint8_t>(Profile.Manual.X[1]) : CurveRuns);
+  ProgramChannel(Chip, 2, Profile, Mode, FanOff ? static_cast<uint8_t>(Profile.Manual.X[1]) : Reg::CurveRuns);
 }
 
 void ProgramChassisFan2(HWM_ACCESS_PROTOCOL& Chip, const FAN_PROFILE& Profile, FanMode Mode, bool FanOff) {
-  ProgramChannel(Chip, 3, Profile, Mode, FanOff ? static_cast<uint8_t>(Profile.Manual.X[1]) : CurveRuns);
+  ProgramChannel(Chip, 3, Profile, Mode, FanOff ? static_cast<uint8_t>(Profile.Manual.X[1]) : Reg::CurveRuns);
 }

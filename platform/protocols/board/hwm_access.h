@@ -16,10 +16,13 @@ constexpr uint8_t CurveStride = 16;
 // In the main bank, at base + MainStride x n.
 constexpr uint8_t FanControl = 0x60;  // Bit 7: the chip follows the curve; the low bits: a temperature at which a
                                       // fan that may stop starts (0 or 0x80: it never stops).
+constexpr uint8_t CurveRuns = 0x80;   // Of the fan control: the curve runs and the fan never stops.
 constexpr uint8_t StartTemperature = 0x61;
 constexpr uint8_t FullTemperature = 0x62;  // At and above it the duty is 255.
 constexpr uint8_t StartDuty = 0x63;
-constexpr uint8_t FirstSlope = 0x64;  // Bit 7 is kept by writers.
+constexpr uint8_t FirstSlope = 0x64;    // Bit 7 is kept by writers.
+constexpr uint8_t ChipOwnedBit = 0x80;  // Of the first slope.
+constexpr uint8_t SlopeBits = 0x7F;     // Of the first slope and of the slope change.
 constexpr uint8_t SlopeHold = 0x65;
 // In the main bank, at 0x14 + channel (1 to 3): bit 7 takes the channel's new values.
 constexpr uint8_t ChannelCommit = 0x14;
@@ -30,6 +33,7 @@ constexpr uint8_t CommitBit = 0x80;
 // In the curve bank, at base + CurveStride x n.
 constexpr uint8_t MiddleTemperature = 0x10;
 constexpr uint8_t SlopeChange = 0x11;  // Bit 7: a second slope; the low bits are added to the first one.
+constexpr uint8_t SecondSlope = 0x80;  // Of the slope change.
 constexpr uint8_t MiddleHold = 0x13;
 constexpr uint8_t CurveExtra1 = 0x15;
 constexpr uint8_t CurveExtra2 = 0x19;
