@@ -16,7 +16,6 @@
 #include "gui/toolkit/charts/fan_curve_chart.h"
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/text/tooltip.h"
-#include "gui/toolkit/views/root_element.h"
 #include "platform/uefi/text/print.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
@@ -698,27 +697,6 @@ void OpenFanControlPage() {
     FreeNodeTree(gFanPageTree);
   }
   ShowFanPage();
-}
-
-void ShowFanButtonTooltip(bool Entered) {
-  constexpr int32_t TooltipWidth = 115, TooltipHeight = 25;
-  CRootElement& Root = CRootElement::GetInstance();
-  CView* Box = Root.GetTooltip()->GetView();
-  if (!Entered) {
-    Box->SetVisible(false);
-    return;
-  }
-  const int32_t X = Root.GetCursorView()->GetAbsX();
-  const int32_t Y = Root.GetCursorView()->GetAbsY();
-  if (X + TooltipWidth >= Root.GetView()->GetWidth() ||
-      Y + Theme::CursorSize + TooltipHeight >= Root.GetView()->GetHeight()) {
-    return;
-  }
-  Box->SetPosition(X, Y + Theme::CursorSize);
-  Box->SetSize(TooltipWidth, TooltipHeight);
-  Root.GetTooltip()->SetText(GetHiiString(Str::FanButtonTooltip));
-  Box->SetVisible(true);
-  Box->BringToFront();
 }
 
 void OnFanPageHotKey() {

@@ -7,9 +7,8 @@
 
 extern NodeRef gFanPageTree;
 
-// The tool button's handler, and its hover.
+// The tool button's handler.
 void OpenFanControlPage();
-void ShowFanButtonTooltip(bool Entered);
 // F6: only over the main frame and the easy page.
 void OnFanPageHotKey();
 

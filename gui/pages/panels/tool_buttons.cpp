@@ -126,6 +126,5 @@ void PinboardToolButton(PAGE_NODE&, ToolEvent Event) {
 }
 
 void FanToolButton(PAGE_NODE&, ToolEvent Event) {
-  if (Event == ToolEvent::Activate) return OpenFanControlPage();
-  ShowFanButtonTooltip(Event == ToolEvent::Enter);
+  if (!ShowsHint(Event, Str::FanButtonTooltip, HintWidth, HintPlacement::IfItFits)) OpenFanControlPage();
 }

@@ -98,6 +98,10 @@ TEST_F(Panels, HintsStayOnTheScreen) {
   EXPECT_TRUE(Shows("Search"));
   Mouse().MoveTo(500, 300);
   EXPECT_FALSE(Hint()->IsVisible());
+  Mouse().MoveTo(FindText("Airo Control(F6)").value());
+  EXPECT_TRUE(Shows("Adjust your CPU & chassis fan"));
+  Mouse().MoveTo(500, 300);
+  EXPECT_FALSE(Hint()->IsVisible());
 
   // The footer is too low for a hint below the pointer.
   Mouse().MoveTo(FindText("Hot Keys").value());
