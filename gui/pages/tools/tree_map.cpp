@@ -33,7 +33,8 @@ using namespace Prop;
 enum : NodeId { Tabs = 1, TreeArea, ToolBar, ExpandButton, Favourites, HelpText };
 
 // Pages whose submenus show as leaves: lists that the tree would only repeat.
-constexpr uint16_t TREE_MAP_EXCLUDED_FORMS[] = {10025, 10022, 10023, 10024, 10039, 10074, 10252, 10027, 10028};
+constexpr uint16_t TREE_MAP_EXCLUDED_FORMS[] = {10025, 10022, 10023, 10024, 10039, 10074, 10252, SetupForm::UsbPorts,
+                                                10028};
 
 constexpr int32_t HeaderHeight = Theme::FrameHeaderHeight;
 constexpr int32_t BodyTop = HeaderHeight + 2 * Theme::Grid;
@@ -246,7 +247,10 @@ void ToggleExpandAll() {
   Page->GetView()->BroadcastEvent(gTreeExpanded ? EVENT_EXPAND : EVENT_COLLAPSE);
   Page->As<CVerticalListContainer>()->ScrollTo(0);
   PAGE_NODE* Button = Find(ExpandButton);
+  // The button shows what it will do next.
   Button->SetText(gTreeExpanded ? Str::CollapseAll : Str::ExpandAll);
+  const uint16_t Next = gTreeExpanded ? Img::TreeCollapsed : Img::TreeExpanded;
+  AppendNodeProperties(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
   UpdateNodeWidgets(Button);
 }
 

@@ -7,9 +7,13 @@
 #include "gui/pages/tools/favourites.h"
 #include "gui/pages/tools/screen_capture.h"
 #include "gui/pages/tools/search.h"
+#include "gui/pages/tools/tree_map.h"
+#include "gui/toolkit/images/image_cache.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/text/print.h"
 #include "platform/uefi/variable.h"
+#include "resources/image_ids.h"
+#include "resources/string_ids.h"
 #include "tests/support/setup.h"
 #include "tests/support/workbench.h"
 
@@ -111,6 +115,32 @@ TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
   EXPECT_THAT(RowPrompts(), IsEmpty());
   // Nothing is stored before a save.
   EXPECT_EQ(Pinboard.Read(), Stored);
+}
+
+// The expand button names, in its text and its picture, what it does next.
+TEST_F(Tools, TheTreeMapsExpandButtonShowsItsNextStep) {
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F3);
+  // Whether the button with that text shows the picture; the pointer stays on it, so its look does not change.
+  const auto Shows = [](EFI_STRING_ID Text, uint16_t Picture) {
+    const PAGE_NODE* Button = FindNode(gTreeMapTree.Get(), [&](PAGE_NODE& Node) {
+      return Node.LayoutType == LAYOUT_TYPE::Button && Node.Item.StringId == Text;
+    });
+    const SharedImage Wanted = CImageCache::GetInstance().GetById(Picture);
+    const auto Has = [&](const auto& Self, const CView& View) -> bool {
+      if (View.GetImage() == Wanted.get()) return true;
+      for (const CView* Child : View.Children()) {
+        if (Self(Self, *Child)) return true;
+      }
+      return false;
+    };
+    return Button && Button->GetView() && Has(Has, *Button->GetView());
+  };
+  EXPECT_TRUE(Shows(Str::ExpandAll, Img::TreeExpanded));
+  ClickText("expand all");
+  EXPECT_TRUE(Shows(Str::CollapseAll, Img::TreeCollapsed));
+  ClickText("collapse all");
+  EXPECT_TRUE(Shows(Str::ExpandAll, Img::TreeExpanded));
 }
 
 TEST_F(Tools, SearchIgnoresCaseLeavesExcludedFormsOutAndOpensTheHit) {
