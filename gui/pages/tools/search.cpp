@@ -32,29 +32,11 @@ enum : NodeId { InputArea = 1, Field, Results };
 
 constexpr std::string_view SearchLanguage = "en-US";
 // Pages that are lists or read-outs, whose rows would only crowd the results.
-constexpr uint16_t SEARCH_EXCLUDED_FORMS[] = {SetupForm::Information,
-                                              SetupForm::Hidden,
-                                              10074,
-                                              10254,
-                                              10039,
-                                              10025,
-                                              10022,
-                                              10023,
-                                              10024,
-                                              10252,
-                                              SetupForm::UsbPorts,
-                                              10028,
-                                              10268,
-                                              10042,
-                                              10065,
-                                              10066,
-                                              10070,
-                                              10068,
-                                              10069,
-                                              10050,
-                                              10051,
-                                              10052,
-                                              10053};
+// clang-format off
+constexpr uint16_t SEARCH_EXCLUDED_FORMS[] = {
+    SetupForm::Information, SetupForm::Hidden, 10074, 10254, 10039, 10025, 10022, 10023, 10024, 10252,
+    SetupForm::UsbPorts, 10028, 10268, 10042, 10065, 10066, 10070, 10068, 10069, 10050, 10051, 10052, 10053};
+// clang-format on
 constexpr CONTROL_TYPE SearchedTypes[] = {CONTROL_TYPE_ONE_OF, CONTROL_TYPE_CHECKBOX, CONTROL_TYPE_NUMERIC,
                                           CONTROL_TYPE_STRING};
 // The "Not Found" message, with the term in it, is cut to this many characters.
