@@ -13,6 +13,7 @@ constexpr int32_t Padding = 6;
 constexpr int32_t Gap = 4;
 constexpr int32_t GlyphScale = 2;
 constexpr int32_t GlyphWidth = 5;
+constexpr uint8_t LeftmostColumn = 1u << (GlyphWidth - 1);  // A glyph row's bits, left to right.
 constexpr int32_t GlyphHeight = 7;
 
 constexpr uint32_t PanelColour = 0x1B1D1F;
@@ -95,7 +96,7 @@ class Painter {
     const int32_t Top = Key.Y + (Key.Height - GlyphHeight * GlyphScale) / 2;
     for (int32_t Row = 0; Row < GlyphHeight; ++Row)
       for (int32_t Column = 0; Column < GlyphWidth; ++Column)
-        if (Shape[Row] & (0x10 >> Column))
+        if (Shape[Row] & (LeftmostColumn >> Column))
           Fill(Left + Column * GlyphScale, Top + Row * GlyphScale, GlyphScale, GlyphScale, Colour);
   }
 

@@ -111,9 +111,14 @@ EFI_STATUS EFIAPI OpenProfilePage(EFI_BROWSER_ACTION Action, uint16_t, EFI_IFR_T
 
 ProfileIdentity OwnProfileIdentity() {
   // The family as the processor's documentation counts it: the extended family adds to a base family of 15.
-  const uint32_t Signature = Hardware::Cpuid(1).Eax;
-  const uint32_t BaseFamily = (Signature >> 8) & 0xF;
-  const uint32_t Family = BaseFamily == 0xF ? BaseFamily + ((Signature >> 20) & 0xFF) : BaseFamily;
+  constexpr uint32_t SignatureLeaf = 1;
+  constexpr unsigned BaseFamilyShift = 8, ExtendedFamilyShift = 20;
+  constexpr uint32_t BaseFamilyMask = 0xF, ExtendedFamilyMask = 0xFF;
+  const uint32_t Signature = Hardware::Cpuid(SignatureLeaf).Eax;
+  const uint32_t BaseFamily = (Signature >> BaseFamilyShift) & BaseFamilyMask;
+  const uint32_t Family = BaseFamily == BaseFamilyMask
+                              ? BaseFamily + ((Signature >> ExtendedFamilyShift) & ExtendedFamilyMask)
+                              : BaseFamily;
   return {.Platform = RunningFirmware().Model, .CpuFamily = Family, .ControlVersion = ProfileControlVersion};
 }
 
