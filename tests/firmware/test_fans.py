@@ -87,6 +87,9 @@ def open_fan_page(setup: Setup) -> None:
 def test_a_dragged_manual_curve_reaches_the_chip_and_is_saved(machine: Machine):
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     setup = Setup(machine).enter()
+    machine.move_pointer(*setup.wait_for("Airo Control(F6)").centre)
+    setup.wait_for("Adjust your CPU & chassis fan")
+    machine.screenshot("fan-button-hint")
     open_fan_page(setup)
     machine.screenshot("fan-page")
     assert not setup.find("PWM"), "the processor's fan has no PWM/DC choice"
