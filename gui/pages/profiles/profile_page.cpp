@@ -320,7 +320,7 @@ void BuildUserProfilePage() {
           BoardFeatureStore{});
   if (Features.HideBrandImages) FreeNodeTree(Find(Logo));
   ShowFirmwareIdentity();
-  for (const VOLUME& Drive : gProfile.Drives) Find(DriveList)->Item.Options.push_back(Drive.Label);
+  for (const VOLUME& Drive : gProfile.Drives) Find(DriveList)->Item.Options.push_back(Drive.Name);
   if (!ListProfileFiles(gProfile.Drives.front().Name)) {
     gProfile.Path = gProfile.Drives.front().Name;
     SetLine(PathLine, Str::FilePathCaption, gProfile.Path);

@@ -65,6 +65,13 @@ TEST_F(Profiles, SavedProfileRestoresAChangedSetting) {
   EnterGraphicalSetup();
   SetFrontPanel("AC97");
   OpenProfilePage();
+  // The drive list names the USB volumes as paths begin.
+  EXPECT_EQ(std::ranges::count_if(ShownTexts(),
+                                  [](const std::string& Text) {
+                                    return Text.starts_with("fs") && Text.ends_with(":\\") &&
+                                           Text.find(' ') == std::string::npos;
+                                  }),
+            1);
   SaveAs(u"my");
   EXPECT_TRUE(Shows("BIOS settings saved: fs"));
   EXPECT_TRUE(Shows("\\my.CMO"));
