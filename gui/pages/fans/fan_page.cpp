@@ -15,7 +15,6 @@
 #include "gui/toolkit/charts/fan_curve.h"
 #include "gui/toolkit/charts/fan_curve_chart.h"
 #include "gui/toolkit/render/screen.h"
-#include "gui/toolkit/text/tooltip.h"
 #include "platform/uefi/text/print.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
