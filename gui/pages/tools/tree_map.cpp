@@ -130,6 +130,8 @@ void AddFocusedQuestion(PAGE_NODE& Node, const ControlValue&) {
   if (auto Control = FindReferencedControl(MakeQuestionRef(QuestionOf(Node))); List && Control) {
     AddFavouriteRow(*List, std::move(*Control));
     UpdateNodeWidgets(List);
+    // The new row comes last; the list shows it, while the focus stays in the tree.
+    if (auto* Rows = List->As<CVerticalListContainer>()) Rows->ShowLastItem();
   }
 }
 

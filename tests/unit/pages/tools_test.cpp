@@ -117,6 +117,24 @@ TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
   EXPECT_EQ(Pinboard.Read(), Stored);
 }
 
+// A favourite added below the rows in sight brings the Pinboard's list down to it.
+TEST_F(Tools, TheNewestFavouriteIsInSight) {
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F3);
+  std::string Pinned;
+  for (const std::string_view Tab : {"Advanced", "Boot"}) {
+    ClickText(Tab);
+    for (std::string Before; FocusedText() != Before;) {
+      Before = Pinned = FocusedText();
+      PressEnter();
+      Keyboard().Press(SCAN_DOWN);
+    }
+  }
+  ASSERT_GE(gFavouriteList->size(), 12u) << "more than the list shows at once";
+  // In the tree, and in the Pinboard.
+  EXPECT_EQ(std::ranges::count(ShownTexts(), Pinned), 2) << Pinned;
+}
+
 // The expand button names, in its text and its picture, what it does next.
 TEST_F(Tools, TheTreeMapsExpandButtonShowsItsNextStep) {
   EnterGraphicalSetup();
