@@ -132,11 +132,8 @@ std::optional<std::u16string> ReadingText(SensorText Sensor) {
   switch (Sensor) {
     case BoardLine: return BoardLineText();
     case CpuName: return CpuNameText();
-    case CpuClock: return Format(u"%d MHz", Value(BoardValue::CpuMegahertz));
-    case GraphicsClock: {
-      const uint32_t Tenths = Value(BoardValue::GraphicsTenthsOfMegahertz);
-      return Format(u"%d.%d MHz", Tenths / 10, Tenths % 10);
-    }
+    case CpuClock: return FormatMegahertz(Value(BoardValue::CpuMegahertz));
+    case GraphicsClock: return FormatTenthsOfMegahertz(Value(BoardValue::GraphicsTenthsOfMegahertz));
     case CpuRatio: return FormatRatio(Value(BoardValue::CpuRatioThousandths));
     case CpuCoreVoltage: {
       const uint32_t Millivolts = Value(BoardValue::CpuCoreMillivolts);
@@ -151,8 +148,8 @@ std::optional<std::u16string> ReadingText(SensorText Sensor) {
       return MarkOutOfRange(Format(u"%d°C", Degrees), Degrees > BoardWarningDegrees);
     }
     case MemorySummary:
-      return Format(u"%d MB (DDR4 %dMHz)", Value(BoardValue::MemoryMegabytes), Value(BoardValue::MemoryMegahertz));
-    case MemoryClock: return Format(u"%d MHz", Value(BoardValue::MemoryMegahertz));
+      return FormatMemorySummary(Value(BoardValue::MemoryMegabytes), Value(BoardValue::MemoryMegahertz));
+    case MemoryClock: return FormatMegahertz(Value(BoardValue::MemoryMegahertz));
     case MemoryVoltage: {
       const uint32_t Millivolts = Value(BoardValue::MemoryMillivolts);
       return MarkOutOfRange(FormatVolts(Millivolts), Millivolts >= MemoryWarningMillivolts);

@@ -10,6 +10,20 @@ constexpr uint32_t RpmPerLimitStep = 100;
 
 }  // namespace
 
+std::u16string NotAvailableText() { return std::u16string(BoardTextColour::Label) + u"N/A"; }
+
+std::u16string FormatMegahertz(uint32_t Megahertz) {
+  return Megahertz == 0 ? NotAvailableText() : Format(u"%d MHz", Megahertz);
+}
+
+std::u16string FormatTenthsOfMegahertz(uint32_t Tenths) {
+  return Tenths == 0 ? NotAvailableText() : Format(u"%d.%d MHz", Tenths / 10, Tenths % 10);
+}
+
+std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz) {
+  return Megahertz == 0 ? Format(u"%d MB (DDR4)", Megabytes) : Format(u"%d MB (DDR4 %dMHz)", Megabytes, Megahertz);
+}
+
 std::u16string FormatVolts(uint32_t Millivolts) { return Format(u"%d.%03d V", Millivolts / 1000, Millivolts % 1000); }
 
 std::u16string FormatRatio(uint32_t Thousandths) {
@@ -33,7 +47,7 @@ std::u16string MarkOutOfRange(std::u16string Text, bool OutOfRange) {
 }
 
 std::u16string FormatFanSpeed(uint32_t Rpm, uint8_t LowerLimit) {
-  if (Rpm == 0) return std::u16string(BoardTextColour::Label) + u"N/A";
+  if (Rpm == 0) return NotAvailableText();
   const uint32_t Limit = (LowerLimit + 1u) * RpmPerLimitStep;
   return MarkOutOfRange(Format(u"%d RPM", Rpm), LowerLimit != 0 && Rpm <= Limit);
 }

@@ -12,6 +12,14 @@ std::u16string FormatRatio(uint32_t Thousandths);
 std::u16string FormatCpuName(std::string_view Brand);
 // The warning colour before the text when the value is out of its range.
 std::u16string MarkOutOfRange(std::u16string Text, bool OutOfRange);
+// "N/A" in the label colour: what a reading shows that the board did not give.
+std::u16string NotAvailableText();
+// "3200 MHz"; a clock of 0 is one that the board did not measure.
+std::u16string FormatMegahertz(uint32_t Megahertz);
+// "1100.5 MHz"; 0 as above.
+std::u16string FormatTenthsOfMegahertz(uint32_t Tenths);
+// "16384 MB (DDR4 3200MHz)", without the clock when it is not known.
+std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz);
 // "N/A" in the label colour for a fan that stands still; the warning colour at or below its lower limit. A limit byte
 // of 0 never warns.
 std::u16string FormatFanSpeed(uint32_t Rpm, uint8_t LowerLimit);

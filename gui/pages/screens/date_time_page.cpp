@@ -48,15 +48,21 @@ uint64_t FieldValue(Field Which) {
   return 0;
 }
 
+// Shown as a clock shows them: 01 : 03 : 09, and the year in full.
+constexpr uint8_t FieldDigits = 2, YearDigits = 4;
+
 NUMERIC_RANGE FieldRange(Field Which) {
   const unsigned Month = gEditedDateTime.Month >= 1 && gEditedDateTime.Month <= 12 ? gEditedDateTime.Month : 1;
+  const auto Between = [](uint64_t Minimum, uint64_t Maximum, uint8_t Digits = FieldDigits) {
+    return NUMERIC_RANGE{.Minimum = Minimum, .Maximum = Maximum, .Step = 1, .MinDigits = Digits};
+  };
   switch (Which) {
-    case Field::Month: return {.Minimum = 1, .Maximum = 12, .Step = 1};
-    case Field::Day: return {.Minimum = 1, .Maximum = DaysInMonth(gEditedDateTime.Year, Month), .Step = 1};
-    case Field::Year: return {.Minimum = FirstTypedYear, .Maximum = LastTypedYear, .Step = 1};
-    case Field::Hour: return {.Minimum = 0, .Maximum = 23, .Step = 1};
+    case Field::Month: return Between(1, 12);
+    case Field::Day: return Between(1, DaysInMonth(gEditedDateTime.Year, Month));
+    case Field::Year: return Between(FirstTypedYear, LastTypedYear, YearDigits);
+    case Field::Hour: return Between(0, 23);
     case Field::Minute:
-    case Field::Second: return {.Minimum = 0, .Maximum = 59, .Step = 1};
+    case Field::Second: return Between(0, 59);
   }
   return {};
 }

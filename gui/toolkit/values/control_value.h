@@ -87,6 +87,7 @@ struct NUMERIC_RANGE {
   uint64_t Maximum = 0;
   uint64_t Step = 0;
   DisplayBase Base = DisplayBase::UnsignedDecimal;
+  uint8_t MinDigits = 0;  // A shorter number is shown with leading zeros, as the fields of a clock are.
 };
 
 struct OPTION_LIST {

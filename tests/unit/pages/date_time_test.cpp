@@ -53,13 +53,27 @@ TEST_F(DateTimeDialog, FollowsTheClockUntilTyped) {
   Clock().SetCalendar(Late);
   Open();
   Cpu().RunFor(3s);
-  EXPECT_THAT(ShownTexts(), testing::Contains("0")) << "the hour rolls over";
+  EXPECT_THAT(ShownTexts(), testing::Contains("00")) << "the hour rolls over";
   EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains("59")));
 
   Keyboard().Press(u'1');
   const std::vector<std::string> Frozen = ShownTexts();
   Cpu().RunFor(3s);
   EXPECT_EQ(ShownTexts(), Frozen);
+}
+
+TEST_F(DateTimeDialog, FieldsShowTwoDigitsAndTheYearInFull) {
+  EnterGraphicalSetup();
+  Clock().SetCalendar({.Year = 2031, .Month = 1, .Day = 4, .Hour = 1, .Minute = 3, .Second = 9});
+  Open();
+  for (const char* Field : {"01", "04", "2031", "03", "09"}) EXPECT_TRUE(Shows(Field)) << Field;
+  EXPECT_THAT(ShownTexts(), testing::Not(testing::Contains("3")));
+
+  // A typed number is padded once it is taken, and so is one stepped with the minus key.
+  TypeInto(4, u"7");
+  EXPECT_TRUE(Shows("07"));
+  Keyboard().Press(u'-');
+  EXPECT_TRUE(Shows("06"));
 }
 
 TEST_F(DateTimeDialog, StaysOpenWhenTheClockRefuses) {

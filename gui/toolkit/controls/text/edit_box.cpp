@@ -184,7 +184,7 @@ void CEditBox::StepNumber(InputAction Action) {
   const bool Up = Action == InputAction::Plus;
   const WideNumber Next = Up ? Number + Range->Step : Number - Range->Step;
   const bool Allowed = Up ? Next <= ToLimit(Range->Maximum, Type) : Next >= ToLimit(Range->Minimum, Type);
-  const std::u16string Stepped = CValueConverter::NumberToText(Allowed ? Next : Number, Type, Range->Base);
+  const std::u16string Stepped = FormatNumber(static_cast<uint64_t>(Allowed ? Next : Number));
   if (Stepped.size() <= GetLengthLimits().MaxLength) {
     mValueText = Stepped;
     RestoreValueText();

@@ -30,7 +30,8 @@ LENGTH_RANGE CInputField::GetLengthLimits() const {
   // A range that starts below zero holds numbers that are shorter than its minimum.
   const bool StartsBelowZero =
       IsSignedNumber(Type) && static_cast<int64_t>(CValueConverter::ReadNumber(Range->Minimum, Type)) < 0;
-  return {StartsBelowZero ? uint16_t{0} : OfMinimum, std::max({OfMinimum, OfMaximum, uint16_t{1}})};
+  return {StartsBelowZero ? uint16_t{0} : OfMinimum,
+          std::max({OfMinimum, OfMaximum, uint16_t{1}, uint16_t{Range->MinDigits}})};
 }
 
 DisplayBase CInputField::GetDisplayBase() const {
@@ -39,5 +40,15 @@ DisplayBase CInputField::GetDisplayBase() const {
 }
 
 std::optional<std::u16string> CInputField::FormatValue(const ControlValue& Value) const {
+  if (Value && IsNumber(GetValueType())) return FormatNumber(Value.Number());
   return CValueConverter::ValueToText(Value, GetValueType(), GetDisplayBase());
+}
+
+std::u16string CInputField::FormatNumber(uint64_t Bits) const {
+  std::u16string Text = CValueConverter::NumberToText(Bits, GetValueType(), GetDisplayBase());
+  const auto* Range = GetFormat<NUMERIC_RANGE>();
+  if (Range && !Text.starts_with(u'-') && Text.size() < Range->MinDigits) {
+    Text.insert(0, Range->MinDigits - Text.size(), u'0');
+  }
+  return Text;
 }

@@ -15,4 +15,6 @@ class CInputField : public CTextControl {
   LENGTH_RANGE GetLengthLimits() const;
   DisplayBase GetDisplayBase() const;
   std::optional<std::u16string> FormatValue(const ControlValue& Value) const;
+  // As the value of the field shows it, padded as its range asks.
+  std::u16string FormatNumber(uint64_t Bits) const;
 };
