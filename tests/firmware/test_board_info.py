@@ -52,7 +52,7 @@ def test_the_clock_dialog_sets_a_leap_day(machine: Machine):
 
     open_clock_dialog(setup)
     shown = [field_value(setup, label) for label in ("Month", "Date", "Year", "Hour")]
-    assert shown == ["2", "29", "2096", "8"]
+    assert shown == ["02", "29", "2096", "08"]
 
 
 def test_cancel_leaves_the_clock_alone(machine: Machine):

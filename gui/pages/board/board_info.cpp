@@ -179,7 +179,7 @@ std::u16string GetDimmText(uint8_t Slot) {
   DIMM_RECORD Record{};
   if (EFI_ERROR(Dimms->GetDimm(Slot, &Record))) return Text + u"N/A";
   Record.PartNumber[DIMM_RECORD::PartNumberLength] = 0;
-  return Text + Format(u"%s %dMB %dMHz", Record.PartNumber, Record.Megabytes, Record.Megahertz);
+  return Text + FormatDimm(Record.PartNumber, Record.Megabytes, Record.Megahertz);
 }
 
 std::optional<TUNING_STATE> GetTuningMode() {

@@ -24,6 +24,14 @@ std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz) {
   return Megahertz == 0 ? Format(u"%d MB (DDR4)", Megabytes) : Format(u"%d MB (DDR4 %dMHz)", Megabytes, Megahertz);
 }
 
+std::u16string FormatDimm(std::u16string_view PartNumber, uint32_t Megabytes, uint32_t Megahertz) {
+  std::u16string Text(PartNumber);
+  if (!Text.empty()) Text += u' ';
+  Text += Format(u"%dMB", Megabytes);
+  if (Megahertz != 0) Text += Format(u" %dMHz", Megahertz);
+  return Text;
+}
+
 std::u16string FormatVolts(uint32_t Millivolts) { return Format(u"%d.%03d V", Millivolts / 1000, Millivolts % 1000); }
 
 std::u16string FormatRatio(uint32_t Thousandths) {

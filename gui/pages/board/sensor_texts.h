@@ -20,6 +20,9 @@ std::u16string FormatMegahertz(uint32_t Megahertz);
 std::u16string FormatTenthsOfMegahertz(uint32_t Tenths);
 // "16384 MB (DDR4 3200MHz)", without the clock when it is not known.
 std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz);
+// A memory slot's module: "F4-3200C16-8GVKB 8192MB 3200MHz"; a part number or clock that the board did not give is
+// left out.
+std::u16string FormatDimm(std::u16string_view PartNumber, uint32_t Megabytes, uint32_t Megahertz);
 // "N/A" in the label colour for a fan that stands still; the warning colour at or below its lower limit. A limit byte
 // of 0 never warns.
 std::u16string FormatFanSpeed(uint32_t Rpm, uint8_t LowerLimit);

@@ -91,6 +91,8 @@ TEST_F(BoardInfo, ReadingsAreWrittenWithTheirUnitsAndLimits) {
   EXPECT_EQ(FormatTenthsOfMegahertz(0), Label(u"N/A"));
   EXPECT_EQ(FormatMemorySummary(16384, 3200), u"16384 MB (DDR4 3200MHz)");
   EXPECT_EQ(FormatMemorySummary(16384, 0), u"16384 MB (DDR4)");
+  EXPECT_EQ(FormatDimm(u"F4-3200C16-8GVKB", 8192, 3200), u"F4-3200C16-8GVKB 8192MB 3200MHz");
+  EXPECT_EQ(FormatDimm(u"", 2048, 0), u"2048MB");
   EXPECT_EQ(FormatFanSpeed(0, 5), Label(u"N/A"));
   EXPECT_EQ(FormatFanSpeed(600, 5), Warning(u"600 RPM"));
   EXPECT_EQ(FormatFanSpeed(601, 5), u"601 RPM");
