@@ -17,7 +17,8 @@ constexpr int32_t LoneButtonX = 480;
 
 // Escape answers as the second button would, even where the box shows only one. The root keeps that answer as its
 // handler, so that a box in a tree of its own leaves the shared one's alone.
-constexpr ITEM_TYPE ItemConfirmBox{.OnCancel = [](PAGE_NODE& Box) { Box.Item.Handler(Box); }};
+constexpr ITEM_TYPE ItemConfirmBox{.OnCancel = [](PAGE_NODE& Box) { Box.Item.Handler(Box); },
+                                   .PutsInputPanelAway = true};
 
 // clang-format off
 constexpr LAYOUT_ROW ConfirmRows[] = {

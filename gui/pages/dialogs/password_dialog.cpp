@@ -98,7 +98,8 @@ void PasswordDialogCancel() {
 }
 
 // It swallows the hot keys: one could lead away, even into a boot, with a password half typed.
-constexpr ITEM_TYPE ItemPasswordDialog{.OnCancel = PasswordDialogCancel, .OnKey = [](PAGE_NODE&, ControlEvent&) {}};
+constexpr ITEM_TYPE ItemPasswordDialog{
+    .OnCancel = PasswordDialogCancel, .OnKey = [](PAGE_NODE&, ControlEvent&) {}, .PutsInputPanelAway = true};
 
 constexpr ITEM_TYPE ItemPasswordField{
     .GetValue = [](PAGE_NODE& Field) -> ControlValue {

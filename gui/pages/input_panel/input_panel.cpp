@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "gui/pages/input_panel/mirror_window.h"
 #include "gui/pages/model/node_widgets.h"
@@ -26,6 +27,7 @@ GUI_POINTER_PROTOCOL gInputPanelPointer;
 Weak<CMirrorWindow> gMirrorWindow;
 bool gInputPanelShownByEdit = false;
 bool gInputPanelShownByToggle = false;
+bool gInputPanelPutAway = false;  // By a page that has no use for it; the next page shows it again.
 
 struct PanelArea {
   int32_t Top = 0, Left = 0, Width = 0, Height = 0;
@@ -110,7 +112,7 @@ void ForgetInputPanel() {
   gInputPanel->SetGraphicsOutput(gInputPanel, nullptr, 0);
   gInputPanel->SetPointer(gInputPanel, nullptr);
   gInputPanel = nullptr;
-  gInputPanelShownByEdit = gInputPanelShownByToggle = false;
+  gInputPanelShownByEdit = gInputPanelShownByToggle = gInputPanelPutAway = false;
 }
 
 EFI_STATUS ConnectInputPanel() {
@@ -286,7 +288,7 @@ EFI_STATUS OpenInputPanel(INPUT_PANEL_MODE Mode) {
   if (Mode == INPUT_PANEL_MODE::Decimal) gInputPanel->SetMode(gInputPanel, InputPanelLayout::Digits);
   if (Mode == INPUT_PANEL_MODE::Hexadecimal || Mode == INPUT_PANEL_MODE::Text)
     gInputPanel->SetMode(gInputPanel, InputPanelLayout::Keyboard);
-  if (gInputPanelShownByToggle) {
+  if (gInputPanelShownByToggle && gInputPanel->Visible) {
     BringMirrorToFront();
     gInputPanelShownByEdit = false;
     return EFI_SUCCESS;
@@ -307,6 +309,21 @@ EFI_STATUS CloseInputPanel() {
   }
   if (gInputPanel) gInputPanel->SetMode(gInputPanel, InputPanelLayout::None);
   return EFI_SUCCESS;
+}
+
+void KeepInputPanelWithPage(bool PutsPanelAway) {
+  if (!gInputPanel || !MirrorView()) return;
+  if (PutsPanelAway) {
+    if (!gInputPanel->Visible) return;
+    gInputPanel->Hide(gInputPanel);
+    MirrorView()->SendToBack();
+    gInputPanelPutAway = true;
+  } else if (std::exchange(gInputPanelPutAway, false)) {
+    ShowInputPanel();
+    BringMirrorToFront();
+  } else if (gInputPanel->Visible) {
+    BringMirrorToFront();
+  }
 }
 
 bool IsInputPanelPressed() { return gMirrorWindow && gMirrorWindow->IsPressed(); }

@@ -99,6 +99,8 @@ struct ITEM_TYPE {
   NodeHandler OnBeginEdit{};                            // Of an edit box.
   // Of a root: the tree was shown, and nothing in it has the focus.
   NodeHandler OnFocusNeeded{};
+  // Of a root: a hosted input panel is out of the way while the tree is shown.
+  bool PutsInputPanelAway = false;
 };
 
 // What a node stands for.

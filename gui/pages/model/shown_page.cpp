@@ -88,6 +88,7 @@ void ShowPage(PAGE_NODE* Tree, PAGE_NODE* Focus) {
   if (Tree->GetView()->GetNextSibling()) Tree->GetView()->BringToFront();
   if (Switched) GiveInputTo(*Tree);
   PlaceFocus(*Tree, Wanted);
+  KeepInputPanelWithPage(Tree->Item.Type && Tree->Item.Type->PutsInputPanelAway);
 }
 
 void ShowCurrentPage() { ShowPage(gCurrentPageTree, gCurrentFocusItem); }

@@ -27,5 +27,9 @@ void AtSetupExit(void (*Release)());
 // Runs those, and frees every tree.
 void ReleasePages();
 
+// Defined by the hosted input panel, which ShowPage tells of each page that it shows: a page that has no use for the
+// panel puts a visible one out of the way until the next page, which brings it back.
+void KeepInputPanelWithPage(bool PutsPanelAway);
+
 // Lends the screen and the pointer to a program that may come back.
 void RunOutsideSetup(const std::function<void()>& Launch);

@@ -50,7 +50,7 @@ void KeepDroppedOrder(PAGE_NODE& Grid) { gFrontPageOrder = ListGridOrder(Grid); 
 
 void FocusFirstButton(PAGE_NODE& Root) { FocusFirstInside(FindNodeById(&Root, ButtonGrid)); }
 
-constexpr ITEM_TYPE ItemFrontPage{.OnFocusNeeded = FocusFirstButton};
+constexpr ITEM_TYPE ItemFrontPage{.OnFocusNeeded = FocusFirstButton, .PutsInputPanelAway = true};
 
 constexpr int32_t CardWidth = 156;
 constexpr int32_t CardHeight = 320;

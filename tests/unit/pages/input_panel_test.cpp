@@ -166,6 +166,27 @@ TEST_F(InputPanel, SmallerPicturesStartFromBlackAndEditorsOnlyCloseWhatTheyOpene
                                        InputPanelLayout::None));
 }
 
+TEST_F(InputPanel, AConfirmationPutsThePanelAwayUntilThePageIsBack) {
+  RunInSetup([] { ToggleInputPanel(); });
+  ASSERT_EQ(gPanel.Visible, 1);
+  Keyboard().Press(SCAN_ESC);
+  ASSERT_TRUE(Shows("Quit without saving?"));
+  EXPECT_EQ(gPanel.Visible, 0);
+
+  Keyboard().Press(SCAN_ESC);
+  ASSERT_FALSE(Shows("Quit without saving?"));
+  EXPECT_EQ(gPanel.Visible, 1);
+  const CView* Window = FindMirrorWindow()->GetView();
+  const CView* Above = Window->GetNextSibling();
+  EXPECT_TRUE(!Above || Above == CRootElement::GetInstance().GetCursorView()) << "only the cursor is above it";
+
+  // A panel that was hidden before stays hidden.
+  RunInSetup([] { ToggleInputPanel(); });
+  Keyboard().Press(SCAN_ESC);
+  Keyboard().Press(SCAN_ESC);
+  EXPECT_EQ(gPanel.Visible, 0);
+}
+
 TEST_F(InputPanel, EachRunOfSetupGetsAWindowAgain) {
   Open(INPUT_PANEL_MODE::Decimal);
   ASSERT_TRUE(FindMirrorWindow());
