@@ -7,6 +7,7 @@ namespace {
 
 constexpr size_t CpuNameLineLength = 37;
 constexpr uint32_t RpmPerLimitStep = 100;
+constexpr uint32_t Ten = 10, Hundred = 100, Thousand = 1000;  // Decimal places of tenths and thousandths.
 
 }  // namespace
 
@@ -17,7 +18,7 @@ std::u16string FormatMegahertz(uint32_t Megahertz) {
 }
 
 std::u16string FormatTenthsOfMegahertz(uint32_t Tenths) {
-  return Tenths == 0 ? NotAvailableText() : Format(u"%d.%d MHz", Tenths / 10, Tenths % 10);
+  return Tenths == 0 ? NotAvailableText() : Format(u"%d.%d MHz", Tenths / Ten, Tenths % Ten);
 }
 
 std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz) {
@@ -32,13 +33,15 @@ std::u16string FormatDimm(std::u16string_view PartNumber, uint32_t Megabytes, ui
   return Text;
 }
 
-std::u16string FormatVolts(uint32_t Millivolts) { return Format(u"%d.%03d V", Millivolts / 1000, Millivolts % 1000); }
+std::u16string FormatVolts(uint32_t Millivolts) {
+  return Format(u"%d.%03d V", Millivolts / Thousand, Millivolts % Thousand);
+}
 
 std::u16string FormatRatio(uint32_t Thousandths) {
-  const uint32_t Whole = Thousandths / 1000, Fraction = Thousandths % 1000;
+  const uint32_t Whole = Thousandths / Thousand, Fraction = Thousandths % Thousand;
   if (Fraction == 0) return Format(u"%dx", Whole);
-  if (Fraction % 100 == 0) return Format(u"%d.%dx", Whole, Fraction / 100);
-  if (Fraction % 10 == 0) return Format(u"%d.%02dx", Whole, Fraction / 10);
+  if (Fraction % Hundred == 0) return Format(u"%d.%dx", Whole, Fraction / Hundred);
+  if (Fraction % Ten == 0) return Format(u"%d.%02dx", Whole, Fraction / Ten);
   return Format(u"%d.%03dx", Whole, Fraction);
 }
 
