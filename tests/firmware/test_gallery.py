@@ -56,6 +56,7 @@ def edit_values(machine, gui: Gui) -> None:
     expect_activation(machine, "14")
 
     gui.click("01/31/2024")
+    gui.wait_for_focus("01/31/2024")
     machine.press("enter", "right", "up")
     gui.wait_for(" 02 ")
     machine.screenshot("picker-open")
@@ -84,6 +85,7 @@ def rearrange(machine, gui: Gui) -> None:
     expect_activation(machine, "2 3 1 4 5 6 7 8 9 10 11 12")
 
     gui.click("Node 2")
+    gui.wait_for_focus("Node 2")
     machine.press("right")
     gui.wait_for("Node 2.3")
     machine.press("pgdn", "left")

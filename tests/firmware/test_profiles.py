@@ -138,6 +138,8 @@ def test_the_keypad_types_into_a_number_and_stays_on_the_screen(machine: Machine
 
     for column, row in [(0, 0), (1, 2)]:
         machine.click(*key_centre(column, row))
+    # The keypad's keys come by the pointer, Enter by the keyboard: Enter must wait for them.
+    setup.wait_for_focus("72")
     machine.press("enter")
     machine.wait_for(lambda: setup.value("POST Delay") == "72", "the typed number")
 

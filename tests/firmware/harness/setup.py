@@ -170,8 +170,11 @@ class Setup(Gui):
         self._changing(lambda: self.pick(option, others))
 
     def type_value(self, prompt: str, text: str) -> None:
+        shown = self.value(prompt)
         self._focus_field(prompt)
-        self.machine.press(*["backspace"] * len(self.value(prompt)), *text, "enter")
+        # A click and the keys after it reach the firmware by separate ways.
+        self.wait_for_focus(shown)
+        self.machine.press(*["backspace"] * len(shown), *text, "enter")
         self.machine.wait_for(lambda: self.value(prompt).lower() == text.lower(), f"{prompt!r} to read {text!r}")
 
     def save_and_reset(self) -> None:
