@@ -23,11 +23,19 @@ constexpr size_t PasswordAttempts = 3;
   }
 }
 
+// Whatever else a display override answers, nobody gave a password.
+AccessLevel AsGrantedLevel(uint32_t Answer) {
+  for (const AccessLevel Level : {AccessLevel::User, AccessLevel::Administrator}) {
+    if (Answer == static_cast<uint32_t>(Level)) return Level;
+  }
+  return AccessLevel::Undecided;
+}
+
 void DemandPassword(PasswordPromptKind Kind) {
   size_t Attempts = PasswordAttempts;
   AccessLevel Granted;
   if (const auto* Override = LocatePostDisplayOverride()) {
-    Granted = static_cast<AccessLevel>(Override->PromptPassword(Kind, &Attempts, nullptr));
+    Granted = AsGrantedLevel(Override->PromptPassword(Kind, &Attempts, nullptr));
     SetSystemAccess(Granted);
   } else {
     Granted = PromptSystemPassword(Attempts);

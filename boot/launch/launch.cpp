@@ -146,7 +146,12 @@ EFI_STATUS LaunchFromEach(const EFI_GUID& Protocol, auto PathOn) {
 
 EFI_STATUS LaunchDevicePath(ByteSpan Path, ByteSpan LoadOptions, bool ReportErrors) {
   const PostStatus Before = std::exchange(gPostStatus, PostStatus::Booting);
-  SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
+  // The board does its last steps before an operating system runs, its locks among them, on this signal.
+  if (const EFI_STATUS Status = SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT); EFI_ERROR(Status)) {
+    Trace("boot: the board could not be told of the launch: %r", Status);
+    gPostStatus = Before;
+    return Status;
+  }
   ReportStatusCode(EFI_PROGRESS_CODE, ReadyToBootCode);
   FreezeHddSecurity();
 

@@ -37,8 +37,14 @@ void EFIAPI SetFlagOnEvent(EFI_EVENT, void* Flag) {
   if (Flag) *static_cast<volatile bool*>(Flag) = true;
 }
 
-void SignalEventGroup(const EFI_GUID& Group) {
-  if (const Event Member = Event::OnGroup(Group, SetFlagOnEvent)) Member.Signal();
+EFI_STATUS SignalEventGroup(const EFI_GUID& Group) {
+  EFI_EVENT Member = nullptr;
+  const EFI_STATUS Status =
+      gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, SetFlagOnEvent, nullptr, &Group, &Member);
+  if (EFI_ERROR(Status)) return Status;
+  gBS->SignalEvent(Member);
+  gBS->CloseEvent(Member);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS SignalNamedEvent(const EFI_GUID& Name) {

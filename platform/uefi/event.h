@@ -44,8 +44,8 @@ class Event {
 // A notify function that sets the bool its context points to.
 void EFIAPI SetFlagOnEvent(EFI_EVENT Signalled, void* Flag);
 
-// Signals every member of an event group.
-void SignalEventGroup(const EFI_GUID& Group);
+// Signals every member of an event group. An error when no member could be made to signal it with.
+EFI_STATUS SignalEventGroup(const EFI_GUID& Group);
 
 // Tells other drivers that a step happened, by installing a marker protocol and taking it away again.
 EFI_STATUS SignalNamedEvent(const EFI_GUID& Name);

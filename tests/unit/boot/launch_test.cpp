@@ -3,6 +3,7 @@
 
 #include "boot/launch/device_search.h"
 #include "boot/options/boot_options.h"
+#include "boot/variables.h"
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/boot_policy.h"
 #include "platform/protocols/boot/post_files.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using Host::StatusCode;
+using testing::IsEmpty;
 
 constexpr StatusCode ReadyToBoot{EFI_PROGRESS_CODE, 0x03051001};
 constexpr StatusCode NotLoaded{0x80000002, 0x03051002}, Failed{0x80000002, 0x03051003};
@@ -61,6 +63,22 @@ TEST(Launch, FailuresAreReportedForOptionsButNotForSearches) {
   EXPECT_EQ(BootFirmwareVolumeFile(PostFile::Shell), EFI_SUCCESS);
   EXPECT_THAT(gLaunches, ElementsAre(2, NoOption, NoOption, NoOption));
   EXPECT_THAT(Host::Log().Codes, testing::Each(ReadyToBoot));
+}
+
+// The board's last steps before an operating system, its locks among them, hang on the ready-to-boot signal.
+TEST(Launch, NothingStartsWhenTheBoardCannotBeToldOfIt) {
+  AddLoaderOption(1);
+  StartPost();
+  DiscoverBootOptions();
+  gBS->CreateEventEx = Service<[](uint32_t, EFI_TPL, EFI_EVENT_NOTIFY, void*, const EFI_GUID*, EFI_EVENT*) {
+    return EFI_OUT_OF_RESOURCES;
+  }>;
+
+  EXPECT_EQ(LaunchBootOption(1), EFI_OUT_OF_RESOURCES);
+  EXPECT_THAT(gLaunches, IsEmpty());
+  EXPECT_THAT(Host::Log().Codes, IsEmpty());
+  EXPECT_FALSE(BootCurrentVariable.Read());
+  EXPECT_EQ(gPostStatus, PostStatus::TextPostScreen);
 }
 
 TEST(Launch, AnImageThatFailsVerificationIsReportedAndUnloaded) {

@@ -160,19 +160,31 @@ TEST(BootPassword, AnOperatingSystemCanInsistOnIt) {
   EXPECT_TRUE(RunUntilTrace(Asked));
 }
 
-TEST(BootPassword, ADisplayOverrideAsksInOurPlace) {
+class OverridePrompt : public testing::TestWithParam<std::pair<uint32_t, AccessLevel>> {};
+
+// An answer that is no access level is no password either.
+INSTANTIATE_TEST_SUITE_P(BootPassword, OverridePrompt,
+                         testing::Values(std::pair{2u, AccessLevel::Administrator}, std::pair{1u, AccessLevel::User},
+                                         std::pair{0u, AccessLevel::Undecided}, std::pair{3u, AccessLevel::Undecided},
+                                         std::pair{0x102u, AccessLevel::Undecided}));
+
+TEST_P(OverridePrompt, ADisplayOverrideAsksInOurPlace) {
   StartDriver();
   InstallPasswords(u"", u"boss");
+  static uint32_t Answer;
+  Answer = GetParam().first;
   static POST_DISPLAY_OVERRIDE_PROTOCOL Override{};
   Override.Initialize = Service<[](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; }>;
   Override.ShareVariable = Service<[](SharedPostVariable, size_t, void*, void*) { return EFI_SUCCESS; }>;
   Override.PromptPassword = Service<[](PasswordPromptKind Kind, size_t* Attempts, size_t*) -> uint32_t {
-    return Kind == PasswordPromptKind::SetupEntry && *Attempts == 3 ? 2 : 0;
+    return Kind == PasswordPromptKind::SetupEntry && *Attempts == 3 ? Answer : 0;
   }>;
   InstallOnNewHandle(Override);
   StartUpToPrompt(PrepareSetupEntry);
-  ASSERT_TRUE(Cpu().RunToEnd());
-  EXPECT_EQ(gSystemAccessLevel, AccessLevel::Administrator);
+  const bool Stopped = GetParam().second == AccessLevel::Undecided;
+  EXPECT_EQ(Cpu().RunToEnd(1s), !Stopped);
+  EXPECT_EQ(gSystemAccessLevel, GetParam().second);
+  EXPECT_EQ(Host::Log().Contains("stopped"), Stopped);
   EXPECT_FALSE(Host::Log().Contains(Asked));
 }
 
