@@ -125,7 +125,7 @@ EFI_STATUS UnlockHdd(std::u16string_view Password, HDD_RECORD& Drive, HddPasswor
 }
 
 bool SetOrClearHddPassword(size_t Index, std::u16string_view Password, HddPasswordKind Kind) {
-  const HDD_RECORD* Drive = GetHddRecord(Index);
+  HDD_RECORD* Drive = GetHddRecord(Index);
   if (!Drive) {
     ShowTextMessageBox(Str::ErrorTitle, Str::HddPasswordUnsupported, MessageBoxType::Ok);
     return false;
@@ -133,11 +133,16 @@ bool SetOrClearHddPassword(size_t Index, std::u16string_view Password, HddPasswo
   if (Drive->ReadStatus().value_or(HddStatus::Locked) & HddStatus::Locked) return false;
 
   HDD_SECURITY_PROTOCOL* Security = Drive->Security;
+  EFI_STATUS Status;
   if (!Password.empty()) {
-    return !EFI_ERROR(Security->SetPassword(Security, Kind, HddPassword{Password}.Data(), MasterPasswordRevision));
+    Status = Security->SetPassword(Security, Kind, HddPassword{Password}.Data(), MasterPasswordRevision);
+  } else {
+    const auto Presented = Drive->UnlockedWithMaster ? HddPasswordKind::Master : HddPasswordKind::User;
+    Status = Security->DisablePassword(Security, Presented, Drive->Password.Data());
   }
-  const auto Presented = Drive->UnlockedWithMaster ? HddPasswordKind::Master : HddPasswordKind::User;
-  return !EFI_ERROR(Security->DisablePassword(Security, Presented, Drive->Password.Data()));
+  // What unlocked the drive may open nothing now; a later change asks for the current password again anyway.
+  if (!EFI_ERROR(Status)) Drive->Password.Clear();
+  return !EFI_ERROR(Status);
 }
 
 void FreezeHddSecurity() {

@@ -150,6 +150,8 @@ TEST_F(PasswordDialog, NoTypedPasswordIsInMemoryAtTheLaunch) {
     PressEnter();
   }
   ASSERT_TRUE(DriveHasPassword());
+  // The drive took the new password, so the current one that opened the change is no longer kept either.
+  EXPECT_FALSE(IsInMemory(Piece));
   ASSERT_TRUE(SaveSetupChanges(nullptr));
   LeaveGraphicalSetup();
 
