@@ -6,10 +6,12 @@
 #include "boot/legacy/legacy_groups.h"
 #include "boot/options/sata_port.h"
 #include "engine/strings/names.h"
+#include "engine/strings/strings.h"
 #include "platform/uefi/devices/storage.h"
 #include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/text/print.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ std::u16string GetBbsGroupDisplayName(const BOOT_OPTION& Option) {
   if (Option.LegacyDevices.empty()) return Option.Description;
   const auto Group = GetCachedLegacyGroup(Option);
   if (!Group || Group->Entries.empty()) return {};
-  if (LEGACY_DEV_ORDER_GROUP::IsDisabled(Group->Entries.front())) return u"Disabled in BBS Order";
+  if (LEGACY_DEV_ORDER_GROUP::IsDisabled(Group->Entries.front())) return GetHiiString(Str::BbsGroupDisabled);
   const auto First = std::ranges::find(Option.LegacyDevices, Group->Entries.front(), &LEGACY_DEVICE::BbsIndex);
   return First == Option.LegacyDevices.end() ? Option.Description : First->Name;
 }
@@ -88,7 +90,7 @@ std::optional<std::u16string> BuildDriveDescription(ByteSpan ShortPath, const st
   const Bytes Path = ExpandHardDrivePath(ShortPath);
   if (Path.empty()) return std::nullopt;
   if (!LocateDevicePath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::Guid, Path))
-    return Format(u"%s (Drive not present)", Description);
+    return Format(GetHiiString(Str::DriveNotPresentFormat), Description);
 
   const EFI_HANDLE Partition = LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::Guid, Path);
   const EFI_HANDLE Disk = GetWholeDiskHandle(Partition);

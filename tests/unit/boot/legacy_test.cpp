@@ -6,6 +6,7 @@
 #include "boot/options/option_names.h"
 #include "boot/variables.h"
 #include "engine/events.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/boot/legacy_region_copy.h"
 #include "platform/uefi/system/acpi.h"
@@ -130,6 +131,10 @@ TEST_F(Legacy, EditsKeepTheEnabledDevicesTogether) {
   EXPECT_FALSE(ApplyLegacyPriorityChange(12, 1));
   EXPECT_TRUE(IsBootNowEntryDisabled(2, false, true));
   EXPECT_FALSE(IsBootNowEntryDisabled(1, false, true));
+
+  for (int Enabled = 2; Enabled > 0; --Enabled) SetPlace(0, Off);
+  gPlatformLangCache = "fr-FR";
+  EXPECT_EQ(GetBootOptionDisplayName(*gCurrentLegacyGroup), u"Désactivé dans l'ordre BBS");
 }
 
 TEST_F(Legacy, ADisabledDeviceStaysDisabledForAsLongAsItsPathIsListed) {

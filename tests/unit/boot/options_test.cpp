@@ -5,6 +5,7 @@
 #include "boot/options/sata_port.h"
 #include "boot/variables.h"
 #include "engine/strings/device_path_text.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
 #include "platform/uefi/bus/pci.h"
 #include "tests/unit/boot/fixture.h"
@@ -186,6 +187,8 @@ TEST(OptionNames, APartitionIsNamedAfterItsWholeDiskAndItsPort) {
   for (Host::Drive* Volume : {&Partition, &Disk})
     UninstallProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(Volume->Handle, *Volume);
   EXPECT_EQ(BuildDriveDescription(Short, u"Short"), u"Short (Drive not present)");
+  gPlatformLangCache = "de-DE";
+  EXPECT_EQ(BuildDriveDescription(Short, u"Short"), u"Short (Laufwerk nicht vorhanden)");
 }
 
 TEST(DevicePathText, NamesKnownNodesAndIsBounded) {
