@@ -1,8 +1,11 @@
 // The user's and the administrator's password, and the access level that typing one of them grants.
+#include <utility>
+
 #include "boot/security/password_hash.h"
 #include "boot/security/prompt_box.h"
 #include "boot/security/security.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/variable_list.h"
 #include "platform/protocols/security/security_events.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/trace.h"
@@ -19,8 +22,30 @@ constexpr uint32_t InvalidPasswordCode = 0x03051001;
 constexpr NvramVariable SystemAccessVariable{SystemAccessStore::Name, SystemAccessStore::Guid,
                                              VariableAccess::Volatile};
 
+constexpr NvramVariable PasswordVariable{PasswordStore::Name, PasswordStore::Guid, VariableAccess::Stored};
+
+// A record that the operating system can reach, as an earlier version wrote it or as the operating system planted it
+// before the first save, would let the system read the stored forms, or delete them and so remove the passwords. Saves
+// keep the attributes that they find, so the record is moved out of its reach once, with what it holds.
+void KeepPasswordsFromOperatingSystem() {
+  static bool Checked = false;
+  if (std::exchange(Checked, true)) return;
+  uint32_t Attributes = 0;
+  const Bytes Stored = PasswordVariable.Read(&Attributes).value_or(Bytes{});
+  if (Stored.empty() || !(Attributes & EFI_VARIABLE_RUNTIME_ACCESS)) return;
+  if (EFI_ERROR(PasswordVariable.Delete())) return;
+  if (EFI_ERROR(PasswordVariable.Write(Stored))) {
+    NvramVariable{PasswordStore::Name, PasswordStore::Guid, Attributes}.Write(Stored);  // Better reachable than lost.
+    return;
+  }
+  if (VarIndex::Passwords < gVariableList.size())
+    gVariableList[VarIndex::Passwords].Attributes = VariableAccess::Stored;
+  Trace("security: the password record was moved out of the operating system's reach");
+}
+
 // A record of another firmware version may be shorter or longer than ours; its passwords hold all the same.
 PasswordStore ReadPasswordVariable() {
+  KeepPasswordsFromOperatingSystem();
   Bytes Record = GetCachedVariable(VarIndex::Passwords);
   if (Record.size() < SetupPasswordsSize) Record = ReadVariableFromStore(VarIndex::Passwords);
   if (Record.size() < SetupPasswordsSize) return {};

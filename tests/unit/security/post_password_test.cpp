@@ -67,6 +67,25 @@ TEST(PasswordRecord, HoldsAtAnySizeThatHasBothFields) {
   }
 }
 
+// As an earlier version stored it, or as the operating system planted it before the first save.
+TEST(PasswordRecord, IsTakenOutOfTheOperatingSystemsReachWithWhatItHolds) {
+  StartDriver();
+  InstallPasswords(u"", u"boss");
+  const Bytes Whole = *PasswordVariable.Read();
+  PasswordVariable.Delete();
+  NvramVariable{PasswordStore::Name, PasswordStore::Guid, VariableAccess::StoredRuntime}.Write(Whole);
+  RefreshCacheEntry(VarIndex::Passwords);
+
+  EXPECT_TRUE(GetInstalledPasswords().Administrator);
+  uint32_t Attributes = 0;
+  EXPECT_EQ(PasswordVariable.Read(&Attributes), Whole);
+  EXPECT_EQ(Attributes, VariableAccess::Stored);
+  // Saves write with the attributes that they found.
+  ASSERT_EQ(WriteVariableToStore(VarIndex::Passwords, Whole), EFI_SUCCESS);
+  PasswordVariable.Read(&Attributes);
+  EXPECT_EQ(Attributes, VariableAccess::Stored);
+}
+
 struct Login {
   const char16_t *User, *Administrator, *Keys;
   AccessLevel Level;
