@@ -130,9 +130,31 @@ void AppendMonitorGroup(PAGE_NODE& Rows, const MONITOR_GROUP& Group) {
   }
 }
 
-void TakeReading(const MONITOR_SENSOR& Row) {
+// The value strings that a round has changed. Only their texts are drawn again: a round repaints no label, nor a
+// reading that stayed the same.
+std::array<bool, MonitorSensors.size()> gChangedReadings{};
+
+void TakeReading(size_t Index) {
+  const MONITOR_SENSOR& Row = MonitorSensors[Index];
   const auto Reading = gBoardInfo.GetSensorText(Row.Sensor);
-  if (Reading) SetHiiStringAllLanguages(gEngineHiiHandle, Row.Value, u"%s", Reading->Text);
+  if (!Reading || Reading->Text == GetHiiString(gEngineHiiHandle, Row.Value)) return;
+  SetHiiStringAllLanguages(gEngineHiiHandle, Row.Value, u"%s", Reading->Text);
+  gChangedReadings[Index] = true;
+}
+
+bool IsChangedReading(const PAGE_NODE& Node) {
+  for (size_t Index = 0; Index < MonitorSensors.size(); ++Index) {
+    if (gChangedReadings[Index] && Node.Item.StringId == MonitorSensors[Index].Value) return true;
+  }
+  return false;
+}
+
+void ShowChangedReadings(PAGE_NODE& Panel) {
+  VisitNodes(&Panel, [](PAGE_NODE& Node) {
+    if (IsChangedReading(Node)) Node.Raise(DIRTY_FORMAT);
+  });
+  UpdateNodeWidgets(&Panel);
+  gChangedReadings = {};
 }
 
 // The next run of setup starts as the first did.
@@ -148,6 +170,7 @@ void BuildHardwareMonitorPanel() {
   PAGE_NODE* Rows = FindFrameNode(FrameId::MonitorRows);
   if (!Rows) return;
   gMonitorRefreshIndex = 0;
+  gChangedReadings = {};
   AtSetupExit(ForgetReadings);
   bool First = true;
   for (const MONITOR_GROUP& Group : MonitorGroups) {
@@ -161,8 +184,8 @@ void BuildHardwareMonitorPanel() {
 void RefreshHardwareMonitor(PAGE_NODE& Panel) {
   if (gPopupActive) return;
   if (gMonitorRefreshIndex == MonitorSensors.size()) {
-    RedrawPageNodes(&Panel);
+    ShowChangedReadings(Panel);
     gMonitorRefreshIndex = 0;
   }
-  TakeReading(MonitorSensors[gMonitorRefreshIndex++]);
+  TakeReading(gMonitorRefreshIndex++);
 }

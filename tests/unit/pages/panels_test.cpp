@@ -125,10 +125,12 @@ TEST_F(Panels, TheFaqCardStaysWhileItsButtonHasTheFocus) {
   EXPECT_FALSE(Shows("Search for more answers in the FAQ page."));
 }
 
-// Each reading is the sensor's number, and sensor 9 has none.
+// Each reading is the sensor's number, and sensor 9 has none. The CPU clock's is raised by gClockStep.
+int gClockStep = 0;
 std::optional<SENSOR_READING> NumberedReading(SensorText Sensor) {
   if (Sensor == SensorText::MemoryClock) return std::nullopt;
-  return SENSOR_READING{.Text = Format(u"reading %d", static_cast<int>(Sensor))};
+  const int Step = Sensor == SensorText::CpuClock ? gClockStep : 0;
+  return SENSOR_READING{.Text = Format(u"reading %d", static_cast<int>(Sensor) + Step)};
 }
 
 TEST_F(Panels, TheMonitorShowsARoundOfReadingsAtOnce) {
@@ -146,6 +148,12 @@ TEST_F(Panels, TheMonitorShowsARoundOfReadingsAtOnce) {
   Cpu().RunFor(5s);
   EXPECT_THAT(Readings(), ElementsAre("reading 2", "reading 6", "reading 3", "reading 4", "reading 5", "N/A",
                                       "reading 10", "reading 12", "reading 15", "reading 14", "reading 13"));
+
+  // Only a reading that changed is drawn again, and it is.
+  gClockStep = 100;
+  Cpu().RunFor(5s);
+  EXPECT_TRUE(Shows("reading 102"));
+  EXPECT_FALSE(Shows("reading 2"));
   gBoardInfo.GetSensorText = Board;
 }
 
