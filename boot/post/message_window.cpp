@@ -114,9 +114,11 @@ void WritePostMessage(std::u16string_view Text, bool NewLine) {
     ++Row;
   };
 
-  if (NewLine && Row > LastRow) {
+  // A line ended at the window's last row leaves the cursor below it. Text written there, on the same line or not,
+  // would fall outside the window or off the screen.
+  if (Row > LastRow) {
     ScrollPostWindow();
-    Column = 0;
+    if (NewLine) Column = 0;
     Row = LastRow;
   }
   for (;;) {

@@ -51,6 +51,14 @@ TEST(MessageWindow, EarlyMessagesAppearBelowTheSmallLogoAndScrollThere) {
   EXPECT_EQ(gPostManager.SwitchToPostScreen(), EFI_UNSUPPORTED);
 }
 
+TEST(MessageWindow, TextOnTheSameLineAfterAFullWindowScrollsIntoIt) {
+  StartPost();
+  for (int Line = 0; Line < 30; ++Line) gPostManager.DisplayPostMessage(Format(u"line %d", Line).c_str());
+  gPostManager.DisplayPostText(u"tail", PostTextMode::SameLine);
+  gPostManager.DisplayPostText(u"!", PostTextMode::SameLine);
+  EXPECT_THAT((std::array{Row(23), Row(24)}), ElementsAre(u"line 29", u"tail!"));
+}
+
 TEST(PostDialogs, AMessageBoxKeepsItsKeysFromTheHotKeyTimerAndLeavesNoTrace) {
   StartPost();
   gPostManager.DisplayPostMessage(u"before");
