@@ -7,6 +7,7 @@
 #include "boot/post/post_state.h"
 #include "engine/boot_manager.h"
 #include "engine/hooks.h"
+#include "engine/messages.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/page_values.h"
 #include "engine/state.h"
@@ -15,6 +16,7 @@
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/platform_string.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
 #include "resources/string_ids.h"
 
@@ -51,6 +53,13 @@ size_t OverwriteDigits(std::u16string& Line, size_t Start, std::u16string_view S
     if (Shape[Index] == u'#') *Place = static_cast<uint8_t>(Digits[Index]);
   }
   return Place - Line.begin();
+}
+
+/// A driver asked for the page to be saved. The user is told when that failed; the edits stay in the cache.
+bool SaveCurrentPage() {
+  const EFI_STATUS Status = SavePageVariables(gCurrentPageIndex);
+  if (EFI_ERROR(Status)) ShowEngineMessage(Str::SubmitError, Format(GetHiiString(Str::SettingsNotSaved), Status));
+  return !EFI_ERROR(Status);
 }
 
 void DiscardCurrentPage() {
@@ -98,14 +107,13 @@ EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST Request) {
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: ConfirmSaveAndExit(); break;
     case EFI_BROWSER_ACTION_REQUEST_EXIT: ConfirmExitWithoutSaving(); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-      SavePageVariables(gCurrentPageIndex);
-      LeaveCurrentPage();
+      if (SaveCurrentPage()) LeaveCurrentPage();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
       DiscardCurrentPage();
       LeaveCurrentPage();
       break;
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SavePageVariables(gCurrentPageIndex); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SaveCurrentPage(); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardCurrentPage(); break;
     default: break;
   }

@@ -129,6 +129,18 @@ TEST_F(Callbacks, APageIsSavedAndRestoredWithItsSubmenusAlone) {
   EXPECT_EQ(GetCachedValue<U32>(Control(1).VariableIndex), 0x030201u);
 }
 
+TEST_F(Callbacks, APageSaveThatADriverAsksForSaysWhenItFailed) {
+  Open(Form(1, Numeric({.Id = 1, .Flags = Callback})));
+  gCurrentPageIndex = Page().PageIndex;
+  Driver.RouteStatus = EFI_WRITE_PROTECTED;
+  for (const auto Request : {EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+    Driver.Request = Request;
+    EXPECT_EQ(Edit(Control(1), 10), EFI_SUCCESS) << "the edit stands";
+  }
+  EXPECT_THAT(Boxes, ElementsAre(HasSubstr("Write Protected"), HasSubstr("Write Protected")));
+  EXPECT_EQ(GetControlNumber(Control(1)), 10u);
+}
+
 TEST_F(Callbacks, ARefreshEventWaitsForTheLoopAndIsNoEdit) {
   Open(Form(1, Numeric({1}, Op(IfrOp::RefreshId, Driver.Id)) + Numeric({.Id = 2, .Offset = 1, .Flags = Callback})));
   gCurrentPageIndex = Page().PageIndex;
