@@ -1,8 +1,8 @@
 #include "boot/hooks/password_entries.h"
 
 #include "boot/post/display_override.h"
+#include "boot/post/post_screen.h"
 #include "boot/security/security.h"
-#include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/platform_post_state.h"
 #include "platform/uefi/devices/console.h"
 #include "platform/uefi/protocol.h"
@@ -13,15 +13,6 @@ namespace {
 
 constexpr NvramVariable CheckRequestVariable{u"CheckUserPSW", "EF08280A-BC68-491B-AB3B-592562DAE583"_guid};
 constexpr size_t PasswordAttempts = 3;
-
-/// The keyboard stays alive, so that Ctrl+Alt+Del still works. This may run where waiting for an event is refused.
-[[noreturn]] void StopSystem() {
-  Trace("security: stopped after too many wrong passwords");
-  for (;; Hardware::Pause()) {
-    EFI_INPUT_KEY Key;
-    if (gST->ConIn) gST->ConIn->ReadKeyStroke(gST->ConIn, &Key);
-  }
-}
 
 // Whatever else a display override answers, nobody gave a password.
 AccessLevel AsGrantedLevel(uint32_t Answer) {
@@ -40,7 +31,7 @@ void DemandPassword(PasswordPromptKind Kind) {
   } else {
     Granted = PromptSystemPassword(Attempts);
   }
-  if (Granted == AccessLevel::Undecided) StopSystem();
+  if (Granted == AccessLevel::Undecided) StopSystem("security: stopped after too many wrong passwords");
 }
 
 }  // namespace

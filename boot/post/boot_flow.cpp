@@ -106,6 +106,14 @@ void EFIAPI CloseBootFlowMessage(EFI_EVENT, void*) {
   ClosePendingPostTimer();
 }
 
+}  // namespace
+
+BootFlow ReadStoredBootFlow() { return ReadFlow(BootFlowVariable); }
+
+EFI_STATUS StoreBootFlow(BootFlow Flow) { return BootFlowVariable.WriteValue(Flow); }
+
+void SetPlatformKeyHandler(BootFlowHandler Handler) { gPlatformKeyHandler = Handler; }
+
 void ShowBootFlowMessage(EFI_STRING_ID MessageId, uint16_t Seconds) {
   SetConsoleMode(EfiConsoleControlScreenText);
   if (!gST->ConOut) return;
@@ -119,14 +127,6 @@ void ShowBootFlowMessage(EFI_STRING_ID MessageId, uint16_t Seconds) {
   gBootFlowMessage->Draw();
   if (Seconds) gPendingPostTimer = Event::Timer(TimerRelative, TimerSeconds(Seconds), CloseBootFlowMessage);
 }
-
-}  // namespace
-
-BootFlow ReadStoredBootFlow() { return ReadFlow(BootFlowVariable); }
-
-EFI_STATUS StoreBootFlow(BootFlow Flow) { return BootFlowVariable.WriteValue(Flow); }
-
-void SetPlatformKeyHandler(BootFlowHandler Handler) { gPlatformKeyHandler = Handler; }
 
 EFI_STATUS ApplyBootFlowRecord(const BOOT_FLOW_RECORD& Record) {
   const EFI_STATUS Status = Record.Handler ? Record.Handler() : EFI_SUCCESS;

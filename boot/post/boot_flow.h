@@ -39,6 +39,9 @@ struct BOOT_FLOW_RECORD {
   BootFlowHandler Handler = nullptr;
 };
 
+/// On the text screen, in a box without buttons that closes after so many seconds, or stays for 0.
+void ShowBootFlowMessage(EFI_STRING_ID MessageId, uint16_t Seconds);
+
 EFI_STATUS ApplyBootFlowRecord(const BOOT_FLOW_RECORD& Record);
 
 /// Whether the stored flow is the hand-over, in which this driver loads nothing itself.

@@ -7,6 +7,7 @@
 #include "boot/options/boot_options.h"
 #include "boot/post/hot_keys.h"
 #include "boot/post/post_notice.h"
+#include "boot/post/post_screen.h"
 #include "boot/post/post_state.h"
 #include "boot/security/security.h"
 #include "boot/setup/setup_entry.h"
@@ -21,6 +22,7 @@
 #include "platform/protocols/update_request.h"
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
+#include "resources/string_ids.h"
 #include "tui/version_strings.h"
 
 namespace {
@@ -160,11 +162,20 @@ void CompletePasswordVariable() {
     CleanupSetupEngine(UpgradePasswordVariable());
 }
 
+/// A flow that holds the boot back for setup cannot be settled by a user, who may not enter setup.
+[[noreturn]] void StopForAdministrator() {
+  ShowBootFlowMessage(Str::BootNeedsAdministrator, 0);
+  StopSystem("post: stopped: the boot waits for setup, which a user may not enter");
+}
+
 /// Returns only when the hand-over flow has had its one launch.
 EFI_STATUS AlternateSetupAndBoot() {
   for (bool WantsSetup = gEnterSetupRequest;; Hardware::Pause()) {
     RunSetupIfAllowed(std::exchange(WantsSetup, true));
-    if (gPostFlags.StayInSetup) continue;
+    if (gPostFlags.StayInSetup) {
+      if (gSystemAccessLevel == AccessLevel::User) StopForAdministrator();
+      continue;
+    }
 
     CompletePasswordVariable();
     gPostStatus = PostStatus::Booting;

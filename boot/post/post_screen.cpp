@@ -12,6 +12,7 @@
 #include "engine/state.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
+#include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/post_files.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/devices/console.h"
@@ -129,6 +130,14 @@ void DrawPostTextScreen() {
   PlacePostWindow(DrawSmallLogo());
   CallHook(HOOK_TEXT_POST_SCREEN_SHOWN);
   Trace("post: text screen shown");
+}
+
+void StopSystem(const char* TraceLine) {
+  Trace("%a", TraceLine);
+  for (;; Hardware::Pause()) {
+    EFI_INPUT_KEY Key;
+    if (gST->ConIn) gST->ConIn->ReadKeyStroke(gST->ConIn, &Key);
+  }
 }
 
 void EraseLogo() {

@@ -9,6 +9,10 @@
 
 void DrawPostTextScreen();
 
+/// Stops the machine for good. The keyboard stays alive, so that Ctrl+Alt+Del still works. This may run where waiting
+/// for an event is refused.
+[[noreturn]] void StopSystem(const char* TraceLine);
+
 /// Erases the logo, and tells the operating system that it is gone.
 void EraseLogo();
 

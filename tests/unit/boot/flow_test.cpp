@@ -103,6 +103,20 @@ TEST(PostFlow, AUserNeverGetsIntoSetup) {
   EXPECT_FALSE(Host::Log().Contains(InSetup));
 }
 
+TEST(PostFlow, ABootHeldBackForSetupStopsAUserWithAMessage) {
+  AddLoaderOption(1);
+  StartPost();
+  gSystemAccessLevel = AccessLevel::User;
+  StoreBootFlow(BootFlow::ErrorPage);
+  StartFlow(NoTimeout);
+  Keyboard().Press(SCAN_DELETE);
+  EXPECT_TRUE(RunUntilTrace("post: stopped"));
+  EXPECT_TRUE(Console().Shows("The system cannot boot until")) << Console().Text();
+  EXPECT_TRUE(Cpu().IsRunning());
+  EXPECT_THAT(gLaunches, IsEmpty());
+  EXPECT_FALSE(Host::Log().Contains(InSetup));
+}
+
 TEST(HotKeys, TheServiceReportsRequestsAndStopsTheTimer) {
   StartPost();
   auto* HotKeys = LocateProtocol<POST_HOT_KEY_SERVICE_PROTOCOL>();
