@@ -146,6 +146,19 @@ def test_both_passwords_hold_after_loading_defaults(patient):
     assert_nowhere(machine, USER, ADMINISTRATOR)
 
 
+def test_a_user_is_stopped_with_a_message_where_the_boot_waits_for_setup(patient):
+    machine = patient
+    preset_passwords(machine, USER, ADMINISTRATOR)
+    machine.nvram.set("TPMBootFlow", struct.pack("<I", 1), "B6460A49-0AC1-484F-AE58-F16EB239DB3D", NV | BS)
+    answer(machine.start(), USER)
+    machine.wait_for_trace(WAITING)
+    machine.press("del")
+    machine.wait_for_trace("^post: stopped")
+    machine.wait_for_console_text("The system cannot boot until the")
+    machine.screenshot("waits_for_administrator")
+    assert not machine.find_trace("^(probe|setup): ")
+
+
 def test_user_defaults_leave_the_password_alone_and_the_warning_clears_it(patient):
     machine = patient
     setup = enter_setup(machine.start())
