@@ -22,6 +22,7 @@ namespace {
 constexpr uint16_t BmpSignature = 'B' | 'M' << 8;
 constexpr uint16_t JpegSignature = 0xD8FF;
 constexpr size_t BmpHeaderSize = 54;
+constexpr uint32_t MaxBadgesPerDriver = 16;
 
 constexpr Resolution Uhd{3840, 2160};
 constexpr char16_t SetupHint[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
@@ -72,7 +73,8 @@ class LogoComposer {
   }
 
   void AddBadges(EFI_OEM_BADGING_PROTOCOL* Badging) {
-    for (uint32_t Instance = 0;;) {
+    // A driver that never runs out of pictures, or does not count them, would keep POST here for ever.
+    for (uint32_t Instance = 0, Drawn = 0; Drawn < MaxBadgesPerDriver; ++Drawn) {
       uint32_t Format = 0;
       uint8_t* File = nullptr;
       size_t Size = 0;

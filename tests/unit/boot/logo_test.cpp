@@ -155,6 +155,21 @@ TEST(LogoScreen, TheTableCoversLogoAndBadgesUntilItIsWithdrawn) {
   EXPECT_FALSE(gPublished);
 }
 
+TEST(LogoScreen, ABadgingDriverThatNeverRunsOutIsCutShort) {
+  static int Calls = 0;
+  static EFI_OEM_BADGING_PROTOCOL Badging{Service<[](EFI_OEM_BADGING_PROTOCOL*, uint32_t*, uint32_t*, uint8_t** Image,
+                                                     size_t* Size, Placement* Where, intptr_t* X, intptr_t* Y) {
+    if (1000 < ++Calls) return EFI_NOT_FOUND;
+    PoolBuffer File = PoolBuffer::Copy(WhiteBitmap(10, 10));
+    *Size = File.size(), *Image = File.Release(), *Where = Placement::TopLeft, *X = 0, *Y = 0;
+    return EFI_SUCCESS;
+  }>};
+  InstallOnNewHandle(Badging);
+  StartPost(LogoMode::Centred);
+  EXPECT_LE(Calls, 16);
+  EXPECT_NE(AreaOf(White).Width, 0u);
+}
+
 TEST(LogoScreen, TheHintIsAPictureOnWideScreensAndTheBoardMayBlankEither) {
   StartPost(LogoMode::Centred);
   const auto HintWidth = [](uint32_t ScreenWidth, bool Keep) {
