@@ -19,6 +19,8 @@
 namespace {
 
 constexpr uint64_t PollPeriod = TimerMilliseconds(500);
+// A keyboard that never runs dry would hold the timer, and with it POST, for ever.
+constexpr size_t MaxRecordsPerPoll = 64;
 
 constexpr EFI_INPUT_KEY SetupKeys[] = {{SCAN_DELETE, 0}, {SCAN_F2, 0}, {SCAN_NULL, u'.'}};
 constexpr EFI_INPUT_KEY BootMenuKey{SCAN_F8, 0};
@@ -101,8 +103,14 @@ void PollPostHotKeys(EFI_EVENT Timer, void*) {
   if (!Keyboard || !gST->ConIn || IsHotKeyRequestPending()) return;
   if (Timer && gActionReader) return;  // A dialog is open, and the keys are meant for it.
 
-  while (const auto Key = ReadKey(Keyboard)) {
-    while (ReadKey(Keyboard)) continue;
+  size_t Left = MaxRecordsPerPoll;
+  const auto ReadNext = [&]() -> std::optional<KEY_RECORD> {
+    if (Left == 0) return std::nullopt;
+    --Left;
+    return ReadKey(Keyboard);
+  };
+  while (const auto Key = ReadNext()) {
+    while (ReadNext()) continue;
     ActOnKey(*Key);
   }
 }

@@ -146,6 +146,17 @@ TEST(HotKeys, OnlyTheFirstKeyOfAPollCounts) {
   EXPECT_FALSE(gEnterSetupRequest);
 }
 
+TEST(HotKeys, AKeyboardThatNeverRunsDryIsLeftAlone) {
+  StartPost();
+  static int Reads = 0;
+  HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleInHandle)->ReadKey = Service<[](KEY_CODE_PROTOCOL*, KEY_RECORD* Key) {
+    *Key = {.ScanCode = SCAN_F1};
+    return 1000 < ++Reads ? EFI_NOT_READY : EFI_SUCCESS;
+  }>;
+  PollHotKeysNow();
+  EXPECT_LE(Reads, 64);
+}
+
 TEST(HotKeys, APlatformKeyRunsTheHandlerThatItsMatcherNames) {
   const HotKeyMatcher Matchers[] = {[](const KEY_RECORD& Key) -> BootFlowHandler {
     return Key.ScanCode == SCAN_F12 ? +[] { return EFI_TIMEOUT; } : nullptr;
