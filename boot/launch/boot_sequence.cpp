@@ -50,10 +50,18 @@ void AnnounceNoOption() {
   if (gST->ConIn) gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &Index);
 }
 
+// The hot keys read the keyboard through the board's key codes. Where those leave a key in the console's input, it is
+// taken here, so that the next pass waits for another.
+void DiscardPendingKey() {
+  EFI_INPUT_KEY Key{};
+  if (gST->ConIn) gST->ConIn->ReadKeyStroke(gST->ConIn, &Key);
+}
+
 void RetryWithoutOptions() {
   for (bool Retry = FallbackSaysRetry(); Retry; Hardware::Pause()) {
     AnnounceNoOption();
     PollHotKeysNow();
+    DiscardPendingKey();
     if (gEnterSetupRequest) return;
     Retry = FallbackSaysRetry();
     gBootFlow = BootFlow::Normal;

@@ -1,5 +1,6 @@
 #include "boot/legacy/legacy_tables.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "boot/variables.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr NvramVariable SkipCopyVariable{u"Exitflag", LEGACY_REGION_COPY_PROTOCOL::Guid};
 constexpr size_t ScanAlignment = 16;
 constexpr size_t RsdpSize = 36;
+// Where a copy can lie: the BIOS area that WritableLegacyRegion opens.
+constexpr uint64_t LegacyRegionStart = 0xE0000;
+constexpr uint64_t LegacyRegionEnd = 0x100000;
 constexpr size_t SmbiosEntryPointSize = 31;
 constexpr char UefiBootSignature[] = "IFE$";
 
@@ -59,11 +63,13 @@ void PublishLegacyTables() {
 }
 
 void ClearLegacyRsdpCopy() {
-  if (!gRsdpCopy.Address) return;
+  // The record comes from the board's driver; nothing is cleared beyond the copy that was asked for.
+  const uint64_t Size = std::min<uint64_t>(gRsdpCopy.Size, RsdpSize);
+  if (gRsdpCopy.Address < LegacyRegionStart || gRsdpCopy.Address > LegacyRegionEnd - Size) return;
   const auto Setup = ReadStore<SetupStore>();
   if (!Setup || Setup->CsmLaunch != CsmMode::Enabled) return;
 
   const WritableLegacyRegion Writable;
-  for (uint64_t Offset = 0; Offset < gRsdpCopy.Size; ++Offset) Hardware::WriteMmio8(gRsdpCopy.Address + Offset, 0);
+  for (uint64_t Offset = 0; Offset < Size; ++Offset) Hardware::WriteMmio8(gRsdpCopy.Address + Offset, 0);
   gRsdpCopy = {};
 }

@@ -227,6 +227,17 @@ TEST(BootFlows, RetryingWithoutOptionsSaysSoUntilSetupIsAskedFor) {
   EXPECT_TRUE(RunUntilTrace(InSetup, 1s));
 }
 
+TEST(BootFlows, RetryingWaitsForAKeyEvenWhereTheKeyCodesLeaveItInTheConsole) {
+  StartPost();
+  HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleInHandle)->ReadKey =
+      Service<[](KEY_CODE_PROTOCOL*, KEY_RECORD*) { return EFI_NOT_READY; }>;
+  StoreBootFlow(BootFlow::RetryForever);
+  StartFlow(NoTimeout);
+  Keyboard().Press(u'x');
+  Cpu().RunFor(1s);
+  EXPECT_LE(std::ranges::count(Host::Log().Lines, std::string{"boot: no option to boot to"}), 2);
+}
+
 TEST(HandOver, LaunchesThroughTheBoardOnceAndLeavesTheOrderAlone) {
   for (const uint16_t Number : {2, 1}) AddLoaderOption(Number);
   WriteBootOrder({2, 2, 9});

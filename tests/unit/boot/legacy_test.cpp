@@ -218,6 +218,32 @@ TEST_F(Legacy, TheRsdpCopyOfAUefiBootIsWipedBeforeALegacyOne) {
   EXPECT_EQ(Chipset.Msrs.Values[0xC0010010], 0u);
 }
 
+TEST_F(Legacy, AWipeStaysWithinTheCopyThatWasAskedFor) {
+  // A board's record that claims more than was copied, or a place outside the BIOS area.
+  for (const auto& [Address, Size, Wiped] : {std::tuple{0xF0000u, 4096u, 36u}, {0x1000u, 36u, 0u}}) {
+    static LEGACY_REGION_COPY gClaimed;
+    gClaimed = {Address, Size};
+    static LEGACY_REGION_COPY_PROTOCOL Region{Service<[](const void*, size_t, size_t, LEGACY_REGION_COPY* Where) {
+      if (Where) *Where = gClaimed;
+      return EFI_SUCCESS;
+    }>};
+    static uint8_t Table[36];
+    static const bool Installed = [] {
+      InstallOnNewHandle(Region);
+      gBS->InstallConfigurationTable(&ACPI_10_TABLE_GUID, Table);
+      EditStore<SetupStore>([](SetupStore& Setup) { Setup.CsmLaunch = CsmMode::Enabled; });
+      AddLoaderOption(9);
+      Discover();
+      return true;
+    }();
+    ASSERT_TRUE(Installed);
+    Host::Chipset().Mmio.Writes.clear();
+    LaunchBootOption(9);
+    LaunchBootOption(NetworkOption);
+    EXPECT_EQ(Host::Chipset().Mmio.Writes.size(), Wiped) << Address;
+  }
+}
+
 TEST_F(Legacy, DevicesAreNamedByTheBiosOrByTheirPath) {
   HDD_INFO Channels[1]{};
   Channels[0].IdentifyDrive[1][76] = 0x0004;
