@@ -180,5 +180,7 @@ def test_send_form_shows_only_the_applications_form(setup: Setup, machine: Machi
     machine.wait_for_trace("^guest: SendForm: Success")
     for text in ["Shall the guest go on?", "Pears", "Picking"]:
         machine.wait_for_console_text(text)
+        if text == "Picking":
+            machine.wait_for_trace("^guest: waiting for a key")
         machine.press("enter")
     machine.wait_for_trace("^guest: answer 0, choice 0")

@@ -39,6 +39,8 @@ void ShowDialogs() {
   void* Box = nullptr;
   Post->ShowPostProgressBox(ProgressBoxAction::Open, u"Guest", u"Picking", nullptr, 0, &Box, nullptr);
   Post->ShowPostProgressBox(ProgressBoxAction::Update, u"Guest", u"Picking", nullptr, 42, &Box, nullptr);
+  // The text-mode update takes a key that comes while it draws, so the test must type only after it.
+  Trace("guest: waiting for a key");
   for (EFI_INPUT_KEY Key; EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &Key));) Hardware::Pause();
   Post->ShowPostProgressBox(ProgressBoxAction::Close, nullptr, nullptr, nullptr, 0, &Box, nullptr);
   Trace("guest: answer %d, choice %d", Answer, Choice);
