@@ -83,10 +83,10 @@ void CApplication::RunCommonSteps() {
 void CApplication::UpdateScreen() {
   DispatchIfPending(LoopEvent::Layout);
   mTranscriptStale |= DispatchIfPending(LoopEvent::Paint);
-  if (mTranscriptStale && !CAnimationManager::GetInstance().IsInTransition()) {
-    mTranscriptStale = false;
-    mTranscript.Update(CRenderManager::GetInstance().GetRootView(), CFocusChain::GetInstance().GetFocusedView());
-  }
+  if (!mTranscriptStale) return;
+  if (CAnimationManager::GetInstance().IsInTransition()) return mTranscript.NoteMotion();
+  mTranscriptStale = false;
+  mTranscript.Update(CRenderManager::GetInstance().GetRootView(), CFocusChain::GetInstance().GetFocusedView());
 }
 
 // Lets the processor sleep until the next period, unless there was input, which may have more behind it.

@@ -1,6 +1,7 @@
 #include "gui/toolkit/render/screen_transcript.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/toolkit/render/compositor.h"
 #include "gui/toolkit/views/element.h"
@@ -53,7 +54,7 @@ std::u16string DescribeView(const CView* View) {
 void CScreenTranscript::Update(const CView* Root, const CView* Focused) {
   std::vector<ShownText> Texts = CollectShownTexts(Root);
   std::u16string Focus = DescribeView(Focused);
-  if (Texts == mTexts && Focus == mFocus) return;
+  if (Texts == mTexts && Focus == mFocus && !std::exchange(mMoving, false)) return;
 
   TraceMissing(u'-', mTexts, Texts);
   TraceMissing(u'+', Texts, mTexts);
@@ -61,4 +62,9 @@ void CScreenTranscript::Update(const CView* Root, const CView* Focused) {
   Trace("screen: end");
   mTexts = std::move(Texts);
   mFocus = std::move(Focus);
+  mMoving = false;
+}
+
+void CScreenTranscript::NoteMotion() {
+  if (!std::exchange(mMoving, true)) Trace("screen: moving");
 }

@@ -3,6 +3,7 @@
 //   screen: - X,Y,WIDTH,HEIGHT text     a text has gone
 //   screen: + X,Y,WIDTH,HEIGHT text     a text has appeared
 //   screen: focus text | text           the texts of the control that now has the focus
+//   screen: moving                      a transition has begun; what it shows is traced once it has ended
 //   screen: end                         the above are all the changes
 //
 // Secret texts never appear in it.
@@ -30,10 +31,15 @@ std::u16string DescribeView(const CView* View);
 
 class CScreenTranscript {
  public:
-  // Traces what differs from the last time. Both views may be null.
+  // Traces what differs from the last time, and always the end of a transition, which a rig waits for. Both views may
+  // be null.
   void Update(const CView* Root, const CView* Focused);
 
+  // The screen changes in every frame for a while; traced once.
+  void NoteMotion();
+
  private:
+  bool mMoving = false;
   std::vector<ShownText> mTexts;
   std::u16string mFocus;
 };

@@ -5,7 +5,9 @@ from dataclasses import dataclass
 
 from harness.machine import Machine
 
-_LINE = re.compile(r"^screen: (?:([+-]) (-?\d+),(-?\d+),(\d+),(\d+) (.*)|focus ?(.*)|(end))$|^(board: boot phase)", re.M)
+_LINE = re.compile(
+    r"^screen: (?:([+-]) (-?\d+),(-?\d+),(\d+),(\d+) (.*)|focus ?(.*)|(end)|(moving))$|^(board: boot phase)", re.M
+)
 
 
 @dataclass(frozen=True)
@@ -29,21 +31,24 @@ class Gui:
     def __init__(self, machine: Machine):
         self.machine = machine
 
-    def _replay(self) -> tuple[list[Text], str]:
-        texts, focus, settled = [], "", ([], "")
+    def _replay(self) -> tuple[list[Text], str, bool]:
+        """The texts and focus at the last end, and whether a transition has begun since."""
+        texts, focus, settled, moving = [], "", ([], ""), False
         for line in _LINE.finditer(self.machine.trace):
-            sign, *area, text, focused, end, rebooted = line.groups()
+            sign, *area, text, focused, end, began, rebooted = line.groups()
             if rebooted:
-                texts, focus, settled = [], "", ([], "")
+                texts, focus, settled, moving = [], "", ([], ""), False
+            elif began:
+                moving = True
             elif end:
-                settled = (list(texts), focus)
+                settled, moving = (list(texts), focus), False
             elif sign == "+":
                 texts.append(Text(*map(int, area), text))
             elif sign == "-":
                 texts = [shown for shown in texts if shown != Text(*map(int, area), text)]
             else:
                 focus = focused
-        return settled
+        return *settled, moving
 
     @property
     def texts(self) -> list[Text]:
@@ -54,6 +59,11 @@ class Gui:
     def focus(self) -> str:
         """The texts of the control that has the focus, joined by " | "."""
         return self._replay()[1]
+
+    @property
+    def moving(self) -> bool:
+        """Whether a page or popup is on its way in or out, and the texts are those from before."""
+        return self._replay()[2]
 
     def find(self, text: str) -> Text | None:
         newest_first = self.texts[::-1]

@@ -68,10 +68,14 @@ class Setup(Gui):
     # Waiting
 
     def settle(self, seconds: float = _SLIDE_SECONDS) -> None:
-        """Until no text has moved for a while."""
+        """Until no transition runs and no text has moved for a while."""
         before = None
-        while before != (before := [(text.x, text.y) for text in self.texts]):
+        while before != (before := self._positions_at_rest()):
             time.sleep(seconds)
+
+    def _positions_at_rest(self) -> list[tuple[int, int]]:
+        self.machine.wait_for(lambda: not self.moving, "the screen to come to rest")
+        return [(text.x, text.y) for text in self.texts]
 
     def _changing(self, action: Callable[[], None], seconds: float = _SCROLL_SECONDS) -> None:
         before = self.machine.trace.count("screen: end")

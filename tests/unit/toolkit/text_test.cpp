@@ -1,3 +1,4 @@
+#include "gui/toolkit/containers/page_container.h"
 #include "gui/toolkit/render/bitmap_canvas.h"
 #include "gui/toolkit/text/fonts.h"
 #include "gui/toolkit/text/text_element.h"
@@ -177,6 +178,22 @@ TEST_F(Text, TranscriptTracesWhatCanBeSeenButNoSecret) {
   Settle();
   EXPECT_THAT(Log().Lines, ElementsAre("screen: + 0,0,400,300 Two lines", "screen: end",
                                        "screen: - 0,0,400,300 Two lines", "screen: end"));
+}
+
+TEST_F(Text, TranscriptSaysOnceThatAPageMovesAndTracesItWhereItComesToRest) {
+  auto* Page = Create<CPageContainer>(Content());
+  Page->GetView()->SetSize(400, 300);
+  auto* Title = Create<CTextElement>(Page->GetView());
+  Title->GetView()->SetSize(100, 30);
+  Title->SetText(u"Title");
+  Settle();
+  Log().Lines.clear();
+
+  Page->StartTransition(PageTransition::SlideIn);
+  Settle(200ms);
+  EXPECT_THAT(Log().Lines, ElementsAre("screen: moving"));
+  Settle(1s);
+  EXPECT_THAT(Log().Lines, ElementsAre("screen: moving", "screen: end"));
 }
 
 }  // namespace
