@@ -27,7 +27,6 @@ class Board:
     code_protected: bool = False  # as with a write-protect jumper
     screen_height: int = SCREEN_HEIGHT  # 600 gives the smaller screen of netbook boards
     memory_mib: int = 1024
-    screen_height: int = SCREEN_HEIGHT  # 600 gives a small laptop's screen
 
     def command(self) -> list[str]:
         protection = "on" if self.code_protected else "off"

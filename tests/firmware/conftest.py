@@ -1,6 +1,5 @@
 """Fixtures of the tests that run the firmware in QEMU. Each test's files are under build/test-results/."""
 
-import contextlib
 import re
 
 import pytest
@@ -24,12 +23,21 @@ def pytest_runtest_makereport(item):
 
 def _put_away(machine: Machine, failed: bool) -> None:
     if failed and machine.qmp:
-        with contextlib.suppress(QmpError, OSError):
-            machine.screenshot("failure")
+        _keep_last_state(machine)
     machine.stop()
     if not failed:
         for path in (*machine.folder.glob("*.fd"), *machine.folder.glob("*.img")):
             path.unlink()
+
+
+def _keep_last_state(machine: Machine) -> None:
+    """The screen, and the registers that show where a guest hung. When QEMU itself does not answer, failure.txt says
+    so."""
+    try:
+        machine.screenshot("failure")
+        (machine.folder / "registers.txt").write_text(machine.qmp.monitor("info registers"))
+    except (QmpError, OSError) as error:
+        (machine.folder / "failure.txt").write_text(f"QEMU did not answer: {error!r}\n")
 
 
 @pytest.fixture
