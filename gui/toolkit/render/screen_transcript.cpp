@@ -54,7 +54,8 @@ std::u16string DescribeView(const CView* View) {
 void CScreenTranscript::Update(const CView* Root, const CView* Focused) {
   std::vector<ShownText> Texts = CollectShownTexts(Root);
   std::u16string Focus = DescribeView(Focused);
-  if (Texts == mTexts && Focus == mFocus && !std::exchange(mMoving, false)) return;
+  const bool TransitionEnded = std::exchange(mMoving, false);
+  if (Texts == mTexts && Focus == mFocus && !TransitionEnded) return;
 
   TraceMissing(u'-', mTexts, Texts);
   TraceMissing(u'+', Texts, mTexts);
@@ -62,7 +63,6 @@ void CScreenTranscript::Update(const CView* Root, const CView* Focused) {
   Trace("screen: end");
   mTexts = std::move(Texts);
   mFocus = std::move(Focus);
-  mMoving = false;
 }
 
 void CScreenTranscript::NoteMotion() {

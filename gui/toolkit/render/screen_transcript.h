@@ -35,7 +35,7 @@ class CScreenTranscript {
   // be null.
   void Update(const CView* Root, const CView* Focused);
 
-  // The screen changes in every frame for a while; traced once.
+  // Called in each pass while a transition runs; traces only its start.
   void NoteMotion();
 
  private:
