@@ -155,7 +155,7 @@ TEST_F(Dialogs, ALongEntryWrapsAndTheCursorFollows) {
 
 class PopupList : public TextModeTest {
  protected:
-  // One letter for each item: normal, '-' a separator, 'd' disabled, 'h' only the hot key 'h'.
+  // One letter for each item: normal, '-' a separator, 'd' disabled, 'h' only the hot key 'h', 'k' the hot key 'k'.
   void Open(std::string_view Kinds) {
     std::vector<POPUP_MENU_ITEM> Items;
     for (const char Kind : Kinds) {
@@ -163,6 +163,7 @@ class PopupList : public TextModeTest {
       Items.push_back({.StringId = Kind == '-' ? POPUP_MENU_ITEM::Separator : Id});
       if (Kind == 'd') Items.back().ItemKind = PopupItemKind::Disabled;
       if (Kind == 'h') Items.back() = {.StringId = Id, .UnicodeChar = u'h', .ItemKind = PopupItemKind::HotKeyOnly};
+      if (Kind == 'k') Items.back().UnicodeChar = u'k';
     }
     mList.emplace().SetItems({gEngineHiiHandle, 0, 0, Items, static_cast<size_t>(std::ranges::count(Kinds, 'h'))});
     mList->SetCallback([this](const TUI_CALLBACK_DATA& Data) {
@@ -182,10 +183,11 @@ class PopupList : public TextModeTest {
   int mChosen = -1;
 };
 
-TEST_F(PopupList, NeverRestsOnASeparatorOrADisabledEntry) {
+// Enter reports where the highlight rests, even on the first entry of a list that it cannot move in.
+TEST_F(PopupList, TheCursorSkipsSeparatorsAndDisabledEntries) {
   const std::tuple<const char*, std::vector<uint16_t>, int> Cases[] = {
       {"n-dn", {SCAN_DOWN}, 3}, {"nn-h", {SCAN_UP}, 1}, {"-nn", {SCAN_DOWN, SCAN_DOWN, SCAN_DOWN}, 1},
-      {"-d", {SCAN_DOWN}, -1},  {"h", {SCAN_UP}, -1},   {"", {SCAN_UP, SCAN_PAGE_DOWN}, -1},
+      {"-d", {SCAN_DOWN}, 0},   {"h", {SCAN_UP}, 0},    {"", {SCAN_UP, SCAN_PAGE_DOWN}, -1},
   };
   for (const auto& [Kinds, Moves, Chosen] : Cases) {
     Open(Kinds);
@@ -209,6 +211,17 @@ TEST_F(PopupList, ScrollsByOneAndObeysAHiddenHotKey) {
   EXPECT_EQ(std::pair(mChosen, mList->Selected), std::pair(30, 12));
   mList.reset();
   EXPECT_FALSE(Console().Shows("Entry"));
+}
+
+// A page that starts at the entry would run past the end of the list, so the entry ends the window instead.
+TEST_F(PopupList, AJumpShowsAWholePageWithTheChosenEntry) {
+  SetTextScreenSize(80, 24);
+  SetTextModeForScreenSize();
+  for (const auto& [Chosen, FirstShown] : {std::pair{25, 14}, {15, 15}, {12, 1}}) {
+    Open(std::string(Chosen, 'n') + 'k' + std::string(29 - Chosen, 'n'));
+    Press(SCAN_NULL, u'k');
+    EXPECT_EQ(std::pair(mChosen, mList->FirstVisible()), std::pair(Chosen, FirstShown));
+  }
 }
 
 TEST_F(Dialogs, TheReaderCountsTicksAndStillDeliversKeysToASlowLoop) {
