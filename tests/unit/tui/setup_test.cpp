@@ -12,6 +12,7 @@
 #include "tests/support/workbench.h"
 #include "tests/unit/tui/text_mode_test.h"
 #include "tui/controls/setup_control.h"
+#include "tui/controls/tab_bar.h"
 #include "tui/setup/application.h"
 #include "tui/setup/control_map.h"
 #include "tui/setup/layout.h"
@@ -345,6 +346,14 @@ TEST_F(TextSetup, TabsThatDoNotFitAreShownAScreenfulAtATime) {
   EXPECT_TRUE(Bar().starts_with("  ◄ Beenden")) << Bar();
   Keys(u"→");
   EXPECT_EQ(ColorsOf(u" Pinnwand "), TextColor::Blue | TextColor::OnLightGray);
+}
+
+TEST_F(TextSetup, ATabWithoutItsTitleLeavesTheBarBlank) {
+  Start();
+  EXPECT_TRUE(Console().Shows("Advanced"));
+  gPageTable[ListTabPages().back()].Title = 0xFFF0;
+  Keys(u"←");
+  EXPECT_EQ(Console().Row(1).find_first_not_of(u' '), std::u16string::npos) << Console().Text();
 }
 
 TEST_F(TextSetup, ALongHelpScrollsLineByLineToItsEnd) {
