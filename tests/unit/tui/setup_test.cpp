@@ -313,6 +313,25 @@ TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {
   EXPECT_EQ(mDriver.Stored.Offset, 1);
 }
 
+// The main area's click handler sees a right click before the page, which would take it for ESC and go back.
+TEST_F(TextSetup, ARightClickAsksToQuitEvenBelowTheTopLevel) {
+  StartOnWorkbench();
+  const uint16_t Workbench = gCurrentPageIndex;
+  gTuiApplication->ExitRequested = true;
+  ASSERT_TRUE(Cpu().RunToEnd());
+
+  Cpu().Start([&] {
+    TuiApplication Application;
+    Application.OpenPage(Workbench);
+    TUI_ACTION Click{.Kind = ActionKind::Click, .Click = {5, 10, ClickCode::RightClick}};
+    Application.HandleAction(Click);
+  });
+  EXPECT_SHOWN("Quit without saving?");
+  Keys(u"\x1B");
+  ASSERT_TRUE(Cpu().RunToEnd());
+  EXPECT_EQ(gCurrentPageIndex, Workbench);
+}
+
 TEST_F(TextSetup, ADriverReplacesAndRemovesTheFormsBeingShown) {
   StartOnWorkbench();
   mDriver.OnCallback = [this](EFI_BROWSER_ACTION Action) {
