@@ -135,7 +135,7 @@ TEST_P(TextSetupAtSize, TheFocusSkipsHiddenAndGrayedRowsAndScrolls) {
   EXPECT_TRUE(HasFocus(u"Brightness"));
 
   Focus(u"Long List");
-  const int Rows = GetParam().first == 100 ? 25 : 19;
+  const int Rows = GetParam().first == 100 ? 26 : 20;  // As many as the main frame has rows.
   Keys(u'\r' + std::u16string(Rows, u'↓'));
   EXPECT_NOT_SHOWN("Row 01");
   EXPECT_SHOWN("Row 02");
