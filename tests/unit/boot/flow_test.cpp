@@ -117,6 +117,19 @@ TEST(PostFlow, ABootHeldBackForSetupStopsAUserWithAMessage) {
   EXPECT_FALSE(Host::Log().Contains(InSetup));
 }
 
+TEST(PostFlow, ACallFromALoaderThatSetupStartedLeavesTheRunningSetupAlone) {
+  StartPost();
+  gPostFlowDepth = 1;
+  gInSetup = true;
+  gPostStatus = PostStatus::Booting;
+  EXPECT_EQ(gPostManager.RunPostBootFlow(), EFI_UNSUPPORTED);
+  EXPECT_FALSE(Host::Log().Contains(InSetup));
+  EXPECT_EQ(gPostFlowDepth, 1u);
+  EXPECT_TRUE(gInSetup);
+  EXPECT_TRUE(gPostScreenActive);
+  EXPECT_EQ(gPostStatus, PostStatus::Booting);
+}
+
 TEST(HotKeys, TheServiceReportsRequestsAndStopsTheTimer) {
   StartPost();
   auto* HotKeys = LocateProtocol<POST_HOT_KEY_SERVICE_PROTOCOL>();
