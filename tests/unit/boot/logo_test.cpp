@@ -155,6 +155,26 @@ TEST(LogoScreen, TheTableCoversLogoAndBadgesUntilItIsWithdrawn) {
   EXPECT_FALSE(gPublished);
 }
 
+TEST(LogoScreen, TheTablesBitmapHoldsThePaddedRowsAndNothingMore) {
+  StartPost();
+  for (size_t Index = 0; Index < Screen().Pixels.size(); ++Index) Screen().Pixels[Index] = uint32_t(Index) & 0xFFFFFF;
+  const size_t Width = Screen().Width();
+  for (const size_t LogoWidth : {size_t{5}, size_t{8}}) {
+    const PoolBuffer File = CaptureLogoAsBmp({3, 1, LogoWidth, 2});
+    const size_t Stride = LogoWidth == 5 ? 16 : 24;
+    ASSERT_TRUE(File);
+    EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 2), 54 + 2 * Stride) << LogoWidth;
+    EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 34), 2 * Stride) << LogoWidth;
+    // Bottom row first, each row starting on a word.
+    const auto PixelAt = [&](size_t Row, size_t Column) {
+      const uint8_t* Bgr = File.data() + 54 + Row * Stride + Column * 3;
+      return uint32_t{Bgr[0]} | Bgr[1] << 8 | Bgr[2] << 16;
+    };
+    EXPECT_EQ(PixelAt(0, 0), (2 * Width + 3) & 0xFFFFFF);
+    EXPECT_EQ(PixelAt(1, LogoWidth - 1), (Width + 3 + LogoWidth - 1) & 0xFFFFFF);
+  }
+}
+
 TEST(LogoScreen, ABadgingDriverThatNeverRunsOutIsCutShort) {
   static int Calls = 0;
   static EFI_OEM_BADGING_PROTOCOL Badging{Service<[](EFI_OEM_BADGING_PROTOCOL*, uint32_t*, uint32_t*, uint8_t** Image,
