@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "boot/launch/launch.h"
 #include "boot/logo/boot_graphics_table.h"
 #include "boot/post/boot_flow.h"
 #include "engine/hooks.h"
@@ -153,6 +154,24 @@ TEST(LogoScreen, TheTableCoversLogoAndBadgesUntilItIsWithdrawn) {
   EXPECT_TRUE(gPublished && gPublished->Status == 0);
   RemoveBootGraphicsTable();
   EXPECT_FALSE(gPublished);
+}
+
+TEST(LogoScreen, ALoaderFindsTheTableSayingWhetherTheLogoIsStillShown) {
+  static std::optional<bool> TableSaysShown, LogoIsShown;
+  UsbDrive().Put(u"\\os.efi", Host::Images().Define([](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    TableSaysShown = gPublished && gPublished->Status == BGRT::Displayed;
+    LogoIsShown = AreaOf(White).Width != 0;
+    return EFI_SUCCESS;
+  }));
+  InstallAcpi();
+  SetLogo(WhiteBitmap(100, 50));
+  StartPost(LogoMode::Fitted);
+  ASSERT_TRUE(gPublished && gPublished->Status == BGRT::Displayed);
+  ASSERT_NE(AreaOf(White).Width, 0u);
+
+  EXPECT_EQ(LaunchDevicePath(MakeFileDevicePath(UsbDrive().Handle, u"\\os.efi"), {}, true), EFI_SUCCESS);
+  ASSERT_TRUE(TableSaysShown);
+  EXPECT_EQ(*TableSaysShown, *LogoIsShown);
 }
 
 TEST(LogoScreen, TheTablesBitmapHoldsThePaddedRowsAndNothingMore) {
