@@ -239,19 +239,44 @@ TEST(LogoScreen, AProgressBarStartedEarlyAppearsWithTheLogo) {
   EXPECT_TRUE(Screen().At(219, 605) == BarColor && Screen().At(220, 605) == 0);
 }
 
-TEST(LogoScreen, TheBadgeFlowDrawsTheBoardsPictureAndReleasesIt) {
-  static Bytes File = WhiteBitmap(6, 4);
+// The badge's file lies at the end of one page of memory, which is all that the memory map shows.
+struct BadgeMemory {
+  alignas(EFI_PAGE_SIZE) uint8_t Page[EFI_PAGE_SIZE];
+  const uint8_t* Badge = nullptr;
+  bool Released = false;
+};
+BadgeMemory gBadge;
+
+void OfferBadge(Bytes File, size_t HeldBytes) {
+  HeldBytes = std::min(HeldBytes, File.size());
+  gBadge.Badge = std::copy_n(File.begin(), HeldBytes, gBadge.Page + EFI_PAGE_SIZE - HeldBytes) - HeldBytes;
+  gBadge.Released = false;
+  gBS->GetMemoryMap = Service<[](size_t* Size, EFI_MEMORY_DESCRIPTOR* Map, size_t*, size_t* DescriptorSize, uint32_t*) {
+    *DescriptorSize = sizeof *Map;
+    if (std::exchange(*Size, sizeof *Map) < sizeof *Map) return EFI_BUFFER_TOO_SMALL;
+    *Map = {EfiBootServicesData, reinterpret_cast<uintptr_t>(gBadge.Page), 0, 1, 0};
+    return EFI_SUCCESS;
+  }>;
+}
+
+TEST(LogoScreen, TheBadgeFlowDrawsTheBoardsPictureAsFarAsItsMemoryHoldsIt) {
   static BADGE_IMAGE_PROTOCOL Badge{Service<[](BADGE_IMAGE_PROTOCOL*, intptr_t* X, intptr_t* Y, const uint8_t** Image) {
-                                      *X = 30, *Y = 40, *Image = File.data();
+                                      *X = 30, *Y = 40, *Image = gBadge.Badge;
                                       return EFI_SUCCESS;
                                     }>,
-                                    Service<[](BADGE_IMAGE_PROTOCOL*) { return File.clear(), EFI_SUCCESS; }>};
+                                    Service<[](BADGE_IMAGE_PROTOCOL*) { return gBadge.Released = true, EFI_SUCCESS; }>};
   InstallOnNewHandle(Badge);
   StartDriver();
   StoreBootFlow(BootFlow::Badge);
-  EXPECT_EQ(ProcessBootFlow(), EFI_SUCCESS);
-  EXPECT_EQ(AreaOf(White), (ScreenRect{30, 40, 6, 4}));
-  EXPECT_THAT(File, IsEmpty());
+  const Bytes File = WhiteBitmap(6, 4);
+  for (const size_t Held : {File.size(), File.size() - 8, size_t{20}}) {
+    std::ranges::fill(Screen().Pixels, 0);
+    OfferBadge(File, Held);
+    EXPECT_EQ(ProcessBootFlow(), EFI_SUCCESS);
+    const ScreenRect Drawn = Held == File.size() ? ScreenRect{30, 40, 6, 4} : ScreenRect{};
+    EXPECT_EQ(AreaOf(White), Drawn) << Held;
+    EXPECT_TRUE(gBadge.Released);
+  }
 }
 
 }  // namespace
