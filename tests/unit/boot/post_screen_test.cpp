@@ -1,10 +1,12 @@
 // The text POST screen, and the dialogs that other drivers open on it.
+#include "boot/post/hot_keys.h"
 #include "boot/post/post_state.h"
 #include "engine/strings/strings.h"
 #include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tests/support/board.h"
 #include "tests/unit/boot/fixture.h"
+#include "tui/screen/text_screen.h"
 
 namespace {
 
@@ -126,6 +128,18 @@ TEST(PostDialogs, InfoAndProgressBoxesDoNotBlock) {
   EXPECT_TRUE(Console().Shows("50%") && Console().Shows("Writing") && Console().Shows("Legend"));
   EXPECT_EQ(Key.ScanCode, SCAN_ESC);
   EXPECT_EQ(gPostManager.ShowPostProgressBox(Close, nullptr, nullptr, nullptr, 0, &Box, nullptr), EFI_SUCCESS);
+}
+
+TEST(PostDialogs, AnInfoBoxIsTakenAwayByTheFlowOnceItsTimeIsUp) {
+  StartPost();
+  gPostStatus = PostStatus::GraphicalSetup;  // Where closing the box puts back what was under it.
+  EFI_EVENT Timer = nullptr;
+  ASSERT_EQ(gPostManager.ShowPostInfoBox(u"T", u"Parsing", 1, &Timer), EFI_SUCCESS);
+  FlushTextScreen();
+  Cpu().RunFor(2s);
+  EXPECT_TRUE(Console().Shows("Parsing"));
+  PollHotKeysNow();
+  EXPECT_FALSE(Console().Shows("Parsing"));
 }
 
 class PopupMenu : public testing::Test {
