@@ -59,10 +59,12 @@ BoxOutcome RunBoxWithHotKeys(TuiMessageBox& Box, std::span<const POST_HOT_KEY> H
   const SharedActionReader Reader;
   while (!Outcome.Button && !Outcome.HotKey) {
     Box.Draw();
-    if (!Reader->ReadNextAction() || !Reader->IsKey()) continue;
-    const KEY_RECORD Key = Reader->Key;  // The box consumes an ESC, which may be a hot key too.
+    if (!Reader->ReadNextAction()) continue;
+    // The box consumes an ESC, which may be a hot key too. Ticks and clicks are the box's alone.
+    const std::optional<KEY_RECORD> Key = Reader->IsKey() ? std::optional{Reader->Key} : std::nullopt;
     Box.HandleAction(*Reader);
-    if (IsAmong(Key, HotKeys)) Outcome.HotKey = ToHotKey(Key);
+    if (!Key) continue;
+    if (IsAmong(*Key, HotKeys)) Outcome.HotKey = ToHotKey(*Key);
     if (EndsOnAnyKey) break;
   }
   Box.SetCallback({});
