@@ -176,6 +176,22 @@ TEST_F(EasyPage, TheTuningModeWaitsForTheSaveAndSetsItsSwitches) {
   EXPECT_EQ(Tuning->PowerSaving, 0);
 }
 
+// Each change of the mode gives the label new colours, and each switch of the view the panels new places.
+TEST_F(EasyPage, ALookChangedOftenTakesThePlaceOfTheOldOne) {
+  EnterEasyMode();
+  const auto PropertiesOf = [](NodeId Id) { return FindEasyNode(Id)->Properties.Size(); };
+  NextTuningMode();
+  ToggleBootPriorityView();
+  const std::array Before{PropertiesOf(EasyId::TuningLabel), PropertiesOf(EasyId::BootPanel),
+                          PropertiesOf(EasyId::BootPriority)};
+  for (int Round = 0; Round < 3; ++Round) {
+    NextTuningMode();
+    ToggleBootPriorityView();
+  }
+  EXPECT_EQ(Before, (std::array{PropertiesOf(EasyId::TuningLabel), PropertiesOf(EasyId::BootPanel),
+                                PropertiesOf(EasyId::BootPriority)}));
+}
+
 TEST_F(EasyPage, TheMemoryProfileReachesItsProtocolAtOnce) {
   EnterEasyMode();
   EXPECT_EQ(Shown(EasyId::MemoryProfileStatus), "Disabled");
