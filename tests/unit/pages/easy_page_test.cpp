@@ -60,6 +60,10 @@ TEST_F(EasyPage, F7GoesBothWaysAndBackToTheFocusedItem) {
   EXPECT_TRUE(IsEasyPageShown());
   EXPECT_TRUE(Shows("PLIO System Tuning"));
   EXPECT_FALSE(Shows("Hardware Monitor"));
+  Keyboard().Press(SCAN_ESC);
+  SettleSetup();
+  EXPECT_TRUE(IsEasyPageShown()) << "Escape does nothing on the easy page";
+  EXPECT_FALSE(Shows("Quit without saving?"));
   Keyboard().Press(SCAN_F7);
   SettleSetup();
   EXPECT_TRUE(IsMainFrameShown());
