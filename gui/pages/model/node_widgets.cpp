@@ -29,13 +29,12 @@ void CreateNodeWidget(PAGE_NODE& Node) {
 }
 
 void ApplyNodeFormat(PAGE_NODE& Node, CControl& Control) {
-  if (ControlFormat Format = BuildFormatRecord(Node); !std::holds_alternative<std::monostate>(Format)) {
-    Control.SetFormat(std::move(Format));
-  }
+  Node.ShownFormat = BuildFormatRecord(Node);
+  if (!std::holds_alternative<std::monostate>(Node.ShownFormat)) Control.SetFormat(Node.ShownFormat);
 }
 
 void ApplyNodeValue(PAGE_NODE& Node, CControl& Control) {
-  if (Node.ValueType == VALUE_NONE && !(Node.Item.Type && Node.Item.Type->GetValue)) return;
+  if (!HasValue(Node)) return;
   Node.ShownValue = GetNodeValue(Node);
   Control.SetValueType(Node.ValueType);
   if (Node.ShownValue) Control.SetValue(Node.ShownValue);
@@ -54,6 +53,7 @@ void ApplyDirtyLevel(PAGE_NODE& Node) {
   if (!Control) return;
 
   const DIRTY_LEVEL Level = std::exchange(Node.Dirty, DIRTY_NONE);
+  if (Level >= DIRTY_TEXT) ++Node.Reapplied;
   if (Level >= DIRTY_FORMAT) ApplyNodeFormat(Node, *Control);
   if (Level >= DIRTY_TEXT) ApplyNodeValue(Node, *Control);
   if (Level >= DIRTY_FORMAT) Control->SetInteractive(IsItemFocusable(Node));
@@ -80,7 +80,9 @@ void UpdateNodeWidgets(PAGE_NODE* Node) { VisitNodes(Node, ApplyDirtyLevel); }
 
 void RefreshPageNodes(PAGE_NODE* Node) {
   VisitNodes(Node, [](PAGE_NODE& Each) {
-    if (Each.Item.Type || Each.ValueType != VALUE_NONE) Each.Raise(DIRTY_FORMAT);
+    if (HasFormat(Each) || Each.LayoutType == LAYOUT_TYPE::Row) Each.Raise(DIRTY_FORMAT);
+    if (Each.LayoutType == LAYOUT_TYPE::SetupPage) Each.Raise(DIRTY_STATE);
+    if (HasValue(Each)) Each.Raise(DIRTY_TEXT);
   });
 }
 

@@ -143,6 +143,9 @@ struct PAGE_NODE : CCounted {
 
   Weak<CControl> Control;
   ControlValue ShownValue;
+  ControlFormat ShownFormat;
+  // How often the widget took its value or its format again: what refreshing the node has cost.
+  uint32_t Reapplied = 0;
   DIRTY_LEVEL Dirty = DIRTY_FORMAT;
   bool Dormant = false;  // Out of sight: creating, refreshing and updating widgets pass the subtree by.
 

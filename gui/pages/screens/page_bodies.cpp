@@ -243,11 +243,20 @@ std::u16string PagePathText(const PAGE_RECORD& Page) {
   return Path;
 }
 
+void RefreshPageRows(PAGE_NODE* Node) {
+  VisitNodes(Node, [](PAGE_NODE& Each) {
+    if (Each.Is(ItemQuestionRow)) RefreshQuestionRow(Each);
+  });
+}
+
 void RefreshAfterChange() {
-  if (gCurrentPageTree != gMainFrameTree.Get()) return RedrawPageNodes(gCurrentPageTree);
+  if (gCurrentPageTree != gMainFrameTree.Get()) {
+    RefreshPageRows(gCurrentPageTree);
+    return UpdateNodeWidgets(gCurrentPageTree);
+  }
   if (!gCurrentPageBody) return;
-  RebindBodyRows(*gCurrentPageBody);
-  RefreshPageNodes(gCurrentPageBody);
+  // Rows that were built anew are read whole; the others show only what changed.
+  if (!RebindBodyRows(*gCurrentPageBody)) RefreshPageRows(gCurrentPageBody);
   UpdateNodeWidgets(gMainFrameTree);
   // The control that reported the edit outlives its row, if that was rebuilt, until its call returns.
   const CView* Focused = CFocusChain::GetInstance().GetFocusedView();

@@ -33,7 +33,10 @@ void FocusCurrentPage();
 // The titles that lead to the page, joined by backslashes.
 std::u16string PagePathText(const PAGE_RECORD& Page);
 
-// After an edit: any row of the current tree may have changed, appeared or gone.
+// Marks the parts of the question rows below the node whose state or value changed.
+void RefreshPageRows(PAGE_NODE* Node);
+// After an edit: any row of the current tree may have changed, appeared or gone. Only those are given to their widgets
+// again.
 void RefreshAfterChange();
 
 // The help pane follows the focus.

@@ -81,6 +81,12 @@ TEST_F(MainFrame, ConditionsFollowAnEditAtOnce) {
   EXPECT_TRUE(IsRowGrayed("Deepest Idle State"));
   EXPECT_FALSE(gResetRequired);
   ChooseOption("Idle States", "Enabled");
+  SettleSetup();
+  const auto Before = CountRowUpdates();
+  ChooseOption("Idle States", "Disabled");
+  ChooseOption("Idle States", "Enabled");
+  EXPECT_THAT(RowsUpdatedSince(Before), testing::UnorderedElementsAre("Idle States", "Deepest Idle State"))
+      << "only the edited row and the one whose conditions read it take anything again";
   EXPECT_FALSE(IsRowGrayed("Deepest Idle State"));
   EXPECT_TRUE(gResetRequired);
   ChooseOption("Idle States", "Disabled");
