@@ -5,12 +5,14 @@
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/model/widget_factory.h"
 #include "gui/toolkit/loop/application.h"
+#include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/views/root_element.h"
 
 namespace {
 
 CView* FindParentView(const PAGE_NODE& Node) {
   if (!Node.Parent) return CRootElement::GetInstance().GetView();
+  if (Node.Parent->LayoutType == LAYOUT_TYPE::BareView) return Node.Parent->BareView;
   return Node.Parent->Control ? Node.Parent->Control->GetContentView() : nullptr;
 }
 
@@ -20,7 +22,14 @@ void BindNode(PAGE_NODE& Node) {
   if (Node.Item.Type || Node.Item.Handler) Node.Control->SetCallback(NodeEventCallback);
 }
 
+// A bare view is never bound: its children are, inside it.
+void CreateBareView(PAGE_NODE& Node) {
+  Node.BareView = CView::CreateTopLevel();
+  Node.BareView->SetSize(gScreenWidth, gScreenHeight);
+}
+
 void CreateNodeWidget(PAGE_NODE& Node) {
+  if (Node.LayoutType == LAYOUT_TYPE::BareView) return CreateBareView(Node);
   CView* Parent = FindParentView(Node);
   if (!Parent) return;
   Node.Control = CreateWidgetForNode(Node, Parent);
@@ -48,7 +57,8 @@ void ApplyNodeState(PAGE_NODE& Node, CControl& Control) {
 
 void ApplyDirtyLevel(PAGE_NODE& Node) {
   if (Node.Dirty == DIRTY_REBUILD) DetachNodeWidgets(&Node);
-  if (!Node.Control) CreateNodeWidget(Node);
+  if (!Node.GetView()) CreateNodeWidget(Node);
+  if (Node.BareView) return void(Node.Dirty = DIRTY_NONE);
   const Ref<CControl> Control = Node.Control.Lock();
   if (!Control) return;
 
@@ -64,6 +74,7 @@ void ApplyDirtyLevel(PAGE_NODE& Node) {
 void ForgetNodeControls(PAGE_NODE& Node) {
   if (Node.Control) Node.Control->SetUserData(nullptr);
   Node.Control = nullptr;
+  Node.BareView = nullptr;
   for (PAGE_NODE* Child : Node.Children) ForgetNodeControls(*Child);
 }
 
