@@ -92,7 +92,11 @@ void AppendLiveValues(PAGE_NODE& Row, PAGE_NODE& Prompt) {
   const size_t First = *Last < MaxSubItemsSideBySide ? 0 : *Last;
   Prompt.Id = static_cast<NodeId>(RowStyle::PromptBesideOne + *Last - First);
   for (size_t Index = First; Index <= *Last; ++Index) {
-    AppendPart(Row, {.Id = RowStyle::LiveValue, .Layout = Label, .Type = &ItemLiveValue, .Tag = Index});
+    AppendPart(Row, {.Id = RowStyle::LiveValue,
+                     .Layout = LabeledImage,
+                     .ValueType = VALUE_OPTION_ITEM,
+                     .Type = &ItemLiveValue,
+                     .Tag = Index});
   }
 }
 
