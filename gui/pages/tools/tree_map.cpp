@@ -204,7 +204,7 @@ void AddTreeQuestions(PAGE_NODE& Parent, const PAGE_RECORD& Page, std::vector<co
     if (Control.Type != CONTROL_TYPE_SUBMENU) continue;
     const PAGE_RECORD* Target = GetPage(Control.DestinationPage);
     if (!Target || !Target->HiiHandle || IsExcluded(Target->FormId) || std::ranges::count(Path, Target)) continue;
-    AppendNodeProperties(Node, {Expandable()});
+    AppendNodeProperty(Node, {Expandable()});
     AddTreeQuestions(Node, *Target, Path);
   }
   Path.pop_back();
@@ -252,7 +252,7 @@ void ToggleExpandAll() {
   // The button shows what it will do next.
   Button->SetText(gTreeExpanded ? Str::CollapseAll : Str::ExpandAll);
   const uint16_t Next = gTreeExpanded ? Img::TreeCollapsed : Img::TreeExpanded;
-  AppendNodeProperties(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
+  AppendNodeProperty(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
   UpdateNodeWidgets(Button);
 }
 
@@ -341,8 +341,8 @@ void AddTabs() {
 void MarkTab(size_t PageIndex) {
   for (PAGE_NODE* Tab : Find(Tabs)->Children) {
     Tab->Properties = {};
-    AppendNodeProperties(*Tab, TabLook);
-    if (Tab->Item.Tag == PageIndex) AppendNodeProperties(*Tab, {TextColour(Theme::Accent)});
+    AppendNodeProperty(*Tab, TabLook);
+    if (Tab->Item.Tag == PageIndex) AppendNodeProperty(*Tab, {TextColour(Theme::Accent)});
   }
   UpdateNodeWidgets(Find(Tabs));
 }
