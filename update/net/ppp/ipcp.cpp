@@ -47,16 +47,11 @@ Negotiation::Objections IPCP_SERVICE::CheckRequest(const PppOptions& Options) {
   return Found;
 }
 
-void IPCP_SERVICE::AdoptNak(const PppOptions& Options, uint8_t Identifier) {
-  ByteWriter Unknown;
+// Options that we never asked for are no business of a Nak, so they are passed over.
+void IPCP_SERVICE::AdoptNak(const PppOptions& Options) {
   for (const PppOption& Option : Options) {
-    if (mWishes.contains(Option.Type)) {
-      mWishes[Option.Type].Address = AddressIn(Option);
-    } else {
-      AppendOption(Unknown, Option);
-    }
+    if (mWishes.contains(Option.Type)) mWishes[Option.Type].Address = AddressIn(Option);
   }
-  if (Unknown.Size()) Send(ControlCode::ConfigureReject, Identifier, Unknown.Span());
 }
 
 bool IPCP_SERVICE::DropRejected(const PppOptions& Options) {

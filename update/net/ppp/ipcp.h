@@ -23,7 +23,7 @@ class IPCP_SERVICE final : public Negotiation {
   Bytes RequestedOptions() const override;
   bool HasProperSize(const PppOption& Option) const override;
   Objections CheckRequest(const PppOptions& Options) override;
-  void AdoptNak(const PppOptions& Options, uint8_t Identifier) override;
+  void AdoptNak(const PppOptions& Options) override;
   bool DropRejected(const PppOptions& Options) override;
 
   std::map<uint8_t, Wish> mWishes;  // By option type.

@@ -79,19 +79,14 @@ void LCP_SERVICE::CheckAuthProtocol(ByteSpan Value, ByteWriter& Naks) {
   }
 }
 
-void LCP_SERVICE::AdoptNak(const PppOptions& Options, uint8_t Identifier) {
+// A peer that offers our own magic number may be ourselves, seen through a looped link: we draw another one.
+void LCP_SERVICE::AdoptNak(const PppOptions& Options) {
   for (const PppOption& Option : Options) {
     ByteReader Value{Option.Value};
     if (Option.Type == Mru) mMru = std::min(Value.U16Be(), PppoeMru);
     if (Option.Type != MagicNumber) continue;
-    if (const uint32_t Offered = Value.U32Be(); Offered != mMagicNumber) {
-      mMagicNumber = Offered;
-    } else {
-      mMagicNumber = MagicNumberOtherThan(Offered);
-      ByteWriter Nak;
-      AppendMagicNumber(Nak, mMagicNumber);
-      Send(ControlCode::ConfigureNak, Identifier, Nak.Span());
-    }
+    const uint32_t Offered = Value.U32Be();
+    mMagicNumber = Offered != mMagicNumber ? Offered : MagicNumberOtherThan(Offered);
   }
 }
 

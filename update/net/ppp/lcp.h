@@ -17,7 +17,7 @@ class LCP_SERVICE final : public Negotiation {
   Bytes RequestedOptions() const override;
   bool HasProperSize(const PppOption& Option) const override;
   Objections CheckRequest(const PppOptions& Options) override;
-  void AdoptNak(const PppOptions& Options, uint8_t Identifier) override;
+  void AdoptNak(const PppOptions& Options) override;
   bool DropRejected(const PppOptions& Options) override;
   void InterpretOther(const LCP_PACKET& Packet) override;
 

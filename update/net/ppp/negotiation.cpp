@@ -56,25 +56,30 @@ void Negotiation::Interpret(const LCP_PACKET& Packet) {
 
 void Negotiation::InterpretConfigure(const LCP_PACKET& Packet) {
   const auto Options = ParsePppOptions(Packet.Data);
-  if (!IsRunning() || !Options ||
-      !std::ranges::all_of(*Options, [this](auto& Option) { return HasProperSize(Option); }))
-    return;
+  if (!IsRunning() || !Options) return;
+  // An option of a known type but the wrong size is refused alone, so that the peer can go on without it at once.
+  PppOptions Sound, Malformed;
+  for (const PppOption& Option : *Options) (HasProperSize(Option) ? Sound : Malformed).push_back(Option);
 
   const ControlCode Code{Packet.Code};
-  if (Code == ControlCode::ConfigureRequest) return OnRequest(Packet, *Options);
+  if (Code == ControlCode::ConfigureRequest) return OnRequest(Packet, Sound, Malformed);
   if (Packet.Identifier != mRequestIdentifier) return;
-  if (Code == ControlCode::ConfigureAck) return OnAck();
+  if (Code == ControlCode::ConfigureAck) {
+    if (Malformed.empty()) OnAck();  // Ours were all sound, so this acknowledges something else.
+    return;
+  }
   if (Code == ControlCode::ConfigureNak) {
-    AdoptNak(*Options, Packet.Identifier);
+    AdoptNak(Sound);
   } else if (!DropRejected(*Options)) {
     return GiveUp();
   }
   RequestAgain();
 }
 
-void Negotiation::OnRequest(const LCP_PACKET& Packet, const PppOptions& Options) {
+void Negotiation::OnRequest(const LCP_PACKET& Packet, const PppOptions& Options, const PppOptions& Malformed) {
   if (IsOpen()) RequestAgain();
   auto [Naks, Rejects] = CheckRequest(Options);
+  for (const PppOption& Option : Malformed) AppendOption(Rejects, Option);
   if (!Naks.Size() && !Rejects.Size()) {
     Send(ControlCode::ConfigureAck, Packet.Identifier, Packet.Data);
     mState = mState == AckReceived ? Opened : AckSent;

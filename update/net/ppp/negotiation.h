@@ -47,7 +47,8 @@ class Negotiation {
   virtual Bytes RequestedOptions() const = 0;
   virtual bool HasProperSize(const PppOption& Option) const = 0;
   virtual Objections CheckRequest(const PppOptions& Options) = 0;
-  virtual void AdoptNak(const PppOptions& Options, uint8_t Identifier) = 0;
+  // What the peer would have us ask for instead. Our next request follows.
+  virtual void AdoptNak(const PppOptions& Options) = 0;
   // False when we cannot do without one of them.
   virtual bool DropRejected(const PppOptions& Options) = 0;
   // For the codes from Code-Reject on.
@@ -61,7 +62,7 @@ class Negotiation {
 
  private:
   void InterpretConfigure(const LCP_PACKET& Packet);
-  void OnRequest(const LCP_PACKET& Packet, const PppOptions& Options);
+  void OnRequest(const LCP_PACKET& Packet, const PppOptions& Options, const PppOptions& Malformed);
   void OnAck();
   void OnTerminateRequest(const LCP_PACKET& Packet);
   void OnTerminateAck();
