@@ -13,9 +13,9 @@ constexpr uint64_t LeaseTimeout = TimerSeconds(11);
 enum DhcpOption : uint8_t { SubnetMask = 1, Router = 3, DnsServers = 6, ParameterRequestList = 55 };
 constexpr uint8_t WantedParameters[] = {ParameterRequestList, 3, SubnetMask, Router, DnsServers};
 
-constexpr ChildFailureTexts OpenFailures = {"Cable_Init create service child fail -%r!\n",
-                                            "Cable_Init create service child fail -%r!\n",
-                                            "Cable_Init open protocol fail -%r!\n"};
+constexpr ChildTexts OpenFailures = {"Cable_Init create service child fail -%r!\n",
+                                     "Cable_Init create service child fail -%r!\n",
+                                     "Cable_Init open protocol fail -%r!\n"};
 
 std::optional<EFI_DHCP4_MODE_DATA> CurrentLease(EFI_DHCP4_PROTOCOL* Dhcp) {
   EFI_DHCP4_MODE_DATA Mode{};

@@ -12,6 +12,13 @@ constexpr uint16_t SessionId = 0x1234;
 const std::string Service = "0101 0004 42494f53", AcName = "0102 0001 41";
 const std::string Pap = "0304 c023", Chap = "0305 c22305";
 
+PPPOE_CONFIG Login(std::string_view Account, std::string_view Password) {
+  PPPOE_CONFIG Config{};
+  Account.copy(Config.Login_Name, PPPOE_CONFIG::MaxLoginLength);
+  Password.copy(Config.Login_Password, PPPOE_CONFIG::MaxLoginLength);
+  return Config;
+}
+
 // The test plays the server. Payloads are in hexadecimal.
 struct Pppoe : testing::Test {
   Pppoe() { Link.StartDiscovery(); }
@@ -51,7 +58,7 @@ struct Pppoe : testing::Test {
   const std::string LinkAck = "c021 0201 0004";
   std::vector<Bytes> Sent;
   std::string Magic;
-  PppoeLink Link{Client, {"ab", "secret"}, [this](Bytes Frame) { Sent.push_back(std::move(Frame)); }};
+  PppoeLink Link{Client, Login("ab", "secret"), [this](Bytes Frame) { Sent.push_back(std::move(Frame)); }};
 };
 
 TEST_F(Pppoe, DiscoveryTakesOnlyAnswersToItsOwnRequests) {

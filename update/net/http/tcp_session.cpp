@@ -20,8 +20,15 @@ constexpr EFI_TCP4_OPTION ControlOptions = {
 };
 constexpr uint64_t ConnectLimit = TimerSeconds(ControlOptions.ConnectionTimeout) + NetGuardTime;
 
-constexpr ChildFailureTexts OpenFailures = {"Locate Tcp4 Binding Protocol Fail\n", "Create Tcp Instance Fail\n",
-                                            "Open Tcp Protocol Fail\n"};
+constexpr ChildTexts Texts = {.NoService = "Locate Tcp4 Binding Protocol Fail\n",
+                              .NoChild = "Create Tcp Instance Fail\n",
+                              .NotOpened = "Open Tcp Protocol Fail\n",
+                              .Locating = "Locate Tcp4 Binding Protocol\n",
+                              .Creating = "Create Tcp Instance\n",
+                              .Opening = "Open Tcp Protocol\n",
+                              .Closing = "Debug: Close TCP4 Protocol\n",
+                              .Closed = "gBS->CloseProtocol(Tcp4) = %r\n",
+                              .Destroyed = "TcpSb->DestroyChild() = %r\n"};
 
 }  // namespace
 
@@ -37,30 +44,42 @@ EFI_STATUS TCP4_SESSION::Perform(EFI_STATUS (EFIAPI* EFI_TCP4_PROTOCOL::*Request
   return Status;
 }
 
-EFI_STATUS TCP4_SESSION::Connect(const NetPath& Path) {
+EFI_STATUS TCP4_SESSION::Connect() {
   TcpClose();
-  EFI_STATUS Status = TraceFailure(mTcp4.Open(Path.Adapter, Path.Agent, OpenFailures), "Open Tcp4 Protocol Fail\n");
-  if (!EFI_ERROR(Status)) Status = TcpConfigure(Path);
-  if (!EFI_ERROR(Status))
-    Status = TraceFailure(AddRoutes(mTcp4.Get(), Path.Routes), "TCP Add Route Fail, Status = %r\n");
+  EFI_STATUS Status = TraceFailure(TcpOpen(), "Open Tcp4 Protocol Fail\n");
+  if (!EFI_ERROR(Status)) {
+    NetDebugPrint("Configure Instance\n");
+    Status = TraceFailure(TcpConfigure(), "Configure Instance Fail\n");
+  }
+  if (!EFI_ERROR(Status)) Status = TraceFailure(TcpAddRoutes(), "HTTP add route table fail\n");
   if (EFI_ERROR(Status)) {
     TcpClose();
     return Status;
   }
   NetDebugPrint("TCP Connect\n");
-  return TraceFailure(Perform(&EFI_TCP4_PROTOCOL::Connect, {}, ConnectLimit), "Connect to Flag Fail=%r\n");
+  Status = TraceFailure(Perform(&EFI_TCP4_PROTOCOL::Connect, {}, ConnectLimit), "Connect to Flag Fail=%r\n");
+  if (!EFI_ERROR(Status)) NetDebugPrint("Tcp4->Connect success\n");
+  return Status;
 }
 
-EFI_STATUS TCP4_SESSION::TcpConfigure(const NetPath& Path) {
+EFI_STATUS TCP4_SESSION::TcpOpen() { return mTcp4.Open(Path.Adapter, Path.Agent, Texts); }
+
+EFI_STATUS TCP4_SESSION::TcpConfigure() {
   const EFI_TCP4_ACCESS_POINT AccessPoint{.StationAddress = Path.StationAddress,
                                           .SubnetMask = Path.SubnetMask,
                                           .RemoteAddress = Path.RemoteAddress,
                                           .RemotePort = Path.RemotePort,
                                           .ActiveFlag = true};
-  const EFI_TCP4_CONFIG_DATA Config{
-      .TimeToLive = TimeToLive, .AccessPoint = AccessPoint, .ControlOption = &ControlOptions};
-  NetDebugPrint("RemoteAddr = %a \nRemotePort = %d\n", Dotted(Path.RemoteAddress), Path.RemotePort);
-  return TraceFailure(mTcp4->Configure(mTcp4, &Config), "TCP Configure Fail\n");
+  mConfig = {.TimeToLive = TimeToLive, .AccessPoint = AccessPoint, .ControlOption = &ControlOptions};
+  const auto& Remote = Path.RemoteAddress;
+  NetDebugPrint("RemoteAddr = %d.%d.%d.%d \n", Remote[0], Remote[1], Remote[2], Remote[3]);
+  NetDebugPrint("RemotePort = %d\n", Path.RemotePort);
+  return TraceFailure(mTcp4->Configure(mTcp4, &mConfig), "TCP Configure Fail\n");
+}
+
+EFI_STATUS TCP4_SESSION::TcpAddRoutes() {
+  NetDebugPrint("HTTP Route\n");
+  return TraceFailure(AddRoutes(mTcp4.Get(), Path.Routes), "TCP Add Route Fail, Status = %r\n");
 }
 
 EFI_STATUS TCP4_SESSION::Transmit(ByteSpan Data) {
@@ -84,9 +103,6 @@ EFI_STATUS TCP4_SESSION::Disconnect() {
 }
 
 void TCP4_SESSION::TcpClose() {
-  if (mTcp4) {
-    NetDebugPrint("Debug: Close TCP4 Protocol\n");
-    mTcp4->Configure(mTcp4, nullptr);
-  }
+  if (mTcp4) mTcp4->Configure(mTcp4, nullptr);
   mTcp4.Close();
 }

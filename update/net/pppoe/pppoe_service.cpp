@@ -1,5 +1,8 @@
 #include "update/net/pppoe/pppoe_service.h"
 
+#include <algorithm>
+
+#include "update/net/base/pool_new.h"
 #include "update/net/base/timing.h"
 
 namespace {
@@ -12,10 +15,10 @@ constexpr uint64_t SessionLimit = TimerSeconds(60);
 constexpr EFI_MANAGED_NETWORK_CONFIG_DATA MnpConfig = {
     .EnableUnicastReceive = true, .EnableBroadcastReceive = true, .FlushQueuesOnReset = true};
 
-constexpr ChildFailureTexts MnpFailures = {"Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
-                                           "Open Mnp Protocol Fail= %r\n"};
-constexpr ChildFailureTexts Ip4Failures = {"Locate Ip Service Binding Protocol Fail= %r\n",
-                                           "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"};
+constexpr ChildTexts MnpFailures = {"Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
+                                    "Open Mnp Protocol Fail= %r\n"};
+constexpr ChildTexts Ip4Failures = {"Locate Ip Service Binding Protocol Fail= %r\n",
+                                    "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"};
 
 // A frame on its way out. It may hold the password.
 struct Transmission {
@@ -30,14 +33,35 @@ struct Transmission {
 
 constinit VorlanPppoeData gPppoeData;
 
+constexpr uint8_t ServiceName[] = {'B', 'I', 'O', 'S'};
+constexpr uint16_t LcpRequestLength = 14;  // Our MRU and magic number.
+
+void CompleteConfiguration(PPPOE_CONFIG& Config) {
+  const auto Length = [](const char* Field) {
+    return static_cast<uint8_t>(std::find(Field, Field + PPPOE_CONFIG::MaxLoginLength, '\0') - Field);
+  };
+  Config.ServiceName = ServiceName;
+  Config.ServiceNameLength = sizeof(ServiceName);
+  Config.LcpRequestLength = LcpRequestLength;
+  Config.MruOption = 1;
+  Config.Mru = PppoeMru;
+  Config.AccmOption = 0;
+  Config.LoginNameLength = Length(Config.Login_Name);
+  Config.LoginPasswordLength = Length(Config.Login_Password);
+}
+
 }  // namespace
 
-EFI_STATUS PPPOE_SERVICE::Init(EFI_HANDLE Adapter, const PPPOE_CONFIG& Config) {
-  NetDebugPrint("PPPOE Environment Init\n");
+EFI_STATUS PPPOE_SERVICE::Init(EFI_HANDLE Adapter, PPPOE_CONFIG& Config) {
   if (const EFI_STATUS Status = OpenAdapter(Adapter); EFI_ERROR(Status)) return Status;
+  NetDebugPrint("Init PPPOE Configuratrion Table\n");
+  CompleteConfiguration(Config);
   NetDebugPrint("ConfigPtr->Login_Name = %.*a\n", PPPOE_CONFIG::MaxLoginLength, Config.Login_Name);
+  NetDebugPrint("Init PPPOE Address\n");
   mLink.emplace(mSnpMode.CurrentAddress.Ethernet, Config, [this](Bytes Frame) { PPPOE_Send_Frame(std::move(Frame)); });
 
+  NetDebugPrint("End init environment\n");
+  NetDebugPrint("Init Event Start\n");
   mReceived = Event::OnSignal(OnFrame, this);
   mTimer = Event::Timer(TimerPeriodic, TickPeriod, OnTimer, this);
   if (!mReceived || !mTimer) return TraceFailure(EFI_OUT_OF_RESOURCES, "CreateEvent() = %r\n");
@@ -111,11 +135,14 @@ EFI_STATUS PPPOE_SERVICE::Init_MnpConfig() {
   return EFI_SUCCESS;
 }
 
-void PPPOE_SERVICE::Stop() {
+EFI_STATUS PPPOE_SERVICE::Stop() {
+  EFI_STATUS Status = EFI_SUCCESS;
   {
     const RaisedTpl Alone{TPL_CALLBACK};
     if (mPublished) std::exchange(mPublished, nullptr)->Connected = false;
     if (mLink) {
+      NetDebugPrint("PPPOE_Stop start\n");
+      Status = TraceFailure(mMnp->Configure(mMnp, &MnpConfig), "Change Discovery Mode = %r\n");
       NetDebugPrint("PPPOE Stop\n");
       mLink->PPPOETerminate();
     }
@@ -126,6 +153,7 @@ void PPPOE_SERVICE::Stop() {
   mReceived.Close();
   mIp4.Close();
   mMnp.Close();
+  return Status;
 }
 
 EFI_STATUS PPPOE_SERVICE::ArmReceive() {
@@ -169,3 +197,5 @@ void PPPOE_SERVICE::PPPOE_Send_Frame(Bytes Frame) {
   if (EFI_ERROR(mMnp->Transmit(mMnp, &Out->Token))) return NetDebugPrint("Mnp Transmit Fail\n");
   static_cast<void>(Out.release());  // To OnSent, which cannot run before we return: frames are sent at its priority.
 }
+
+void FreePppoeService(PPPOE_SERVICE* Service) { PoolDelete(Service); }
