@@ -14,7 +14,9 @@ class Authentication {
   Authentication(const Authentication&) = delete;
   ~Authentication() { WipeMemory(mConfig.Login_Password, sizeof(mConfig.Login_Password)); }
 
+  // The request of PAP is then for the caller to send; CHAP waits for the peer's challenge.
   void Begin(PppAuthKind Kind);
+  void PapSendAuthenticate();
   void PPP_PAP_Interpret(const LCP_PACKET& Packet);
   void PPP_CHAP_Interpret(const LCP_PACKET& Packet);
   // A peer that stays silent has refused.
@@ -23,7 +25,6 @@ class Authentication {
   Outcome Result() const { return mOutcome; }
 
  private:
-  void PapSendAuthenticate();
   void ChapSendResponse(const LCP_PACKET& Challenge);
   void Conclude(PppAuthKind Kind, const LCP_PACKET& Answer, Outcome Verdict);
 

@@ -11,6 +11,7 @@ class IPCP_SERVICE final : public Negotiation {
   // The name servers are those that we propose; 0.0.0.0 asks for the peer's.
   IPCP_SERVICE(PppCarrier& Carrier, EFI_IPv4_ADDRESS PrimaryDns, EFI_IPv4_ADDRESS SecondaryDns);
 
+  void IpcpInterpret(const LCP_PACKET& Packet);
   EFI_IPv4_ADDRESS LocalAddress() const;
   EFI_IPv4_ADDRESS PrimaryDns() const;
 

@@ -28,6 +28,21 @@ void AppendMagicNumber(ByteWriter& Options, uint32_t Number) {
 LCP_SERVICE::LCP_SERVICE(PppCarrier& Carrier)
     : Negotiation{Carrier, PppProtocol::Lcp}, mMagicNumber{MagicNumberOtherThan(0)} {}
 
+void LCP_SERVICE::PPP_LCP_Interpret(const LCP_PACKET& Packet) {
+  NetDebugPrint("LCPCurrentState = %x\n", State());
+  NetDebugPrint("PPP_LCP_Interpret\n");
+  switch (State()) {
+    case PppState::Stopping: NetDebugPrint("LCP Stopping State\n"); break;
+    case PppState::RequestSent: NetDebugPrint("LCP Req Sent State\n"); break;
+    case PppState::AckReceived: NetDebugPrint("LCP Ack Rcvd State\n"); break;
+    case PppState::AckSent: NetDebugPrint("LCP Ack Sent State\n"); break;
+    case PppState::Opened: NetDebugPrint("LCP Open State\n"); break;
+    default: return;  // Nothing is negotiated in the others.
+  }
+  NetDebugPrint("received LCP code is %d\n", Packet.Code);
+  Interpret(Packet);
+}
+
 Bytes LCP_SERVICE::RequestedOptions() const {
   ByteWriter Options;
   if (mMru) AppendOption(Options, {Mru, ByteWriter{}.U16Be(mMru).Span()});

@@ -9,6 +9,7 @@ class LCP_SERVICE final : public Negotiation {
  public:
   explicit LCP_SERVICE(PppCarrier& Carrier);
 
+  void PPP_LCP_Interpret(const LCP_PACKET& Packet);
   PppAuthKind AuthKind() const { return mAuthKind; }
   // For a session frame's payload, from its protocol field on.
   void LcpSendProtocolReject(ByteSpan Payload);
