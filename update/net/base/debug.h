@@ -14,7 +14,7 @@ void NetDebugPrint(std::string_view Pattern, const Types&... Arguments) {
 // Traces why a check refuses something: `if (!Good) return Refuse("Why\n");`
 template <typename... Types>
 bool Refuse(std::string_view Pattern, const Types&... Arguments) {
-  NetDebugPrint(Pattern, Arguments...);
+  if (!Pattern.empty()) NetDebugPrint(Pattern, Arguments...);
   return false;
 }
 

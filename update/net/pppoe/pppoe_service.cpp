@@ -28,7 +28,7 @@ struct Transmission {
   Event Sent;
 
   ~Transmission() { Wipe(Frame); }
-  static void EFIAPI OnSent(EFI_EVENT, void* Self) { delete static_cast<Transmission*>(Self); }
+  static void EFIAPI OnSent(EFI_EVENT, void* Self) { PoolDelete(static_cast<Transmission*>(Self)); }
 };
 
 constinit VorlanPppoeData gPppoeData;
@@ -56,15 +56,20 @@ EFI_STATUS PPPOE_SERVICE::Init(EFI_HANDLE Adapter, PPPOE_CONFIG& Config) {
   if (const EFI_STATUS Status = OpenAdapter(Adapter); EFI_ERROR(Status)) return Status;
   NetDebugPrint("Init PPPOE Configuratrion Table\n");
   CompleteConfiguration(Config);
-  NetDebugPrint("ConfigPtr->Login_Name = %.*a\n", PPPOE_CONFIG::MaxLoginLength, Config.Login_Name);
+  NetDebugPrint("ConfigPtr->Login_Name = %a\n", std::string_view{Config.Login_Name, Config.LoginNameLength});
   NetDebugPrint("Init PPPOE Address\n");
   mLink.emplace(mSnpMode.CurrentAddress.Ethernet, Config, [this](Bytes Frame) { PPPOE_Send_Frame(std::move(Frame)); });
 
   NetDebugPrint("End init environment\n");
   NetDebugPrint("Init Event Start\n");
   mReceived = Event::OnSignal(OnFrame, this);
-  mTimer = Event::Timer(TimerPeriodic, TickPeriod, OnTimer, this);
-  if (!mReceived || !mTimer) return TraceFailure(EFI_OUT_OF_RESOURCES, "CreateEvent() = %r\n");
+  if (!mReceived) return TraceFailure(EFI_OUT_OF_RESOURCES, "Init create Callback event = %r\n");
+  EFI_EVENT Timer = nullptr;
+  EFI_STATUS Status = gBS->CreateEvent(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnTimer, this, &Timer);
+  if (EFI_ERROR(Status)) return TraceFailure(Status, "CreateEvent() = %r\n");
+  mTimer = Event{Timer};
+  Status = mTimer.SetTimer(TimerPeriodic, TickPeriod);
+  if (EFI_ERROR(Status)) return TraceFailure(Status, "Set Timer Error, %r\n");
   NetDebugPrint("PPPOE Environment Success\n");
   return EFI_SUCCESS;
 }
@@ -82,6 +87,7 @@ EFI_STATUS PPPOE_SERVICE::OpenAdapter(EFI_HANDLE Adapter) {
 EFI_STATUS PPPOE_SERVICE::Discovery() {
   NetDebugPrint("PPPOE Discovery Phase\n");
   if (!mLink) return EFI_NOT_READY;
+  NetDebugPrint("PPPOE Pre Receive\n");
   if (mRxToken.Event) return TraceFailure(EFI_ALREADY_STARTED, "EFI ALREADY STARTED\n");
   {
     const RaisedTpl Alone{TPL_CALLBACK};
@@ -121,7 +127,11 @@ EFI_STATUS PPPOE_SERVICE::ReportFailure() {
 
 // Publishes the session, so that the board starts to carry IP over it.
 EFI_STATUS PPPOE_SERVICE::Init_MnpConfig() {
-  mPublished = LocateProtocol<VorlanPppoeData>();
+  void* Found = nullptr;
+  if (const EFI_STATUS Status = gBS->LocateProtocol(&VorlanPppoeData::Guid, nullptr, &Found);
+      EFI_ERROR(Status) && Status != EFI_NOT_FOUND)
+    return TraceFailure(Status, "VorlanPppoeData LocateProtocol fail Status=%r\n");
+  mPublished = static_cast<VorlanPppoeData*>(Found);
   if (!mPublished) {
     const EFI_STATUS Status = InstallProtocol(mImageHandle, gPppoeData);
     NetDebugPrint("VorlanPppoeData InstallProtocolInterface Status=%r\n", Status);
@@ -130,8 +140,10 @@ EFI_STATUS PPPOE_SERVICE::Init_MnpConfig() {
   }
   *mPublished = {.Connected = true, .ClientAddress = mLink->LocalMac(), .ServerAddress = mLink->AcMac()};
   mPublished->SetSessionId(mLink->SessionId());
-  NetDebugPrint("IpConfigPtr->ClientAddress = %a\n", HexDump(mPublished->ClientAddress));
-  NetDebugPrint("IpConfigPtr->ServerAddress = %a\n", HexDump(mPublished->ServerAddress));
+  const auto& [C0, C1, C2, C3, C4, C5] = mPublished->ClientAddress;
+  NetDebugPrint("IpConfigPtr->ClientAddress = %X %X %X %X %X %X\n", C0, C1, C2, C3, C4, C5);
+  const auto& [S0, S1, S2, S3, S4, S5] = mPublished->ServerAddress;
+  NetDebugPrint("IpConfigPtr->ServerAddress = %X %X %X %X %X %X\n", S0, S1, S2, S3, S4, S5);
   return EFI_SUCCESS;
 }
 
@@ -164,10 +176,13 @@ EFI_STATUS PPPOE_SERVICE::ArmReceive() {
 void EFIAPI PPPOE_SERVICE::OnFrame(EFI_EVENT, void* Service) {
   auto& Self = *static_cast<PPPOE_SERVICE*>(Service);
   const auto* Packet = Self.mRxToken.Packet;
-  if (EFI_ERROR(Self.mRxToken.Status) || !Packet) {
-    if (Self.mLink) NetDebugPrint("Mnp error, Status=%r.\n", Self.mRxToken.Status);
-    return;
+  const EFI_STATUS Status = Self.mRxToken.Status;
+  if (Self.mLink) {  // Else the token comes back as the session ends.
+    NetDebugPrint("~~PPPOE Frame Received~~\n");
+    if (Status == EFI_ABORTED) NetDebugPrint("Frame Status Fail\n");
+    if (EFI_ERROR(Status) || !Packet) NetDebugPrint("Mnp error, Status=%r.\n", Status);
   }
+  if (EFI_ERROR(Status) || !Packet) return;
   if (Self.mLink) {
     const EthernetHeader Ethernet{*Packet->DestinationAddress, *Packet->SourceAddress, EtherType{Packet->ProtocolType}};
     Self.mLink->Receive_PPPOE_Frame(Ethernet, {Packet->PacketData, Packet->DataLength});
@@ -183,7 +198,9 @@ void EFIAPI PPPOE_SERVICE::OnTimer(EFI_EVENT, void* Service) {
 }
 
 void PPPOE_SERVICE::PPPOE_Send_Frame(Bytes Frame) {
-  auto Out = std::make_unique<Transmission>();
+  std::unique_ptr<Transmission, decltype(&PoolDelete<Transmission>)> Out{PoolNew<Transmission>(),
+                                                                         PoolDelete<Transmission>};
+  if (!Out) return NetDebugPrint("EFI OUT OF RESOURCES1\n");
   Out->Frame = std::move(Frame);
   Out->Sent = Event::OnSignal(Transmission::OnSent, Out.get());
   if (!Out->Sent) return NetDebugPrint("Create Event Fail\n");
