@@ -60,7 +60,8 @@ EFI_STATUS EFIAPI Cable_Init(CABLE_PROTOCOL* This, EFI_HANDLE Controller, NET_RO
   PoolBuffer Route = PoolBuffer::Copy(AsBytes(NET_ROUTE_ENTRY{.GatewayAddress = Mode->RouterAddress}));
   if (!Route) return EFI_OUT_OF_RESOURCES;
   *Lease = {Mode->ClientAddress, Mode->SubnetMask, 1, reinterpret_cast<NET_ROUTE_ENTRY*>(Route.Release())};
-  NetDebugPrint("Cable_Init start success:\n    %a\n    %a\n    %a\n", Dotted(Mode->ClientAddress),
-                Dotted(Mode->SubnetMask), Dotted(Mode->RouterAddress));
+  NetDebugPrint("Cable_Init start success:\n");
+  for (const EFI_IPv4_ADDRESS& Address : {Mode->ClientAddress, Mode->SubnetMask, Mode->RouterAddress})
+    NetDebugPrint("    %d.%d.%d.%d\n", Address[0], Address[1], Address[2], Address[3]);
   return EFI_SUCCESS;
 }

@@ -68,8 +68,8 @@ EFI_STATUS EFIAPI DNSDeviceHandle(DNS_PROTOCOL*, size_t* Count, EFI_HANDLE** Han
   return ListAdapters(EFI_UDP4_PROTOCOL::ServiceGuid, Count, Handles, "DNS : Locate Handle Buffer = %r\n");
 }
 
-EFI_STATUS EFIAPI DNS_GetIdxIPbyName(DNS_PROTOCOL* This, DNS_INSTANCE* Instance) {
-  return DNS_GetIPbyName(This, Instance, Settings::UpdateHost);
+EFI_STATUS EFIAPI DNS_GetIdxIPbyName(DNS_PROTOCOL*, DNS_INSTANCE* Instance) {
+  return LookUpHost(*Instance, Settings::UpdateHost, "DNS_GetIdxIPbyName TransactionID = %X\n");
 }
 
 constinit DNS_PROTOCOL gDns{.DNSDeviceHandle = DNSDeviceHandle,

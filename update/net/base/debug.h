@@ -4,6 +4,7 @@
 #include "platform/uefi/net/ipv4.h"
 #include "platform/uefi/text/print.h"
 
+// An empty pattern writes nothing.
 void NetDebugWrite(std::string_view Pattern, std::initializer_list<PrintArgument> Arguments);
 
 template <typename... Types>
@@ -14,7 +15,7 @@ void NetDebugPrint(std::string_view Pattern, const Types&... Arguments) {
 // Traces why a check refuses something: `if (!Good) return Refuse("Why\n");`
 template <typename... Types>
 bool Refuse(std::string_view Pattern, const Types&... Arguments) {
-  if (!Pattern.empty()) NetDebugPrint(Pattern, Arguments...);
+  NetDebugPrint(Pattern, Arguments...);
   return false;
 }
 

@@ -33,14 +33,14 @@ class ServiceChild {
     Close();
     mTexts = &Texts;
     mAgent = Agent;
-    Say(Texts.Locating);
+    NetDebugPrint(Texts.Locating);
     mService = HandleProtocol<EFI_SERVICE_BINDING_PROTOCOL>(Adapter, Protocol::ServiceGuid);
     if (!mService) return TraceFailure(EFI_UNSUPPORTED, Texts.NoService);
-    Say(Texts.Creating);
+    NetDebugPrint(Texts.Creating);
     EFI_STATUS Status = mService->CreateChild(mService, &mHandle);
     if (EFI_ERROR(Status) || !mHandle) return TraceFailure(EFI_ERROR(Status) ? Status : EFI_LOAD_ERROR, Texts.NoChild);
-    Say(Texts.Created, mHandle);
-    Say(Texts.Opening);
+    NetDebugPrint(Texts.Created, mHandle);
+    NetDebugPrint(Texts.Opening);
     void* Interface = nullptr;
     Status = gBS->OpenProtocol(mHandle, &Protocol::Guid, &Interface, Agent, mHandle, EFI_OPEN_PROTOCOL_BY_DRIVER);
     if (EFI_ERROR(Status) || !Interface)
@@ -51,14 +51,14 @@ class ServiceChild {
 
   void Close() {
     if (std::exchange(mInterface, nullptr)) {
-      Say(mTexts->Closing);
-      Say(mTexts->Closed, gBS->CloseProtocol(mHandle, &Protocol::Guid, mAgent, mHandle));
+      NetDebugPrint(mTexts->Closing);
+      NetDebugPrint(mTexts->Closed, gBS->CloseProtocol(mHandle, &Protocol::Guid, mAgent, mHandle));
     }
     if (!mHandle) return;
-    Say(mTexts->Destroying);
+    NetDebugPrint(mTexts->Destroying);
     const EFI_STATUS Status = mService->DestroyChild(mService, std::exchange(mHandle, nullptr));
-    Say(mTexts->Destroyed, Status);
-    if (!EFI_ERROR(Status)) Say(mTexts->DestroyedWell);
+    NetDebugPrint(mTexts->Destroyed, Status);
+    if (!EFI_ERROR(Status)) NetDebugPrint(mTexts->DestroyedWell);
   }
 
   operator Protocol*() const { return mInterface; }
@@ -66,11 +66,6 @@ class ServiceChild {
   Protocol* Get() const { return mInterface; }
 
  private:
-  template <typename... Types>
-  static void Say(std::string_view Text, const Types&... Arguments) {
-    if (!Text.empty()) NetDebugPrint(Text, Arguments...);
-  }
-
   const ChildTexts* mTexts = nullptr;
   EFI_SERVICE_BINDING_PROTOCOL* mService = nullptr;
   EFI_HANDLE mAgent = nullptr;

@@ -40,11 +40,15 @@ EFI_STATUS EFIAPI DNSConnect(DNS_PROTOCOL*, EFI_HANDLE Device, const NET_ROUTE_C
 }
 
 EFI_STATUS EFIAPI DNS_GetIPbyName(DNS_PROTOCOL*, DNS_INSTANCE* Instance, const char* Host) {
-  UDP4_SESSION& Session = *Instance->Session;
+  return LookUpHost(*Instance, Host, "DNS_GetIPbyName TransactionID = %X\n");
+}
+
+EFI_STATUS LookUpHost(DNS_INSTANCE& Instance, std::string_view Host, std::string_view Traced) {
+  UDP4_SESSION& Session = *Instance.Session;
   if (!Session.IsOpen()) return EFI_NOT_STARTED;
-  Instance->TransactionId = static_cast<uint16_t>(NetTimeValue());
-  NetDebugPrint("DNS_GetIPbyName TransactionID = %X\n", Instance->TransactionId);
-  const auto Query = BuildDnsQuery(Instance->TransactionId, Host);
+  Instance.TransactionId = static_cast<uint16_t>(NetTimeValue());
+  NetDebugPrint(Traced, Instance.TransactionId);
+  const auto Query = BuildDnsQuery(Instance.TransactionId, Host);
   if (!Query) return EFI_INVALID_PARAMETER;
 
   EFI_STATUS Status = Session.UdpTransmit(*Query);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "update/net/base/routes.h"
 #include "update/net/base/service_child.h"
+#include "update/net/base/timing.h"
 
 class TCP4_SESSION {
  public:
@@ -28,13 +30,20 @@ class TCP4_SESSION {
   static constexpr size_t SegmentSize = 4096;
 
   EFI_STATUS TcpOpen();
+  EFI_STATUS TcpInitTokens();
   EFI_STATUS TcpConfigure();
   EFI_STATUS TcpAddRoutes();
+  // The trace says NotTaken when the driver refuses the request, and Done when it completes in time.
   template <typename TokenType>
   EFI_STATUS Perform(EFI_STATUS (EFIAPI* EFI_TCP4_PROTOCOL::*Request)(EFI_TCP4_PROTOCOL*, TokenType*), TokenType Token,
-                     uint64_t Limit);
+                     std::optional<Completion>& Finished, uint64_t Limit, std::string_view NotTaken = {},
+                     std::string_view Done = {});
 
   ServiceChild<EFI_TCP4_PROTOCOL> mTcp4;
   EFI_TCP4_CONFIG_DATA mConfig{};
+  std::optional<Completion> mConnected;
+  std::optional<Completion> mTransmitted;
+  std::optional<Completion> mReceived;
+  std::optional<Completion> mClosed;
   std::array<uint8_t, SegmentSize> mSegment;
 };
