@@ -90,6 +90,32 @@ TEST_F(Profiles, SavedProfileRestoresAChangedSetting) {
   EXPECT_EQ(FrontPanel(), "AC97");
 }
 
+TEST_F(Profiles, AFailedSaveKeepsTheOldProfileWhole) {
+  const Bytes Old(5000, 0xEE);
+  Stick.Put(u"\\my.CMO", Old);
+  EnterGraphicalSetup();
+  OpenProfilePage();
+
+  // Too little room for the new one: the page says so and stays.
+  Stick.Capacity = Old.size() + 100;
+  SaveAs(u"my");
+  EXPECT_TRUE(Shows("failed to save the profile."));
+  PressEnter();
+  EXPECT_TRUE(Shows("allows you to load or save"));
+  EXPECT_THAT(Stick.FileNames(), ElementsAre(u"\\my.CMO"));
+  EXPECT_EQ(Stick.Get(u"\\my.CMO"), Old);
+
+  // A drive that takes no file at all closes the page.
+  Stick.Capacity = size_t{64} << 20;
+  Stick.WriteProtected = true;
+  SaveAs(u"my");
+  EXPECT_TRUE(Shows("USB flash drive with NTFS format is not supported."));
+  PressEnter();
+  SettleSetup();
+  EXPECT_FALSE(Shows("allows you to load or save"));
+  EXPECT_EQ(Stick.Get(u"\\my.CMO"), Old);
+}
+
 TEST_F(Profiles, RefusedFilesShowTheirReasonAndChangeNothing) {
   const Bytes Good = [] {
     Board::ProfileImage Profile{.Identity = Board::OwnProfileIdentity()};
