@@ -2,6 +2,7 @@
 #include "engine/state.h"
 #include "engine/strings/strings.h"
 #include "gui/pages/model/cached_store.h"
+#include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/tools/favourites.h"
@@ -79,6 +80,18 @@ TEST_F(Tools, TreeMapPinsOnceAndTheTabEditsThePinnedQuestion) {
   ASSERT_EQ(gFavouriteList->size(), 1u);
   EXPECT_EQ(gFavouriteList->front().FormId, SetupForm::Boot);
   EXPECT_EQ(DeletedAll.ReadValue<uint8_t>(), 0);
+
+  // On the Pinboard, Enter does nothing and F4 goes to the question, as the tree map's help says.
+  Keyboard().Press(SCAN_F3);
+  RunInSetup([] {
+    FocusNode(
+        FindNode(gTreeMapTree.Get(), [](PAGE_NODE& Node) { return Node.LayoutType == LAYOUT_TYPE::RemovableItem; }));
+  });
+  PressEnter();
+  EXPECT_TRUE(Shows("Pinboard & Shortcut"));
+  Keyboard().Press(SCAN_F4);
+  EXPECT_FALSE(Shows("Pinboard & Shortcut"));
+  EXPECT_EQ(FocusedPrompt(), "Boot Logo");
 
   OpenTab("Pinboard");
   EXPECT_THAT(RowPrompts(), ElementsAre("Boot Logo"));
