@@ -67,7 +67,7 @@ void Leave() {
 }
 
 void ConfirmExitProfile() {
-  if (GuiMessageBoxIds(Str::ProfileTitle, Str::ProfileExitQuestion, MessageBoxType::YesNo)) Leave();
+  if (GuiMessageBoxIds(Str::ProfileExitQuestion, Str::ProfileExitNote, MessageBoxType::YesNo)) Leave();
 }
 
 void ShowFileList() { ShowPage(gUserProfileTree, Find(FileList)); }
@@ -213,8 +213,8 @@ void SaveSettingsText() {
   if (!Target) return GiveUpOnDrive();
   const EFI_STATUS Status = WriteWholeFile(Target, Text);
   Target = {};
-  if (EFI_ERROR(Status)) return ShowSaveFailed();
-  ShowSavedAs(FullName);
+  // Only a profile's failure is told: the list of settings is a courtesy.
+  if (!EFI_ERROR(Status)) ShowSavedAs(FullName);
 }
 
 bool IsControlHeld(const KEY_RECORD& Key) {
