@@ -74,7 +74,7 @@ TEST_F(Dialogs, ListPopupMapsRowsBackToItems) {
   Show(0, 4);
   EXPECT_FALSE(Shows("Tuesday"));
   Keyboard().Press(SCAN_ESC);
-  EXPECT_EQ(Status, EFI_ABORTED);
+  EXPECT_EQ(Status, EFI_UNSUPPORTED);
   Show(0, 4);
   ClickText("Ok");
   EXPECT_EQ(Status, EFI_UNSUPPORTED);
