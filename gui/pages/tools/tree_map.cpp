@@ -234,12 +234,18 @@ PAGE_NODE* FindVisibleTreePage() {
   return nullptr;
 }
 
+// Like a tab of the frame, the tab becomes the remembered focus item.
+void TreeMapTabHandler(PAGE_NODE& Tab, const ControlValue&) {
+  ShowTreePage(gPageTable[Tab.Item.Tag].FormId);
+  gMainFrameFocusItem = &Tab;
+}
+
 constexpr ITEM_TYPE ItemTreeTab{
     .GetValue = [](PAGE_NODE& Tab) -> ControlValue {
       const PAGE_RECORD& Page = gPageTable[Tab.Item.Tag];
       return GetHiiString(Page.HiiHandle, Page.Title);
     },
-    .OnActivate = [](PAGE_NODE& Tab, const ControlValue&) { ShowTreePage(gPageTable[Tab.Item.Tag].FormId); },
+    .OnActivate = TreeMapTabHandler,
 };
 
 void ToggleExpandAll() {

@@ -5,6 +5,7 @@
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/tools/favourites.h"
 #include "gui/pages/tools/screen_capture.h"
 #include "gui/pages/tools/search.h"
@@ -128,6 +129,21 @@ TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
   EXPECT_THAT(RowPrompts(), IsEmpty());
   // Nothing is stored before a save.
   EXPECT_EQ(Pinboard.Read(), Stored);
+}
+
+// A tab of the tree map is remembered as the frame's tabs are; the frame shows its own page after it all the same.
+TEST_F(Tools, ATreeMapTabIsTheRememberedFocusItem) {
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F3);
+  ClickText("Boot");
+  Keyboard().Press(SCAN_ESC);
+  ASSERT_TRUE(gMainFrameFocusItem);
+  EXPECT_EQ(&GetRootNode(*gMainFrameFocusItem), gTreeMapTree.Get());
+  Keyboard().Press(SCAN_F2);
+  ASSERT_TRUE(Shows("Load Previous Values?"));
+  ClickText("Ok");
+  EXPECT_FALSE(Shows("Setup Tree Map"));
+  EXPECT_EQ(FocusedPrompt(), "System Language");
 }
 
 // A favourite added below the rows in sight brings the Pinboard's list down to it.
