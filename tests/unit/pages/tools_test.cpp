@@ -164,15 +164,11 @@ TEST_F(Tools, TheNewestFavouriteIsInSight) {
   EXPECT_EQ(std::ranges::count(ShownTexts(), Pinned), 2) << Pinned;
 }
 
-// The expand button names, in its text and its picture, what it does next.
+// The expand button names, in its picture and in the label beside it, what it does next.
 TEST_F(Tools, TheTreeMapsExpandButtonShowsItsNextStep) {
   EnterGraphicalSetup();
   Keyboard().Press(SCAN_F3);
-  // Whether the button with that text shows the picture; the pointer stays on it, so its look does not change.
-  const auto Shows = [](EFI_STRING_ID Text, uint16_t Picture) {
-    const PAGE_NODE* Button = FindNode(gTreeMapTree.Get(), [&](PAGE_NODE& Node) {
-      return Node.LayoutType == LAYOUT_TYPE::Button && Node.Item.StringId == Text;
-    });
+  const auto ButtonShowing = [](uint16_t Picture) -> CView* {
     const SharedImage Wanted = CImageCache::GetInstance().GetById(Picture);
     const auto Has = [&](const auto& Self, const CView& View) -> bool {
       if (View.GetImage() == Wanted.get()) return true;
@@ -181,13 +177,21 @@ TEST_F(Tools, TheTreeMapsExpandButtonShowsItsNextStep) {
       }
       return false;
     };
-    return Button && Button->GetView() && Has(Has, *Button->GetView());
+    const PAGE_NODE* Button = FindNode(gTreeMapTree.Get(), [&](PAGE_NODE& Node) {
+      return Node.LayoutType == LAYOUT_TYPE::Button && Node.GetView() && Has(Has, *Node.GetView());
+    });
+    return Button ? Button->GetView() : nullptr;
   };
-  EXPECT_TRUE(Shows(Str::ExpandAll, Img::TreeExpanded));
-  ClickText("expand all");
-  EXPECT_TRUE(Shows(Str::CollapseAll, Img::TreeCollapsed));
-  ClickText("collapse all");
-  EXPECT_TRUE(Shows(Str::ExpandAll, Img::TreeExpanded));
+  const auto Click = [](CView* View) {
+    ASSERT_TRUE(View);
+    Mouse().Click(View->GetAbsX() + View->GetWidth() / 2, View->GetAbsY() + View->GetHeight() / 2);
+  };
+  ASSERT_TRUE(Shows("expand all"));
+  Click(ButtonShowing(Img::TreeExpanded));
+  EXPECT_TRUE(Shows("collapse all"));
+  Click(ButtonShowing(Img::TreeCollapsed));
+  EXPECT_TRUE(Shows("expand all"));
+  EXPECT_TRUE(ButtonShowing(Img::TreeExpanded));
 }
 
 TEST_F(Tools, SearchIgnoresCaseLeavesExcludedFormsOutAndOpensTheHit) {
