@@ -138,7 +138,7 @@ extern std::vector<GUID_LIST_ENTRY> gGuidList;
 extern std::vector<FORMSET_RECORD> gFormSetList;
 
 // Null for an index beyond the table.
-PAGE_RECORD* GetPage(size_t PageIndex);
+PAGE_RECORD* GetPageInfo(size_t PageIndex);
 const EFI_GUID& GetPageFormSetGuid(const PAGE_RECORD& Page);
 // These two look only at pages that have a handle.
 PAGE_RECORD* FindPageByGuidAndForm(const EFI_GUID& FormSetGuid, uint16_t FormId);

@@ -59,7 +59,7 @@ class FormSetParser {
   FormSetParser(const FORMSET_RECORD& FormSet, const std::vector<VARIABLE_RECORD>& Variables)
       : mFormSet(FormSet),
         mOpcode(GetFormSetOpcode(*FormSet.Package)),
-        mForms(mOpcode),
+        mForms(BuildFormPageMap(mOpcode)),
         mStores(FormSet.HiiHandle, Variables) {}
 
   std::optional<std::vector<PAGE_RECORD>> Parse(std::vector<VARIABLE_RECORD>& Variables) {

@@ -35,7 +35,7 @@ bool IsStatement(const SHOWN_CONTROL& Control) {
 bool IsWritable(const CONTROL_RECORD& Control) { return !(Control.Flags & CONTROL_FLAG_READ_ONLY); }
 
 bool IsOnForm(const CONTROL_RECORD& Control, uint16_t FormId) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   return Page && Page->FormId == FormId && GetPageFormSetGuid(*Page) == MainFormSetGuid;
 }
 

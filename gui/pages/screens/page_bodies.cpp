@@ -74,7 +74,7 @@ PAGE_NODE* FindPageNodeByIndex(size_t PageIndex) {
 
 // Without rows. Null for a page that is not to be shown.
 PAGE_NODE* FindOrAddPageBody(size_t PageIndex) {
-  const PAGE_RECORD* Page = GetPage(PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(PageIndex);
   if (!gMainFrameTree || !Page || !CanShowPage(*Page)) return nullptr;
   if (PAGE_NODE* Body = FindPageNodeByIndex(PageIndex)) return Body;
 
@@ -210,7 +210,7 @@ bool OpenParentPage() {
   if (!gCurrentPageBody) return false;
   const PAGE_RECORD& Page = GetBodyPage(*gCurrentPageBody);
   const bool FromFavourites = gInFavouritesTab && gFavouritesDepth > 0;
-  const PAGE_RECORD* Parent = IsTopLevelPage(Page) ? nullptr : GetPage(Page.ParentPage);
+  const PAGE_RECORD* Parent = IsTopLevelPage(Page) ? nullptr : GetPageInfo(Page.ParentPage);
   if (FromFavourites && (--gFavouritesDepth == 0 || !Parent)) {
     gFavouritesDepth = 0;
     Parent = FindPageRecordByFormId(SetupForm::Favourites);

@@ -80,15 +80,15 @@ void BuildPageTabs() {
 }
 
 bool IsTopLevelPage(const PAGE_RECORD& Page) {
-  const PAGE_RECORD* Parent = GetPage(Page.ParentPage);
+  const PAGE_RECORD* Parent = GetPageInfo(Page.ParentPage);
   return Page.ParentPage == RootPage || !Parent || IsTabGroup(*Parent);
 }
 
 std::vector<const PAGE_RECORD*> ListPageAncestry(const PAGE_RECORD& Page) {
   std::vector<const PAGE_RECORD*> Line{&Page};
   // Forms that link to each other can end up as each other's parents.
-  while (!IsTopLevelPage(*Line.back()) && !std::ranges::count(Line, GetPage(Line.back()->ParentPage))) {
-    Line.push_back(GetPage(Line.back()->ParentPage));
+  while (!IsTopLevelPage(*Line.back()) && !std::ranges::count(Line, GetPageInfo(Line.back()->ParentPage))) {
+    Line.push_back(GetPageInfo(Line.back()->ParentPage));
   }
   return Line;
 }

@@ -23,7 +23,7 @@ ITEM_STATE ToItemState(CONTROL_STATUS Status) {
 
 // The least restricted of the submenus that open the page from its parent; normal when none does.
 ITEM_STATE GetEntryRestriction(const PAGE_RECORD& Page) {
-  const PAGE_RECORD* Parent = GetPage(Page.ParentPage);
+  const PAGE_RECORD* Parent = GetPageInfo(Page.ParentPage);
   if (!Parent || Parent == &Page) return ITEM_STATE_NORMAL;
   std::optional<ITEM_STATE> Least;
   for (const CONTROL_RECORD& Control : Parent->Controls) {
@@ -50,7 +50,7 @@ void ShowMainFrame() {
 }  // namespace
 
 QUESTION_REF MakeQuestionRef(const CONTROL_RECORD& Control) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   return {.ControlIndex = Control.OpcodeOrdinal,
           .ControlKey = ParsedControlKey,
           .FormId = Page ? Page->FormId : uint16_t{0}};
@@ -78,7 +78,7 @@ ITEM_STATE GetPathRestriction(const PAGE_RECORD& Page) {
 }
 
 void GoToQuestion(const CONTROL_RECORD& Control) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   if (!Page || !gMainFrameTree || GetPathRestriction(*Page) != ITEM_STATE_NORMAL) return;
   ShowMainFrame();
   const PAGE_RECORD* Top = ListPageAncestry(*Page).back();

@@ -82,7 +82,7 @@ bool IsTooShort(std::u16string_view Term) {
 // The search gives the screen back to the page that it came from, which may be the easy page, and the hit's page
 // opens from there.
 void OpenHitPage(const SHOWN_CONTROL& Control) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   if (!Page || GetPathRestriction(*Page) != ITEM_STATE_NORMAL) return;
   const SHOWN_CONTROL Kept = Control;
   gCurrentPageTree = gSearchReturnTree;
@@ -107,12 +107,12 @@ constexpr NODE_PROPERTY HitPathLook[] = {Width(Theme::PageWidth - 4 * Theme::Gri
 
 constexpr ITEM_TYPE ItemHitPath{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue {
-      const PAGE_RECORD* Page = GetPage(Node.Item.Question->PageIndex);
+      const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
       return Page ? PagePathText(*Page) : std::u16string();
     },
     .GetState =
         [](PAGE_NODE& Node) {
-          const PAGE_RECORD* Page = GetPage(Node.Item.Question->PageIndex);
+          const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
     .OnActivate = [](PAGE_NODE& Node, const ControlValue&) { OpenHitPage(*Node.Item.Question); },

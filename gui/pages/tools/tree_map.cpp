@@ -166,7 +166,7 @@ constexpr ITEM_TYPE ItemFavouriteRow{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue { return QuestionOf(Node).GetPrompt(); },
     .GetState =
         [](PAGE_NODE& Node) {
-          const PAGE_RECORD* Page = GetPage(QuestionOf(Node).PageIndex);
+          const PAGE_RECORD* Page = GetPageInfo(QuestionOf(Node).PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
     .OnActivate = OnFavouriteRow,
@@ -202,7 +202,7 @@ void AddTreeQuestions(PAGE_NODE& Parent, const PAGE_RECORD& Page, std::vector<co
     PAGE_NODE& Node = AppendLayoutRow(Parent, {.Layout = TreeNode, .Look = QuestionLook, .Type = &ItemTreeQuestion});
     Node.Item.Question = std::make_shared<SHOWN_CONTROL>(Control);
     if (Control.Type != CONTROL_TYPE_SUBMENU) continue;
-    const PAGE_RECORD* Target = GetPage(Control.DestinationPage);
+    const PAGE_RECORD* Target = GetPageInfo(Control.DestinationPage);
     if (!Target || !Target->HiiHandle || IsExcluded(Target->FormId) || std::ranges::count(Path, Target)) continue;
     AppendNodeProperties(Node, {Expandable()});
     AddTreeQuestions(Node, *Target, Path);
