@@ -81,7 +81,9 @@ struct CONTROL_RECORD {
   uint32_t Flags = 0;
   EFI_STRING_ID Prompt = 0;
   EFI_STRING_ID Help = 0;
-  uint16_t OpcodeOrdinal = 0;  // Unique within the form, and the same at every boot.
+  // The opcodes in the scopes of the form's earlier controls. With the question id it finds the control again when
+  // its form set is parsed anew.
+  uint16_t OpcodeOrdinal = 0;
 
   EFI_IFR_OP_HEADER* Question = nullptr;   // Null for a check, and once the form set is removed.
   EFI_IFR_OP_HEADER* Condition = nullptr;  // The outermost condition around the control.

@@ -38,7 +38,8 @@ PAGE_NODE* FindQuestionRow(PAGE_NODE* Body, const CONTROL_RECORD& Control) {
   return FindNode(Body, [&](PAGE_NODE& Node) {
     if (!Node.Is(ItemQuestionRow)) return false;
     const SHOWN_CONTROL& Shown = *Node.Item.Question;
-    return Shown.PageIndex == Control.PageIndex && Shown.OpcodeOrdinal == Control.OpcodeOrdinal;
+    return Shown.PageIndex == Control.PageIndex && Shown.OpcodeOrdinal == Control.OpcodeOrdinal &&
+           Shown.QuestionId == Control.QuestionId;
   });
 }
 
@@ -52,14 +53,16 @@ void ShowMainFrame() {
 QUESTION_REF MakeQuestionRef(const CONTROL_RECORD& Control) {
   const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   return {.ControlIndex = Control.OpcodeOrdinal,
-          .ControlKey = ParsedControlKey,
+          .ControlKey = Control.QuestionId,
           .FormId = Page ? Page->FormId : uint16_t{0}};
 }
 
 std::optional<SHOWN_CONTROL> FindReferencedControl(const QUESTION_REF& Ref) {
   const PAGE_RECORD* Page = FindPageRecordByFormId(Ref.FormId);
-  if (!Page || Ref.ControlKey != ParsedControlKey) return std::nullopt;
-  const auto Found = std::ranges::find(Page->Controls, Ref.ControlIndex, &CONTROL_RECORD::OpcodeOrdinal);
+  if (!Page || Ref.ControlKey == 0) return std::nullopt;
+  const auto Found = std::ranges::find_if(Page->Controls, [&](const CONTROL_RECORD& Each) {
+    return Each.OpcodeOrdinal == Ref.ControlIndex && Each.QuestionId == Ref.ControlKey;
+  });
   if (Found == Page->Controls.end() || !Found->Question || Found->IsCheck()) return std::nullopt;
   if (GetSpecialQuestionKey(*Found) == ListTemplateKey) return std::nullopt;
 

@@ -221,7 +221,7 @@ std::vector<QUESTION_REF> CollectSearchHits(std::u16string_view Term) {
       if (!IsSearchedControl(Control)) continue;
       const std::u16string Prompt = UpperCase(GetHiiString(Page.HiiHandle, Control.Prompt, SearchLanguage));
       if (Prompt.find(Wanted) == std::u16string::npos) continue;
-      Hits.push_back({.ControlIndex = Control.OpcodeOrdinal, .ControlKey = ParsedControlKey, .FormId = Page.FormId});
+      Hits.push_back({.ControlIndex = Control.OpcodeOrdinal, .ControlKey = Control.QuestionId, .FormId = Page.FormId});
       if (Hits.size() == MaxSearchHits) return Hits;
     }
   }
