@@ -127,6 +127,6 @@ void ScrollToFocus() {
   CDeferredTaskList::GetInstance().RunPending();
   CView* Focused = CFocusChain::GetInstance().GetFocusedView();
   if (!Focused) return;
-  gLastFocusedView = Focused;
+  gScrollTarget = Focused;
   Focused->PostEventToAncestor(EVENT_FOCUS_SHOWN);
 }
