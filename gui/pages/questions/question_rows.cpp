@@ -169,11 +169,23 @@ bool ReadAgain(const SHOWN_CONTROL& Control) {
     CallQuestionCallback(Control, EFI_BROWSER_ACTION_CHANGING);
     return true;
   }
-  if (Control.Type != CONTROL_TYPE_ACTION) return Control.IsDateOrTime() || !EFI_ERROR(RefreshControlValue(Control));
-  if (Control.IsInteractive() && GetSuppressIfValue(Control.Condition, Control.Question) == TimedActionKey) {
-    CallTimedActionCallback(Control);
-  }
-  return true;
+  return Control.Type == CONTROL_TYPE_ACTION || Control.IsDateOrTime() || !EFI_ERROR(RefreshControlValue(Control));
+}
+
+bool IsTimedAction(const CONTROL_RECORD& Control) {
+  return Control.Type == CONTROL_TYPE_ACTION &&
+         GetSuppressIfValue(Control.Condition, Control.Question) == TimedActionKey;
+}
+
+// The driver's timed callback updates what the row above shows, a reading beside it for instance.
+void RunTimedAction(PAGE_NODE& Row) {
+  const SHOWN_CONTROL& Control = QuestionOf(Row);
+  if (Control.IsInteractive()) CallTimedActionCallback(Control);
+  if (!Row.Parent) return;
+  const auto& Siblings = Row.Parent->Children;
+  const auto Place = std::ranges::find(Siblings, &Row, &Ref<PAGE_NODE>::Get);
+  if (Place == Siblings.begin() || Place == Siblings.end()) return;
+  for (PAGE_NODE* Part : (*std::prev(Place))->Children) Part->Dirty = DIRTY_TEXT;
 }
 
 bool HasShownOptions(PAGE_NODE& Value) {
@@ -258,7 +270,9 @@ void RefreshCountdowns(PAGE_NODE* Node) {
   VisitNodes(Node, [](PAGE_NODE& Each) {
     if (Each.Is(ItemQuestionRow)) {
       const SHOWN_CONTROL& Control = QuestionOf(Each);
-      if (IsDue(Each, GetRefreshPeriod(Control)) && ReadAgain(SHOWN_CONTROL(Control))) RefreshQuestionRow(Each);
+      if (!IsDue(Each, GetRefreshPeriod(Control))) return;
+      if (IsTimedAction(Control)) RunTimedAction(Each);
+      if (ReadAgain(SHOWN_CONTROL(Control))) RefreshQuestionRow(Each);
     } else if (Each.Is(ItemLiveValue) && IsDue(Each, LiveRefreshSeconds)) {
       if (!IsPointerBusy() && Each.Control && Each.GetView()->IsOnScreen()) Each.Raise(DIRTY_TEXT);
     }
