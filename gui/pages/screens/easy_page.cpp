@@ -465,7 +465,7 @@ void ResetEasyPage() {
 void BuildEasyPage() {
   PAGE_NODE& Root = BuildPageTree(gEasyPageTree, EasyRows);
   if (gBoardSwitch9) FreeNodeTree(FindNodeById(&Root, Id::Logo));
-  if (HidesSataList()) FreeNodeTree(FindNodeById(&Root, SataCard));
+  if (HidesSataList()) FreeNodeTree(FindNodeById(&Root, Id::SataLines));
   CheckTuningCustomized();
   ReadTuningMode();
   FillBoardTexts();

@@ -254,6 +254,7 @@ TEST_F(EasyPage, TheBoardMayLeaveTheSataPortsOut) {
   EnterEasyMode();
   EXPECT_FALSE(Shows("SATA_1"));
   EXPECT_FALSE(FindEasyNode(EasyId::SataLines));
+  EXPECT_TRUE(Shows("SATA Information")) << "only the list goes";
   EXPECT_TRUE(Shows("DRAM Status"));
 }
 
