@@ -14,6 +14,7 @@
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/easy_page.h"
+#include "gui/pages/start/boot_entries.h"
 #include "gui/pages/styles.h"
 #include "gui/toolkit/containers/grid_containers.h"
 #include "gui/toolkit/controls/pictures/fade_image_button.h"
@@ -157,6 +158,7 @@ struct PANEL_PLACE {
 constexpr PANEL_PLACE CollapsedBootPanel{230, 311, 245};
 constexpr PANEL_PLACE ExpandedBootPanel{0, 541, 473};
 constexpr int32_t TuningPanelHeight = 228;
+constexpr int32_t BootEntryIconSize = 22;
 
 ControlValue ShownBootOrder(PAGE_NODE& Grid) {
   ItemOrder Order;
@@ -253,12 +255,15 @@ void FillEasyBootPriority() {
   for (const uint16_t Number : GetCachedBootOrder()) {
     const BOOT_OPTION* Option = FindBootOption(Number);
     if (!Option || Option->IsHidden()) continue;
-    PAGE_NODE& Entry = AppendLayoutRow(*Grid, {.Layout = LAYOUT_TYPE::Button,
-                                               .Box = {0, 0, 296, 36},
-                                               .Look = Styles::Button,
-                                               .Style = {Prop::AlignX(Alignment::None), Prop::TextX(12)},
-                                               .Tag = Number,
-                                               .Handler = RememberFocusItem});
+    PAGE_NODE& Entry = AppendLayoutRow(
+        *Grid, {.Layout = LAYOUT_TYPE::Button,
+                .Box = {0, 0, 296, 36},
+                .Look = Styles::Button,
+                .Style = {Prop::AlignX(Alignment::None), Prop::InsetX(10), Prop::IconPlace(IconPlacement::BeforeText),
+                          Prop::IconSize(BootEntryIconSize)},
+                .Tag = Number,
+                .Handler = RememberFocusItem});
+    AppendNodeProperty(Entry, GetBootEntryIcons(GetBootOptionDeviceClass(Number)));
     Entry.SetText(GetBootOptionDisplayName(*Option));
   }
   if (!Grid->Control) return;
