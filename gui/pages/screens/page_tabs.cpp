@@ -109,7 +109,7 @@ void SetTabCurrentPage(const PAGE_RECORD& Page) {
   MarkTab(*Tab);
 }
 
-void ReopenCurrentPage() {
+void ShowEnginePage() {
   ShowCurrentPage();
   // The tree map's tabs are remembered too, but open no page of the frame.
   if (IsMainFrameShown() && gMainFrameFocusItem && &GetRootNode(*gMainFrameFocusItem) == gMainFrameTree.Get())
