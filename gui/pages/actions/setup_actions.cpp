@@ -26,7 +26,7 @@ std::string gSetupEntryLanguage;
 
 void ShowNewValues() {
   RefreshFixedTrees();
-  ReopenCurrentPage();
+  ShowEnginePage();
 }
 
 void SaveAndExit() {

@@ -369,7 +369,7 @@ bool RunUserProfilePage(PROFILE_CALLBACK Callback) {
   if (Applied) {
     // The loaded values are in the cache; every page shows them from now on.
     RefreshFixedTrees();
-    ReopenCurrentPage();
+    ShowEnginePage();
   }
   return true;
 }
