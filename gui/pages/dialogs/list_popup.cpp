@@ -55,6 +55,13 @@ constexpr LAYOUT_ROW ListPopupRows[] = {
 };
 // clang-format on
 
+PAGE_NODE& BuildListPopupTree() { return BuildPageTree(gListPopupTree, ListPopupRows); }
+
+void SetListPopupTexts(PAGE_NODE& Popup, std::u16string Title, std::u16string Help) {
+  FindNodeById(&Popup, TitleLabel)->SetText(std::move(Title));
+  FindNodeById(&Popup, HelpLabel)->SetText(std::move(Help));
+}
+
 }  // namespace
 
 EFI_STATUS RunListPopup(std::u16string Title, std::u16string Help, std::vector<std::u16string> Rows, size_t& Chosen) {
@@ -62,9 +69,8 @@ EFI_STATUS RunListPopup(std::u16string Title, std::u16string Help, std::vector<s
     ShowNotice(Str::ErrorTitle, Str::NoValidFile);
     return EFI_UNSUPPORTED;
   }
-  PAGE_NODE& Popup = BuildPageTree(gListPopupTree, ListPopupRows);
-  FindNodeById(&Popup, TitleLabel)->SetText(std::move(Title));
-  FindNodeById(&Popup, HelpLabel)->SetText(std::move(Help));
+  PAGE_NODE& Popup = BuildListPopupTree();
+  SetListPopupTexts(Popup, std::move(Title), std::move(Help));
   const Ref<PAGE_NODE> List = FindNodeById(&Popup, Choices);
   List->Item.Options = std::move(Rows);
 
