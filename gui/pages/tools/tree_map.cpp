@@ -277,8 +277,8 @@ void ToggleExpandAll() {
   UpdateNodeWidgets(Find(ToolBar));
 }
 
-template <InputAction Key>
-void PageTree() {
+// The key goes to the focused question of the tree on show, or to its first one.
+void SendToVisibleTree(InputAction Key) {
   PAGE_NODE* Page = FindVisibleTreePage();
   if (!Page || !Page->GetView()) return;
   CView* Focused = CFocusChain::GetInstance().GetFocusedView();
@@ -290,6 +290,9 @@ void PageTree() {
   }
   if (Node) Node->OnKey(Key);
 }
+
+void TreePageUp() { SendToVisibleTree(InputAction::PageUp); }
+void TreePageDown() { SendToVisibleTree(InputAction::PageDown); }
 
 void RecoverDefaults() {
   RecoverDefaultFavourites();
@@ -322,10 +325,10 @@ constexpr LAYOUT_ROW TreeMapRows[] = {
     {.Id = ToolBar, .Layout = HorizontalList, .Box = {TreeLeft, ToolBarTop, TreeWidth, ToolBarHeight},
      .Style = {Spacing(Theme::Grid), StartMargin(Theme::Grid), NoWrap()}},
     {.Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::PickerUp), HoverIcon(Img::PickerUpActive),
-     FocusIcon(Img::PickerUpActive), HoverFocusIcon(Img::PickerUpActive)}, .Handler = PageTree<InputAction::PageUp>},
+     FocusIcon(Img::PickerUpActive), HoverFocusIcon(Img::PickerUpActive)}, .Handler = TreePageUp},
     {.Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::PickerDown),
      HoverIcon(Img::PickerDownActive), FocusIcon(Img::PickerDownActive), HoverFocusIcon(Img::PickerDownActive)},
-     .Handler = PageTree<InputAction::PageDown>},
+     .Handler = TreePageDown},
     {.Id = ExpandButton, .Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::TreeExpanded)},
      .Handler = ToggleExpandAll},
     {.Id = ExpandLabel, .Parent = ToolBar, .Layout = Label, .Box = {.Width = 200, .Height = ToolSize},
