@@ -52,6 +52,13 @@ void ReportSetupNotOpened(EFI_STATUS Status) {
   ShowEngineMessage(Str::SetupNotOpened, Format(GetHiiString(Str::SetupFormsNotLoaded), Status));
 }
 
+// Someone who pressed the setup key on a serial terminal learns why the machine boots instead.
+void ReportNoDisplay() {
+  Trace("setup: there is no display");
+  if (gST->ConOut)
+    gST->ConOut->OutputString(gST->ConOut, (u"\r\n" + GetHiiString(Str::SetupNeedsDisplay) + u"\r\n").c_str());
+}
+
 void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
   for (uint32_t Mode = 0; Mode < Output.Mode->MaxMode; ++Mode) {
     size_t Size = 0;
@@ -219,6 +226,7 @@ EFI_STATUS EnterAdvancedSetup() {
 EFI_STATUS RunGraphicalSetup() {
   auto* Output = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* Pointer = LocateProtocol<GUI_POINTER_PROTOCOL>();
+  if (!Output) ReportNoDisplay();
   if (!Output || !Pointer) return EFI_NOT_FOUND;
 
   // This asks for the setup password, so it comes before anything that could show a page: the update page too.

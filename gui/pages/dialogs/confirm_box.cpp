@@ -57,7 +57,7 @@ void SetConfirmBoxText(PAGE_NODE& Box, std::u16string Title, std::u16string Mess
     First.SetText(Str::Yes);
     Second.SetText(Str::No);
   } else if (Buttons == MessageBoxType::Ok) {
-    AppendNodeProperties(First, {Prop::X(LoneButtonX)});
+    AppendNodeProperty(First, {Prop::X(LoneButtonX)});
     FreeNodeTree(&Second);
   }
 }

@@ -218,7 +218,7 @@ void AddTreeQuestions(PAGE_NODE& Parent, const PAGE_RECORD& Page, std::vector<co
     if (Control.Type != CONTROL_TYPE_SUBMENU) continue;
     const PAGE_RECORD* Target = GetPage(Control.DestinationPage);
     if (!Target || !Target->HiiHandle || IsExcluded(Target->FormId) || std::ranges::count(Path, Target)) continue;
-    AppendNodeProperties(Node, {Expandable()});
+    AppendNodeProperty(Node, {Expandable()});
     AddTreeQuestions(Node, *Target, Path);
   }
   Path.pop_back();
@@ -273,7 +273,7 @@ void ToggleExpandAll() {
   Label->SetText(gTreeExpanded ? Str::CollapseAll : Str::ExpandAll);
   PAGE_NODE* Button = Find(ExpandButton);
   const uint16_t Next = gTreeExpanded ? Img::TreeCollapsed : Img::TreeExpanded;
-  AppendNodeProperties(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
+  AppendNodeProperty(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
   UpdateNodeWidgets(Find(ToolBar));
 }
 
@@ -363,8 +363,8 @@ void AddTabs() {
 void MarkTab(size_t PageIndex) {
   for (PAGE_NODE* Tab : Find(Tabs)->Children) {
     Tab->Properties = {};
-    AppendNodeProperties(*Tab, TabLook);
-    if (Tab->Item.Tag == PageIndex) AppendNodeProperties(*Tab, {TextColour(Theme::Accent)});
+    AppendNodeProperty(*Tab, TabLook);
+    if (Tab->Item.Tag == PageIndex) AppendNodeProperty(*Tab, {TextColour(Theme::Accent)});
   }
   UpdateNodeWidgets(Find(Tabs));
 }
