@@ -20,6 +20,7 @@
 #include "resources/string_ids.h"
 #include "update/pages/internet_dialog.h"
 #include "update/pages/method_dialog.h"
+#include "update/pages/page_strings.h"
 #include "update/pages/update_sequence.h"
 
 namespace {
@@ -61,15 +62,14 @@ void SetLine(NodeId Id, EFI_STRING_ID Caption, std::u16string_view Text) {
   Find(Id)->SetText(GetHiiString(Caption).append(Text));
 }
 
+// The same, for a line that has a string of its own.
+void SetLine(NodeId Id, EFI_STRING_ID Line, EFI_STRING_ID Caption, std::u16string_view Text) {
+  SetStringAndRefreshNode(Line, GetHiiString(Caption).append(Text), gFlashPageTree, Id);
+}
+
 void SetHidden(NodeId Id, bool Hidden) {
   Find(Id)->Item.State = Hidden ? ITEM_STATE_HIDDEN : ITEM_STATE_NORMAL;
   Find(Id)->Raise(DIRTY_STATE);
-}
-
-void ShowIdentity(const FirmwareIdentity& Firmware, NodeId Model, NodeId Version, NodeId Date) {
-  SetLine(Model, Str::ModelCaption, Widen(Firmware.Model));
-  SetLine(Version, Str::VersionCaption, Widen(Firmware.Version()));
-  SetLine(Date, Str::DateCaption, Widen(Firmware.Date));
 }
 
 void ShowCurrentFirmwareInfo() {
@@ -77,14 +77,16 @@ void ShowCurrentFirmwareInfo() {
   if (!Driver) return;
   FirmwareIdentity Running = RunningFirmware();
   if (Driver->Info->Model) Running.Model = Driver->Info->Model;
-  ShowIdentity(Running, RunningModel, RunningVersion, RunningDate);
+  SetLine(RunningModel, Str::RunningModelLine, Str::ModelCaption, Widen(Running.Model));
+  SetLine(RunningVersion, Str::RunningVersionLine, Str::VersionCaption, Widen(Running.Version()));
+  SetLine(RunningDate, Str::RunningDateLine, Str::DateCaption, Widen(Running.Date));
 }
 
 // A folder that cannot be read shows as empty, rather than as the one before it.
 void ListCapsuleFiles(std::u16string Path) {
   gBrowser.Entries = ListDirectory(gBrowser.Volumes, Path, u".cap", u".CAP").value_or(FILE_LIST{});
   gBrowser.Path = std::move(Path);
-  SetLine(PathLine, Str::FilePathCaption, gBrowser.Path);
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gBrowser.Path);
   PAGE_NODE& List = *Find(FileList);
   List.Item.Options.clear();
   for (const FILE_ENTRY& Entry : gBrowser.Entries) List.Item.Options.push_back(FormatFileEntry(Entry));
@@ -128,7 +130,7 @@ void OnCapsuleFileListEvent(PAGE_NODE& List) {
   const FILE_ENTRY Entry = gBrowser.Entries[List.Item.Current];
   if (Entry.IsDirectory) return OpenFolder(EnterDirectory(gBrowser.Path, Entry.Name));
   UpdateFromFile(gBrowser.Path + Entry.Name);
-  SetLine(PathLine, Str::FilePathCaption, gBrowser.Path);
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gBrowser.Path);
   ShowPage(gFlashPageTree, &List);
 }
 
@@ -198,10 +200,10 @@ constexpr LAYOUT_ROW FlashRows[] = {
     {.Parent = HelpBox, .Layout = Label, .Box = {28, 4, 592}, .Look = Styles::Heading, .Style = {TextColour(Theme::Text)},
      .Text = Str::HelpHeading},
     {.Parent = HelpBox, .Layout = Label, .Box = {28, 28, 592}, .Look = Styles::Note, .Text = Str::UpdatePageHelp},
-    {.Id = StatusLine, .Layout = Label, .Box = {Margin, FooterTop + 24, 608}, .Look = Styles::Body, .Text = Str::Processing},
+    {.Id = StatusLine, .Layout = Label, .Box = {Margin, FooterTop + 24, 608}, .Look = Styles::Body, .Text = Str::FlashStatusText},
     {.Id = ProgressLine, .Layout = ProgressBar, .Box = {Margin, FooterTop + 52, 608, 24}, .Type = &ItemNumber},
     {.Id = InternetButton, .Layout = Button, .Box = {664, FooterTop + 34, 200}, .Look = Styles::Button,
-     .Text = Str::InternetOffline, .Handler = OpenInternetUpdatePage},
+     .Text = Str::InternetButtonText, .Handler = OpenInternetUpdatePage},
     {.Layout = Button, .Box = {873, FooterTop + 34}, .Look = Styles::Button, .Text = Str::ExitButton,
      .Handler = ConfirmLeaveFlashUpdate},
 };
@@ -216,7 +218,11 @@ void ShowFlashProgressBar(bool Shown) {
 void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
   BuildPageTree(gFlashPageTree, FlashRows);
   if (Features.HideBrandImages) FreeNodeTree(Find(Logo));
-  if (!Features.InternetUpdate) FreeNodeTree(Find(InternetButton));
+  if (Features.InternetUpdate) {
+    ShowInternetState(false);
+  } else {
+    FreeNodeTree(Find(InternetButton));
+  }
   ShowFlashProgressBar(false);
   ShowCurrentFirmwareInfo();
 
@@ -253,21 +259,24 @@ void OpenFlashUpdatePage() {
 void ShowFlashPage() { SwitchToPage(gFlashPageTree, Find(DriveList)); }
 
 void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
-  ShowIdentity(Capsule, FileModel, FileVersion, FileDate);
+  SetLine(FileModel, Str::ModelCaption, Widen(Capsule.Model));
+  SetLine(FileVersion, Str::VersionCaption, Widen(Capsule.Version()));
+  SetLine(FileDate, Str::DateCaption, Widen(Capsule.Date));
   UpdateNodeWidgets(gFlashPageTree);
 }
 
 void ShowCapsuleName(const FirmwareIdentity& Capsule) {
-  SetLine(PathLine, Str::FilePathCaption,
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption,
           Format(u"%s%a-VORLAN-%a.CAP", gBrowser.Path, Capsule.Model, Capsule.Version()));
 }
 
 void ShowInternetState(bool Online) {
-  if (PAGE_NODE* Button = Find(InternetButton)) Button->SetText(Online ? Str::InternetOnline : Str::InternetOffline);
-  UpdateNodeWidgets(gFlashPageTree);
+  SetStringAndRefreshNode(Str::InternetButtonText, GetHiiString(Online ? Str::InternetOnline : Str::InternetOffline),
+                          gFlashPageTree, InternetButton);
 }
 
 void ShowFlashProcessing() {
+  SetStringAndRefreshNode(Str::FlashStatusText, GetHiiString(Str::Processing), gFlashPageTree, StatusLine);
   ShowFlashProgressBar(true);
   Find(ProgressLine)->Item.Current = 0;
   Find(ProgressLine)->Raise(DIRTY_TEXT);

@@ -18,6 +18,7 @@
 #include "update/pages/choice_cards.h"
 #include "update/pages/flash_page.h"
 #include "update/pages/network_stack.h"
+#include "update/pages/page_strings.h"
 #include "update/pages/update_sequence.h"
 
 namespace {
@@ -198,10 +199,15 @@ void ShowFixedIpStep() {
   ShowPage(gInternetPageTree, FindNode(gInternetPageTree, [](PAGE_NODE& Node) { return Node.Is(ItemOctetField); }));
 }
 
+// Gives a line of the dialog a text of the package, through the line's own string.
+void CopyHiiStringToPageLine(EFI_STRING_ID Target, EFI_STRING_ID Source, NodeId Node) {
+  SetStringAndRefreshNode(Target, GetHiiString(Source), gInternetPageTree, Node);
+}
+
 void ShowInternetUpdateResult(EFI_STRING_ID Title, EFI_STRING_ID Detail) {
   BuildDialog(gInternetPageTree, {}, ResultRows);
-  Find(TitleLabel)->SetText(Title);
-  Find(DetailLabel)->SetText(Detail);
+  CopyHiiStringToPageLine(Str::ResultTitleLine, Title, TitleLabel);
+  CopyHiiStringToPageLine(Str::ResultDetailLine, Detail, DetailLabel);
   ShowPage(gInternetPageTree);
 }
 
@@ -229,7 +235,7 @@ void LookUpUpdateIndex() {
 
   gDownloadPath = std::u16string{Newest->ROMPath} + u'/' + Newest->Name;
   BuildInternetStep(Str::DownloadTitle, Str::LatestFile, DownloadRows);
-  Find(DetailLabel)->SetText(Newest->Name);
+  SetStringAndRefreshNode(Str::LatestFileName, Newest->Name, gInternetPageTree, DetailLabel);
   ShowInternetStep();
 }
 
