@@ -47,7 +47,6 @@ enum : NodeId {
 
 struct Browser {
   VOLUME_LIST Volumes;
-  std::u16string Path = u"fs0:\\";
   FILE_LIST Entries;  // What the file list shows.
 };
 
@@ -55,6 +54,10 @@ NodeRef gFlashPageTree;
 NodeRef gSavedPageTree;
 NodeRef gSavedFocusItem;
 Browser gBrowser;
+std::u16string gFlashPagePath;  // The folder shown, with a final backslash.
+bool gVolumesPresent;
+bool gHideUpdateImage;
+bool gInternetUpdateEnabled;
 
 PAGE_NODE* Find(NodeId Id) { return FindNodeById(gFlashPageTree, Id); }
 
@@ -85,8 +88,8 @@ void ShowCurrentFirmwareInfo() {
 // A folder that cannot be read shows as empty, rather than as the one before it.
 void ListCapsuleFiles(std::u16string Path) {
   gBrowser.Entries = ListDirectory(gBrowser.Volumes, Path, u".cap", u".CAP").value_or(FILE_LIST{});
-  gBrowser.Path = std::move(Path);
-  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gBrowser.Path);
+  gFlashPagePath = std::move(Path);
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gFlashPagePath);
   PAGE_NODE& List = *Find(FileList);
   List.Item.Options.clear();
   for (const FILE_ENTRY& Entry : gBrowser.Entries) List.Item.Options.push_back(FormatFileEntry(Entry));
@@ -128,9 +131,9 @@ void OnDriveListEvent(PAGE_NODE& List) {
 void OnCapsuleFileListEvent(PAGE_NODE& List) {
   if (List.Item.Current >= gBrowser.Entries.size()) return;
   const FILE_ENTRY Entry = gBrowser.Entries[List.Item.Current];
-  if (Entry.IsDirectory) return OpenFolder(EnterDirectory(gBrowser.Path, Entry.Name));
-  UpdateFromFile(gBrowser.Path + Entry.Name);
-  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gBrowser.Path);
+  if (Entry.IsDirectory) return OpenFolder(EnterDirectory(gFlashPagePath, Entry.Name));
+  UpdateFromFile(gFlashPagePath + Entry.Name);
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gFlashPagePath);
   ShowPage(gFlashPageTree, &List);
 }
 
@@ -215,10 +218,10 @@ void ShowFlashProgressBar(bool Shown) {
   SetHidden(ProgressLine, !Shown);
 }
 
-void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
+void BuildFlashUpdatePage() {
   BuildPageTree(gFlashPageTree, FlashRows);
-  if (Features.HideBrandImages) FreeNodeTree(Find(Logo));
-  if (Features.InternetUpdate) {
+  if (gHideUpdateImage) FreeNodeTree(Find(Logo));
+  if (gInternetUpdateEnabled) {
     ShowInternetState(false);
   } else {
     FreeNodeTree(Find(InternetButton));
@@ -226,10 +229,9 @@ void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
   ShowFlashProgressBar(false);
   ShowCurrentFirmwareInfo();
 
-  gBrowser = {.Volumes = CollectVolumes()};
   for (const VOLUME& Volume : gBrowser.Volumes.Volumes) Find(DriveList)->Item.Options.push_back(Volume.Label);
-  ListCapsuleFiles(gBrowser.Path);
-  if (gBrowser.Volumes.Volumes.empty()) {
+  ListCapsuleFiles(gFlashPagePath);
+  if (!gVolumesPresent) {
     FreeNodeTree(Find(DriveList));
     FreeNodeTree(Find(FileList));
   }
@@ -239,22 +241,30 @@ void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
 
 bool IsFlashUpdatePageRequested() { return UpdatePageRequest.ReadValue<uint8_t>() == 1; }
 
-void OpenFlashUpdatePage() {
+EFI_STATUS OpenFlashUpdatePage() {
   // Cleared first: an unattended update ends in a reset, which must not come back here.
-  UpdatePageRequest.WriteValue(uint8_t{0});
+  const EFI_STATUS Cleared = UpdatePageRequest.WriteValue(uint8_t{0});
   if (!gFlashPageTree || gCurrentPageTree.Get() != gFlashPageTree.Get()) {
     gSavedPageTree = gCurrentPageTree;
     gSavedFocusItem = gCurrentFocusItem;
   }
+  gBrowser = {.Volumes = CollectVolumes()};
+  gVolumesPresent = !gBrowser.Volumes.Volumes.empty();
   const auto Features =
       NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(
           BoardFeatureStore{});
-  BuildFlashUpdatePage(Features);
+  gHideUpdateImage = Features.HideBrandImages;
+  gInternetUpdateEnabled = Features.InternetUpdate;
+  gFlashPagePath = u"fs0:\\";
+  BuildFlashUpdatePage();
   AtSetupExit([] { gBrowser = {}; });
   ShowFlashPage();
   RunBootModeCapsuleUpdate();
-  if (Features.InternetUpdate && !IsFlashBootMode()) OpenUpdateMethodDialog();
+  if (gInternetUpdateEnabled && !IsFlashBootMode()) ShowPage(&BuildUpdateMethodPage());
+  return Cleared;
 }
+
+void OpenFlashUpdatePageAction() { OpenFlashUpdatePage(); }
 
 void ShowFlashPage() { SwitchToPage(gFlashPageTree, Find(DriveList)); }
 
@@ -267,7 +277,7 @@ void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
 
 void ShowCapsuleName(const FirmwareIdentity& Capsule) {
   SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption,
-          Format(u"%s%a-VORLAN-%a.CAP", gBrowser.Path, Capsule.Model, Capsule.Version()));
+          Format(u"%s%a-VORLAN-%a.CAP", gFlashPagePath, Capsule.Model, Capsule.Version()));
 }
 
 void ShowInternetState(bool Online) {
