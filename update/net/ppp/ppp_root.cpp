@@ -8,6 +8,7 @@ PPP_ROOT::PPP_ROOT(PppCarrier& Carrier, const PPPOE_CONFIG& Config)
       mChap{Carrier, Config},
       mIpcp{Carrier, Config.RequestDns1, Config.RequestDns2} {
   NetDebugPrint("PPP Environment Init\n");
+  gPppAuthKind = PppAuthKind::None;
   mLcp.Listen();
 }
 
@@ -64,11 +65,11 @@ void PPP_ROOT::Advance() {
 
 void PPP_ROOT::BeginAuthentication() {
   NetDebugPrint("Set LCPCurrentState to OPEND\n");
-  if (mLcp.AuthKind() == PppAuthKind::Chap) {
+  if (gPppAuthKind == PppAuthKind::Chap) {
     NetDebugPrint("!!PPP CHAP Configure Request!!\n");
     mPhase = PppPhase::Chap;
     mChap.Begin();
-  } else if (mLcp.AuthKind() == PppAuthKind::Pap) {
+  } else if (gPppAuthKind == PppAuthKind::Pap) {
     NetDebugPrint("!!PPP PAP Configure Request!!\n");
     mPhase = PppPhase::Pap;
     mPap.Begin();
