@@ -276,8 +276,10 @@ void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
 }
 
 void ShowCapsuleName(const FirmwareIdentity& Capsule) {
-  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption,
-          Format(u"%s%a-VORLAN-%a.CAP", gFlashPagePath, Capsule.Model, Capsule.Version()));
+  SetStringAndRefreshNode(Str::FilePathLine,
+                          Format(u"%s%s%a-VORLAN-%a%a.CAP", GetHiiString(Str::FilePathCaption), gFlashPagePath,
+                                 Capsule.Model, Capsule.MajorVersion, Capsule.MinorVersion),
+                          gFlashPageTree, PathLine);
 }
 
 void ShowInternetState(bool Online) {
