@@ -105,7 +105,7 @@ struct ExitAction {
 };
 
 constexpr ExitAction gExitActionTable[] = {
-    {SetupCommand::UpdateFirmware, OpenFlashUpdatePage},
+    {SetupCommand::UpdateFirmware, OpenFlashUpdatePageAction},
     {SetupCommand::SaveAndExit, ConfirmSaveAndExit},
     {SetupCommand::ExitWithoutSaving, ConfirmExitWithoutSaving},
     {SetupCommand::SaveAndReset, OpenSavePopup},
