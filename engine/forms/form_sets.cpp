@@ -88,8 +88,35 @@ void RemoveFormSet(FORMSET_RECORD& FormSet) {
   FormSet = {.HiiHandle = FormSet.HiiHandle};
 }
 
+// A question without a store keeps what the driver gave it through an update of the form set; there is no store to
+// read it back from.
+using LocalValues = std::vector<std::pair<uint16_t, std::shared_ptr<Bytes>>>;
+
+LocalValues KeepLocalValues(std::span<const uint16_t> Pages) {
+  LocalValues Kept;
+  for (const uint16_t Index : Pages) {
+    for (const CONTROL_RECORD& Control : gPageTable[Index].Controls) {
+      if (Control.LocalValue && Control.QuestionId != 0) Kept.emplace_back(Control.QuestionId, Control.LocalValue);
+    }
+  }
+  return Kept;
+}
+
+void RestoreLocalValues(EFI_HII_HANDLE HiiHandle, const LocalValues& Kept) {
+  for (PAGE_RECORD& Page : gPageTable) {
+    if (Page.HiiHandle != HiiHandle) continue;
+    for (CONTROL_RECORD& Control : Page.Controls) {
+      const auto Earlier = std::ranges::find(Kept, Control.QuestionId, &LocalValues::value_type::first);
+      if (Control.LocalValue && Earlier != Kept.end()) {
+        Control.LocalValue = Earlier->second;
+      }
+    }
+  }
+}
+
 void AddFormSet(EFI_HII_HANDLE HiiHandle) {
   const Replacement Replaced = std::exchange(gReplacement, {});
+  const LocalValues Kept = KeepLocalValues(Replaced.HiiHandle == HiiHandle ? Replaced.Pages : std::vector<uint16_t>{});
   EFI_STATUS Status = EFI_SUCCESS;
   FORMSET_RECORD* FormSet = LoadFormSet(HiiHandle, &Status);
   if (!FormSet) {
@@ -101,6 +128,7 @@ void AddFormSet(EFI_HII_HANDLE HiiHandle) {
   ResolveRefTargets();
 
   // The values come before the rows that show them.
+  RestoreLocalValues(HiiHandle, Kept);
   ApplyControlDefaults(HiiHandle, OldVariableCount);
   RebindPageNodes();
   for (size_t Index = 0; Index < gPageTable.size(); ++Index) {

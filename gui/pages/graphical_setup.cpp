@@ -78,12 +78,14 @@ void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
   if (Chosen && *Chosen != Output.Mode->Mode) Output.SetMode(&Output, *Chosen);
 }
 
-// While one of these lives, other drivers get the graphical dialogs.
+// While one of these lives, other drivers get the graphical dialogs. Only the five operations that it takes over go
+// back: whatever else another driver changes in the protocol meanwhile stays.
 class PostDialogRedirection {
  public:
   PostDialogRedirection() {
     if (!mManager) return;
-    mTextMode = *mManager;
+    mTextMode = {mManager->ShowPostMessageBox, mManager->StartPostProgressBar, mManager->StepPostProgressBar,
+                 mManager->ShowPostPopupMenu, mManager->ShowPostProgressBox};
     mManager->ShowPostMessageBox = GuiMessageBox;
     mManager->StartPostProgressBar = IgnoreBarStart;
     mManager->StepPostProgressBar = IgnoreBarStep;
@@ -91,15 +93,28 @@ class PostDialogRedirection {
     mManager->ShowPostProgressBox = GuiProgressBox;
   }
   ~PostDialogRedirection() {
-    if (mManager) *mManager = mTextMode;
+    if (!mManager) return;
+    mManager->ShowPostMessageBox = mTextMode.MessageBox;
+    mManager->StartPostProgressBar = mTextMode.StartBar;
+    mManager->StepPostProgressBar = mTextMode.StepBar;
+    mManager->ShowPostPopupMenu = mTextMode.PopupMenu;
+    mManager->ShowPostProgressBox = mTextMode.ProgressBox;
   }
 
  private:
   static EFI_STATUS EFIAPI IgnoreBarStart(size_t, size_t, size_t, size_t, size_t) { return EFI_SUCCESS; }
   static EFI_STATUS EFIAPI IgnoreBarStep() { return EFI_SUCCESS; }
 
+  struct TextModeOperations {
+    decltype(POST_MANAGER_PROTOCOL::ShowPostMessageBox) MessageBox;
+    decltype(POST_MANAGER_PROTOCOL::StartPostProgressBar) StartBar;
+    decltype(POST_MANAGER_PROTOCOL::StepPostProgressBar) StepBar;
+    decltype(POST_MANAGER_PROTOCOL::ShowPostPopupMenu) PopupMenu;
+    decltype(POST_MANAGER_PROTOCOL::ShowPostProgressBox) ProgressBox;
+  };
+
   POST_MANAGER_PROTOCOL* const mManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
-  POST_MANAGER_PROTOCOL mTextMode{};
+  TextModeOperations mTextMode{};
 };
 
 void ReadBoardSwitches() {

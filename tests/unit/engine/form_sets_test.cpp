@@ -31,8 +31,8 @@ TEST_F(FormSets, TheTablesFollowADriverThatAddsUpdatesAndRemovesItsForms) {
   Open();
   Driver.Store[0] = 9;
   const Code Absent = EfiVarStore(Driver.Id, "Absent", 1, 2);
-  const Code Unchanged =
-      Form(1, Numeric({1}, Default(U8{5})) + Numeric({.Id = 2, .Store = 2}, Default(U8{6})) + Ref(2));
+  const Code Unchanged = Form(1, Numeric({1}, Default(U8{5})) + Numeric({.Id = 2, .Store = 2}, Default(U8{6})) +
+                                     Ref(2) + Numeric({.Id = 4, .Store = 0}));
   Driver.Publish(Absent + Unchanged + Form(2, {}));
   EXPECT_EQ(AppliedCount(), 1u);
   EXPECT_EQ(GetControlNumber(Control(1)), 9u) << "a stored value is not replaced by its default";
@@ -43,10 +43,12 @@ TEST_F(FormSets, TheTablesFollowADriverThatAddsUpdatesAndRemovesItsForms) {
   const uint16_t OldSecond = Page(2).PageIndex;
   const size_t Variables = gVariableList.size();
   SetControlNumber(*Row, 10);
+  SetControlNumber(Control(4), 42);  // Such as a driver's RETRIEVE gives to a question without a store.
   Driver.Update(Absent + Unchanged + Form(2, CheckBox({3, 1})) + Form(3, {}));
   EXPECT_EQ(AppliedCount(), 1u);
   EXPECT_EQ(&Control(1), Row);
   EXPECT_EQ(GetControlNumber(*Row), 10u);
+  EXPECT_EQ(GetControlNumber(Control(4)), 42u) << "nothing can read it back from a store";
   EXPECT_EQ(gVariableList.size(), Variables);
   EXPECT_EQ(gPageTable[OldSecond].HiiHandle, nullptr);
   EXPECT_EQ(Page().Controls[2].DestinationPage, Page(2).PageIndex);
