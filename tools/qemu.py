@@ -28,6 +28,7 @@ class Board:
     pointer: str | None = "usb-tablet"
     code_protected: bool = False  # as with a write-protect jumper
     screen_height: int = SCREEN_HEIGHT  # 600 gives the smaller screen of netbook boards
+    screen_width: int = SCREEN_WIDTH  # with the height, the display's preferred mode
     display: bool = True  # without it, the board has no graphics device at all
     serial_socket: Path | None = None  # a terminal's way in; what it is sent still reaches `serial`
     memory_mib: int = 1024
@@ -41,7 +42,7 @@ class Board:
             ("-global", "ICH9-LPC.disable_s3=1"),
             ("-drive", f"if=pflash,format=raw,unit=0,readonly={protection},file={escaped(self.code)}"),
             ("-drive", f"if=pflash,format=raw,unit=1,file={escaped(self.variables)}"),
-            *([("-device", f"VGA,xres={SCREEN_WIDTH},yres={self.screen_height}")] if self.display else []),
+            *([("-device", f"VGA,xres={self.screen_width},yres={self.screen_height}")] if self.display else []),
             ("-device", "qemu-xhci,id=xhci"),
             ("-device", "virtio-rng-pci"),
             ("-chardev", f"file,id=trace,append=on,path={escaped(self.trace)}"),
