@@ -33,3 +33,38 @@ def test_a_ram_disk_gets_the_size_that_was_typed(setup: Setup, machine: Machine)
     machine.wait_for(lambda: ram_disk_sizes(setup), "the new RAM disk in the list")
     assert ram_disk_sizes(setup) == [0x100000]
     machine.screenshot("ram-disk-list")
+
+
+def leave_with_escape(setup: Setup) -> None:
+    setup.machine.press_until("esc", lambda: setup.find("Quit without saving?"))
+    setup.answer("Ok")
+
+
+def leave_by_command(setup: Setup) -> None:
+    setup.command("Discard Changes & Exit")
+
+
+@pytest.mark.parametrize("leave", [leave_with_escape, leave_by_command], ids=["escape", "command"])
+def test_a_change_in_another_drivers_form_is_dropped_for_good(machine: Machine, leave):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = SetupByKeyboard(machine)
+    setup.enter()
+    setup.open("Advanced", "OVMF Platform Configuration")
+    prompt = "Change Preferred Resolution"
+    stored = setup.value(prompt)
+
+    setup.choose(prompt, "800x600")
+    leave(setup)
+    machine.wait_for_trace("^setup: left")
+    # Nothing boots, so setup comes back: with the stored value, and nothing to save.
+    machine.wait_for_trace("^setup: entering")
+    setup.open("Advanced", "OVMF Platform Configuration")
+    assert setup.value(prompt) == stored
+    setup.open_save_popup()
+    assert not [text.text for text in setup.texts if "]->[" in text.text]
+    machine.screenshot("nothing-to-save")
+    setup.answer("Ok")
+    machine.wait_for_reset()
+    setup.enter()
+    setup.open("Advanced", "OVMF Platform Configuration")
+    assert setup.value(prompt) == stored
