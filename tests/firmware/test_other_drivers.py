@@ -1,6 +1,7 @@
 """The firmware's own drivers, worked through our setup as a user works them."""
 
 import re
+import shutil
 
 import pytest
 
@@ -8,6 +9,7 @@ from harness import Machine
 from harness.setup import Setup, SetupByKeyboard
 
 WAIT_FOR_A_KEY = 0xFFFF
+KEYS_ENROLLED = "/usr/share/OVMF/OVMF_VARS_4M.ms.fd"
 
 
 @pytest.fixture(params=[SetupByKeyboard, Setup], ids=["keyboard", "mouse"])
@@ -68,3 +70,20 @@ def test_a_change_in_another_drivers_form_is_dropped_for_good(machine: Machine, 
     setup.enter()
     setup.open("Advanced", "OVMF Platform Configuration")
     assert setup.value(prompt) == stored
+
+
+
+def test_another_drivers_popup_asks_and_its_answer_counts(machine: Machine):
+    shutil.copyfile(KEYS_ENROLLED, machine.nvram.path)
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine)
+    setup.enter()
+    setup.open("Advanced", "Secure Boot Configuration")
+    for answer in ["No", "Yes"]:
+        setup.activate("Reset Secure Boot Keys")
+        setup.wait_for("initialized from defaults")
+        machine.screenshot(f"reset-keys-{answer}")
+        setup.answer(answer)
+        setup.wait_until_gone("initialized from defaults")
+        # Without default keys to enrol, the reset leaves none.
+        machine.wait_for(lambda: (machine.nvram.get("PK") is None) == (answer == "Yes"), f"the keys after {answer}")
