@@ -9,6 +9,8 @@ from harness import Machine
 from harness.setup import Setup, SetupByKeyboard
 
 WAIT_FOR_A_KEY = 0xFFFF
+GUEST_SWITCH_PORT = 0x3FF  # the guest driver publishes its form while this is not zero
+DRIVER_TEXT = "Invalid IP address!"
 KEYS_ENROLLED = "/usr/share/OVMF/OVMF_VARS_4M.ms.fd"
 
 
@@ -87,3 +89,20 @@ def test_another_drivers_popup_asks_and_its_answer_counts(machine: Machine):
         setup.wait_until_gone("initialized from defaults")
         # Without default keys to enrol, the reset leaves none.
         machine.wait_for(lambda: (machine.nvram.get("PK") is None) == (answer == "Yes"), f"the keys after {answer}")
+
+
+
+def test_text_that_a_driver_writes_leaves_the_screen_with_its_callback(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.add_driver("guest_driver")
+    setup = Setup(machine)
+    setup.enter()
+    machine.qmp.monitor(f"o /b {GUEST_SWITCH_PORT:#x} 1")
+    setup.open("Advanced", "Guest", "Write Text")
+    machine.wait_for_trace("^guest: text written")
+    machine.wait_for_console_text(DRIVER_TEXT)
+    machine.screenshot("driver-text")
+    machine.press("enter")
+    machine.wait_for(lambda: not machine.find_console_text(DRIVER_TEXT), "the driver's text to leave the screen")
+    setup.wait_for("Write Text")
+    machine.screenshot("setup-again")
