@@ -9,6 +9,10 @@
 struct SETUP_HOT_KEY {
   POST_HOT_KEY Key;
   void (*Handler)();
+  uint64_t Flags;  // 1 in the rows of F1, F2 and F5. Neither front end reads it.
 };
+
+// The shared empty function, for a row that does nothing.
+inline void DoNothing() {}
 
 std::span<const SETUP_HOT_KEY> GetSetupHotKeys();

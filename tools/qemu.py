@@ -7,6 +7,7 @@ QEMU = "qemu-system-x86_64"
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 DEBUG_PORT = 0x402
 USB_DRIVE_ID = "usb-drive"
+NVME_FIRST_SLOT = 0x10  # one controller a disk, from this PCI slot on, each with namespace 1 and no EUI-64
 
 
 def escaped(path: Path) -> str:
@@ -22,10 +23,13 @@ class Board:
     serial: Path  # receives the serial port's, which includes CPU exceptions
     usb_drive: Path | None = None
     disks: list[Path] = field(default_factory=list)  # raw or, by their suffix, qcow2
+    nvme_disks: list[Path] = field(default_factory=list)  # raw
     network: str | None = "user,restrict=on"  # a -netdev backend, without its id
     pointer: str | None = "usb-tablet"
     code_protected: bool = False  # as with a write-protect jumper
     screen_height: int = SCREEN_HEIGHT  # 600 gives the smaller screen of netbook boards
+    display: bool = True  # without it, the board has no graphics device at all
+    serial_socket: Path | None = None  # a terminal's way in; what it is sent still reaches `serial`
     memory_mib: int = 1024
 
     def command(self) -> list[str]:
@@ -37,13 +41,18 @@ class Board:
             ("-global", "ICH9-LPC.disable_s3=1"),
             ("-drive", f"if=pflash,format=raw,unit=0,readonly={protection},file={escaped(self.code)}"),
             ("-drive", f"if=pflash,format=raw,unit=1,file={escaped(self.variables)}"),
-            ("-device", f"VGA,xres={SCREEN_WIDTH},yres={self.screen_height}"),
+            *([("-device", f"VGA,xres={SCREEN_WIDTH},yres={self.screen_height}")] if self.display else []),
             ("-device", "qemu-xhci,id=xhci"),
             ("-device", "virtio-rng-pci"),
             ("-chardev", f"file,id=trace,append=on,path={escaped(self.trace)}"),
             ("-device", f"isa-debugcon,iobase={DEBUG_PORT:#x},chardev=trace"),
-            ("-serial", f"file:{self.serial}"),
         ]
+        if self.serial_socket:
+            socket = f"socket,id=serial,path={escaped(self.serial_socket)},server=on,wait=off"
+            options.append(("-chardev", f"{socket},logfile={escaped(self.serial)},logappend=on"))
+            options.append(("-serial", "chardev:serial"))
+        else:
+            options.append(("-serial", f"file:{self.serial}"))
         if self.pointer:
             options.append(("-device", f"{self.pointer},bus=xhci.0,port=1"))
         if self.usb_drive:
@@ -53,6 +62,11 @@ class Board:
             disk_format = "qcow2" if disk.suffix == ".qcow2" else "raw"
             options.append(("-drive", f"if=none,id=disk{port},format={disk_format},file={escaped(disk)}"))
             options.append(("-device", f"ide-hd,bus=ide.{port},drive=disk{port}"))
+        for number, disk in enumerate(self.nvme_disks):
+            options.append(("-drive", f"if=none,id=nvme{number},format=raw,file={escaped(disk)}"))
+            controller = f"nvme,id=nvme-ctrl{number},serial=nv{number + 1},addr={NVME_FIRST_SLOT + number:#x}"
+            options.append(("-device", controller))
+            options.append(("-device", f"nvme-ns,drive=nvme{number},bus=nvme-ctrl{number},nsid=1"))
         if self.network:
             options.append(("-netdev", f"{self.network},id=net"))
             options.append(("-device", "virtio-net-pci,netdev=net,romfile="))

@@ -6,6 +6,7 @@
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/driver_options.h"
 #include "board/boot_phase/languages.h"
+#include "board/boot_phase/store_notice.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/boot_flow_variable.h"
@@ -69,14 +70,15 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   NameFirmwareVendor();
   PublishLanguages();
   EnumerateBuses();
-  ConnectConsoles();
+  const EFI_STATUS ConsolesStored = ConnectConsoles();
   SelectTextMode();
   Trace("board: consoles connected");
   SignalEventGroup(ConsolesConnectedGroup);
   ConnectOtherDevices();
   StartDriverOptions(gBootPhaseImage);
-  UpdateDeviceBootOptions();
+  const EFI_STATUS OptionsStored = UpdateDeviceBootOptions();
   SignalEventGroup(DevicesConnectedGroup);
+  if (ConsolesStored == EFI_OUT_OF_RESOURCES || OptionsStored == EFI_OUT_OF_RESOURCES) ReportFullVariableStore();
   if (IsFlashBootMode()) BootFlowVariable.WriteValue(BootFlow::FirmwareUpdate);
   HandOverToPostManager();
 }

@@ -72,7 +72,8 @@ bool Claim(std::vector<LoadOption>& Volumes, uint16_t Number, LoadOption Option)
 
 }  // namespace
 
-void UpdateDeviceBootOptions() {
+EFI_STATUS UpdateDeviceBootOptions() {
+  EFI_STATUS Result = EFI_SUCCESS;
   std::vector<LoadOption> NewVolumes = FindBootableVolumes();
   const std::vector<uint16_t> OldOrder = BootVariables.ReadOrder();
   std::vector<uint16_t> Order = OldOrder;
@@ -92,7 +93,11 @@ void UpdateDeviceBootOptions() {
 
   for (const LoadOption& Volume : NewVolumes) {
     const uint16_t Number = FreeNumber(Order);
-    if (EFI_ERROR(BootVariables.Write(Number, Volume))) continue;
+    if (const EFI_STATUS Status = BootVariables.Write(Number, Volume); EFI_ERROR(Status)) {
+      Trace("board: cannot add an option for %s: %r", Volume.Description, Status);
+      Result = Status;
+      continue;
+    }
     Kept.push_back({Number, 0, Crc32(Volume.DevicePath)});
     Order.push_back(Number);
     Trace("board: added %s, %s", BootVariables.Name(Number), Volume.Description);
@@ -100,6 +105,7 @@ void UpdateDeviceBootOptions() {
 
   OwnOptionsVariable.Write(ElementBytes(Kept));
   if (Order != OldOrder) BootVariables.Order.Write(ElementBytes(Order));
+  return Result;
 }
 
 }  // namespace Board

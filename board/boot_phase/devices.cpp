@@ -5,10 +5,12 @@
 
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/bus/pci.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
+#include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
 
 namespace Board {
@@ -18,6 +20,9 @@ constexpr EFI_GUID RootBridgesConnectedGroup = "24A2D66F-EEDD-4086-9042-F26E4797
 constexpr EFI_GUID SuperIoProtocolGuid = "215FDD18-BD50-4FEB-890B-58CA0B4739E9"_guid;
 
 constexpr uint32_t Ps2KeyboardId = 0x030341D0;  // PNP0303
+constexpr uint32_t SerialPortId = 0x050141D0;   // PNP0501
+constexpr EFI_GUID ConsoleInMark = "D3B36F2B-D551-11D4-9A46-0090273FC14D"_guid;
+constexpr EFI_GUID ConsoleOutMark = "D3B36F2C-D551-11D4-9A46-0090273FC14D"_guid;
 // Any vendor and product of the HID class's boot keyboards, so that one can also be plugged in later.
 constexpr uint8_t AnyUsbKeyboard[] = {0xFF, 0xFF, 0xFF, 0xFF, 3, 1, 1};
 
@@ -59,14 +64,23 @@ void EnableDecoding(EFI_HANDLE Device) {
   Pci->Attributes(Pci, EfiPciIoAttributeEnable, Supported & EFI_PCI_DEVICE_ENABLE, nullptr);
 }
 
-bool IsPs2Keyboard(EFI_HANDLE Device) {
+bool HasAcpiId(EFI_HANDLE Device, uint32_t Id) {
   const auto Nodes = DevicePathNodes(DevicePathOf(Device));
-  return !Nodes.empty() && Nodes.back().Kind == PathKind::Acpi &&
-         ReadAt<uint32_t>(Nodes.back().Payload()) == Ps2KeyboardId;
+  return !Nodes.empty() && Nodes.back().Kind == PathKind::Acpi && ReadAt<uint32_t>(Nodes.back().Payload()) == Id;
+}
+
+std::vector<EFI_HANDLE> SuperIoDevices(uint32_t Id) {
+  auto Devices = LocateHandles(SuperIoProtocolGuid);
+  std::erase_if(Devices, [Id](EFI_HANDLE Device) { return !HasAcpiId(Device, Id); });
+  return Devices;
+}
+
+bool IsSerialTerminal(EFI_HANDLE Device) {
+  return std::ranges::count(DevicePathNodes(DevicePathOf(Device)), PathKind::Uart, &DevicePathNode::Kind) != 0;
 }
 
 // The console drivers only take up the devices that these variables list.
-void ListConsoles(const char16_t* Variable, const std::vector<EFI_HANDLE>& Devices, ByteSpan Pattern = {}) {
+EFI_STATUS ListConsoles(const char16_t* Variable, const std::vector<EFI_HANDLE>& Devices, ByteSpan Pattern = {}) {
   Bytes List;
   const auto Add = [&](ByteSpan Path) {
     if (!List.empty()) List[List.size() - 3] = static_cast<uint8_t>(PathKind::EndInstance);  // The end node's subtype.
@@ -74,25 +88,28 @@ void ListConsoles(const char16_t* Variable, const std::vector<EFI_HANDLE>& Devic
   };
   for (EFI_HANDLE Device : Devices) Add(DevicePathOf(Device));
   if (!Pattern.empty()) Add(Pattern);
-  NvramVariable{Variable, EFI_GLOBAL_VARIABLE}.Write(List);
+  const EFI_STATUS Status = NvramVariable{Variable, EFI_GLOBAL_VARIABLE}.Write(List);
+  if (EFI_ERROR(Status)) Trace("board: cannot write %s: %r", Variable, Status);
+  return Status;
 }
 
-void ConnectScreens() {
-  Connect(PciDevices(Role::Display), Depth::ChildrenOnly);
-  auto Screens = LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-  std::erase_if(Screens, [](EFI_HANDLE Screen) { return DevicePathOf(Screen).empty(); });
-  ListConsoles(u"ConOut", Screens);
-  Connect(Screens, Depth::Whole);
+// The console drivers take up a device that carries this mark. They mark those that the variables list, and where the
+// variables could not be written the board marks its consoles itself: a full store must not cost the keyboard.
+void MarkConsoles(const EFI_GUID& Mark, const EFI_GUID& Console, const std::vector<EFI_HANDLE>& Devices) {
+  for (EFI_HANDLE Device : Devices) {
+    if (!HasProtocol(Device, Console) || HasProtocol(Device, Mark)) continue;
+    gBS->InstallProtocolInterface(&Device, &Mark, EFI_NATIVE_INTERFACE, nullptr);
+    gBS->ConnectController(Device, nullptr, nullptr, false);
+  }
 }
 
-// The serial ports stay unconnected: a terminal would limit the text modes and slow down every character.
-void ConnectKeyboards() {
-  Connect(PciDevices(Role::IsaBridge), Depth::ChildrenOnly);
-  auto Keyboards = LocateHandles(SuperIoProtocolGuid);
-  std::erase_if(Keyboards, std::not_fn(IsPs2Keyboard));
-  ListConsoles(u"ConIn", Keyboards, MakeDevicePath(PathKind::UsbClass, AnyUsbKeyboard));
-  Connect(Keyboards, Depth::Whole);
-  Connect(PciDevices(Role::Usb), Depth::Whole);
+// Without a screen, the serial port is the console, so that POST, its prompts and the loader reach a terminal. With
+// one it stays unconnected: a terminal would limit the text modes and slow down every character.
+std::vector<EFI_HANDLE> ConnectSerialTerminals() {
+  Connect(SuperIoDevices(SerialPortId), Depth::Whole);
+  auto Terminals = LocateHandles<EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL>();
+  std::erase_if(Terminals, std::not_fn(IsSerialTerminal));
+  return Terminals;
 }
 
 bool IsNetworkStackEnabled() {
@@ -109,9 +126,27 @@ void EnumerateBuses() {
   SignalEventGroup(EFI_END_OF_DXE_EVENT_GROUP);
 }
 
-void ConnectConsoles() {
-  ConnectScreens();
-  ConnectKeyboards();
+EFI_STATUS ConnectConsoles() {
+  Connect(PciDevices(Role::Display), Depth::ChildrenOnly);
+  Connect(PciDevices(Role::IsaBridge), Depth::ChildrenOnly);
+  auto Screens = LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  std::erase_if(Screens, [](EFI_HANDLE Screen) { return DevicePathOf(Screen).empty(); });
+  const std::vector<EFI_HANDLE> Keyboards = SuperIoDevices(Ps2KeyboardId);
+  const std::vector<EFI_HANDLE> Terminals = Screens.empty() ? ConnectSerialTerminals() : std::vector<EFI_HANDLE>{};
+
+  std::vector<EFI_HANDLE> Outputs = Screens;
+  std::vector<EFI_HANDLE> Inputs = Keyboards;
+  Outputs.insert(Outputs.end(), Terminals.begin(), Terminals.end());
+  Inputs.insert(Inputs.end(), Terminals.begin(), Terminals.end());
+  const EFI_STATUS OutputStatus = ListConsoles(u"ConOut", Outputs);
+  const EFI_STATUS InputStatus = ListConsoles(u"ConIn", Inputs, MakeDevicePath(PathKind::UsbClass, AnyUsbKeyboard));
+
+  Connect(Outputs, Depth::Whole);
+  Connect(Inputs, Depth::Whole);
+  if (EFI_ERROR(OutputStatus)) MarkConsoles(ConsoleOutMark, EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::Guid, Outputs);
+  if (EFI_ERROR(InputStatus)) MarkConsoles(ConsoleInMark, EFI_SIMPLE_TEXT_INPUT_PROTOCOL::Guid, Inputs);
+  Connect(PciDevices(Role::Usb), Depth::Whole);
+  return EFI_ERROR(OutputStatus) ? OutputStatus : InputStatus;
 }
 
 void ConnectOtherDevices() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "boot/dialogs/post_dialogs.h"
 #include "boot/logo/boot_graphics_table.h"
@@ -58,17 +59,25 @@ BoxOutcome RunBoxWithHotKeys(TuiMessageBox& Box, std::span<const POST_HOT_KEY> H
   const SharedActionReader Reader;
   while (!Outcome.Button && !Outcome.HotKey) {
     Box.Draw();
-    if (!Reader->ReadNextAction() || !Reader->IsKey()) continue;
-    const KEY_RECORD Key = Reader->Key;  // The box consumes an ESC, which may be a hot key too.
+    if (!Reader->ReadNextAction()) continue;
+    // The box consumes an ESC, which may be a hot key too. Ticks and clicks are the box's alone.
+    const std::optional<KEY_RECORD> Key = Reader->IsKey() ? std::optional{Reader->Key} : std::nullopt;
     Box.HandleAction(*Reader);
-    if (IsAmong(Key, HotKeys)) Outcome.HotKey = ToHotKey(Key);
+    if (!Key) continue;
+    if (IsAmong(*Key, HotKeys)) Outcome.HotKey = ToHotKey(*Key);
     if (EndsOnAnyKey) break;
   }
   Box.SetCallback({});
   return Outcome;
 }
 
-void EFIAPI CloseInfoBox(EFI_EVENT, void*) {
+/// Set when the info box's time is up. Closing the box may redraw the screen, which a notify function must not do.
+std::atomic<bool> gInfoBoxExpired = false;
+
+void EFIAPI NoteInfoBoxExpired(EFI_EVENT, void*) { gInfoBoxExpired = true; }
+
+void CloseInfoBox() {
+  gInfoBoxExpired = false;
   gInfoBoxTimer.Close();
   gInfoBox.reset();
 }
@@ -139,16 +148,20 @@ EFI_STATUS EFIAPI ShowPostInfoBox(const char16_t* Title, const char16_t* Message
   if (!gST->ConOut) return EFI_NOT_READY;
   if (const auto* Override = LocatePostDisplayOverride()) return Override->ShowInfoBox(Title, Message, Seconds, Timer);
 
-  CloseInfoBox(nullptr, nullptr);
+  CloseInfoBox();
   MarkBootGraphicsNotDisplayed();
   gInfoBox = std::make_unique<TuiMessageBox>();
   gInfoBox->Initialize(TextOf(Title), TextOf(Message));
   gInfoBox->Draw();
   if (Seconds == 0) return EFI_SUCCESS;
 
-  gInfoBoxTimer = Event::Timer(TimerRelative, TimerSeconds(Seconds), CloseInfoBox);
+  gInfoBoxTimer = Event::Timer(TimerRelative, TimerSeconds(Seconds), NoteInfoBoxExpired);
   if (Timer) *Timer = gInfoBoxTimer.Get();
   return gInfoBoxTimer ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+void CloseExpiredInfoBox() {
+  if (gInfoBoxExpired && CurrentTpl() == TPL_APPLICATION) CloseInfoBox();
 }
 
 EFI_STATUS EFIAPI ShowPostProgressBox(ProgressBoxAction Action, const char16_t* Title, const char16_t* Message,

@@ -13,6 +13,9 @@ PostOperation::MessageBoxEx ShowPostMessageBoxEx;
 /// The caller may signal the timer to end the box early, but does not own it.
 PostOperation::InfoBox ShowPostInfoBox;
 
+/// Takes the info box away once its time is up. For the loops that poll at TPL_APPLICATION; elsewhere it waits.
+void CloseExpiredInfoBox();
+
 /// An update also reports a key, if one is pressed within 50 ms.
 PostOperation::ProgressBox ShowPostProgressBox;
 

@@ -22,8 +22,8 @@ constexpr uint64_t BootToFirmwareUi = 0x01;
 Event gKeyboardArrival;
 
 void HandleOsIndications() {
-  SupportedIndicationsVariable.WriteValue(SupportedIndicationsVariable.ReadValue<uint64_t>().value_or(0) |
-                                          BootToFirmwareUi);
+  // An operating system that cannot learn that we take the request should not make it.
+  if (EFI_ERROR(SupportedIndicationsVariable.WriteValue(BootToFirmwareUi))) return;
 
   NvramVariable Indications{u"OsIndications", EFI_GLOBAL_VARIABLE};
   uint32_t Attributes = 0;

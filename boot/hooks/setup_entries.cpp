@@ -70,8 +70,9 @@ void EFIAPI OnSaveAdjustCsmSettings(EFI_EVENT, void*) {
 
   if (Setup->CsmSetting != CsmMode::Auto) {
     Setup->CsmLaunch = Setup->CsmSetting;
-  } else if (const auto* SecureBoot = FindCachedStore<SecureBootStore>()) {
-    ChooseAutomaticCsmSettings(*Setup, SecureBoot->Enabled == 1);
+  } else {
+    const auto* SecureBoot = FindCachedStore<SecureBootStore>();
+    ChooseAutomaticCsmSettings(*Setup, SecureBoot && SecureBoot->Enabled == 1);
   }
 
   // The default orders were made without the legacy devices.

@@ -12,6 +12,7 @@
 #include "engine/strings/strings.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/boot_events.h"
+#include "platform/uefi/formats/load_option.h"
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
@@ -68,6 +69,20 @@ void RetryWithoutOptions() {
   }
 }
 
+// The board writes an option for each bootable volume, and a store without room for one leaves nothing to boot. As a
+// machine without options does under the UEFI rules, each volume's default loader is tried then.
+bool HasNoRoomForOptions() {
+  constexpr uint64_t RoomForAnOption = 1024;
+  uint64_t Storage = 0, Remaining = 0, MaxVariableSize = 0;
+  return !EFI_ERROR(gRT->QueryVariableInfo(VariableAccess::StoredRuntime, &Storage, &Remaining, &MaxVariableSize)) &&
+         Remaining < RoomForAnOption;
+}
+
+void BootDefaultLoaders() {
+  Trace("boot: the variable store is full; trying each volume's default loader");
+  BootFileFromFileSystems(REMOVABLE_MEDIA_FILE);
+}
+
 std::optional<EFI_STATUS> WalkBootOrder(std::span<const uint16_t> Run) {
   for (bool First = true;; Hardware::Pause()) {
     for (size_t Position = 0; Position < Run.size(); ++Position) {
@@ -94,6 +109,7 @@ std::optional<EFI_STATUS> RunBootSequence() {
 
   const OptionOrder Run = ReadActiveRun();
   if (Run.empty()) RetryWithoutOptions();
+  if (Run.empty() && !gEnterSetupRequest && HasNoRoomForOptions()) BootDefaultLoaders();
   if (!gEnterSetupRequest) ClosePendingPostTimer();
   return Run.empty() ? std::nullopt : WalkBootOrder(Run);
 }

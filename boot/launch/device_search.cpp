@@ -4,6 +4,7 @@
 
 #include "boot/launch/image_loading.h"
 #include "platform/uefi/bus/usb.h"
+#include "platform/uefi/devices/file.h"
 #include "platform/uefi/devices/storage.h"
 #include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/formats/device_path.h"
@@ -79,6 +80,31 @@ bool HasDefaultLoader(EFI_HANDLE Volume) {
   return static_cast<bool>(Trial);
 }
 
+uint32_t PartitionNumberOf(EFI_HANDLE Volume) {
+  const auto Nodes = DevicePathNodes(DevicePathOf(Volume));
+  const auto Partition = Nodes.empty() ? std::nullopt : AsPartition(Nodes.back());
+  return Partition ? Partition->PartitionNumber : 0;
+}
+
+bool HoldsDefaultLoader(EFI_HANDLE Volume) {
+  return static_cast<bool>(File::OpenVolume(Volume).Open(REMOVABLE_MEDIA_FILE));
+}
+
+/// A path that ends at a disk means the first of its file systems, the disk's own or a partition's, that holds the
+/// default loader; the disk's drivers are connected first, as a disk may not have been.
+EFI_HANDLE FindDiskBootFileSystem(ByteSpan Path) {
+  ByteSpan Remaining;
+  const EFI_HANDLE Disk = LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::Guid, Path, &Remaining);
+  if (!Disk || !DevicePathNodes(Remaining).empty()) return nullptr;
+  gBS->ConnectController(Disk, nullptr, nullptr, true);
+  const ByteSpan DiskPath = DevicePathOf(Disk);
+  auto Volumes = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
+  std::erase_if(Volumes, [&](EFI_HANDLE Volume) { return !DevicePathStartsWith(DevicePathOf(Volume), DiskPath); });
+  std::ranges::stable_sort(Volumes, {}, PartitionNumberOf);
+  const auto Found = std::ranges::find_if(Volumes, HoldsDefaultLoader);
+  return Found == Volumes.end() ? nullptr : *Found;
+}
+
 }  // namespace
 
 Bytes ExpandHardDrivePath(ByteSpan ShortPath) {
@@ -108,5 +134,6 @@ EFI_HANDLE FindRemovableMediaFileSystem(ByteSpan Path) {
   if (const EFI_HANDLE Volume = FindUsbBootFileSystem(Path)) return Volume;
   ByteSpan Remaining;
   const EFI_HANDLE Volume = LocateDevicePath(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::Guid, Path, &Remaining);
-  return DevicePathNodes(Remaining).empty() ? Volume : nullptr;
+  if (Volume && DevicePathNodes(Remaining).empty()) return Volume;
+  return FindDiskBootFileSystem(Path);
 }

@@ -11,5 +11,6 @@ Bytes ExpandHardDrivePath(ByteSpan ShortPath);
 /// that loads. Else null.
 EFI_HANDLE FindUsbBootFileSystem(ByteSpan Path);
 
-/// The file system whose default loader the path means, if it means one; else null.
+/// The file system whose default loader the path means, if it means one; else null. A path that ends at a disk means
+/// the first file system on it, its own or a partition's, that holds the default loader.
 EFI_HANDLE FindRemovableMediaFileSystem(ByteSpan Path);

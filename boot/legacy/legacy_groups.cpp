@@ -9,6 +9,7 @@
 #include "engine/boot_manager.h"
 #include "engine/events.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/orders.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/formats/device_path.h"
 
@@ -109,6 +110,13 @@ void PublishGroupCount(uint16_t Count) {
 
 void AnnounceIfChanged(const Bytes& Order) {
   if (LegacyDevOrderVariable.Read().value_or(Bytes{}) != Order) SignalNamedEvent(BootOrderChangedEvent);
+}
+
+/// The cache holds a placeholder where the variable marks a disabled device, so the two are compared in that form.
+void AnnounceIfCachedFormChanged(const Bytes& Cached) {
+  Bytes Stored = LegacyDevOrderVariable.Read().value_or(Bytes{});
+  MaskDisabledLegacyDevices(Stored);
+  if (Stored != Cached) SignalNamedEvent(BootOrderChangedEvent);
 }
 
 /// Turns a cached group's placeholders back into the devices that they stand for, and lists those devices' paths.
@@ -214,7 +222,7 @@ void RebuildCachedLegacyDevOrder(Bytes& Cached, ByteSpan Defaults) {
     Builder.Add(*Option, *Devices);
   }
   Cached = Builder.Commit();
-  AnnounceIfChanged(Cached);
+  AnnounceIfCachedFormChanged(Cached);
 }
 
 Bytes MatchDefaultLegacyDevOrder(ByteSpan Defaults) {

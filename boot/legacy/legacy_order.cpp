@@ -23,12 +23,14 @@ std::optional<LEGACY_DEV_ORDER_GROUP> ParseLegacyGroup(ByteSpan Order, size_t Of
 }
 
 LegacyOrder ParseLegacyOrder(ByteSpan Order, size_t BbsCount) {
-  const auto IsUnknown = [BbsCount](uint16_t Entry) { return LEGACY_DEV_ORDER_GROUP::BbsIndex(Entry) >= BbsCount; };
+  const auto IsGone = [BbsCount](uint16_t Entry) { return LEGACY_DEV_ORDER_GROUP::BbsIndex(Entry) >= BbsCount; };
   LegacyOrder Parsed;
-  for (size_t Offset = 0; Offset < Order.size(); Offset += Parsed.Groups.back().Size()) {
+  for (size_t Offset = 0; Offset < Order.size();) {
     auto Group = ParseLegacyGroup(Order, Offset);
-    Parsed.Damaged = !Group || std::ranges::any_of(Group->Entries, IsUnknown);
+    Parsed.Damaged = !Group;
     if (Parsed.Damaged) break;
+    Offset += Group->Size();
+    std::erase_if(Group->Entries, IsGone);
     Parsed.Groups.push_back(std::move(*Group));
   }
   return Parsed;

@@ -31,5 +31,5 @@ struct LegacyOrder {
   bool Damaged = false;
 };
 
-/// For the stored form. A group that names a device beyond the BBS table is damaged too.
+/// For the stored form. A device beyond the BBS table has gone since the order was stored: its entry is left out.
 LegacyOrder ParseLegacyOrder(ByteSpan Order, size_t BbsCount);

@@ -85,7 +85,10 @@ LOGO_TABLE_PROTOCOL gLogoTable{LogoTableMarkNotDisplayed};
 
 PoolBuffer CaptureLogoAsBmp(const ScreenRect& Bounds) {
   const auto [X, Y, Width, Height] = Bounds;
-  const auto DataSize = static_cast<uint32_t>((Width + Width % RowAlignment) * Height * BytesPerPixel);
+  // Each row is padded to a whole number of words, and the sizes count exactly those rows: an operating system
+  // that copies the file by its size then gets the logo and nothing behind it.
+  const size_t Stride = (Width * BytesPerPixel + RowAlignment - 1) / RowAlignment * RowAlignment;
+  const auto DataSize = static_cast<uint32_t>(Stride * Height);
   const auto FileSize = static_cast<uint32_t>(sizeof(BmpHeader) + DataSize);
   const PoolBuffer Pixels = PoolBuffer::Allocate(Width * Height * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL));
   PoolBuffer File = PoolBuffer::Allocate(std::max<size_t>(FileSize, MinimumImageBuffer));
@@ -101,7 +104,6 @@ PoolBuffer CaptureLogoAsBmp(const ScreenRect& Bounds) {
                     .Width = static_cast<uint32_t>(Width),
                     .Height = static_cast<uint32_t>(Height),
                     .DataSize = DataSize});
-  const size_t Stride = (Width * BytesPerPixel + RowAlignment - 1) / RowAlignment * RowAlignment;
   for (size_t Row = 0; Row < Height; ++Row) {
     uint8_t* Out = File.data() + sizeof(BmpHeader) + Row * Stride;
     for (const auto& Pixel : std::span{Logo.Row(Height - 1 - Row), Width}) {

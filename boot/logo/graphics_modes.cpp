@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boot/logo/boot_graphics_table.h"
 #include "boot/variables.h"
 #include "engine/boot_manager.h"
 #include "engine/state.h"
@@ -61,6 +62,12 @@ std::optional<uint32_t> ChooseMode(const std::vector<VideoMode>& Modes, std::opt
   return Exact ? Exact : SameShape ? SameShape : Fallback;
 }
 
+/// This runs before a loader starts too, which must find the table saying that the logo is gone.
+void ClearScreenUnderLogo() {
+  MarkBootGraphicsNotDisplayed();
+  ClearGraphicsScreen();
+}
+
 size_t Difference(size_t First, size_t Second) { return First > Second ? First - Second : Second - First; }
 
 EFI_STATUS BlitScreen(const ScreenCopy& Copy, EFI_GRAPHICS_OUTPUT_BLT_OPERATION Direction) {
@@ -105,7 +112,7 @@ void SelectNativeGraphicsMode() {
 
   std::optional<Resolution> Native;
   if (const auto* Edid = HandleProtocol<EFI_EDID_ACTIVE_PROTOCOL>(Adapter)) {
-    if (!IsFittedLogoSelected()) return ClearGraphicsScreen();
+    if (!IsFittedLogoSelected()) return ClearScreenUnderLogo();
     if (Edid->Edid) Native = ParseNativeResolution({Edid->Edid, Edid->SizeOfEdid});
   }
 
@@ -114,7 +121,7 @@ void SelectNativeGraphicsMode() {
   if (!Mode) return;
   // Setting a mode makes a monitor go dark while it locks on again, even when it is the same mode.
   if (*Mode != Output->Mode->Mode) Output->SetMode(Output, *Mode);
-  ClearGraphicsScreen();
+  ClearScreenUnderLogo();
 }
 
 std::optional<ScreenCopy> ScreenCopy::Take() {

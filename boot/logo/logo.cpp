@@ -36,6 +36,29 @@ EFI_STATUS Decode(ByteSpan File, Gfx::BltImage& Image) {
   return EFI_UNSUPPORTED;
 }
 
+/// The badge protocol hands over a bare pointer, and the file's header may claim any size. What the memory map
+/// says of the memory that holds the file is as far as it can be read. 0 when no memory holds it.
+size_t BytesMappedFrom(const void* Start) {
+  size_t Size = 0, Key = 0, DescriptorSize = 0;
+  uint32_t Version = 0;
+  if (gBS->GetMemoryMap(&Size, nullptr, &Key, &DescriptorSize, &Version) != EFI_BUFFER_TOO_SMALL) return 0;
+  // Allocating the buffer may add descriptors of its own.
+  Size += 4 * DescriptorSize;
+  const PoolBuffer Map = PoolBuffer::Allocate(Size);
+  auto* First = reinterpret_cast<EFI_MEMORY_DESCRIPTOR*>(Map.data());
+  if (!Map || EFI_ERROR(gBS->GetMemoryMap(&Size, First, &Key, &DescriptorSize, &Version)) ||
+      DescriptorSize < sizeof(EFI_MEMORY_DESCRIPTOR))
+    return 0;
+
+  const auto Address = reinterpret_cast<uintptr_t>(Start);
+  for (size_t Offset = 0; Offset + DescriptorSize <= Size; Offset += DescriptorSize) {
+    const auto& Region = *reinterpret_cast<const EFI_MEMORY_DESCRIPTOR*>(Map.data() + Offset);
+    const uint64_t End = Region.PhysicalStart + Region.NumberOfPages * EFI_PAGE_SIZE;
+    if (Region.Type != EfiConventionalMemory && Address >= Region.PhysicalStart && Address < End) return End - Address;
+  }
+  return 0;
+}
+
 PixelView ViewOf(const Gfx::BltImage& Image) { return PixelView::Of(Image.Buffer, {Image.Width, Image.Height}); }
 
 bool ExceedsScreen(Resolution Size) {
@@ -196,11 +219,12 @@ EFI_STATUS DrawBadgeImage() {
   const uint8_t* File = nullptr;
   if (const EFI_STATUS Status = Badge->GetImage(Badge, &X, &Y, &File); EFI_ERROR(Status)) return Status;
 
-  if (File && ReadAt<uint16_t>({File, sizeof BmpSignature}) == BmpSignature) {
-    // The protocol gives no size, so the one in the file's header has to do.
-    const uint32_t FileSize = *ReadAt<uint32_t>({File, BmpHeaderSize}, sizeof BmpSignature);
+  const size_t Held = File ? BytesMappedFrom(File) : 0;
+  if (Held >= BmpHeaderSize && ReadAt<uint16_t>({File, Held}) == BmpSignature) {
+    const uint32_t FileSize = *ReadAt<uint32_t>({File, Held}, sizeof BmpSignature);
     Gfx::BltImage Image;
-    if (!EFI_ERROR(Gfx::ConvertBmpToBlt({File, FileSize}, Image))) PlaceImage(ViewOf(Image), Placement::Absolute, X, Y);
+    if (!EFI_ERROR(Gfx::ConvertBmpToBlt({File, std::min<size_t>(FileSize, Held)}, Image)))
+      PlaceImage(ViewOf(Image), Placement::Absolute, X, Y);
   }
   return Badge->Release(Badge);
 }

@@ -61,7 +61,11 @@ std::optional<std::u16string> GetBootNowName(size_t Index, bool InBootOrder) {
 bool IsBootNowEntryDisabled(size_t Index, bool InBootOrder, bool CheckOrder) {
   const auto Entry = FindBootNowEntry(Index, InBootOrder);
   if (!Entry) return true;
-  const bool Enabled =
-      CheckOrder ? Contains(GetCachedBootOrder(), Entry->Option->OptionNumber) : Entry->Option->IsActive();
+  // The order counts only as far as there are options: anything behind that is left over from before.
+  const auto InOrder = [&] {
+    const OptionOrder Order = GetCachedBootOrder();
+    return Contains(std::span{Order}.first(std::min(Order.size(), gBootOptions.size())), Entry->Option->OptionNumber);
+  };
+  const bool Enabled = CheckOrder ? InOrder() : Entry->Option->IsActive();
   return !Enabled || (Entry->Option->IsLegacyGroup() && IsDeviceEntryDisabled(*Entry, CheckOrder));
 }

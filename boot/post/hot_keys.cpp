@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boot/dialogs/post_dialogs.h"
 #include "boot/options/key_options.h"
 #include "boot/post/message_window.h"
 #include "boot/post/post_screen.h"
@@ -115,7 +116,10 @@ void PollPostHotKeys(EFI_EVENT Timer, void*) {
   }
 }
 
-void PollHotKeysNow() { InvokePostHotKeyHook(nullptr, nullptr); }
+void PollHotKeysNow() {
+  CloseExpiredInfoBox();
+  InvokePostHotKeyHook(nullptr, nullptr);
+}
 
 bool IsHotKeyRequestPending() { return gEnterSetupRequest || gBootFlow != BootFlow::Normal; }
 

@@ -157,6 +157,12 @@ EFI_STATUS RunSetupIfAllowed(bool Requested) {
   return Status;
 }
 
+/// Setup's pages, toolkit and tables exist once: a setup run inside another would free them under it as it left.
+EFI_STATUS RefuseSecondSetup() {
+  Trace("post: setup is running already; a call from inside it does not start it again");
+  return EFI_UNSUPPORTED;
+}
+
 void CompletePasswordVariable() {
   if (ReadVariableFromStore(VarIndex::Passwords).size() < PasswordVariableSize)
     CleanupSetupEngine(UpgradePasswordVariable());
@@ -197,7 +203,7 @@ void ResetBootFlowAndLeave() {
 
 EFI_STATUS EFIAPI RunPostBootFlow() {
   if (++gPostFlowDepth > 1) {
-    const EFI_STATUS Status = RunSetupIfAllowed(true);
+    const EFI_STATUS Status = gInSetup ? RefuseSecondSetup() : RunSetupIfAllowed(true);
     --gPostFlowDepth;
     return Status;
   }

@@ -90,16 +90,40 @@ std::optional<ByteSpan> GetStoreRecordData(ByteSpan Image, StoreRecord Record, s
   return Record.Body.subspan(IdentitySize);
 }
 
+bool IsValidStoreRecord(const StoreRecord& Record) { return Record.WellFormed && (Record.Flags & Valid); }
+
+bool HoldsVariable(const StoreRecord& Record) { return IsValidStoreRecord(Record) && !(Record.Flags & DataOnly); }
+
+std::optional<StoreRecord> NextStoreVariable(ByteSpan Image, const StoreRecord& Record) {
+  for (auto Next = ReadRecord(Image, Record.Offset + Record.Size); Next;
+       Next = ReadRecord(Image, Next->Offset + Next->Size)) {
+    if (HoldsVariable(*Next)) return Next;
+  }
+  return std::nullopt;
+}
+
+// An image whose first record is damaged is no store image at all.
+std::optional<StoreRecord> FirstStoreVariable(ByteSpan Image) {
+  const auto First = ReadRecord(Image, 0);
+  if (!First || !First->WellFormed) return std::nullopt;
+  return HoldsVariable(*First) ? First : NextStoreVariable(Image, *First);
+}
+
+struct FoundVariable {
+  StoreRecord Record;
+  size_t IdentitySize;  // Of its GUID and name.
+};
+
+std::optional<FoundVariable> FindStoreVariable(ByteSpan Image, std::u16string_view Name, const EFI_GUID& Guid) {
+  for (auto Record = FirstStoreVariable(Image); Record; Record = NextStoreVariable(Image, *Record)) {
+    if (const auto IdentitySize = MatchStoreVariable(Image, *Record, Name, Guid)) return {{*Record, *IdentitySize}};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ByteSpan> GetStoreVariable(ByteSpan Image, std::u16string_view Name, const EFI_GUID& Guid) {
-  auto Record = ReadRecord(Image, 0);
-  if (!Record || !Record->WellFormed) return std::nullopt;
-  for (; Record; Record = ReadRecord(Image, Record->Offset + Record->Size)) {
-    if (!Record->WellFormed || (Record->Flags & (Valid | DataOnly)) != Valid) continue;
-    if (const auto IdentitySize = MatchStoreVariable(Image, *Record, Name, Guid)) {
-      return GetStoreRecordData(Image, *Record, *IdentitySize);
-    }
-  }
-  return std::nullopt;
+  const auto Found = FindStoreVariable(Image, Name, Guid);
+  return Found ? GetStoreRecordData(Image, Found->Record, Found->IdentitySize) : std::nullopt;
 }

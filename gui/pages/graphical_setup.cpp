@@ -52,6 +52,13 @@ void ReportSetupNotOpened(EFI_STATUS Status) {
   ShowEngineMessage(Str::SetupNotOpened, Format(GetHiiString(Str::SetupFormsNotLoaded), Status));
 }
 
+// Someone who pressed the setup key on a serial terminal learns why the machine boots instead.
+void ReportNoDisplay() {
+  Trace("setup: there is no display");
+  if (gST->ConOut)
+    gST->ConOut->OutputString(gST->ConOut, (u"\r\n" + GetHiiString(Str::SetupNeedsDisplay) + u"\r\n").c_str());
+}
+
 void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
   for (uint32_t Mode = 0; Mode < Output.Mode->MaxMode; ++Mode) {
     size_t Size = 0;
@@ -64,12 +71,14 @@ void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
   }
 }
 
-// While one of these lives, other drivers get the graphical dialogs.
+// While one of these lives, other drivers get the graphical dialogs. Only the five operations that it takes over go
+// back: whatever else another driver changes in the protocol meanwhile stays.
 class PostDialogRedirection {
  public:
   PostDialogRedirection() {
     if (!mManager) return;
-    mTextMode = *mManager;
+    mTextMode = {mManager->ShowPostMessageBox, mManager->StartPostProgressBar, mManager->StepPostProgressBar,
+                 mManager->ShowPostPopupMenu, mManager->ShowPostProgressBox};
     mManager->ShowPostMessageBox = GuiMessageBox;
     mManager->StartPostProgressBar = IgnoreBarStart;
     mManager->StepPostProgressBar = IgnoreBarStep;
@@ -77,15 +86,28 @@ class PostDialogRedirection {
     mManager->ShowPostProgressBox = GuiProgressBox;
   }
   ~PostDialogRedirection() {
-    if (mManager) *mManager = mTextMode;
+    if (!mManager) return;
+    mManager->ShowPostMessageBox = mTextMode.MessageBox;
+    mManager->StartPostProgressBar = mTextMode.StartBar;
+    mManager->StepPostProgressBar = mTextMode.StepBar;
+    mManager->ShowPostPopupMenu = mTextMode.PopupMenu;
+    mManager->ShowPostProgressBox = mTextMode.ProgressBox;
   }
 
  private:
   static EFI_STATUS EFIAPI IgnoreBarStart(size_t, size_t, size_t, size_t, size_t) { return EFI_SUCCESS; }
   static EFI_STATUS EFIAPI IgnoreBarStep() { return EFI_SUCCESS; }
 
+  struct TextModeOperations {
+    decltype(POST_MANAGER_PROTOCOL::ShowPostMessageBox) MessageBox;
+    decltype(POST_MANAGER_PROTOCOL::StartPostProgressBar) StartBar;
+    decltype(POST_MANAGER_PROTOCOL::StepPostProgressBar) StepBar;
+    decltype(POST_MANAGER_PROTOCOL::ShowPostPopupMenu) PopupMenu;
+    decltype(POST_MANAGER_PROTOCOL::ShowPostProgressBox) ProgressBox;
+  };
+
   POST_MANAGER_PROTOCOL* const mManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
-  POST_MANAGER_PROTOCOL mTextMode{};
+  TextModeOperations mTextMode{};
 };
 
 void ReadBoardSwitches() {
@@ -204,6 +226,7 @@ EFI_STATUS EnterAdvancedSetup() {
 EFI_STATUS RunGraphicalSetup() {
   auto* Output = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   auto* Pointer = LocateProtocol<GUI_POINTER_PROTOCOL>();
+  if (!Output) ReportNoDisplay();
   if (!Output || !Pointer) return EFI_NOT_FOUND;
 
   // This asks for the setup password, so it comes before anything that could show a page: the update page too.

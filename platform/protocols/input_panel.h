@@ -34,7 +34,10 @@ struct INPUT_PANEL_PROTOCOL {
   // Null, with a count of 0, takes the output away.
   EFI_STATUS(EFIAPI* SetGraphicsOutput)(Self* This, EFI_GRAPHICS_OUTPUT_PROTOCOL* Output, size_t Count);
   Operation Spare78;
-  // Width x height pixels, row by row. The panel may put its own buffer in place of the one given.
+  // Width x height pixels, row by row, into the pool buffer that *Pixels points at. Whatever *Pixels holds on return
+  // belongs to the caller, who frees it. A panel that puts a pool buffer of its own in place of the one given thereby
+  // hands that one over, and takes the given one in exchange: it frees it, or keeps it, but the caller never sees it
+  // again.
   EFI_STATUS(EFIAPI* ReadPixels)(Self* This, EFI_GRAPHICS_OUTPUT_BLT_PIXEL** Pixels);
 };
 static_assert(offsetof(INPUT_PANEL_PROTOCOL, Show) == 0x18 && offsetof(INPUT_PANEL_PROTOCOL, SetMode) == 0x38);

@@ -30,7 +30,11 @@ enum class ProfileResult : int64_t {
   OtherControlVersion = -4,
 };
 
-// Applies the bytes of a profile file, or hands over those of a new one.
+// Applies the bytes of a profile file, or hands over those of a new one. Each buffer has one owner, who frees it:
+// - Apply: *Buffer holds *Size bytes of the caller's, for the length of the call. The callback reads them, and neither
+//   keeps, frees nor replaces the buffer.
+// - Produce: the callback allocates *Buffer from pool memory and sets *Size. From then on the buffer is the caller's,
+//   who frees it with FreePool; the callback keeps no pointer to it. Without bytes to give, *Buffer stays null.
 using PROFILE_CALLBACK = ProfileResult(EFIAPI*)(ProfileOperation Operation, uint64_t* Size, void** Buffer);
 
 // Tells a driver's callback that a text field was committed by one of these keys.

@@ -30,8 +30,13 @@ def read_bgrt(machine: Machine) -> bytes:
 
 
 def read_bitmap(machine: Machine, address: int) -> Image.Image:
+    """The table's bitmap, which must hold its rows, each padded to a word, and nothing more."""
     dump = machine.folder / "logo.bmp"
     machine.qmp.execute("pmemsave", val=address, size=1 << 20, filename=str(dump))
+    header = dump.read_bytes()[:54]
+    file_size, width, height, data_size = *struct.unpack_from("<I", header, 2), *struct.unpack_from("<II", header, 18), \
+        *struct.unpack_from("<I", header, 34)
+    assert data_size == (width * 3 + 3) // 4 * 4 * height and file_size == 54 + data_size
     return Image.open(io.BytesIO(dump.read_bytes())).convert("RGB")
 
 
@@ -76,7 +81,7 @@ def test_a_blank_machine_boots_a_usb_drive_and_the_demo_loader_reaches_shell_and
     assert machine.nvram.get("OsIndications") == bytes(8)
 
 
-def test_the_logo_is_published_as_shown_until_tab_leaves_it(machine):
+def test_the_logo_is_published_and_a_loader_finds_it_marked_as_cleared_like_tab_does(machine):
     option = add_probe_option(machine, 1)
     machine.nvram.set("Key0000", key_option(1, zlib.crc32(option), SCAN_F5))
     machine.settings["Passwords.QuietBoot"] = 2
@@ -89,7 +94,9 @@ def test_the_logo_is_published_as_shown_until_tab_leaves_it(machine):
     table = read_bgrt(machine)
     version, status, kind, address, x, y = struct.unpack_from("<HBBQII", table, 36)
     assert len(table) == 56 and sum(table) % 256 == 0 and table[10:16] == b"VORMEX"
-    assert (version, status, kind) == (1, 1, 0)
+    # The screen is cleared for a loader, and the table must say so by the time that the loader runs.
+    assert (version, status, kind) == (1, 0, 0)
+    assert machine.wait_for_trace(r"^probe: logo on screen=(\d)$")[1] == "0"
     logo = read_bitmap(machine, address)
     assert logo.size == (409, 204) and (x, y) == ((1024 - 409) // 2, 293 - 102)
     assert logo.getbbox() and not ImageChops.difference(logo, screen.crop((x, y, x + 409, y + 204))).getbbox()

@@ -25,7 +25,7 @@ mount -t efivarfs efivarfs /sys/firmware/efi/efivars
 until [ -e /dev/sda1 ]; do sleep 0.1; done
 
 cd /sys/firmware/acpi/bgrt
-echo "linux: logo $(cat status) $(cat xoffset) $(cat yoffset)"
+echo "linux: logo $(cat status) $(cat xoffset) $(cat yoffset) $(wc -c < image)"
 gzip < image | base64; echo "linux: end of logo"
 efibootmgr -q -d /dev/sda -p 1 -l '\probe.efi' -b 20 --create -L Installed -u installed
 efibootmgr -q -d /dev/sda -p 1 -l '\probe.efi' -b 21 --create-only -L Once -u 'return, this once'
@@ -66,11 +66,13 @@ def test_linux_finds_the_logo_and_its_boot_options_are_honoured(machine, tmp_pat
     screen = machine.screenshot()
     machine.wait_for(lambda: "linux: done" in machine.serial, "Linux to reach user space", seconds=300)
 
-    report = re.search(r"linux: logo 1 (\d+) (\d+)\n(.*)linux: end of logo", machine.serial, re.DOTALL)
-    x, y = int(report[1]), int(report[2])
-    logo = Image.open(io.BytesIO(gzip.decompress(base64.b64decode(report[3])))).convert("RGB")
+    # The screen is cleared for the loader, so the table no longer says that the logo is shown.
+    report = re.search(r"linux: logo 0 (\d+) (\d+) (\d+)\n(.*)linux: end of logo", machine.serial, re.DOTALL)
+    x, y, size = int(report[1]), int(report[2]), int(report[3])
+    logo = Image.open(io.BytesIO(gzip.decompress(base64.b64decode(report[4])))).convert("RGB")
     shown = screen.crop((x, y, x + logo.width, y + logo.height))
     assert logo.getbbox() and not ImageChops.difference(logo, shown).getbbox()
+    assert logo.width % 4 and size == 54 + (logo.width * 3 + 3) // 4 * 4 * logo.height, "the rows and nothing more"
     assert "BootCurrent: 0001" in machine.serial
 
     assert next_launch(machine) == (0x21, "return, this once")

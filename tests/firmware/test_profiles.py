@@ -1,9 +1,12 @@
 """Settings profiles on a USB drive, and the board's on-screen keypad."""
 
+import re
+
 from PIL import Image
 
 from harness import Machine
 from harness.setup import Setup
+from tools.fat import MIB, FatImage
 
 PAGE_TEXT = "allows you to load or save the BIOS settings"
 FRAME = (0xF0, 0x80, 0x40)
@@ -99,6 +102,46 @@ def test_profiles_are_saved_loaded_and_checked(machine: Machine):
     assert setup.value("Front Panel Type") == "AC97"
     setup.save_and_reset()
     assert machine.settings["Peripherals.FrontPanel"] == 1
+
+
+def free_bytes(drive: FatImage) -> int:
+    listing = drive._run("mdir", "::").decode()
+    return int(re.search(r"([\d ]+) bytes free", listing).group(1).replace(" ", ""))
+
+
+def test_a_save_that_fails_keeps_the_old_profile(new_machine):
+    old = b"VCMO" + bytes(range(256)) * 8
+    machine = new_machine()
+    full = FatImage.create(machine.folder / "full.img", size=2 * MIB)
+    full.write("my.CMO", old)
+    full.write("FILL.BIN", bytes(free_bytes(full)))
+    machine.board.usb_drive = full.path
+    setup = Setup(machine).enter()
+    open_profile_page(setup)
+    save_as(setup, "my")
+    setup.wait_for("VORLAN User Profile failed to save the profile.")
+    machine.screenshot("profile-save-failed")
+    dismiss(setup, "VORLAN User Profile failed to save the profile.")
+    setup.wait_for(PAGE_TEXT)
+    leave_profile_page(setup)
+    machine.stop()
+    assert sorted(name.upper() for name in full.names()) == ["FILL.BIN", "MY.CMO"]
+    assert full.read("my.CMO") == old
+
+    machine = new_machine()
+    machine.usb.write("my.CMO", old)
+    machine.board.usb_drive = None
+    protected = machine.usb.path
+    machine.qemu_options += ["-drive", f"if=none,id=protected,format=raw,readonly=on,file={protected}"]
+    machine.qemu_options += ["-device", "usb-storage,bus=xhci.0,port=2,drive=protected,removable=on"]
+    setup = Setup(machine).enter()
+    open_profile_page(setup)
+    save_as(setup, "my")
+    dismiss(setup, "USB flash drive with NTFS format is not supported.")
+    setup.wait_until_gone(PAGE_TEXT)
+    machine.stop()
+    assert [name.upper() for name in machine.usb.names()] == ["MY.CMO"]
+    assert machine.usb.read("my.CMO") == old
 
 
 def frame_box(screen: Image.Image) -> tuple[int, int, int, int] | None:

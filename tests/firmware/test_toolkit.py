@@ -6,6 +6,7 @@ import pytest
 from PIL import Image, ImageChops
 
 from harness.gui import Gui
+from harness.setup import SetupByKeyboard
 
 BLACK, WHITE, ACCENT = (0, 0, 0), (255, 255, 255), (0x1C, 0xEC, 0xFE)
 DOWN, LETTER = 4, 14
@@ -77,3 +78,39 @@ def test_drawing_input_and_modal_loop(machine):
 
     machine.press("esc")
     machine.wait_for_trace("^showcase: stopped")
+
+
+def test_an_emptied_number_is_refused(machine):
+    machine.settings["Timeout.Seconds"] = 0xFFFF
+    setup = SetupByKeyboard(machine).enter()
+
+    # A field whose range starts at 0 takes no empty entry for a 0.
+    setup.open("Advanced", "Power Management")
+    setup.toggle("Wake on Alarm")
+    setup.reach("Alarm Hour")
+    setup.wait_for_focus("7")
+    machine.press("backspace", "enter")
+    setup.wait_for("Invalid Input Range")
+    machine.screenshot("empty-number-refused")
+    machine.press("enter")
+    setup.wait_until_gone("Invalid Input Range")
+    setup.wait_for_value("Alarm Hour", "7")
+
+
+def test_a_picker_closes_when_the_focus_leaves_it(machine):
+    machine.qemu_options += ["-rtc", "base=2024-03-02T09:05:40"]
+    machine.add_boot_application("gallery")
+    gui = Gui(machine.start())
+    gui.wait_for("Looks")
+    machine.press("f2")
+    gui.click(gui.wait_for("01/31/2024").text)
+    gui.wait_for_focus("01/31/2024")
+    machine.press("enter")
+    machine.wait_for_trace("^gallery: panel opened$")
+    gui.wait_for_focus(" 31 ")
+    machine.screenshot("picker-open")
+    machine.press("tab")
+    machine.wait_for_trace("^gallery: panel closed$")
+    gui.wait_until_gone(" 31 ")
+    machine.screenshot("picker-left")
+    assert gui.find("01/31/2024")

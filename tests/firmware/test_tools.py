@@ -17,8 +17,9 @@ BOOT_FORM = 10015
 SCREEN = (1024, 768)
 CAPTURE_SIZE = 54 + 4 * SCREEN[0] * SCREEN[1]
 # A favourite's cross, from the right edge of the Pinboard's list.
-DELETE_SPOT_X = 965
+DELETE_SPOT_X = 978
 ROW_LEFT = 12
+EXPAND_BUTTON_OFFSET = 20  # from the tree map's expand label to the middle of its button
 
 
 def prepared(machine: Machine) -> Setup:
@@ -28,6 +29,12 @@ def prepared(machine: Machine) -> Setup:
 
 def captures(machine: Machine) -> list[str]:
     return [name for name in machine.usb.names() if re.fullmatch(r"\d{12}\.BMP", name.upper())]
+
+
+def click_expand_button(setup: Setup, label: str) -> None:
+    """The button is the picture just before its label."""
+    shown = setup.wait_for(label)
+    setup.machine.click(shown.x - EXPAND_BUTTON_OFFSET, shown.centre[1])
 
 
 def test_a_capture_over_a_list_popup_is_the_screen_and_the_popup_goes_on(machine: Machine):
@@ -80,10 +87,10 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     machine.press("enter")
     machine.wait_for(lambda: len([t for t in setup.texts if t.text == "POST Delay (s)"]) == 2, "the second favourite")
     machine.screenshot("tree-map")
-    setup.click("expand all")
+    click_expand_button(setup, "expand all")
     setup.wait_for("collapse all")
     machine.screenshot("tree-map-expanded")
-    setup.click("collapse all")
+    click_expand_button(setup, "collapse all")
     setup.wait_for("expand all")
     machine.press("esc")
     setup.wait_until_gone("Setup Tree Map")

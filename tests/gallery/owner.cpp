@@ -74,6 +74,9 @@ void Owner::Receive(CControl* Control, ControlEvent& Event) {
     const bool IsCommand = Control->GetValueType() == VALUE_TEXT && Event.Value.Text().empty();
     if (AcceptsValues && Event.Value && !IsCommand) Control->SetValue(Event.Value);
   }
+  if (Event.Code == CONTROL_EVENT_PANEL) {
+    Trace("gallery: panel %a", Event.Value.Number() == PANEL_CLOSED ? "closed" : "opened");
+  }
   if (OnEvent) OnEvent(Control, Event);
 }
 

@@ -128,6 +128,25 @@ std::vector<std::string> RowPrompts() {
   return Prompts;
 }
 
+std::map<std::string, uint32_t> CountRowUpdates() {
+  std::map<std::string, uint32_t> Counts;
+  VisitNodes(gShownPageTree, [&](PAGE_NODE& Node) {
+    if (!Node.Is(ItemQuestionRow)) return;
+    uint32_t& Count = Counts[PromptOf(Node)];
+    VisitNodes(&Node, [&](PAGE_NODE& Part) { Count += Part.Reapplied; });
+  });
+  return Counts;
+}
+
+std::vector<std::string> RowsUpdatedSince(const std::map<std::string, uint32_t>& Before) {
+  std::vector<std::string> Rows;
+  for (const auto& [Prompt, Count] : CountRowUpdates()) {
+    const auto Was = Before.find(Prompt);
+    if (Was == Before.end() || Was->second != Count) Rows.push_back(Prompt);
+  }
+  return Rows;
+}
+
 std::string FocusedPrompt() {
   const CView* Focused = CFocusChain::GetInstance().GetFocusedView();
   const PAGE_NODE* Row = FindRow([&](PAGE_NODE& Each) { return Focused && Focused->IsInside(Each.GetView()); });

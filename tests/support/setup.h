@@ -1,6 +1,8 @@
 // The graphical setup on the reference board, worked as a user works it.
 #pragma once
 
+#include <map>
+
 #include "tests/support/gui.h"
 
 namespace Host {
@@ -29,6 +31,10 @@ void TypeValue(std::string_view Prompt, std::u16string_view Text);
 
 // Of the shown tree, whether scrolled into sight or not. Hidden rows are left out.
 std::vector<std::string> RowPrompts();
+// For each question row of the shown tree, shown or not: how often its nodes took their value or format again.
+std::map<std::string, uint32_t> CountRowUpdates();
+// The rows whose count rose since Before.
+std::vector<std::string> RowsUpdatedSince(const std::map<std::string, uint32_t>& Before);
 std::string FocusedPrompt();
 // The text of the row's value; "On" or "Off" for a switch.
 std::string RowValue(std::string_view Prompt);

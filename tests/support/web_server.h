@@ -33,7 +33,7 @@ class WebServer : EFI_SERVICE_BINDING_PROTOCOL, EFI_TCP4_PROTOCOL {
   EFI_HANDLE mAdapter = nullptr;
   Reply mReply;
   size_t mSent = 0;
-  std::unique_ptr<HTTP_INSTANCE> mClient;
+  std::unique_ptr<HTTP_INSTANCE, decltype(&FreeHttpInstance)> mClient{nullptr, FreeHttpInstance};
 };
 
 std::string HttpOk(std::string_view Body);

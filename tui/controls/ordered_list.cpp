@@ -60,6 +60,16 @@ InputAction TuiOrderedList::FollowDrag(const TUI_ACTION& Click) {
   return Row < CurrentRow ? InputAction::Plus : InputAction::Minus;
 }
 
+// Room beside the widest option for the frame, the blanks and the scroll bar.
+void TuiOrderedList::FitPopupWidth(TuiPopupList& Popup) const {
+  constexpr int OptionPadding = 5;
+  int Widest = 0;
+  for (size_t Index = 0; Index < mList.Options.size(); ++Index) {
+    Widest = std::max(Widest, GetTextColumns(OptionText(Index)));
+  }
+  Popup.Width = std::max(Popup.Width, Widest + OptionPadding);
+}
+
 void TuiOrderedList::MoveOrderedItem(bool Up) {
   const size_t From = mPopup->Selected;
   const size_t To = Up ? From - 1 : From + 1;

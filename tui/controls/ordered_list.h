@@ -13,6 +13,7 @@ class TuiOrderedList : public TuiPopupSelect {
   EFI_STATUS HandlePopupAction(TUI_ACTION& Action) override;
   void OnPopupClosed(bool Chosen, size_t Index) override;
   EFI_STATUS StepInPlace(bool) override { return EFI_UNSUPPORTED; }
+  void FitPopupWidth(TuiPopupList& Popup) const override;
 
  private:
   size_t ElementWidth() const;

@@ -107,12 +107,16 @@ void TuiPopupSelect::OpenPopup() {
   auto Popup = std::make_unique<TuiPopupList>();
   if (mList.Options.empty() || EFI_ERROR(Popup->Initialize(ControlInfo))) return;
   mPopup = std::move(Popup);
-  mPopup->Width = std::min(mPopup->Width, gScreenColumns - PopupScreenMargin);
+  FitPopupWidth(*mPopup);
   mPopup->SetCallback(
       [this](const TUI_CALLBACK_DATA& Data) { mPopupChosen = std::holds_alternative<TuiReport::Selection>(Data); });
   if (mCurrent >= mList.Options.size()) mCurrent = 0;
   Editing = true;
   ListOptionsInPopup();
+}
+
+void TuiPopupSelect::FitPopupWidth(TuiPopupList& Popup) const {
+  Popup.Width = std::min(Popup.Width, gScreenColumns - PopupScreenMargin);
 }
 
 void TuiPopupSelect::ListOptionsInPopup() {

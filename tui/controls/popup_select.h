@@ -24,6 +24,8 @@ class TuiPopupSelect : public TuiSetupControl {
   virtual EFI_STATUS HandlePopupAction(TUI_ACTION& Action);
   virtual void OnPopupClosed(bool Chosen, size_t Index);
   virtual EFI_STATUS StepInPlace(bool Up);
+  // The popup's width, once it lists the options.
+  virtual void FitPopupWidth(TuiPopupList& Popup) const;
 
   bool IsOrderVariable() const;
   std::u16string OptionText(size_t Index) const;

@@ -29,6 +29,7 @@ EFI_STATUS TuiSetupControl::Draw() {
   const CONTROL_STATUS Current = Status();
   mGrayed = Current == CONTROL_STATUS_GRAYED_OUT;
   if (Current != CONTROL_STATUS_ACTIVE && !mGrayed) return EFI_UNSUPPORTED;
+  if (const EFI_STATUS Missing = FindTexts(); EFI_ERROR(Missing)) return Missing;
   DrawContent();
   MarkTextRowsDirty(Top, Top + Height - 1);
   return mGrayed ? DrawnGrayed : EFI_SUCCESS;
@@ -44,9 +45,13 @@ int TuiSetupControl::GetControlHeight(const TUI_FRAME_LAYOUT& Frame) {
   return CountWrappedLines(Prompt(), mPromptWidth - Frame.Column - PromptMargin);
 }
 
-std::u16string TuiSetupControl::Prompt() const { return Text(IfrAs<EFI_IFR_STATEMENT>(ControlInfo.Question).Prompt); }
+EFI_STRING_ID TuiSetupControl::PromptToken() const { return IfrAs<EFI_IFR_STATEMENT>(ControlInfo.Question).Prompt; }
+
+std::u16string TuiSetupControl::Prompt() const { return Text(PromptToken()); }
 
 std::u16string TuiSetupControl::Text(EFI_STRING_ID Id) const { return GetHiiString(ControlInfo.HiiHandle, Id); }
+
+bool TuiSetupControl::HasText(EFI_STRING_ID Id) const { return FindHiiString(ControlInfo.HiiHandle, Id).has_value(); }
 
 uint8_t TuiSetupControl::PlainColors(uint8_t Normal) const {
   return (mGrayed ? TextColor::DarkGray : Normal) | Background;

@@ -18,7 +18,8 @@ class TuiSetupControl : public TuiControl {
  public:
   EFI_STATUS Initialize(const CONTROL_RECORD& Control) override;
 
-  // Draws nothing while the control is hidden, and everything in dark gray while it is grayed out.
+  // Draws nothing while the control is hidden or a text that it cannot do without is missing, and everything in dark
+  // gray while it is grayed out.
   EFI_STATUS Draw() override;
 
   // Only an active control takes the focus.
@@ -29,7 +30,11 @@ class TuiSetupControl : public TuiControl {
 
  protected:
   virtual void DrawContent() = 0;
+  // EFI_OUT_OF_RESOURCES when the control has no text to show. Most show a blank for a missing prompt.
+  virtual EFI_STATUS FindTexts() const { return EFI_SUCCESS; }
+  bool HasText(EFI_STRING_ID Id) const;
 
+  EFI_STRING_ID PromptToken() const;
   std::u16string Prompt() const;
   std::u16string Text(EFI_STRING_ID Id) const;
   bool IsReadOnly() const { return ControlInfo.Flags & CONTROL_FLAG_READ_ONLY; }

@@ -68,6 +68,8 @@ void TuiSubmenu::DrawContent() {
   DrawInColumn(Left, Width, Height < 2 ? Ellipsize(Prompt(), Width, Kept) : Prompt(), Colors);
 }
 
+EFI_STATUS TuiSubmenu::FindTexts() const { return HasText(PromptToken()) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES; }
+
 EFI_STATUS TuiText::HandleAction(TUI_ACTION& Action) {
   return Action.IsTick() && mRefresh.Step() ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
@@ -80,6 +82,13 @@ void TuiText::DrawContent() {
   const uint8_t Colors = TextColor::DarkGray | mColors.StatementBackground;
   DrawPrompt(Colors);
   DrawInColumn(ValueColumn(), ValueRoom(), ValueText(), Colors);
+}
+
+// A text without a second one is drawn all the same; one whose strings are missing is not.
+EFI_STATUS TuiText::FindTexts() const {
+  const EFI_STRING_ID Second = GetTextTwoToken(ControlInfo.Question);
+  const bool Found = HasText(PromptToken()) && (Second == 0 || HasText(Second));
+  return Found ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
 std::u16string TuiText::ValueText() const { return Text(GetTextTwoToken(ControlInfo.Question)); }

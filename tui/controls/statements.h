@@ -34,6 +34,7 @@ class TuiSubmenu : public TuiLabel {
 
  protected:
   void DrawContent() override;
+  EFI_STATUS FindTexts() const override;
 };
 
 // A prompt and a second text, both fetched for every Draw. It never takes the focus.
@@ -45,6 +46,7 @@ class TuiText : public TuiSetupControl {
 
  protected:
   void DrawContent() override;
+  EFI_STATUS FindTexts() const override;
 
  private:
   std::u16string ValueText() const;

@@ -64,41 +64,47 @@ EFI_STATUS TuiPageTabBar::SetFocus(bool HasFocus) {
   return EFI_SUCCESS;
 }
 
-std::u16string TuiPageTabBar::TitleOf(size_t Tab) const {
+std::optional<std::u16string> TuiPageTabBar::TitleOf(size_t Tab) const {
   const PAGE_RECORD* Page = GetPage(mTabs[Tab]);
-  return Page ? GetHiiString(Page->HiiHandle, Page->Title) : u"";
+  return Page ? FindHiiString(Page->HiiHandle, Page->Title) : std::nullopt;
 }
 
-TuiPageTabBar::Screenful TuiPageTabBar::FindScreenful() const {
+std::optional<TuiPageTabBar::Screenful> TuiPageTabBar::FindScreenful() const {
   const int Room = Width - TitlePadding;
   size_t First = 0;
   int Used = 0;
   for (size_t Tab = 0; Tab < mTabs.size(); ++Tab) {
-    const int Columns = std::min(GetTextColumns(TitleOf(Tab)) + TitlePadding, Room);
+    const auto Title = TitleOf(Tab);
+    if (!Title) return std::nullopt;
+    const int Columns = std::min(GetTextColumns(*Title) + TitlePadding, Room);
     Used += Columns;
     if (Used < Room || Tab == First) continue;
-    if (mCurrent.value_or(0) < Tab) return {First, Tab};
+    if (mCurrent.value_or(0) < Tab) return Screenful{First, Tab};
     First = Tab;
     Used = Columns + TitlePadding;  // Later screenfuls start behind an arrow.
   }
-  return {First, mTabs.size()};
+  return Screenful{First, mTabs.size()};
 }
 
 EFI_STATUS TuiPageTabBar::Draw() {
   DrawTextRun(Left, Top, Width, u' ', Attribute());
-  const auto [First, End] = FindScreenful();
+  const CONTROL_STATUS Current = Status();
+  if (Current != CONTROL_STATUS_ACTIVE && Current != CONTROL_STATUS_GRAYED_OUT) return EFI_UNSUPPORTED;
+  const auto Found = FindScreenful();
+  if (!Found) return EFI_OUT_OF_RESOURCES;
+  const auto [First, End] = *Found;
   if (!mInSubpage && First > 0) DrawTextRun(Left, Top, 1, Glyph::Left, Attribute());
   if (!mInSubpage && End < mTabs.size()) DrawTextRun(gScreenColumns - 1, Top, 1, Glyph::Right, Attribute());
 
   int Column = Left + 1;
   for (size_t Tab = First; Tab < End; ++Tab) {
-    const auto Label = u' ' + Ellipsize(TitleOf(Tab), Width - Column, Width - Column - CutTitleMargin) + u' ';
+    const auto Label = u' ' + Ellipsize(*TitleOf(Tab), Width - Column, Width - Column - CutTitleMargin) + u' ';
     if (Tab == mCurrent) DrawTextString(Column, Top, Label, mSelectedColors);
     if (Tab != mCurrent && !mInSubpage) DrawTextString(Column, Top, Label, Attribute());
     Column += GetTextColumns(Label);
   }
   MarkTextRowsDirty(Top, Top);
-  return EFI_SUCCESS;
+  return Current == CONTROL_STATUS_GRAYED_OUT ? DrawnGrayed : EFI_SUCCESS;
 }
 
 EFI_STATUS TuiPageTabBar::HandleAction(TUI_ACTION& Action) {

@@ -15,6 +15,7 @@ class TuiPageTabBar : public TuiControl {
  public:
   // The record only says which page the bar is on.
   EFI_STATUS Initialize(const CONTROL_RECORD& Control) override;
+  // Blanks the bar even when its conditions hide it or a title is missing; a grayed bar keeps its colours.
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(TUI_ACTION& Action) override;
   EFI_STATUS SetFocus(bool HasFocus) override;
@@ -29,8 +30,9 @@ class TuiPageTabBar : public TuiControl {
     size_t End;
   };
 
-  std::u16string TitleOf(size_t Tab) const;
-  Screenful FindScreenful() const;
+  std::optional<std::u16string> TitleOf(size_t Tab) const;
+  // Nothing when a title is missing.
+  std::optional<Screenful> FindScreenful() const;
 
   std::vector<uint16_t> mTabs;
   std::optional<size_t> mCurrent;

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "engine/hooks.h"
+#include "engine/state.h"
 #include "platform/hardware/hardware.h"
+#include "platform/uefi/devices/graphics.h"
 #include "platform/uefi/protocol.h"
 
 TuiActionReader* gActionReader = nullptr;
@@ -15,7 +17,9 @@ constexpr uint64_t KeyTimeout = TimerMilliseconds(50);
 
 enum : uint32_t { EfiKeyCapsLock = 31, EfiKeyNumLock = 85, EfiKeyScrollLock = 103 };
 
-void EFIAPI CountTick(EFI_EVENT, void* Ticks) { ++*static_cast<std::atomic<uint32_t>*>(Ticks); }
+constexpr uint32_t DoubleClickTicks = 5;
+constexpr size_t GlyphWidth = 8;
+constexpr size_t GlyphHeight = 19;
 
 bool WaitForKey(EFI_EVENT KeyEvent) {
   const auto Timeout = Event::Timer(TimerRelative, KeyTimeout);
@@ -35,7 +39,71 @@ bool ReadKey(KEY_CODE_PROTOCOL& Keyboard, KEY_RECORD& Key) {
   return !EFI_ERROR(Keyboard.ReadKey(&Keyboard, &Key)) && !Key.IsStateOnly();
 }
 
+/// The console draws its cells in the middle of the screen.
+std::optional<CLICK_RECORD> CellAt(int32_t X, int32_t Y) {
+  auto* Console = gST->ConOut;
+  size_t Columns = 0, Rows = 0;
+  if (!gGraphicsOutput || !Console || EFI_ERROR(Console->QueryMode(Console, Console->Mode->Mode, &Columns, &Rows)))
+    return std::nullopt;
+  const auto& Screen = *gGraphicsOutput->Mode->Info;
+  const int64_t Left = (int64_t{Screen.HorizontalResolution} - int64_t(Columns * GlyphWidth)) / 2;
+  const int64_t Top = (int64_t{Screen.VerticalResolution} - int64_t(Rows * GlyphHeight)) / 2;
+  if (X < Left || Y < Top) return std::nullopt;
+  const auto Column = static_cast<uint32_t>((X - Left) / int64_t{GlyphWidth});
+  const auto Row = static_cast<uint32_t>((Y - Top) / int64_t{GlyphHeight});
+  if (Column >= Columns || Row >= Rows) return std::nullopt;
+  return CLICK_RECORD{.Row = Row, .Column = Column};
+}
+
 }  // namespace
+
+TextPointer::TextPointer() : mProtocol(LocateProtocol<GUI_POINTER_PROTOCOL>()) {
+  if (!mProtocol || mProtocol->Active) return;
+  // The graphical setup, which has it awake, has also set its range to the screen.
+  if (EFI_ERROR(mProtocol->SetMode(mProtocol, PointerMode::Graphics))) {
+    mProtocol = nullptr;
+    return;
+  }
+  mWokeIt = true;
+  if (const auto* Screen = gGraphicsOutput ? gGraphicsOutput->Mode->Info : nullptr) {
+    mProtocol->SetRange(mProtocol, 0, 0, static_cast<int32_t>(Screen->HorizontalResolution),
+                        static_cast<int32_t>(Screen->VerticalResolution));
+  }
+}
+
+TextPointer::~TextPointer() {
+  if (mWokeIt) mProtocol->Suspend(mProtocol);
+}
+
+std::optional<CLICK_RECORD> TextPointer::ReadClick(uint32_t Now) {
+  if (!mProtocol) return std::nullopt;
+  mProtocol->Poll(mProtocol, nullptr, nullptr, nullptr);
+  int32_t X = 0, Y = 0;
+  PointerButton Button = PointerButton::None;
+  if (EFI_ERROR(mProtocol->GetPosition(mProtocol, &X, &Y, nullptr)) ||
+      EFI_ERROR(mProtocol->GetButton(mProtocol, &Button)))
+    return std::nullopt;
+  if (Button != PointerButton::Left && Button != PointerButton::Right) Button = PointerButton::None;
+  const PointerButton Before = std::exchange(mHeld, Button);
+  if (Button == Before) return std::nullopt;
+
+  auto Click = CellAt(X, Y);
+  if (!Click) return std::nullopt;
+  if (Button == PointerButton::Right) {
+    Click->Code = ClickCode::RightClick;
+  } else if (Button == PointerButton::Left) {
+    Click->Code = ClickCode::LeftDown;
+  } else if (Before == PointerButton::Left) {
+    const bool Again = mLastClick && mLastClick->Row == Click->Row && mLastClick->Column == Click->Column &&
+                       Now - mLastClickTime <= DoubleClickTicks;
+    Click->Code = Again ? ClickCode::DoubleClick : ClickCode::LeftClick;
+    mLastClick = Again ? std::nullopt : Click;
+    mLastClickTime = Now;
+  } else {
+    return std::nullopt;
+  }
+  return Click;
+}
 
 TUI_ACTION TUI_ACTION::ForKey(uint16_t ScanCode, char16_t Character) {
   TUI_ACTION Action{.Kind = ActionKind::Key};
@@ -62,7 +130,13 @@ EFI_STATUS ReadKeyWithTimeout(KEY_RECORD& Key) {
   return EFI_SUCCESS;
 }
 
-TuiActionReader::TuiActionReader() : mTimer(Event::Timer(TimerPeriodic, TickPeriod, CountTick, &mPendingTicks)) {}
+TuiActionReader::TuiActionReader() : mTimer(Event::Timer(TimerPeriodic, TickPeriod, CountTick, this)) {}
+
+void EFIAPI TuiActionReader::CountTick(EFI_EVENT, void* Reader) {
+  auto& Self = *static_cast<TuiActionReader*>(Reader);
+  ++Self.mPendingTicks;
+  ++Self.mClock;
+}
 
 EFI_STATUS TuiActionReader::ReadAction() {
   if (Kind != ActionKind::None) return EFI_SUCCESS;
@@ -72,6 +146,9 @@ EFI_STATUS TuiActionReader::ReadAction() {
     mTickedLast = true;
   } else if (!EFI_ERROR(ReadKeyWithTimeout(Key))) {
     Kind = ActionKind::Key;
+  } else if (const auto Clicked = mPointer.ReadClick(mClock)) {
+    Kind = ActionKind::Click;
+    Click = *Clicked;
   }
   return Kind == ActionKind::None ? EFI_UNSUPPORTED : EFI_SUCCESS;
 }

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int MaxBoxWidth = 45;
 constexpr int MaxLabelColumns = 10;
-constexpr int MessagePadding = 4;  // In both directions: the frame and a blank on each side.
-constexpr int MessageIndent = MessagePadding / 2;
+constexpr int MessagePadding = 4;  // Columns around the widest line, and rows around the message.
+constexpr int FrameColumns = 2;    // The message runs from frame to frame.
 constexpr int FooterPadding = 8;
 constexpr int FooterDecoration = 5;  // The frame and "...".
 constexpr int ButtonRows = 2;        // The separator and the buttons.
@@ -115,7 +115,7 @@ std::vector<TuiMessageBox::Button> TuiMessageBox::LayOutButtons() const {
 }
 
 // Each button has a blank on both sides, inside the frame. A label that its slot cut short fills the slot, and so
-// does not fit either.
+// does not fit either. A box sized to a short message can be too narrow for its buttons, and only then does it grow.
 bool TuiMessageBox::ButtonsFit() const {
   int FirstFree = 1;
   for (const auto& [Label, Offset] : LayOutButtons()) {
@@ -128,9 +128,8 @@ bool TuiMessageBox::ButtonsFit() const {
 // A message too long for the screen loses its end, never the buttons.
 void TuiMessageBox::FitHeight() {
   const int OtherRows = MessagePadding + (ButtonType() == MessageBoxType::NoButtons ? 0 : ButtonRows);
-  // The message keeps a blank beside the frame, also where it wraps.
-  Height = std::min(mTextArea.CountLines(Width - MessagePadding) + OtherRows, gScreenRows - 1);
-  mTextArea.SetDimensions(Width - MessagePadding, Height - OtherRows + 1);
+  Height = std::min(mTextArea.CountLines(Width - FrameColumns) + OtherRows, gScreenRows - 1);
+  mTextArea.SetDimensions(Width - FrameColumns, Height - OtherRows + 1);
 }
 
 EFI_STATUS TuiMessageBox::Draw() {
@@ -142,7 +141,7 @@ EFI_STATUS TuiMessageBox::Draw() {
 
   const auto Alignment = static_cast<TextAlignment>(mBoxType >> MessageBoxType::AlignmentShift);
   mTextArea.SetAlignment(Alignment <= TextAlignment::Right ? Alignment : TextAlignment::Center);
-  mTextArea.SetPosition(Left + MessageIndent, Top + 2);
+  mTextArea.SetPosition(Left + FrameColumns / 2, Top + 2);
   mTextArea.Draw();
   if (mBoxType == MessageBoxType::NoButtons && !Footer.empty()) DrawFooter();
 

@@ -100,11 +100,15 @@ EFI_STATUS TuiPopupList::Draw() {
   return EFI_SUCCESS;
 }
 
-// One step past the window scrolls by one; a longer jump starts a new page at the selection.
+// One step past the window scrolls by one. A longer jump starts a new page at the selection, unless that page would
+// run past the end: then the selection ends the window.
 void TuiPopupList::ScrollToSelection() {
-  const int End = mFirstVisible + BodyRows();
-  if (Selected == End) ++mFirstVisible;
-  if (Selected < mFirstVisible || Selected > End) mFirstVisible = Selected;
+  const int Last = mFirstVisible + BodyRows() - 1;
+  if (Selected < mFirstVisible) mFirstVisible = Selected;
+  if (Selected > Last) {
+    const bool EndsAtSelection = Selected == Last + 1 || Selected + BodyRows() > ShownCount();
+    mFirstVisible = EndsAtSelection ? Selected - (BodyRows() - 1) : Selected;
+  }
   mFirstVisible = std::clamp(mFirstVisible, 0, std::max(ShownCount() - BodyRows(), 0));
 }
 
@@ -135,7 +139,8 @@ EFI_STATUS TuiPopupList::HandleAction(TUI_ACTION& Action) {
     case InputAction::PageUp: Selected = std::max(Selected - Page, 0); break;
     case InputAction::PageDown: Selected = std::max(std::min(Selected + Page, ShownCount() - 1), 0); break;
     case InputAction::Enter:
-      if (IsSelectable(Selected)) Report(TuiReport::Selection{static_cast<size_t>(Selected)});
+      // Whatever the highlight rests on, but never an index that an empty list does not have.
+      if (Selected < static_cast<int>(mItems.size())) Report(TuiReport::Selection{static_cast<size_t>(Selected)});
       break;
     case InputAction::Escape: Report(TuiReport::Cancelled{}); break;
     default: TakeHotKey(Action.Key);

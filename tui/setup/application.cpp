@@ -81,9 +81,12 @@ EFI_STATUS TuiApplication::HandleAction(TUI_ACTION& Action) {
   return Result;
 }
 
+// The click areas see a click before the page does. The hot keys come after it: their handlers serve the graphical
+// pages and do nothing here, so taking a key first would only keep ESC from the page.
 EFI_STATUS TuiApplication::Dispatch(TUI_ACTION& Action) {
   TuiPage* Page = CurrentPage();
   if (!Page) return EFI_UNSUPPORTED;
+  if (!IsModalPage(gCurrentPageIndex) && OfferToAny(mHotClicks, Action)) return EFI_SUCCESS;
   if (Page->HandleAction(Action) == EFI_SUCCESS) return EFI_SUCCESS;
   if (IsModalPage(gCurrentPageIndex) || Page->IsEditing()) return EFI_UNSUPPORTED;
 
@@ -92,7 +95,7 @@ EFI_STATUS TuiApplication::Dispatch(TUI_ACTION& Action) {
     ExitCurrentPage();
     return EFI_SUCCESS;
   }
-  const bool Used = OfferToAny(mHotKeys, Action) || OfferToAny(mHotClicks, Action) || Action.IsStateOnlyKey();
+  const bool Used = OfferToAny(mHotKeys, Action) || Action.IsStateOnlyKey();
   return Used ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 

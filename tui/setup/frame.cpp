@@ -29,8 +29,13 @@ void TuiFrame::AddControl(std::unique_ptr<TuiControl> Control) {
   if (!mFocusIndex) SetFrameFocus(Count() - 1);
 }
 
-// The main frame's last row is the gap above the border.
-int TuiFrame::WindowRows() const { return std::max(Layout.Height - 1, 1); }
+int TuiFrame::WindowRows() const { return std::max<int>(Layout.Height, 1); }
+
+// A page step keeps the last row free; the next Draw fills the window again from the page's first control.
+int TuiFrame::PageRows() const { return std::max(WindowRows() - 1, 1); }
+
+// The scroll bar and the blanking leave the frame's last row alone.
+int TuiFrame::BarRows() const { return PageRows(); }
 
 int TuiFrame::RowsOf(int First, int End) const { return std::accumulate(&mRows[0] + First, &mRows[0] + End, 0); }
 
@@ -44,23 +49,23 @@ void TuiFrame::Measure() {
   ShowFrom(mFirstShown);
 }
 
-int TuiFrame::FitFrameRange(int Anchor, Direction Towards) const {
+int TuiFrame::FitFrameRange(int Anchor, Direction Towards, int Room) const {
   const int Step = static_cast<int>(Towards);
   int End = Anchor;
   for (int Rows = mRows[Anchor]; End + Step >= 0 && End + Step < Count(); End += Step) {
     Rows += mRows[End + Step];
-    if (Rows > WindowRows()) break;
+    if (Rows > Room) break;
   }
   return End;
 }
 
 // The window never starts so late that rows stay empty at its end.
-void TuiFrame::ShowFrom(int First) {
-  mFirstShown = std::min(First, FitFrameRange(Count() - 1, Direction::Up));
-  mLastShown = FitFrameRange(mFirstShown, Direction::Down);
+void TuiFrame::ShowFrom(int First, int Room) {
+  mFirstShown = std::min(First, FitFrameRange(Count() - 1, Direction::Up, Room));
+  mLastShown = FitFrameRange(mFirstShown, Direction::Down, Room);
 }
 
-void TuiFrame::ShowUpTo(int Last) { ShowFrom(FitFrameRange(Last, Direction::Up)); }
+void TuiFrame::ShowUpTo(int Last, int Room) { ShowFrom(FitFrameRange(Last, Direction::Up, Room), Room); }
 
 bool TuiFrame::SetFrameFocus(int Index) {
   if (Index >= Count() || EFI_ERROR(mControls[Index]->SetFocus(true))) return false;
@@ -127,10 +132,10 @@ void TuiFrame::MoveFocus(Direction Towards) {
 
 void TuiFrame::TurnPage(Direction Towards) {
   if (Towards == Direction::Down) {
-    ShowFrom(mLastShown + 1);
+    ShowFrom(mLastShown + 1, PageRows());
     FocusInWindow(Direction::Up);
   } else {
-    ShowUpTo(std::max(mFirstShown - 1, 0));
+    ShowUpTo(std::max(mFirstShown - 1, 0), PageRows());
     FocusInWindow(Direction::Down);
   }
 }
@@ -146,7 +151,7 @@ EFI_STATUS TuiFrame::Draw() {
     Measure();
     FocusInWindow(Direction::Down);
   }
-  FillTextRect(Layout.Column, Layout.Row, Layout.Width + 1, WindowRows(), Layout.Foreground | Layout.Background);
+  FillTextRect(Layout.Column, Layout.Row, Layout.Width + 1, BarRows(), Layout.Foreground | Layout.Background);
   for (int Index = mFirstShown; Index <= mLastShown; ++Index) {
     if (mRows[Index] == 0) continue;
     mControls[Index]->SetPosition(mControls[Index]->Left, Layout.Row + RowsOf(mFirstShown, Index));
@@ -160,10 +165,10 @@ EFI_STATUS TuiFrame::Draw() {
 void TuiFrame::DrawScrollBar() const {
   const int AllRows = RowsOf(0, Count());
   if (AllRows <= WindowRows()) return;
-  const int Track = WindowRows() - 2;
+  const int Track = BarRows() - 2;
   const int Start = RowsOf(0, mFirstShown) * Track / AllRows;
   const int End = std::max(RowsOf(0, mLastShown + 1) * Track / AllRows, Start + 1);
-  DrawTextScrollBar(Layout.Column + Layout.Width, Layout.Row, WindowRows(), Start, End, ScrollBarColors);
+  DrawTextScrollBar(Layout.Column + Layout.Width, Layout.Row, BarRows(), Start, End, ScrollBarColors);
 }
 
 EFI_STATUS TuiFrame::HandleAction(TUI_ACTION& Action) {

@@ -37,13 +37,17 @@ class TuiFrame : public TuiObject {
 
   int Count() const { return static_cast<int>(mControls.size()); }
   int WindowRows() const;
+  int PageRows() const;
+  int BarRows() const;
   int RowsOf(int First, int End) const;
   void Measure();
 
-  // The farthest control from Anchor that fits into the window together with it.
-  int FitFrameRange(int Anchor, Direction Towards) const;
-  void ShowFrom(int First);
-  void ShowUpTo(int Last);
+  // The farthest control from Anchor that fits into Room rows together with it.
+  int FitFrameRange(int Anchor, Direction Towards, int Room) const;
+  void ShowFrom(int First) { ShowFrom(First, WindowRows()); }
+  void ShowFrom(int First, int Room);
+  void ShowUpTo(int Last) { ShowUpTo(Last, WindowRows()); }
+  void ShowUpTo(int Last, int Room);
 
   bool SetFrameFocus(int Index);
   void DropFocus();

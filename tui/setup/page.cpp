@@ -128,7 +128,14 @@ void TuiPage::DrawBackdrop() {
   DrawTextRule(Divider, Top, Band.Width - Divider, Glyph::TopTee, Glyph::TopRight);
   for (int Row = Top + 1; Row < Bottom; ++Row) DrawTextRun(Band.Width - 1, Row, 1, Glyph::Vertical, TextColor::Keep);
   DrawTextRule(Divider, Keys.Row - 1, Band.Width - Divider, Glyph::LeftTee, Glyph::RightTee);
-  DrawTextRule(Divider, Bottom, Band.Width - Divider, Glyph::BottomTee, Glyph::BottomRight);
+
+  // Where the main frame's last row is the bottom line, the panel below the controls is left open.
+  const bool MainReachesBottom = Body.Row + Body.Height > Bottom;
+  DrawTextRule(Divider, Bottom, Band.Width - Divider, MainReachesBottom ? Glyph::BottomLeft : Glyph::BottomTee,
+               Glyph::BottomRight);
+  if (!MainReachesBottom) return;
+  DrawTextRun(0, Bottom, 1, Glyph::Vertical, TextColor::Keep);
+  DrawTextRun(1, Bottom, Divider - 1, u' ', TextColor::Keep);
 }
 
 void TuiPage::ShowFocusedHelp() {

@@ -13,9 +13,9 @@ constexpr uint64_t LeaseTimeout = TimerSeconds(11);
 enum DhcpOption : uint8_t { SubnetMask = 1, Router = 3, DnsServers = 6, ParameterRequestList = 55 };
 constexpr uint8_t WantedParameters[] = {ParameterRequestList, 3, SubnetMask, Router, DnsServers};
 
-constexpr ChildFailureTexts OpenFailures = {"Cable_Init create service child fail -%r!\n",
-                                            "Cable_Init create service child fail -%r!\n",
-                                            "Cable_Init open protocol fail -%r!\n"};
+constexpr ChildTexts OpenFailures = {"Cable_Init create service child fail -%r!\n",
+                                     "Cable_Init create service child fail -%r!\n",
+                                     "Cable_Init open protocol fail -%r!\n"};
 
 std::optional<EFI_DHCP4_MODE_DATA> CurrentLease(EFI_DHCP4_PROTOCOL* Dhcp) {
   EFI_DHCP4_MODE_DATA Mode{};
@@ -60,7 +60,8 @@ EFI_STATUS EFIAPI Cable_Init(CABLE_PROTOCOL* This, EFI_HANDLE Controller, NET_RO
   PoolBuffer Route = PoolBuffer::Copy(AsBytes(NET_ROUTE_ENTRY{.GatewayAddress = Mode->RouterAddress}));
   if (!Route) return EFI_OUT_OF_RESOURCES;
   *Lease = {Mode->ClientAddress, Mode->SubnetMask, 1, reinterpret_cast<NET_ROUTE_ENTRY*>(Route.Release())};
-  NetDebugPrint("Cable_Init start success:\n    %a\n    %a\n    %a\n", Dotted(Mode->ClientAddress),
-                Dotted(Mode->SubnetMask), Dotted(Mode->RouterAddress));
+  NetDebugPrint("Cable_Init start success:\n");
+  for (const EFI_IPv4_ADDRESS& Address : {Mode->ClientAddress, Mode->SubnetMask, Mode->RouterAddress})
+    NetDebugPrint("    %d.%d.%d.%d\n", Address[0], Address[1], Address[2], Address[3]);
   return EFI_SUCCESS;
 }

@@ -1,6 +1,7 @@
 #include "update/net/client_protocols.h"
 
 #include "resources/settings.h"
+#include "update/net/base/pool_new.h"
 #include "update/net/base/text.h"
 #include "update/net/cable.h"
 #include "update/net/dns/dns_client.h"
@@ -31,13 +32,19 @@ EFI_STATUS EFIAPI PppoeDeviceHandle(PPPOE_PROTOCOL*, size_t* Count, EFI_HANDLE**
 }
 
 EFI_STATUS EFIAPI PPPOEInit(PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance,
-                            const PPPOE_CONFIG* Config) {
+                            PPPOE_CONFIG* Config) {
   NetDebugPrint("PPPOE Start\n");
   if (!Controller) return EFI_INVALID_PARAMETER;
-  auto Service = std::make_unique<PPPOE_SERVICE>(This->ImageHandle);
+  NetDebugPrint("PPPOE Environment Init\n");
+  PPPOE_SERVICE* Service = PoolNew<PPPOE_SERVICE>(This->ImageHandle);
+  if (!Service) return TraceFailure(EFI_OUT_OF_RESOURCES, "EFI OUT OF RESOURCES\n");
   const EFI_STATUS Status = Service->Init(Controller, *Config);
-  if (!EFI_ERROR(Status)) *Instance = Service.release();
-  return TraceFailure(Status, "PPPOE Environment Init Fail = %r\n");
+  if (EFI_ERROR(Status)) {
+    FreePppoeService(Service);
+    return TraceFailure(Status, "PPPOE Environment Init Fail = %r\n");
+  }
+  *Instance = Service;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI Discovery(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance) { return Instance->Discovery(); }
@@ -47,10 +54,7 @@ EFI_STATUS EFIAPI Session(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance, EFI_IPv4_ADD
   return Instance->Session(*Client, *DnsServer);
 }
 
-EFI_STATUS EFIAPI PPPOE_Stop(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance) {
-  Instance->Stop();
-  return EFI_SUCCESS;
-}
+EFI_STATUS EFIAPI PPPOE_Stop(PPPOE_PROTOCOL*, PPPOE_SERVICE* Instance) { return Instance->Stop(); }
 
 constinit PPPOE_PROTOCOL gPppoe{.DeviceHandle = PppoeDeviceHandle,
                                 .PPPOEInit = PPPOEInit,
@@ -64,8 +68,8 @@ EFI_STATUS EFIAPI DNSDeviceHandle(DNS_PROTOCOL*, size_t* Count, EFI_HANDLE** Han
   return ListAdapters(EFI_UDP4_PROTOCOL::ServiceGuid, Count, Handles, "DNS : Locate Handle Buffer = %r\n");
 }
 
-EFI_STATUS EFIAPI DNS_GetIdxIPbyName(DNS_PROTOCOL* This, DNS_INSTANCE* Instance) {
-  return DNS_GetIPbyName(This, Instance, Settings::UpdateHost);
+EFI_STATUS EFIAPI DNS_GetIdxIPbyName(DNS_PROTOCOL*, DNS_INSTANCE* Instance) {
+  return LookUpHost(*Instance, Settings::UpdateHost, "DNS_GetIdxIPbyName TransactionID = %X\n");
 }
 
 constinit DNS_PROTOCOL gDns{.DNSDeviceHandle = DNSDeviceHandle,

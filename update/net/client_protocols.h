@@ -7,10 +7,65 @@
 
 #include "update/net/base/routes.h"
 
-struct DNS_INSTANCE;
-class HTTP_INSTANCE;
+class UDP4_SESSION;
+class TCP4_SESSION;
 class PPPOE_SERVICE;
-struct PPPOE_CONFIG;
+struct IDX_DATA;
+
+// The records that pass between the client and its caller are plain, so that any driver can fill and read them. Each
+// instance is made in pool memory by its Init operation; the caller releases it with the Free function of its client.
+
+struct DNS_INSTANCE {
+  const NET_ROUTE_CONFIG* RouteConfig;
+  UDP4_SESSION* Session;
+  EFI_HANDLE ImageHandle;
+  EFI_HANDLE ControllerHandle;
+  const EFI_UDP4_CONFIG_DATA* Udp4CfgData;
+  uint16_t TransactionId;
+};
+
+struct HTTP_INSTANCE {
+  static constexpr size_t FileNameSize = 128;
+
+  const NET_ROUTE_CONFIG* RouteConfig;
+  uint8_t* Rom;  // The unpacked firmware of the last download.
+  size_t RomSize;
+  uint8_t* ZipData;  // The last download as it came.
+  size_t zipRomSize;
+  char16_t outFileName[FileNameSize];  // The archive member's name.
+  TCP4_SESSION* Session;
+  EFI_HANDLE ImageHandle;
+  EFI_HANDLE ControllerHandle;
+  uint8_t IndexCount;
+  IDX_DATA* IdexDataptr;  // The releases of the last GET_Idx.
+  const EFI_TCP4_CONFIG_DATA* Tcp4CfgData;
+};
+
+// What PPPOEInit needs of the caller: the login, and name servers to propose (0.0.0.0 asks for the peer's). It fills
+// in the rest, and discovery records what the access concentrator said. The caller wipes the password.
+struct PPPOE_CONFIG {
+  static constexpr size_t MaxLoginLength = 40;
+
+  const uint8_t* ServiceName;
+  uint32_t ServiceNameLength;
+  const uint8_t* ACName;
+  uint32_t ACNameLength;
+  const uint8_t* ACCookie;
+  uint32_t ACCookieLength;
+  uint32_t RetryCount;
+  uint16_t CurrentProtocol;
+  uint16_t LcpRequestLength;
+  uint16_t Mru;
+  uint8_t AccmOption;
+  uint8_t MruOption;
+  uint8_t LoginNameLength;
+  uint8_t LoginPasswordLength;
+  char Login_Name[MaxLoginLength + 1];
+  char Login_Password[MaxLoginLength + 1];
+  EFI_IPv4_ADDRESS RequestAddress;
+  EFI_IPv4_ADDRESS RequestDns1;
+  EFI_IPv4_ADDRESS RequestDns2;
+};
 
 // A link by DHCP.
 struct CABLE_PROTOCOL {
@@ -30,7 +85,7 @@ struct PPPOE_PROTOCOL {
   EFI_HANDLE ControllerHandle;
   EFI_STATUS(EFIAPI* DeviceHandle)(PPPOE_PROTOCOL* This, size_t* Count, EFI_HANDLE** Handles);
   EFI_STATUS(EFIAPI* PPPOEInit)
-  (PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance, const PPPOE_CONFIG* Config);
+  (PPPOE_PROTOCOL* This, EFI_HANDLE Controller, PPPOE_SERVICE** Instance, PPPOE_CONFIG* Config);
   EFI_STATUS(EFIAPI* Discovery)(PPPOE_PROTOCOL* This, PPPOE_SERVICE* Instance);
   EFI_STATUS(EFIAPI* Session)
   (PPPOE_PROTOCOL* This, PPPOE_SERVICE* Instance, EFI_IPv4_ADDRESS* Client, EFI_IPv4_ADDRESS* DnsServer);

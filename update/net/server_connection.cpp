@@ -44,6 +44,9 @@ ServerConnection::ServerConnection()
 
 ServerConnection::~ServerConnection() { StopLink(); }
 
+void ServerConnection::PppoeDeleter::operator()(PPPOE_SERVICE* Service) const { FreePppoeService(Service); }
+void ServerConnection::HttpDeleter::operator()(HTTP_INSTANCE* Instance) const { FreeHttpInstance(Instance); }
+
 void ServerConnection::StopLink() {
   if (mHttp) mClient.Http->HTTPptr = mClient.Download->HTTPptr = nullptr;
   mHttp.reset();
@@ -76,16 +79,17 @@ bool ServerConnection::Connect(const DhcpLink&) {
 }
 
 bool ServerConnection::Connect(const PppoeLogin& Login) {
-  PPPOE_CONFIG Config;
+  PPPOE_CONFIG Config{};
   CopyNarrowed(Login.Account, Config.Login_Name);
   CopyNarrowed(Login.Password, Config.Login_Password);
   EFI_IPv4_ADDRESS DnsServer{};
-  return TryAdapters(ListAdapters(mClient.Pppoe, mClient.Pppoe->DeviceHandle),
-                     [&] { return StartPppoe(Config, DnsServer); }) &&
-         ResolveServer(DnsServer == NoAddress ? PublicResolver() : DnsServer) && ConnectServer();
+  const bool Started = TryAdapters(ListAdapters(mClient.Pppoe, mClient.Pppoe->DeviceHandle),
+                                   [&] { return StartPppoe(Config, DnsServer); });
+  WipeMemory(Config.Login_Password, sizeof(Config.Login_Password));
+  return Started && ResolveServer(DnsServer == NoAddress ? PublicResolver() : DnsServer) && ConnectServer();
 }
 
-bool ServerConnection::StartPppoe(const PPPOE_CONFIG& Config, EFI_IPv4_ADDRESS& DnsServer) {
+bool ServerConnection::StartPppoe(PPPOE_CONFIG& Config, EFI_IPv4_ADDRESS& DnsServer) {
   PPPOE_PROTOCOL* Pppoe = mClient.Pppoe;
   PPPOE_SERVICE* Service = nullptr;
   if (EFI_ERROR(Pppoe->PPPOEInit(Pppoe, mAdapter, &Service, &Config))) return false;
@@ -118,7 +122,7 @@ bool ServerConnection::ResolveServer(EFI_IPv4_ADDRESS DnsServer) {
     gDnsServerAddress = Attempt == 0 ? DnsServer : PublicResolver();
     DNS_INSTANCE* Instance = nullptr;
     if (EFI_ERROR(Dns->DNSInit(Dns, &Instance, mRoute.SubnetMask))) return false;
-    const std::unique_ptr<DNS_INSTANCE> Owner{Instance};
+    const std::unique_ptr<DNS_INSTANCE, decltype(&FreeDnsInstance)> Owner{Instance, FreeDnsInstance};
     if (EFI_ERROR(Dns->DNSConnect(Dns, mAdapter, Routes(), Instance))) return false;
     const EFI_STATUS Status = Dns->GetIPbyName(Dns, Instance, HostName(mUsesPrimaryServer));
     if (Status != EFI_TIMEOUT) return Status == EFI_SUCCESS;
@@ -137,22 +141,22 @@ bool ServerConnection::ConnectServer() {
   return !EFI_ERROR(Http->HTTPConnect(Http, mAdapter, Routes(), Instance));
 }
 
-const std::vector<IDX_DATA>* ServerConnection::FetchIndex() {
+std::optional<std::span<const IDX_DATA>> ServerConnection::FetchIndex() {
   std::string Model = RunningFirmware().Model;
   std::ranges::replace(Model, ' ', '-');
   const std::string Path = FormatAscii("/pub/VORLAN/index/%a/%a.idx", mUsesPrimaryServer ? "main" : "alt", Model);
-  return EFI_ERROR(mClient.Http->GET_Idx(mClient.Http, mHttp.get(), HostName(mUsesPrimaryServer), Path.c_str()))
-             ? nullptr
-             : &mHttp->Index;
+  if (EFI_ERROR(mClient.Http->GET_Idx(mClient.Http, mHttp.get(), HostName(mUsesPrimaryServer), Path.c_str())))
+    return std::nullopt;
+  return std::span<const IDX_DATA>{mHttp->IdexDataptr, mHttp->IndexCount};
 }
 
-std::optional<ByteSpan> ServerConnection::Download(const IDX_DATA& Release,
+std::optional<ByteSpan> ServerConnection::Download(std::u16string_view Path,
                                                    const std::function<void(size_t Percent)>& OnProgress) {
   DOWNLOAD_PROTOCOL* Files = mClient.Download;
-  std::string Path = Narrow(Release.ROMPath + u'/' + Release.Name);
-  std::ranges::replace(Path, '\\', '/');
+  std::string Request = Narrow(Path);
+  std::ranges::replace(Request, '\\', '/');
 
-  mHttp->OnProgress = [&] {
+  mHttp->Session->OnSegment = [&] {
     size_t Total = 0, Received = 0;
     Files->GetDownloadProgress(Files, &Total, &Received);
     if (Total) OnProgress(Received * 100 / Total);
@@ -160,7 +164,7 @@ std::optional<ByteSpan> ServerConnection::Download(const IDX_DATA& Release,
   const uint8_t* Image = nullptr;
   size_t Size = 0;
   const EFI_STATUS Status =
-      Files->Download_File(Files, HostName(mUsesPrimaryServer), Path.c_str(), true, true, &Image, &Size);
-  mHttp->OnProgress = nullptr;
+      Files->Download_File(Files, HostName(mUsesPrimaryServer), Request.c_str(), true, true, &Image, &Size);
+  mHttp->Session->OnSegment = nullptr;
   return EFI_ERROR(Status) ? std::nullopt : std::optional{ByteSpan{Image, Size}};
 }

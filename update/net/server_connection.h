@@ -34,17 +34,18 @@ class ServerConnection {
   // On a board with two adapters, the second is tried when the first fails.
   bool ConnectNetworkClient(const LinkChoice& Link);
 
-  // This board's index; null when it could not be had.
-  const std::vector<IDX_DATA>* FetchIndex();
-  // Unpacks the release's archive, and copies the capsule to the USB drives. It lasts until the next download.
-  std::optional<ByteSpan> Download(const IDX_DATA& Release, const std::function<void(size_t Percent)>& OnProgress);
+  // This board's index; nothing when it could not be had. It lasts until the next lookup.
+  std::optional<std::span<const IDX_DATA>> FetchIndex();
+  // Unpacks the archive on the server at that path, and copies the capsule to the USB drives. It lasts until the next
+  // download.
+  std::optional<ByteSpan> Download(std::u16string_view Path, const std::function<void(size_t Percent)>& OnProgress);
 
  private:
   bool Connect(const DhcpLink&);
   bool Connect(const PppoeLogin& Login);
   bool Connect(const FixedAddresses& Addresses);
   bool TryAdapters(std::span<const EFI_HANDLE> Adapters, const std::function<bool()>& Attempt);
-  bool StartPppoe(const PPPOE_CONFIG& Config, EFI_IPv4_ADDRESS& DnsServer);
+  bool StartPppoe(PPPOE_CONFIG& Config, EFI_IPv4_ADDRESS& DnsServer);
   void StopLink();
   bool ResolveServer(EFI_IPv4_ADDRESS DnsServer);
   bool ConnectServer();
@@ -56,7 +57,13 @@ class ServerConnection {
   NET_ROUTE_CONFIG mRoute{};
   NET_ROUTE_ENTRY mFixedRoute{};
   PoolPtr<NET_ROUTE_ENTRY> mLeasedRoute;
-  std::unique_ptr<PPPOE_SERVICE> mPppoe;
-  std::unique_ptr<HTTP_INSTANCE> mHttp;
+  struct PppoeDeleter {
+    void operator()(PPPOE_SERVICE* Service) const;
+  };
+  struct HttpDeleter {
+    void operator()(HTTP_INSTANCE* Instance) const;
+  };
+  std::unique_ptr<PPPOE_SERVICE, PppoeDeleter> mPppoe;
+  std::unique_ptr<HTTP_INSTANCE, HttpDeleter> mHttp;
   bool mUsesPrimaryServer;
 };

@@ -9,7 +9,7 @@ void (*gProceed)();
 
 void ShowSelected(PAGE_NODE& Card, bool Selected) {
   constexpr uint32_t SelectedFill = Theme::WithAlpha(Theme::Accent, 0x48);
-  AppendNodeProperties(
+  AppendNodeProperty(
       Card, {Prop::Fill(Selected ? SelectedFill : Theme::Fill), Prop::FocusFill(Selected ? SelectedFill : Theme::Fill),
              Prop::HoverFill(Selected ? SelectedFill : Theme::HoverFill),
              Prop::HoverFocusFill(Selected ? SelectedFill : Theme::HoverFill)});

@@ -37,7 +37,7 @@ std::u16string gPppoeAccount;
 std::u16string gPppoePassword;
 std::array<EFI_IPv4_ADDRESS, AddressRowCount> gFixedAddressOctets;
 std::unique_ptr<ServerConnection> gConnection;  // It outlasts the dialog.
-IDX_DATA gOfferedRelease;
+std::u16string gDownloadPath;                   // Of the release on offer, on the server.
 
 void OnDhcpButton(PAGE_NODE& Card);
 void OnPppoeButton(PAGE_NODE& Card);
@@ -220,14 +220,14 @@ bool IsNewerThanRunning(const IDX_DATA& Release) {
 }
 
 void LookUpUpdateIndex() {
-  const auto* Index = gConnection->FetchIndex();
+  const auto Index = gConnection->FetchIndex();
   if (!Index) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
   ShowInternetState(true);
   const IDX_DATA* Newest = NewestRelease(*Index);
   if (!Newest || !IsNewerThanRunning(*Newest))
     return ShowInternetUpdateResult(Str::UpToDateTitle, Str::AlreadyUpToDate);
 
-  gOfferedRelease = *Newest;
+  gDownloadPath = std::u16string{Newest->ROMPath} + u'/' + Newest->Name;
   BuildInternetStep(Str::DownloadTitle, Str::LatestFile, DownloadRows);
   Find(DetailLabel)->SetText(Newest->Name);
   ShowInternetStep();
@@ -294,7 +294,7 @@ class DownloadProgressBox {
 
 std::optional<ByteSpan> DownloadOfferedRelease() {
   DownloadProgressBox Box;
-  return gConnection->Download(gOfferedRelease, [&](size_t Percent) { Box.Update(Percent); });
+  return gConnection->Download(gDownloadPath, [&](size_t Percent) { Box.Update(Percent); });
 }
 
 void OnDownloadOkButton() {

@@ -69,7 +69,6 @@ class FormSetParser {
       Visit(Op);
       Op = IsFormOpcode(Op) ? ParseForm(Op) : NextOpcode(Op);
     }
-    if (!mStores.Ok()) return std::nullopt;
     Variables = mStores.TakeVariables();
     return std::move(mPages);
   }

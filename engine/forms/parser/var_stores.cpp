@@ -45,8 +45,10 @@ void VarStoreMap::ParseVarStore(ConstOpcode Opcode) {
   }
 }
 
+// A name that does not fit its record is never cut: the cut name could be another driver's variable. The store is
+// left out, so its questions show without a value, and the rest of the form set stands.
 void VarStoreMap::Declare(VARIABLE_RECORD Declared, ByteSpan AsciiName) {
-  mOk &= Declared.SetName(Widen(ByteReader{AsciiName}.AsciiField(AsciiName.size())));
+  if (!Declared.SetName(Widen(ByteReader{AsciiName}.AsciiField(AsciiName.size())))) return;
   Declared.HiiHandle = mHiiHandle;
 
   uint32_t Index = 0;
@@ -84,7 +86,7 @@ uint32_t VarStoreMap::LookupName(uint32_t Store, EFI_STRING_ID NameId, size_t Wi
   const std::u16string Name = GetHiiString(mHiiHandle, NameId);
   if (Name.empty()) return VarIndex::None;
   VARIABLE_RECORD Named = mVariables[Store];
-  mOk &= Named.SetName(Name);
+  if (!Named.SetName(Name)) return VarIndex::None;
   Named.NameId = NameId;
   Named.Size = Width;
 

@@ -18,8 +18,6 @@ class VarStoreMap {
   // VarIndex::None for a question without a store. Every name of a name/value store is a record of its own.
   uint32_t LookupVarStore(ConstOpcode Question, size_t Width);
 
-  // False once a name did not fit its record.
-  bool Ok() const { return mOk; }
   std::vector<VARIABLE_RECORD> TakeVariables() { return std::move(mVariables); }
 
  private:
@@ -31,5 +29,4 @@ class VarStoreMap {
   EFI_HII_HANDLE mHiiHandle;
   std::vector<VARIABLE_RECORD> mVariables;
   std::map<uint16_t, uint32_t> mIndexes;  // By VarStoreId.
-  bool mOk = true;
 };

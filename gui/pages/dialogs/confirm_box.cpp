@@ -51,7 +51,7 @@ PAGE_NODE& BuildConfirmBoxTree(NodeRef& Tree, std::u16string Title, std::u16stri
     First.SetText(Str::Yes);
     Second.SetText(Str::No);
   } else if (Buttons == MessageBoxType::Ok) {
-    AppendNodeProperties(First, {Prop::X(LoneButtonX)});
+    AppendNodeProperty(First, {Prop::X(LoneButtonX)});
     FreeNodeTree(&Second);
   }
   return Box;

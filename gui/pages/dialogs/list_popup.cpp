@@ -26,7 +26,8 @@ void CloseWith() {
   CloseDialog();
 }
 
-constexpr ITEM_TYPE ItemListPopup{.OnCancel = CloseWith<EFI_ABORTED>, .PutsInputPanelAway = true};
+// Escape closes it with no choice, as the buttons do.
+constexpr ITEM_TYPE ItemListPopup{.OnCancel = CloseWith<EFI_UNSUPPORTED>, .PutsInputPanelAway = true};
 
 // The band grows with the help text. A row is chosen by activating it; "Ok" does not take the highlighted one.
 // clang-format off

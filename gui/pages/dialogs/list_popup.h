@@ -6,7 +6,8 @@
 
 #include "platform/protocols/post_manager.h"
 
-// EFI_ABORTED for Escape. EFI_UNSUPPORTED for either button, and for an empty list, about which a notice is shown.
+// EFI_UNSUPPORTED when no row was chosen: for Escape, for either button, and for an empty list, about which a notice
+// is shown.
 EFI_STATUS RunListPopup(std::u16string Title, std::u16string Help, std::vector<std::u16string> Rows, size_t& Chosen);
 
 // For the post manager: the same over string ids. The selection is an index into the caller's items.

@@ -358,10 +358,10 @@ void ShowFanOffValue(bool FanOff) {
   PAGE_NODE* Box = Find(Id::FanOffBox);
   if (!Box) return;
   Box->Item.Current = FanOff;
-  AppendNodeProperties(*Box, {Icon(FanOff ? Img::CheckBoxOn : Img::CheckBoxOff),
-                              HoverIcon(FanOff ? Img::CheckBoxOnHover : Img::CheckBoxOffHover),
-                              FocusIcon(FanOff ? Img::CheckBoxOnHover : Img::CheckBoxOffFocus),
-                              DisabledIcon(FanOff ? Img::CheckBoxOnDisabled : Img::CheckBoxOffDisabled)});
+  AppendNodeProperty(*Box, {Icon(FanOff ? Img::CheckBoxOn : Img::CheckBoxOff),
+                            HoverIcon(FanOff ? Img::CheckBoxOnHover : Img::CheckBoxOffHover),
+                            FocusIcon(FanOff ? Img::CheckBoxOnHover : Img::CheckBoxOffFocus),
+                            DisabledIcon(FanOff ? Img::CheckBoxOnDisabled : Img::CheckBoxOffDisabled)});
 }
 
 void SetApplyUndoGrayed(bool Grayed) {
@@ -449,7 +449,7 @@ void AddFanButton(PAGE_NODE& List, const FAN_INFO& Fan, size_t Index) {
                                             .Tag = Index,
                                             .Handler = [](PAGE_NODE& Node) { OnFanButtonEvent(Node, std::nullopt); }});
   ApplyStyleTable(Added, FanStyles);
-  AppendNodeProperties(Added, {Y(static_cast<int32_t>(Index) * (FanButtonHeight + FanButtonGap))});
+  AppendNodeProperty(Added, {Y(static_cast<int32_t>(Index) * (FanButtonHeight + FanButtonGap))});
 }
 
 void AddFanChart(PAGE_NODE& Area, const FAN_INFO& Fan, size_t Index) {
@@ -466,11 +466,11 @@ void AddFanChart(PAGE_NODE& Area, const FAN_INFO& Fan, size_t Index) {
   }
   ApplyStyleTable(Chart, FanStyles);
   for (size_t Point = 0; Point < FAN_CURVE::PointCount; ++Point) {
-    AppendNodeProperties(*Chart.Children[Point],
-                         {X.Unscaled(int32_t(Start.X[Point])), Y.Unscaled(int32_t(Start.Y[Point]))});
+    AppendNodeProperty(*Chart.Children[Point],
+                       {X.Unscaled(int32_t(Start.X[Point])), Y.Unscaled(int32_t(Start.Y[Point]))});
   }
   gChartData[Index] = ProfileCurvesToPixels(Profile);
-  AppendNodeProperties(Chart, {FanProfile(&gChartData[Index])});
+  AppendNodeProperty(Chart, {FanProfile(&gChartData[Index])});
 }
 
 void AddAxisTicks(PAGE_NODE& Area) {
@@ -496,7 +496,7 @@ void CentreControlStack(PAGE_NODE& Panel) {
   for (PAGE_NODE* Child : Panel.Children) {
     if (Child->Id == Id::ControlsFocus) continue;
     const int32_t Top = Child->Properties.Get(Y).value_or(0);
-    AppendNodeProperties(*Child, {Y.Unscaled(Top + Spare)});
+    AppendNodeProperty(*Child, {Y.Unscaled(Top + Spare)});
   }
 }
 

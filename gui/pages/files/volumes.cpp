@@ -101,10 +101,6 @@ std::u16string EnterDirectory(std::u16string_view Folder, std::u16string_view En
 std::u16string FormatFileEntry(const FILE_ENTRY& Entry) {
   const EFI_TIME& At = Entry.Time;
   const std::u16string Time = Format(u"%02d/%02d/%d %02d:%02d", At.Month, At.Day, At.Year, At.Hour, At.Minute);
-  // Padded with blanks as wide as a digit, so that the names line up in a proportional font.
-  constexpr char16_t FigureSpace = u'\u2007';
-  std::u16string Size =
-      Entry.IsDirectory ? Format(u"%10s", u"<DIR>") : Format(u"%10d", static_cast<uint32_t>(Entry.Size));
-  std::ranges::replace(Size, u' ', FigureSpace);
-  return Format(u"%s     %s%s        %s", Time, Entry.IsDirectory ? u" " : u"", Size, Entry.Name);
+  if (Entry.IsDirectory) return Format(u"%s          %s        %s", Time, u"<DIR>", Entry.Name);
+  return Format(u"%s     %10d        %s", Time, static_cast<uint32_t>(Entry.Size), Entry.Name);
 }

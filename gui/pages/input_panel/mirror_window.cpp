@@ -53,12 +53,11 @@ void CMirrorWindow::Refresh(bool Read, ByteSpan Pixels) {
   const size_t Size = size_t{Width} * Height * sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL);
   PoolBuffer Given = PoolBuffer::Allocate(Size);
   if (!Given) return;
-  auto* Handed = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Given.data());
+  // The buffer goes to the panel, and what the pointer holds afterwards comes back to us: ours, or one of the panel's.
+  auto* Handed = reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Given.Release());
   mPanel.ReadPixels(&mPanel, &Handed);
-  // A panel that hands over a buffer of its own leaves both to us.
-  PoolBuffer Replaced =
-      Handed && static_cast<void*>(Handed) != Given.data() ? PoolBuffer::Adopt(Handed, Size) : PoolBuffer{};
-  ShowPixels(Replaced ? Replaced.Span() : Given.Span());
+  const PoolBuffer Returned = PoolBuffer::Adopt(Handed, Handed ? Size : 0);
+  ShowPixels(Returned.Span());
 }
 
 // The panel leaves the alpha channel as a display's output does: unused, and usually 0.

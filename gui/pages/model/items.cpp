@@ -52,6 +52,12 @@ constexpr ITEM_TYPE ItemEditField{
 
 constexpr ITEM_TYPE ItemPointerButton{.IsFocusable = [](PAGE_NODE&) { return false; }};
 
+bool HasValue(const PAGE_NODE& Node) {
+  return Node.ValueType != VALUE_NONE || (Node.Item.Type && Node.Item.Type->GetValue);
+}
+
+bool HasFormat(const PAGE_NODE& Node) { return Node.Item.Type && Node.Item.Type->GetFormat; }
+
 ControlValue GetNodeValue(PAGE_NODE& Node) {
   const NODE_DESCRIPTOR& Item = Node.Item;
   if (Item.Type && Item.Type->GetValue) return Item.Type->GetValue(Node);

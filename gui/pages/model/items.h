@@ -12,6 +12,10 @@ extern const ITEM_TYPE ItemEditField;
 // For a button that only the pointer works.
 extern const ITEM_TYPE ItemPointerButton;
 
+// Whether the node shows a value, and whether it is given a format.
+bool HasValue(const PAGE_NODE& Node);
+bool HasFormat(const PAGE_NODE& Node);
+
 ControlValue GetNodeValue(PAGE_NODE& Node);
 ControlFormat BuildFormatRecord(PAGE_NODE& Node);
 ITEM_STATE EvaluateItemState(PAGE_NODE& Node);

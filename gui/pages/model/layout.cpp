@@ -12,10 +12,10 @@ void BuildPropertyList(PropertyList& List, STYLE Style) {
 }
 
 void AppendBox(PAGE_NODE& Node, const LAYOUT_BOX& Box) {
-  if (Box.X) AppendNodeProperties(Node, {Prop::X(Box.X)});
-  if (Box.Y) AppendNodeProperties(Node, {Prop::Y(Box.Y)});
-  if (Box.Width) AppendNodeProperties(Node, {Prop::Width(Box.Width)});
-  if (Box.Height) AppendNodeProperties(Node, {Prop::Height(Box.Height)});
+  if (Box.X) AppendNodeProperty(Node, {Prop::X(Box.X)});
+  if (Box.Y) AppendNodeProperty(Node, {Prop::Y(Box.Y)});
+  if (Box.Width) AppendNodeProperty(Node, {Prop::Width(Box.Width)});
+  if (Box.Height) AppendNodeProperty(Node, {Prop::Height(Box.Height)});
 }
 
 VALUE_TYPE UsualValueType(LAYOUT_TYPE Layout) {
@@ -45,9 +45,9 @@ Ref<PAGE_NODE> MakeNode(const LAYOUT_ROW& Row) {
   Node->LayoutType = Row.Layout;
   Node->ValueType = Row.ValueType != VALUE_NONE ? Row.ValueType : UsualValueType(Row.Layout);
   Node->Item = {.Type = Row.Type, .Handler = Row.Handler, .StringId = Row.Text, .Tag = Row.Tag};
-  AppendNodeProperties(*Node, Row.Look);
+  AppendNodeProperty(*Node, Row.Look);
   AppendBox(*Node, Row.Box);
-  AppendNodeProperties(*Node, Row.Style);
+  AppendNodeProperty(*Node, Row.Style);
   return Node;
 }
 
@@ -76,22 +76,23 @@ void AppendLayoutRows(PAGE_NODE& Parent, std::span<const LAYOUT_ROW> Rows) {
 
 PAGE_NODE& AppendLayoutRow(PAGE_NODE& Parent, const LAYOUT_ROW& Row) { return AppendChildNode(Parent, MakeNode(Row)); }
 
-void AppendNodeProperties(PAGE_NODE& Node, STYLE Style) {
-  BuildPropertyList(Node.Properties, Style);
+void AppendNodeProperty(PAGE_NODE& Node, STYLE Style) {
+  for (const NODE_PROPERTY& Property : Style) Node.Properties.Replace(Property.Scaled(gScreenScaleX, gScreenScaleY));
   if (!Node.Control) return;
   Node.Control->ApplyProperties(Node.Properties);
   Node.Raise(DIRTY_FORMAT);
 }
 
-void AppendNodeProperties(PAGE_NODE& Node, std::initializer_list<NODE_PROPERTY> Style) {
-  AppendNodeProperties(Node, STYLE(Style));
+void AppendNodeProperty(PAGE_NODE& Node, std::initializer_list<NODE_PROPERTY> Style) {
+  AppendNodeProperty(Node, STYLE(Style));
 }
 
 void ApplyStyleTable(PAGE_NODE& Node, std::span<const STYLE_ENTRY> Table) {
+  Node.Dirty = DIRTY_FORMAT;
   if (const auto Entry = std::ranges::find(Table, Node.Id, &STYLE_ENTRY::Id); Entry != Table.end()) {
     Node.Properties = {};
     BuildPropertyList(Node.Properties, Entry->Look);
-    AppendNodeProperties(Node, Entry->Style);
+    AppendNodeProperty(Node, Entry->Style);
   }
   for (PAGE_NODE* Child : Node.Children) ApplyStyleTable(*Child, Table);
 }

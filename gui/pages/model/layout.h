@@ -53,9 +53,11 @@ PAGE_NODE& BuildPageTree(NodeRef& Tree, const LAYOUT_ROW& Root);
 void AppendLayoutRows(PAGE_NODE& Parent, std::span<const LAYOUT_ROW> Rows);
 PAGE_NODE& AppendLayoutRow(PAGE_NODE& Parent, const LAYOUT_ROW& Row);
 
-// Adds properties, scaled to the real screen, to a node's own. A widget that exists takes them at once.
-void AppendNodeProperties(PAGE_NODE& Node, STYLE Style);
-void AppendNodeProperties(PAGE_NODE& Node, std::initializer_list<NODE_PROPERTY> Style);
+// Adds properties, scaled to the real screen, to a node's own; each takes the place of one that the node has with the
+// same key. A widget that exists takes them at once.
+void AppendNodeProperty(PAGE_NODE& Node, STYLE Style);
+void AppendNodeProperty(PAGE_NODE& Node, std::initializer_list<NODE_PROPERTY> Style);
 
-// Gives each node of the subtree whose id is in the table that style in place of its own.
+// Gives each node of the subtree whose id is in the table that style in place of its own, and has every node of it
+// take its format, value and state again.
 void ApplyStyleTable(PAGE_NODE& Node, std::span<const STYLE_ENTRY> Table);

@@ -39,6 +39,8 @@ void Tell(void (*Handler)(PAGE_NODE&, bool), PAGE_NODE& Node, bool Flag) {
 }  // namespace
 
 void NodeEventCallback(void* UserData, ControlEvent& Event) {
+  // A picker whose page is gone still reports that its panel closed.
+  if (Event.Code == CONTROL_EVENT_PANEL) gRefreshEnabled = Event.Value.Number() == PANEL_CLOSED;
   const Ref<PAGE_NODE> Held = static_cast<PAGE_NODE*>(UserData);
   if (!Held) return;
   PAGE_NODE& Node = *Held;
@@ -57,7 +59,7 @@ void NodeEventCallback(void* UserData, ControlEvent& Event) {
     case CONTROL_EVENT_FOCUS_OUT: return Tell(Type.OnFocus, Node, false);
     case CONTROL_EVENT_HOVER_IN: return Tell(Type.OnHover, Node, true);
     case CONTROL_EVENT_HOVER_OUT: return Tell(Type.OnHover, Node, false);
-    case CONTROL_EVENT_PANEL: gRefreshEnabled = Event.Value.Number() == PANEL_CLOSED; break;
+    case CONTROL_EVENT_PANEL: break;
     case CONTROL_EVENT_CURRENT_CHANGED: gCurrentFocusItem = FindShownNode(Event.Item); break;
     case CONTROL_EVENT_TIMER:
       if (&GetRootNode(Node) == gShownPageTree) Type.OnTimer(Node);

@@ -5,12 +5,14 @@
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/model/widget_factory.h"
 #include "gui/toolkit/loop/application.h"
+#include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/views/root_element.h"
 
 namespace {
 
 CView* FindParentView(const PAGE_NODE& Node) {
   if (!Node.Parent) return CRootElement::GetInstance().GetView();
+  if (Node.Parent->LayoutType == LAYOUT_TYPE::BareView) return Node.Parent->BareView;
   return Node.Parent->Control ? Node.Parent->Control->GetContentView() : nullptr;
 }
 
@@ -20,7 +22,14 @@ void BindNode(PAGE_NODE& Node) {
   if (Node.Item.Type || Node.Item.Handler) Node.Control->SetCallback(NodeEventCallback);
 }
 
+// A bare view is never bound: its children are, inside it.
+void CreateBareView(PAGE_NODE& Node) {
+  Node.BareView = CView::CreateTopLevel();
+  Node.BareView->SetSize(gScreenWidth, gScreenHeight);
+}
+
 void CreateNodeWidget(PAGE_NODE& Node) {
+  if (Node.LayoutType == LAYOUT_TYPE::BareView) return CreateBareView(Node);
   CView* Parent = FindParentView(Node);
   if (!Parent) return;
   Node.Control = CreateWidgetForNode(Node, Parent);
@@ -29,13 +38,12 @@ void CreateNodeWidget(PAGE_NODE& Node) {
 }
 
 void ApplyNodeFormat(PAGE_NODE& Node, CControl& Control) {
-  if (ControlFormat Format = BuildFormatRecord(Node); !std::holds_alternative<std::monostate>(Format)) {
-    Control.SetFormat(std::move(Format));
-  }
+  Node.ShownFormat = BuildFormatRecord(Node);
+  if (!std::holds_alternative<std::monostate>(Node.ShownFormat)) Control.SetFormat(Node.ShownFormat);
 }
 
 void ApplyNodeValue(PAGE_NODE& Node, CControl& Control) {
-  if (Node.ValueType == VALUE_NONE && !(Node.Item.Type && Node.Item.Type->GetValue)) return;
+  if (!HasValue(Node)) return;
   Node.ShownValue = GetNodeValue(Node);
   Control.SetValueType(Node.ValueType);
   if (Node.ShownValue) Control.SetValue(Node.ShownValue);
@@ -49,11 +57,13 @@ void ApplyNodeState(PAGE_NODE& Node, CControl& Control) {
 
 void ApplyDirtyLevel(PAGE_NODE& Node) {
   if (Node.Dirty == DIRTY_REBUILD) DetachNodeWidgets(&Node);
-  if (!Node.Control) CreateNodeWidget(Node);
+  if (!Node.GetView()) CreateNodeWidget(Node);
+  if (Node.BareView) return void(Node.Dirty = DIRTY_NONE);
   const Ref<CControl> Control = Node.Control.Lock();
   if (!Control) return;
 
   const DIRTY_LEVEL Level = std::exchange(Node.Dirty, DIRTY_NONE);
+  if (Level >= DIRTY_TEXT) ++Node.Reapplied;
   if (Level >= DIRTY_FORMAT) ApplyNodeFormat(Node, *Control);
   if (Level >= DIRTY_TEXT) ApplyNodeValue(Node, *Control);
   if (Level >= DIRTY_FORMAT) Control->SetInteractive(IsItemFocusable(Node));
@@ -64,6 +74,7 @@ void ApplyDirtyLevel(PAGE_NODE& Node) {
 void ForgetNodeControls(PAGE_NODE& Node) {
   if (Node.Control) Node.Control->SetUserData(nullptr);
   Node.Control = nullptr;
+  Node.BareView = nullptr;
   for (PAGE_NODE* Child : Node.Children) ForgetNodeControls(*Child);
 }
 
@@ -80,7 +91,9 @@ void UpdateNodeWidgets(PAGE_NODE* Node) { VisitNodes(Node, ApplyDirtyLevel); }
 
 void RefreshPageNodes(PAGE_NODE* Node) {
   VisitNodes(Node, [](PAGE_NODE& Each) {
-    if (Each.Item.Type || Each.ValueType != VALUE_NONE) Each.Raise(DIRTY_FORMAT);
+    if (HasFormat(Each) || Each.LayoutType == LAYOUT_TYPE::Row) Each.Raise(DIRTY_FORMAT);
+    if (Each.LayoutType == LAYOUT_TYPE::SetupPage) Each.Raise(DIRTY_STATE);
+    if (HasValue(Each)) Each.Raise(DIRTY_TEXT);
   });
 }
 

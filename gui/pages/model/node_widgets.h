@@ -7,7 +7,7 @@
 // Makes and binds the widgets that are missing, and applies and clears every dirty level.
 void UpdateNodeWidgets(PAGE_NODE* Node);
 
-// Marks everything to be read again at the next update.
+// Marks every value, format and row to be read again at the next update. After an edit, mark only what changed.
 void RefreshPageNodes(PAGE_NODE* Node);
 // The same for every tree, as after a change of the language or of all values.
 void RefreshFixedTrees();

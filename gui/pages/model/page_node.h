@@ -28,6 +28,7 @@ enum class LAYOUT_TYPE : uint8_t {
   ListBox,
   ImageItem,
   EditBox,
+  BareView,  // A view of the screen's size without a parent, and no control: a frame for the nodes below it.
   DropDownList,
   Scale,
   DatePicker,
@@ -123,7 +124,7 @@ struct PAGE_NODE : CCounted {
   ~PAGE_NODE() override;
 
   // Null while the node has no widget.
-  CView* GetView() const { return Control ? Control->GetView() : nullptr; }
+  CView* GetView() const { return Control ? Control->GetView() : BareView.Get(); }
   // The widget as the class that the layout type gives it.
   template <typename Widget>
   Widget* As() const {
@@ -142,7 +143,11 @@ struct PAGE_NODE : CCounted {
   PropertyList Properties;
 
   Weak<CControl> Control;
+  Ref<CView> BareView;  // In place of the control, for LAYOUT_TYPE::BareView.
   ControlValue ShownValue;
+  ControlFormat ShownFormat;
+  // How often the widget took its value or its format again: what refreshing the node has cost.
+  uint32_t Reapplied = 0;
   DIRTY_LEVEL Dirty = DIRTY_FORMAT;
   bool Dormant = false;  // Out of sight: creating, refreshing and updating widgets pass the subtree by.
 

@@ -37,6 +37,7 @@ CControl* CreateWidgetForNode(const PAGE_NODE& Node, CView* Parent) {
     case ListBox: return Create<CListBox>(Parent);
     case ImageItem: return Create<CImageItem>(Parent);
     case EditBox: return Create<CEditBox>(Parent);
+    case BareView: return nullptr;  // Made by the binding, since it has no control.
     case DropDownList: return Create<CDropDownList>(Parent);
     case Scale: return Create<CScale>(Parent);
     case DatePicker: return Create<CDatePicker>(Parent);

@@ -72,7 +72,7 @@ void PlaceAbove(PAGE_NODE& Card, const PAGE_NODE& Button) {
   if (!View) return;
   const int32_t Left = std::max(0, View->GetAbsX() + View->GetWidth() - ScaleX(CardBox.Width));
   const int32_t Top = std::max(0, View->GetAbsY() - ScaleY(CardBox.Height + CardAboveButton));
-  AppendNodeProperties(Card, {X.Unscaled(Left), Y.Unscaled(Top)});
+  AppendNodeProperty(Card, {X.Unscaled(Left), Y.Unscaled(Top)});
 }
 
 void HideWhenLeft(PAGE_NODE* Card, bool Gained) {

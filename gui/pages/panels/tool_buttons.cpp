@@ -95,8 +95,8 @@ void HidePointerHint() {
 void PlaceBelowButton(PAGE_NODE& Popup, const PAGE_NODE& Button) {
   const CView* View = Button.GetView();
   if (!View) return;
-  AppendNodeProperties(Popup, {Prop::X.Unscaled(View->GetAbsX()),
-                               Prop::Y.Unscaled(View->GetAbsY() + View->GetHeight() + ScaleY(PopupGap))});
+  AppendNodeProperty(Popup, {Prop::X.Unscaled(View->GetAbsX()),
+                             Prop::Y.Unscaled(View->GetAbsY() + View->GetHeight() + ScaleY(PopupGap))});
 }
 
 void ShowHotKeysButton(PAGE_NODE&, ToolEvent Event) {

@@ -39,6 +39,8 @@ constexpr std::u16string_view ProfileSuffix = u".CMO";
 constexpr std::u16string_view SettingsSuffix = u"_setting.txt";
 // The new profile is written here first, so that a failed write leaves the old one as it was.
 constexpr std::u16string_view StagingSuffix = u".part";
+// Where the old one waits while the new one takes its name.
+constexpr std::u16string_view AsideSuffix = u".old";
 
 struct ProfileBrowser {
   VOLUME_LIST Volumes;
@@ -65,7 +67,7 @@ void Leave() {
 }
 
 void ConfirmExitProfile() {
-  if (GuiMessageBoxIds(Str::ProfileTitle, Str::ProfileExitQuestion, MessageBoxType::YesNo)) Leave();
+  if (GuiMessageBoxIds(Str::ProfileExitQuestion, Str::ProfileExitNote, MessageBoxType::YesNo)) Leave();
 }
 
 void ShowFileList() { ShowPage(gUserProfileTree, Find(FileList)); }
@@ -148,7 +150,7 @@ void LoadProfile(const std::u16string& FullName) {
   ShowApplyResult(Result);
 }
 
-// The callback hands over pool memory, which is ours from then on.
+// The callback hands over pool memory, which is ours from then on, whatever it returned.
 PoolBuffer ProduceProfile() {
   uint64_t Size = 0;
   void* Buffer = nullptr;
@@ -156,15 +158,28 @@ PoolBuffer ProduceProfile() {
   return PoolBuffer::Adopt(Buffer, Buffer ? Size : 0);
 }
 
-// The old file goes only once the new one is whole on the drive.
-EFI_STATUS ReplaceWith(File& Staged, std::u16string_view FullName) {
-  if (File Old = OpenVolumeFile(gProfile.Volumes, FullName, File::ReadWrite)) {
-    if (const EFI_STATUS Status = Old.Delete(); EFI_ERROR(Status)) return Status;
-  }
-  auto About = Staged.Info();
+EFI_STATUS Rename(File& Open, std::u16string_view FullName) {
+  auto About = Open.Info();
   if (!About) return EFI_DEVICE_ERROR;
   About->Name = FullName.substr(FullName.rfind(u'\\') + 1);
-  return Staged.SetInfo(*About);
+  return Open.SetInfo(*About);
+}
+
+// A file system cannot rename over a file, so the old profile steps aside under a name of its own, and goes only once
+// the new one has its name. Until then, any failure leaves the old one where it was.
+EFI_STATUS MoveIntoPlace(File& Staged, const std::u16string& FullName) {
+  File Old = OpenVolumeFile(gProfile.Volumes, FullName, File::ReadWrite);
+  if (!Old) return Rename(Staged, FullName);
+  const std::u16string AsideName = FullName + std::u16string{AsideSuffix};
+  // One left by a save that was cut short.
+  if (File Stale = OpenVolumeFile(gProfile.Volumes, AsideName, File::ReadWrite)) Stale.Delete();
+  if (const EFI_STATUS Status = Rename(Old, AsideName); EFI_ERROR(Status)) return Status;
+  if (const EFI_STATUS Status = Rename(Staged, FullName); EFI_ERROR(Status)) {
+    Rename(Old, FullName);
+    return Status;
+  }
+  Old.Delete();
+  return EFI_SUCCESS;
 }
 
 void SaveProfile() {
@@ -178,7 +193,7 @@ void SaveProfile() {
   const std::u16string StagingName = FullName + std::u16string{StagingSuffix};
   File Staged = OpenVolumeFile(gProfile.Volumes, StagingName, File::Create);
   if (!Staged) return GiveUpOnDrive();
-  if (EFI_ERROR(WriteWholeFile(Staged, Profile.Span())) || EFI_ERROR(ReplaceWith(Staged, FullName))) {
+  if (EFI_ERROR(WriteWholeFile(Staged, Profile.Span())) || EFI_ERROR(MoveIntoPlace(Staged, FullName))) {
     Staged.Delete();
     return ShowSaveFailed();
   }
@@ -198,8 +213,8 @@ void SaveSettingsText() {
   if (!Target) return GiveUpOnDrive();
   const EFI_STATUS Status = WriteWholeFile(Target, Text);
   Target = {};
-  if (EFI_ERROR(Status)) return ShowSaveFailed();
-  ShowSavedAs(FullName);
+  // Only a profile's failure is told: the list of settings is a courtesy.
+  if (!EFI_ERROR(Status)) ShowSavedAs(FullName);
 }
 
 bool IsControlHeld(const KEY_RECORD& Key) {

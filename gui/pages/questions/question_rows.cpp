@@ -92,7 +92,11 @@ void AppendLiveValues(PAGE_NODE& Row, PAGE_NODE& Prompt) {
   const size_t First = *Last < MaxSubItemsSideBySide ? 0 : *Last;
   Prompt.Id = static_cast<NodeId>(RowStyle::PromptBesideOne + *Last - First);
   for (size_t Index = First; Index <= *Last; ++Index) {
-    AppendPart(Row, {.Id = RowStyle::LiveValue, .Layout = Label, .Type = &ItemLiveValue, .Tag = Index});
+    AppendPart(Row, {.Id = RowStyle::LiveValue,
+                     .Layout = LabeledImage,
+                     .ValueType = VALUE_OPTION_ITEM,
+                     .Type = &ItemLiveValue,
+                     .Tag = Index});
   }
 }
 
@@ -172,6 +176,13 @@ bool ReadAgain(const SHOWN_CONTROL& Control) {
   return true;
 }
 
+bool HasShownOptions(PAGE_NODE& Value) {
+  const auto* Shown = std::get_if<OPTION_LIST>(&Value.ShownFormat);
+  const ControlFormat Now = BuildFormatRecord(Value);
+  const auto* Options = std::get_if<OPTION_LIST>(&Now);
+  return Shown && Options && Shown->Options == Options->Options;
+}
+
 bool SuitsRow(const SHOWN_CONTROL& Control, const PAGE_NODE* Row) {
   const SHOWN_CONTROL& Shown = QuestionOf(*Row);
   return Control.Type == Shown.Type && Control.PageIndex == Shown.PageIndex &&
@@ -236,9 +247,10 @@ void RefreshQuestionRow(PAGE_NODE& Row) {
   const ITEM_STATE State = GetState(Row);
   VisitNodes(&Row, [&](PAGE_NODE& Part) {
     if (Part.Item.State != State) Part.Raise(DIRTY_STATE);
+    if (!HasValue(Part) || Part.Dirty >= DIRTY_TEXT) return;
+    if (GetNodeValue(Part) != Part.ShownValue) return Part.Raise(DIRTY_TEXT);
     // A sensor's reading is the text of an option, whose index stays the same.
-    if (Part.ValueType == VALUE_OPTION) Part.Raise(DIRTY_FORMAT);
-    if (Part.ValueType != VALUE_NONE && GetNodeValue(Part) != Part.ShownValue) Part.Raise(DIRTY_TEXT);
+    if (Part.ValueType == VALUE_OPTION && !HasShownOptions(Part)) Part.Raise(DIRTY_FORMAT);
   });
 }
 

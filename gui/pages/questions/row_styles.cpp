@@ -70,8 +70,9 @@ constexpr STYLE_ENTRY RowStyles[] = {
     {RowStyle::PathButton, LinkLook, {Font(HeadingFontGuid)}},
 
     {RowStyle::LiveValue,
-     PromptLook,
-     {Width(LiveValueWidth), FontSize(Theme::BodyFontSize), AlignX(Alignment::End), TextColour(Theme::SecondaryText)}},
+     {},
+     {Width(LiveValueWidth), Height(Theme::FieldHeight), FontSize(Theme::BodyFontSize),
+      TextColour(Theme::SecondaryText)}},
     {RowStyle::TextValue, StatementLook, {Width(ValueWidth - FrameInset), TextColour(Theme::Text)}},
     {RowStyle::InformationValue,
      StatementLook,

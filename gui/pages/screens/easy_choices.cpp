@@ -72,8 +72,8 @@ void ShowModeLabel(const TUNING_MODE_LOOK& Look) {
   PAGE_NODE* Label = FindEasyNode(EasyId::TuningLabel);
   if (!Label) return;
   Label->SetText(Look.Label);
-  AppendNodeProperties(*Label, {Prop::TextColour(Look.Colour), Prop::FocusTextColour(Look.Colour),
-                                Prop::HoverTextColour(Look.Colour), Prop::HoverFocusTextColour(Look.Colour)});
+  AppendNodeProperty(*Label, {Prop::TextColour(Look.Colour), Prop::FocusTextColour(Look.Colour),
+                              Prop::HoverTextColour(Look.Colour), Prop::HoverFocusTextColour(Look.Colour)});
 }
 
 CFadeImageButton* FindPicture(NodeId Id) {
@@ -281,17 +281,17 @@ void ToggleBootPriorityView() {
   gBootPriorityExpanded = !gBootPriorityExpanded;
   const PANEL_PLACE& Place = gBootPriorityExpanded ? ExpandedBootPanel : CollapsedBootPanel;
   if (PAGE_NODE* Tuning = FindEasyNode(EasyId::TuningPanel)) {
-    AppendNodeProperties(*Tuning, {Prop::Height(gBootPriorityExpanded ? 0 : TuningPanelHeight)});
+    AppendNodeProperty(*Tuning, {Prop::Height(gBootPriorityExpanded ? 0 : TuningPanelHeight)});
     if (CView* View = Tuning->GetView()) {
       View->SetVisible(!gBootPriorityExpanded);
       View->SetInteractive(!gBootPriorityExpanded);
     }
   }
   if (PAGE_NODE* Panel = FindEasyNode(EasyId::BootPanel)) {
-    AppendNodeProperties(*Panel, {Prop::Y(Place.Y), Prop::Height(Place.Height)});
+    AppendNodeProperty(*Panel, {Prop::Y(Place.Y), Prop::Height(Place.Height)});
   }
   if (PAGE_NODE* Grid = FindEasyNode(EasyId::BootPriority)) {
-    AppendNodeProperties(*Grid, {Prop::Height(Place.GridHeight)});
+    AppendNodeProperty(*Grid, {Prop::Height(Place.GridHeight)});
     UpdateNodeWidgets(Grid);
     if (Grid->Control) Grid->As<CScrollGridContainer>()->Relayout();
   }

@@ -162,8 +162,8 @@ constexpr ITEM_TYPE ItemPortLine{.GetValue = [](PAGE_NODE& Node) -> ControlValue
 
 void FocusFirstChoice(PAGE_NODE& Root) { FocusFirstInside(FindNodeById(&Root, Id::Choices)); }
 
-constexpr ITEM_TYPE ItemEasyRoot{
-    .OnCancel = ConfirmExitWithoutSaving, .OnTimer = RefreshEasySensors, .OnFocusNeeded = FocusFirstChoice};
+// Escape does nothing here: the page has no parent, and leaving is F10 or the advanced mode's.
+constexpr ITEM_TYPE ItemEasyRoot{.OnTimer = RefreshEasySensors, .OnFocusNeeded = FocusFirstChoice};
 
 constexpr NODE_PROPERTY Card[] = {Background(Theme::Panel)};
 constexpr NODE_PROPERTY CardTitle[] = {Font(HeadingFontGuid),  FontSize(Theme::BodyFontSize), TextColour(Theme::Text),

@@ -48,9 +48,7 @@ void RefreshTimedRows() {
 
 void RefreshSignalledRows() {
   if (!MayRefresh() || !ProcessRefreshEvents()) return;
-  VisitNodes(gCurrentPageBody, [](PAGE_NODE& Node) {
-    if (Node.Is(ItemQuestionRow)) RefreshQuestionRow(Node);
-  });
+  RefreshPageRows(gCurrentPageBody);
   UpdateNodeWidgets(gCurrentPageBody);
 }
 

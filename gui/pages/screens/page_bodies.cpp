@@ -21,6 +21,7 @@
 #include "platform/protocols/setup_forms.h"
 
 NodeRef gCurrentPageBody;
+bool gRefocusRememberedRow = false;
 bool gInFavouritesTab = false;
 size_t gFavouritesDepth = 0;
 
@@ -50,8 +51,9 @@ void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
   ApplyStyleTable(Path, GetRowStyles());
 }
 
-// Brings the rows into line with the page's controls and lists as they are now. True when they were built anew.
-bool RebindBodyRows(PAGE_NODE& Body) {
+// Brings the rows into line with the page's controls and lists as they are now. True when they were built anew, which
+// also has the page focus the row that had the focus before.
+bool ReExpandDynamicControls(PAGE_NODE& Body) {
   const PAGE_RECORD& Page = GetBodyPage(Body);
   PAGE_NODE& List = GetControlList(Body);
   const bool HasPath = FindNodeById(&List, RowStyle::PathRow);
@@ -61,8 +63,10 @@ bool RebindBodyRows(PAGE_NODE& Body) {
     if (!HasPath) AddPagePathRow(List, Page);
   }
   // The favourites page shows the Pinboard's questions, wherever they are.
-  return SetQuestionRows(List,
-                         IsMainForm(Page, SetupForm::Favourites) ? ListFavouriteControls() : ListPageControls(Page));
+  const bool Rebuilt =
+      SetQuestionRows(List, IsMainForm(Page, SetupForm::Favourites) ? ListFavouriteControls() : ListPageControls(Page));
+  gRefocusRememberedRow |= Rebuilt;
+  return Rebuilt;
 }
 
 PAGE_NODE* FindPageNodeByIndex(size_t PageIndex) {
@@ -157,7 +161,7 @@ bool CanShowPage(const PAGE_RECORD& Page) {
 void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex) {
   for (size_t Index = FirstPageIndex; Index < EndPageIndex; ++Index) {
     PAGE_NODE* Body = FindOrAddPageBody(Index);
-    if (Body && Body->Dormant) RebindBodyRows(*Body);
+    if (Body && Body->Dormant) ReExpandDynamicControls(*Body);
   }
 }
 
@@ -190,7 +194,7 @@ void ShowPageBody(size_t PageIndex, bool Animate) {
   gCurrentPageIndex = static_cast<uint16_t>(PageIndex);
 
   Body->Dormant = false;
-  RebindBodyRows(*Body);
+  ReExpandDynamicControls(*Body);
   RefreshPageNodes(Body);
   UpdateNodeWidgets(gMainFrameTree);
   Body->GetView()->SetVisible(true);
@@ -225,7 +229,10 @@ void LeaveCurrentPage() {}
 
 void FocusCurrentPage() {
   PAGE_NODE* Body = gCurrentPageBody;
-  if (Body && (FocusFirstInside(FindRememberedRow(*Body)) || FocusFirstInside(Body))) return ScrollToFocus();
+  const bool Remembered = std::exchange(gRefocusRememberedRow, false);
+  if (Body && ((Remembered && FocusFirstInside(FindRememberedRow(*Body))) || FocusFirstInside(Body))) {
+    return ScrollToFocus();
+  }
   FocusNode(gMainFrameFocusItem);
 }
 
@@ -243,15 +250,28 @@ std::u16string PagePathText(const PAGE_RECORD& Page) {
   return Path;
 }
 
+void RefreshPageRows(PAGE_NODE* Node) {
+  VisitNodes(Node, [](PAGE_NODE& Each) {
+    if (Each.Is(ItemQuestionRow)) RefreshQuestionRow(Each);
+  });
+}
+
 void RefreshAfterChange() {
-  if (gCurrentPageTree != gMainFrameTree.Get()) return RedrawPageNodes(gCurrentPageTree);
+  if (gCurrentPageTree != gMainFrameTree.Get()) {
+    RefreshPageRows(gCurrentPageTree);
+    return UpdateNodeWidgets(gCurrentPageTree);
+  }
   if (!gCurrentPageBody) return;
-  RebindBodyRows(*gCurrentPageBody);
-  RefreshPageNodes(gCurrentPageBody);
+  // Rows that were built anew are read whole; the others show only what changed.
+  if (!ReExpandDynamicControls(*gCurrentPageBody)) RefreshPageRows(gCurrentPageBody);
   UpdateNodeWidgets(gMainFrameTree);
-  // The control that reported the edit outlives its row, if that was rebuilt, until its call returns.
+  // The control that reported the edit outlives its row, if that was rebuilt, until its call returns. The focus that
+  // went with it comes back to the same row.
   const CView* Focused = CFocusChain::GetInstance().GetFocusedView();
-  if (IsMainFrameShown() && !(Focused && Focused->IsInside(gMainFrameTree->GetView()))) FocusCurrentPage();
+  if (IsMainFrameShown() && !(Focused && Focused->IsInside(gMainFrameTree->GetView()))) {
+    gRefocusRememberedRow = true;
+    FocusCurrentPage();
+  }
 }
 
 void ShowQuestionHelp(PAGE_NODE& Row, bool Focused) {

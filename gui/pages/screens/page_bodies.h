@@ -8,6 +8,8 @@
 
 // Its Item.Tag is the page index, which is also in gCurrentPageIndex.
 extern NodeRef gCurrentPageBody;
+// The rows of the current page were built anew: the page is to focus the row that had the focus before, not its first.
+extern bool gRefocusRememberedRow;
 
 // Whether the user came by the favourites tab, and how many pages deep from it.
 extern bool gInFavouritesTab;
@@ -27,13 +29,16 @@ void BuildFirstPageBodies();
 void ShowPageBody(size_t PageIndex, bool Animate);
 // False on a top-level page.
 bool OpenParentPage();
-// The item that had the focus last on the current page, else its first, else its tab.
+// The row that had the focus before when the page's rows were built anew, else the page's first item, else its tab.
 void FocusCurrentPage();
 
 // The titles that lead to the page, joined by backslashes.
 std::u16string PagePathText(const PAGE_RECORD& Page);
 
-// After an edit: any row of the current tree may have changed, appeared or gone.
+// Marks the parts of the question rows below the node whose state or value changed.
+void RefreshPageRows(PAGE_NODE* Node);
+// After an edit: any row of the current tree may have changed, appeared or gone. Only those are given to their widgets
+// again.
 void RefreshAfterChange();
 
 // The help pane follows the focus.

@@ -110,5 +110,7 @@ void SetTabCurrentPage(const PAGE_RECORD& Page) {
 
 void ReopenCurrentPage() {
   ShowCurrentPage();
-  if (IsMainFrameShown() && gMainFrameFocusItem) OpenPageFromTab(*gMainFrameFocusItem, false);
+  // The tree map's tabs are remembered too, but open no page of the frame.
+  if (IsMainFrameShown() && gMainFrameFocusItem && &GetRootNode(*gMainFrameFocusItem) == gMainFrameTree.Get())
+    OpenPageFromTab(*gMainFrameFocusItem, false);
 }

@@ -199,7 +199,7 @@ constexpr LAYOUT_ROW SearchRows[] = {
     {.Id = Field, .Parent = InputArea, .Layout = EditBox, .Box = {Left, 64, 320}, .Look = Styles::Field,
      .Style = {InsetX(Theme::FieldTextInset)}, .Type = &ItemEditField, .Tag = MaxSearchLength,
      .Handler = OnFieldEntered},
-    {.Parent = InputArea, .Layout = Button, .Box = {Left + 336, 62}, .Look = Styles::Button, .Text = Str::Ok,
+    {.Parent = InputArea, .Layout = Button, .Box = {Left + 336, 62}, .Look = Styles::Button, .Text = Str::SearchOk,
      .Handler = SearchOkButton},
     {.Parent = InputArea, .Layout = Button, .Box = {Left + 480, 62}, .Look = Styles::Button, .Text = Str::ExitButton,
      .Handler = CloseSearch},

@@ -30,34 +30,38 @@ namespace {
 using enum LAYOUT_TYPE;
 using namespace Prop;
 
-enum : NodeId { Tabs = 1, TreeArea, ToolBar, ExpandButton, Favourites, HelpText };
+enum : NodeId { Tabs = 1, TreeArea, ToolBar, ExpandButton, ExpandLabel, Favourites, HelpText };
 
 // Pages whose submenus show as leaves: lists that the tree would only repeat.
 constexpr uint16_t TREE_MAP_EXCLUDED_FORMS[] = {10025, 10022, 10023, 10024, 10039, 10074, 10252, SetupForm::UsbPorts,
                                                 10028};
 
-constexpr int32_t HeaderHeight = Theme::FrameHeaderHeight;
-constexpr int32_t BodyTop = HeaderHeight + 2 * Theme::Grid;
-constexpr int32_t TabsLeft = 16;
-constexpr int32_t TabsWidth = 168;
-constexpr int32_t TreeLeft = TabsLeft + TabsWidth + 2 * Theme::Grid;
-constexpr int32_t TreeWidth = 416;
-constexpr int32_t TreeHeight = 536;
-constexpr int32_t ToolBarTop = BodyTop + TreeHeight + Theme::Grid;
-constexpr int32_t PanelLeft = TreeLeft + TreeWidth + 2 * Theme::Grid;
-constexpr int32_t PanelWidth = Theme::DesignWidth - PanelLeft - 16;
-constexpr int32_t PanelInner = PanelWidth - 4 * Theme::Grid;
-constexpr int32_t PanelHeight = TreeHeight + 48;
-constexpr int32_t ListHeight = 352;
-constexpr int32_t HelpTop = BodyTop + 56 + ListHeight + 2 * Theme::Grid;
-constexpr int32_t ButtonsTop = BodyTop + PanelHeight - 52;
-constexpr int32_t PanelButtonWidth = (PanelInner - Theme::Grid) / 2;
-constexpr int32_t FooterTop = BodyTop + PanelHeight + 2 * Theme::Grid;
+// The panel lies over the dimmed frame; the tabs, the tree and the Pinboard side by side on it.
+constexpr int32_t PanelTop = 54;
+constexpr int32_t PanelHeight = 649;
+constexpr int32_t HeadingTop = 82;
+constexpr int32_t BodyTop = 108;
+constexpr int32_t TabsLeft = 15;
+constexpr int32_t TabsWidth = 127;
+constexpr int32_t TabsHeight = 550;
+constexpr int32_t TreeLeft = 143;
+constexpr int32_t TreeWidth = 469;
+constexpr int32_t TreeHeight = 516;
+constexpr int32_t ToolBarTop = 626;
+constexpr int32_t ToolBarHeight = 31;
+constexpr int32_t ToolSize = 24;
+constexpr int32_t PinboardLeft = 624;
+constexpr int32_t PinboardWidth = 382;
+constexpr int32_t PinboardHeight = 357;
+constexpr int32_t RuleTop = 466;
+constexpr int32_t HelpTop = 515;
+constexpr int32_t ButtonsTop = 624;
+constexpr int32_t PinboardButtonWidth = 126;
 constexpr int32_t FavouriteRowHeight = 32;
 
 bool gTreeExpanded = false;
 
-constexpr NODE_PROPERTY TabLook[] = {Width(TabsWidth - 8),
+constexpr NODE_PROPERTY TabLook[] = {Width(TabsWidth - 4),
                                      Height(40),
                                      FontSize(Theme::PromptFontSize),
                                      AlignY(Alignment::Centre),
@@ -81,7 +85,17 @@ constexpr NODE_PROPERTY QuestionLook[] = {Width(TreeWidth - 16),
                                           ActionImage(Img::TreeAdd),
                                           HoverActionImage(Img::TreeAddHover)};
 
-constexpr NODE_PROPERTY FavouriteLook[] = {Width(PanelInner - 16),
+constexpr NODE_PROPERTY ToolLook[] = {Width(ToolSize),
+                                      Height(ToolSize),
+                                      IconPlace(IconPlacement::BeforeText),
+                                      IconSize(Theme::ToolIconSize),
+                                      PaintFill(),
+                                      Fill(Theme::Transparent),
+                                      HoverFill(Theme::HoverFill),
+                                      FocusFill(Theme::FocusFill),
+                                      HoverFocusFill(Theme::FocusFill)};
+
+constexpr NODE_PROPERTY FavouriteLook[] = {Width(PinboardWidth - 32),
                                            Height(FavouriteRowHeight),
                                            FontSize(Theme::BodyFontSize),
                                            TextX(Theme::RowTextInset),
@@ -204,7 +218,7 @@ void AddTreeQuestions(PAGE_NODE& Parent, const PAGE_RECORD& Page, std::vector<co
     if (Control.Type != CONTROL_TYPE_SUBMENU) continue;
     const PAGE_RECORD* Target = GetPage(Control.DestinationPage);
     if (!Target || !Target->HiiHandle || IsExcluded(Target->FormId) || std::ranges::count(Path, Target)) continue;
-    AppendNodeProperties(Node, {Expandable()});
+    AppendNodeProperty(Node, {Expandable()});
     AddTreeQuestions(Node, *Target, Path);
   }
   Path.pop_back();
@@ -234,12 +248,18 @@ PAGE_NODE* FindVisibleTreePage() {
   return nullptr;
 }
 
+// Like a tab of the frame, the tab becomes the remembered focus item.
+void TreeMapTabHandler(PAGE_NODE& Tab, const ControlValue&) {
+  ShowTreePage(gPageTable[Tab.Item.Tag].FormId);
+  gMainFrameFocusItem = &Tab;
+}
+
 constexpr ITEM_TYPE ItemTreeTab{
     .GetValue = [](PAGE_NODE& Tab) -> ControlValue {
       const PAGE_RECORD& Page = gPageTable[Tab.Item.Tag];
       return GetHiiString(Page.HiiHandle, Page.Title);
     },
-    .OnActivate = [](PAGE_NODE& Tab, const ControlValue&) { ShowTreePage(gPageTable[Tab.Item.Tag].FormId); },
+    .OnActivate = TreeMapTabHandler,
 };
 
 void ToggleExpandAll() {
@@ -248,12 +268,13 @@ void ToggleExpandAll() {
   gTreeExpanded = !gTreeExpanded;
   Page->GetView()->BroadcastEvent(gTreeExpanded ? EVENT_EXPAND : EVENT_COLLAPSE);
   Page->As<CVerticalListContainer>()->ScrollTo(0);
+  // The button and its label show what it will do next.
+  PAGE_NODE* Label = Find(ExpandLabel);
+  Label->SetText(gTreeExpanded ? Str::CollapseAll : Str::ExpandAll);
   PAGE_NODE* Button = Find(ExpandButton);
-  // The button shows what it will do next.
-  Button->SetText(gTreeExpanded ? Str::CollapseAll : Str::ExpandAll);
   const uint16_t Next = gTreeExpanded ? Img::TreeCollapsed : Img::TreeExpanded;
-  AppendNodeProperties(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
-  UpdateNodeWidgets(Button);
+  AppendNodeProperty(*Button, {Icon(Next), FocusIcon(Next), HoverIcon(Next), HoverFocusIcon(Next)});
+  UpdateNodeWidgets(Find(ToolBar));
 }
 
 template <InputAction Key>
@@ -285,46 +306,44 @@ constexpr ITEM_TYPE ItemTreeMap{.OnCancel = ShowCurrentPage};
 
 // clang-format off
 constexpr LAYOUT_ROW TreeMapRows[] = {
-    {.Layout = PageContainer, .Look = Styles::Page, .Style = {NavigationMode(NAV_MODE::Row)}, .Type = &ItemTreeMap},
-    {.Layout = ImageItem, .Box = {0, 0, Theme::DesignWidth, HeaderHeight}, .Look = Styles::Panel},
-    {.Layout = ImageItem, .Box = {0, HeaderHeight, Theme::DesignWidth}, .Look = Styles::Hairline},
-    {.Layout = ImageItem, .Box = {24, 24, 20, 20}, .Style = {Image(Img::ToolPinboard)}},
-    {.Layout = Label, .Box = {56, 16, 560}, .Look = Styles::Title, .Style = {MinHeight(36), AlignY(Alignment::Centre)},
-     .Text = Str::TreeMapTitle},
+    {.Layout = PageContainer, .Look = Styles::Overlay, .Style = {NavigationMode(NAV_MODE::Row)}, .Type = &ItemTreeMap},
+    {.Layout = ImageItem, .Look = Styles::Dimmer},
+    {.Layout = ImageItem, .Box = {0, PanelTop, Theme::DesignWidth, PanelHeight}, .Look = Styles::Band},
+    {.Layout = ImageItem, .Box = {0, PanelTop}, .Look = Styles::BandEdge},
+    {.Layout = Label, .Box = {14, HeadingTop, 560}, .Look = Styles::Title, .Text = Str::TreeMapTitle},
+    {.Layout = Label, .Box = {PinboardLeft, HeadingTop, PinboardWidth}, .Look = Styles::Heading,
+     .Text = Str::PinboardTitle},
 
-    {.Id = Tabs, .Layout = VerticalList, .Box = {TabsLeft, BodyTop, TabsWidth, PanelHeight}, .Look = Styles::Panel,
+    {.Layout = PageContainer, .Box = {TabsLeft, BodyTop, TabsWidth, TabsHeight}, .Look = Styles::Panel},
+    {.Id = Tabs, .Layout = VerticalList, .Box = {TabsLeft + 2, BodyTop + 2, TabsWidth - 4, TabsHeight - 4},
      .Style = {StartMargin(4)}},
     {.Id = TreeArea, .Layout = PageContainer, .Box = {TreeLeft, BodyTop, TreeWidth, TreeHeight},
      .Style = {ClipChildren()}},
-    {.Id = ToolBar, .Layout = HorizontalList, .Box = {TreeLeft, ToolBarTop, TreeWidth, 32},
-     .Style = {Spacing(16), NoWrap()}},
-    {.Parent = ToolBar, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::PickerUp)},
-     .Text = Str::TreePageUp, .Handler = PageTree<InputAction::PageUp>},
-    {.Parent = ToolBar, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::PickerDown)},
-     .Text = Str::TreePageDown, .Handler = PageTree<InputAction::PageDown>},
-    {.Id = ExpandButton, .Parent = ToolBar, .Layout = Button, .Look = Styles::ToolButton,
-     .Style = {Icon(Img::TreeExpanded)}, .Text = Str::ExpandAll, .Handler = ToggleExpandAll},
+    {.Id = ToolBar, .Layout = HorizontalList, .Box = {TreeLeft, ToolBarTop, TreeWidth, ToolBarHeight},
+     .Style = {Spacing(Theme::Grid), StartMargin(Theme::Grid), NoWrap()}},
+    {.Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::PickerUp), HoverIcon(Img::PickerUpActive),
+     FocusIcon(Img::PickerUpActive), HoverFocusIcon(Img::PickerUpActive)}, .Handler = PageTree<InputAction::PageUp>},
+    {.Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::PickerDown),
+     HoverIcon(Img::PickerDownActive), FocusIcon(Img::PickerDownActive), HoverFocusIcon(Img::PickerDownActive)},
+     .Handler = PageTree<InputAction::PageDown>},
+    {.Id = ExpandButton, .Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::TreeExpanded)},
+     .Handler = ToggleExpandAll},
+    {.Id = ExpandLabel, .Parent = ToolBar, .Layout = Label, .Box = {.Width = 200, .Height = ToolSize},
+     .Look = Styles::Note, .Style = {AlignY(Alignment::Centre), FontSize(12)}, .Text = Str::ExpandAll},
 
-    {.Layout = ImageItem, .Box = {PanelLeft, BodyTop, PanelWidth, PanelHeight}, .Look = Styles::Panel},
-    {.Layout = Label, .Box = {PanelLeft + 16, BodyTop + 8, PanelInner}, .Look = Styles::Heading,
-     .Style = {MinHeight(40), AlignY(Alignment::Centre)}, .Text = Str::PinboardTitle},
-    {.Layout = ImageItem, .Box = {PanelLeft + 16, BodyTop + 52, PanelInner}, .Look = Styles::Hairline},
-    {.Id = Favourites, .Layout = VerticalList, .Box = {PanelLeft + 16, BodyTop + 56, PanelInner, ListHeight},
-     .Style = {StartMargin(4), Spacing(4)}},
-    {.Layout = ImageItem, .Box = {PanelLeft + 16, HelpTop - Theme::Grid, PanelInner}, .Look = Styles::Hairline},
-    {.Layout = ImageItem, .Box = {PanelLeft + 16, HelpTop + 2, 20, 20}, .Style = {Image(Img::Info)}},
-    {.Id = HelpText, .Layout = Label, .Box = {PanelLeft + 48, HelpTop, PanelInner - 32}, .Look = Styles::Body,
+    {.Layout = PageContainer, .Box = {PinboardLeft, BodyTop, PinboardWidth, PinboardHeight}, .Look = Styles::Panel},
+    {.Id = Favourites, .Layout = VerticalList, .Box = {PinboardLeft + 16, BodyTop + 8, PinboardWidth - 32,
+     PinboardHeight - 16}, .Style = {StartMargin(4), Spacing(4)}},
+    {.Layout = ImageItem, .Box = {PinboardLeft, RuleTop + 16, PinboardWidth}, .Look = Styles::Hairline},
+    {.Layout = ImageItem, .Box = {623, HelpTop, 20, 20}, .Style = {Image(Img::Info)}},
+    {.Id = HelpText, .Layout = Label, .Box = {657, HelpTop + 1, 349}, .Look = Styles::Body,
      .Style = {TextColour(Theme::SoftText)}, .Text = Str::TreeMapHelp},
-    {.Layout = Button, .Box = {PanelLeft + 16, ButtonsTop, PanelButtonWidth}, .Look = Styles::Button,
+    {.Layout = Button, .Box = {623, ButtonsTop, PinboardButtonWidth}, .Look = Styles::Button,
      .Text = Str::RecoverDefault, .Handler = RecoverDefaults},
-    {.Layout = Button, .Box = {PanelLeft + 16 + PanelButtonWidth + 8, ButtonsTop, PanelButtonWidth},
-     .Look = Styles::Button, .Text = Str::DeleteAll, .Handler = DeleteAll},
-
-    {.Layout = ImageItem, .Box = {0, FooterTop, Theme::DesignWidth, Theme::DesignHeight - FooterTop},
-     .Look = Styles::Panel},
-    {.Layout = ImageItem, .Box = {0, FooterTop, Theme::DesignWidth}, .Look = Styles::Hairline},
-    {.Layout = Button, .Box = {Theme::DesignWidth - 16 - Theme::ButtonWidth, FooterTop + 12}, .Look = Styles::Button,
-     .Text = Str::ExitWithEscape, .Handler = ShowCurrentPage},
+    {.Layout = Button, .Box = {623 + PinboardButtonWidth + 2, ButtonsTop, PinboardButtonWidth}, .Look = Styles::Button,
+     .Text = Str::DeleteAll, .Handler = DeleteAll},
+    {.Layout = Button, .Box = {623 + 2 * (PinboardButtonWidth + 2), ButtonsTop, PinboardButtonWidth},
+     .Look = Styles::Button, .Text = Str::ExitWithEscape, .Handler = ShowCurrentPage},
 };
 // clang-format on
 
@@ -341,8 +360,8 @@ void AddTabs() {
 void MarkTab(size_t PageIndex) {
   for (PAGE_NODE* Tab : Find(Tabs)->Children) {
     Tab->Properties = {};
-    AppendNodeProperties(*Tab, TabLook);
-    if (Tab->Item.Tag == PageIndex) AppendNodeProperties(*Tab, {TextColour(Theme::Accent)});
+    AppendNodeProperty(*Tab, TabLook);
+    if (Tab->Item.Tag == PageIndex) AppendNodeProperty(*Tab, {TextColour(Theme::Accent)});
   }
   UpdateNodeWidgets(Find(Tabs));
 }

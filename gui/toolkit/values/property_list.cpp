@@ -7,3 +7,10 @@ const NODE_PROPERTY* PropertyList::Find(STYLE_PROPERTY_ID Id) const {
                                  [Id](const NODE_PROPERTY& Property) { return Property.Id == Id; });
   return Last == mProperties.rend() ? nullptr : &*Last;
 }
+
+void PropertyList::Replace(const NODE_PROPERTY& Property) {
+  // The last of the key is the one that holds.
+  const auto Same = std::ranges::find(mProperties.rbegin(), mProperties.rend(), Property.Id, &NODE_PROPERTY::Id);
+  if (Same == mProperties.rend()) return Append(Property);
+  *Same = Property;
+}

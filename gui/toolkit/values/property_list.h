@@ -61,7 +61,10 @@ class PropertyList {
   PropertyList(std::initializer_list<NODE_PROPERTY> Properties) : mProperties(Properties) {}
 
   void Append(const NODE_PROPERTY& Property) { mProperties.push_back(Property); }
+  // Takes the place of a property with the same key, so that a style changed often does not grow.
+  void Replace(const NODE_PROPERTY& Property);
   bool IsEmpty() const { return mProperties.empty(); }
+  size_t Size() const { return mProperties.size(); }
 
   template <typename T>
   std::optional<T> Get(PropertyKey<T> Key) const {

@@ -25,8 +25,10 @@ std::optional<unsigned> DigitValue(char16_t Character, unsigned Radix) {
   return Digit;
 }
 
-// Takes the leading digits off Text. Nothing when they do not fit 64 bits.
+// Takes the leading digits off Text. Nothing when there are none, or when they do not fit 64 bits: an empty entry is
+// no number, least of all 0.
 std::optional<uint64_t> TakeDigits(std::u16string_view& Text, unsigned Radix) {
+  if (Text.empty() || !DigitValue(Text.front(), Radix)) return std::nullopt;
   uint64_t Number = 0;
   for (; !Text.empty(); Text.remove_prefix(1)) {
     const auto Digit = DigitValue(Text.front(), Radix);
@@ -119,6 +121,7 @@ std::optional<uint64_t> CValueConverter::ParseHex(std::u16string_view Text) {
   return Text.empty() ? Number : std::nullopt;
 }
 
+// Zero is written with one digit, so a field whose range starts at 0 takes no empty entry.
 uint16_t CValueConverter::CountDigits(uint64_t Bits, DisplayBase Base, VALUE_TYPE Type) {
-  return ReadNumber(Bits, Type) == 0 ? 0 : NumberToText(Bits, Type, Base).size();
+  return NumberToText(Bits, Type, Base).size();
 }

@@ -15,9 +15,12 @@ constexpr uint8_t ZigZag[JpegBlockSize] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 2
 constexpr uint8_t EndOfBlock = 0;
 constexpr int LumaLevelShift = 128;
 
-// Factors are in 14-bit fixed point.
+// Factors are in 14-bit fixed point. The transform rounds each step: truncation would pull every sample down.
 constexpr int FractionBits = 14;
-constexpr int16_t Times(int64_t Value, int Factor) { return static_cast<int16_t>(Value * Factor >> FractionBits); }
+constexpr int16_t Times(int64_t Value, int Factor) {
+  return static_cast<int16_t>((Value * Factor + (1 << (FractionBits - 1))) >> FractionBits);
+}
+constexpr int16_t Half(int Value) { return static_cast<int16_t>((Value + 1) >> 1); }
 
 // The entropy-coded data. Once it has failed it yields zeros.
 class BitReader {
@@ -93,7 +96,7 @@ void JpegIdct8(int16_t* Values, size_t Stride) {
 
   // Logos are mostly flat, and a lone first value comes out the same in all eight places.
   if ((X(1) | X(2) | X(3) | X(4) | X(5) | X(6) | X(7)) == 0) {
-    const auto Flat = static_cast<int16_t>(Times(X(0), Cos4) >> 1);
+    const int16_t Flat = Half(Times(X(0), Cos4));
     for (size_t Index = 0; Index < JpegBlockSide; ++Index) X(Index) = Flat;
     return;
   }
@@ -113,21 +116,23 @@ void JpegIdct8(int16_t* Values, size_t Stride) {
 
   for (size_t Index = 0; Index < std::size(Even); ++Index) {
     const int Scaled = Times(Odd[Index], HalfSecant[Index]);
-    X(Index) = static_cast<int16_t>((Even[Index] + Scaled) >> 1);
-    X(JpegBlockSide - 1 - Index) = static_cast<int16_t>((Even[Index] - Scaled) >> 1);
+    X(Index) = Half(Even[Index] + Scaled);
+    X(JpegBlockSide - 1 - Index) = Half(Even[Index] - Scaled);
   }
 }
 
 // Gives samples centred on 0.
-void JpegDecodeBlock(BitReader& Bits, const JpegTables& Tables, int16_t& Predictor, Block& Samples) {
+void JpegDecodeBlock(BitReader& Bits, const JpegImage& Image, const JpegComponent& Component, int16_t& Predictor,
+                     Block& Samples) {
   Samples.fill(0);
+  const ByteSpan Quantisation = Image.Quantisation[Component.Quantisation];
   const auto Store = [&](size_t Position, int Value) {
-    Samples[ZigZag[Position]] = static_cast<int16_t>(Value * Tables.Quantisation[Position]);
+    Samples[ZigZag[Position]] = static_cast<int16_t>(Value * Quantisation[Position]);
   };
-  Predictor = static_cast<int16_t>(Predictor + JpegDecodeHuffman(Bits, *Tables.Dc).Value);
+  Predictor = static_cast<int16_t>(Predictor + JpegDecodeHuffman(Bits, *Image.Dc[Component.Dc]).Value);
   Store(0, Predictor);
   for (size_t Position = 1; Position < JpegBlockSize; ++Position) {
-    const auto [Symbol, Value] = JpegDecodeHuffman(Bits, *Tables.Ac);
+    const auto [Symbol, Value] = JpegDecodeHuffman(Bits, *Image.Ac[Component.Ac]);
     if (Symbol == EndOfBlock) break;
     Position += Symbol >> 4;
     if (Position >= JpegBlockSize) return Bits.Fail();
@@ -139,14 +144,14 @@ void JpegDecodeBlock(BitReader& Bits, const JpegTables& Tables, int16_t& Predict
   for (int16_t& Sample : Samples) Sample = std::clamp<int16_t>(Sample, INT8_MIN, INT8_MAX);
 }
 
+// JFIF's factors: 1.402, 0.344136, 0.714136 and 1.772.
 Pixel JpegYCbCrToRgb(int Y, int Cb, int Cr, uint8_t Alpha) {
-  constexpr int CrToRed = 23400;
+  constexpr int CrToRed = 22970;
   constexpr int CbToGreen = 5638;
   constexpr int CrToGreen = 11700;
-  constexpr int CbToBlue = 28190;
+  constexpr int CbToBlue = 29032;
   const auto Channel = [Y](int Chroma) { return std::clamp(Y + (Chroma >> FractionBits), 0, int{UINT8_MAX}); };
-  return Argb(Alpha, Channel(CrToRed * Cr), Channel(-CbToGreen * Cb - CrToGreen * Cr),
-              Channel(CbToBlue * Cb + (CbToGreen * Cb >> 3)));
+  return Argb(Alpha, Channel(CrToRed * Cr), Channel(-CbToGreen * Cb - CrToGreen * Cr), Channel(CbToBlue * Cb));
 }
 
 // A minimum coded unit: one or four luma blocks, and one block of each chroma over the same area.
@@ -155,11 +160,12 @@ class UnitDecoder {
   explicit UnitDecoder(const JpegImage& Image) : mImage(Image), mBits(Image.Scan) {}
 
   bool DecodeNext() {
+    const auto& [Y, Cb, Cr] = mImage.Components;
     for (Block& Samples : std::span(mLuma).first(mImage.LumaBlocksPerUnit())) {
-      JpegDecodeBlock(mBits, mImage.Luma, mPredictors.Y, Samples);
+      JpegDecodeBlock(mBits, mImage, Y, mPredictors.Y, Samples);
     }
-    JpegDecodeBlock(mBits, mImage.Chroma, mPredictors.Cb, mCb);
-    JpegDecodeBlock(mBits, mImage.Chroma, mPredictors.Cr, mCr);
+    JpegDecodeBlock(mBits, mImage, Cb, mPredictors.Cb, mCb);
+    JpegDecodeBlock(mBits, mImage, Cr, mPredictors.Cr, mCr);
     const bool EndsInterval = mImage.RestartInterval != 0 && ++mUnitCount % mImage.RestartInterval == 0;
     if (EndsInterval && mBits.SkipRestartMarker()) mPredictors = {};
     return mBits.Ok();

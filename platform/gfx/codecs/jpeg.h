@@ -1,5 +1,6 @@
-// Baseline JPEG (ITU-T T.81) as logos use it: YCbCr, sampled 4:4:4 or 4:2:0, with one set of tables for luma and one
-// for chroma. Integer arithmetic only.
+// Baseline JPEG (ITU-T T.81) as logos use it: YCbCr in one interleaved scan, sampled 4:4:4 or 4:2:0. Each component
+// uses the quantisation table that the frame gives it and the Huffman tables that the scan gives it. Integer arithmetic
+// only.
 #pragma once
 
 #include <array>
@@ -40,20 +41,27 @@ struct JpegHuffmanTable {
   std::array<Codes, JpegMaxCodeLength> ByLength;
 };
 
-struct JpegTables {
-  ByteSpan Quantisation;  // in zig-zag order
-  std::optional<JpegHuffmanTable> Dc;
-  std::optional<JpegHuffmanTable> Ac;
+inline constexpr size_t JpegComponentCount = 3;  // Y, Cb, Cr
+inline constexpr size_t JpegQuantisationSlots = 4;
+inline constexpr size_t JpegHuffmanSlots = 2;  // of each class, in a baseline file
+
+// Which of the file's tables one component uses.
+struct JpegComponent {
+  uint8_t Quantisation = 0;
+  uint8_t Dc = 0;
+  uint8_t Ac = 0;
 };
 
-// The headers of a file that has everything that decoding needs.
+// The headers of a file that has everything that decoding needs: every table that a component selects is there.
 struct JpegImage {
   uint32_t Width = 0;
   uint32_t Height = 0;
   uint32_t LumaBlocksAcross = 0;  // in one minimum coded unit: 1 or 2
   uint16_t RestartInterval = 0;
-  JpegTables Luma;
-  JpegTables Chroma;
+  std::array<ByteSpan, JpegQuantisationSlots> Quantisation;  // each in zig-zag order
+  std::array<std::optional<JpegHuffmanTable>, JpegHuffmanSlots> Dc;
+  std::array<std::optional<JpegHuffmanTable>, JpegHuffmanSlots> Ac;
+  std::array<JpegComponent, JpegComponentCount> Components;
   ByteSpan Scan;  // the entropy-coded data, and the rest of the file
 
   uint32_t UnitSide() const { return LumaBlocksAcross * JpegBlockSide; }

@@ -5,7 +5,7 @@ namespace Gfx {
 namespace {
 
 constexpr uint8_t SamplePrecision = 8;
-constexpr uint8_t ComponentCount = 3;
+constexpr uint8_t ComponentCount = JpegComponentCount;
 constexpr uint8_t OneBlock = 0x11;
 constexpr uint8_t TwoByTwoBlocks = 0x22;
 constexpr size_t MaxSymbols = 256;
@@ -63,7 +63,7 @@ class HeaderParser {
       case BaselineFrame: return ReadFrame(In);
       case QuantisationTables: return ReadQuantisationTables(In);
       case HuffmanTables: return ReadHuffmanTables(In);
-      case StartOfScan: return In.U8() == ComponentCount;
+      case StartOfScan: return ReadScan(In);
       case RestartInterval: mImage.RestartInterval = In.U16Be(); return !mForToolkit;
       case FirstApplication:
         mIsJfif |= In.Remaining() >= sizeof(JfifName) && std::ranges::equal(In.Bytes(sizeof(JfifName)), JfifName);
@@ -84,22 +84,42 @@ class HeaderParser {
     mImage.Height = In.U16Be();
     mImage.Width = In.U16Be();
     if (In.U8() != ComponentCount) return false;
-    const auto [Y, Cb, Cr] = In.Read<std::array<Component, ComponentCount>>();
+    const auto Components = In.Read<std::array<Component, ComponentCount>>();
+    for (size_t Index = 0; Index < ComponentCount; ++Index) {
+      mComponentIds[Index] = Components[Index].Id;
+      mImage.Components[Index].Quantisation = Components[Index].QuantisationTable;
+      if (Components[Index].QuantisationTable >= JpegQuantisationSlots) return false;
+    }
+    const auto [Y, Cb, Cr] = Components;
     mImage.LumaBlocksAcross = Y.Sampling == TwoByTwoBlocks ? 2 : 1;
     return (Y.Sampling == OneBlock || Y.Sampling == TwoByTwoBlocks) && Cb.Sampling == OneBlock &&
            Cr.Sampling == OneBlock;
   }
 
-  // A file has exactly the tables that are used, so one for another destination, or a second one, is refused.
-  JpegTables* TablesFor(uint8_t Destination) {
-    return Destination == 0 ? &mImage.Luma : Destination == 1 ? &mImage.Chroma : nullptr;
+  // One interleaved scan of the frame's three components, in the frame's order, with the whole spectrum at once.
+  bool ReadScan(ByteReader& In) {
+    if (mImage.LumaBlocksAcross == 0 || In.U8() != ComponentCount) return false;
+    for (size_t Index = 0; Index < ComponentCount; ++Index) {
+      const uint8_t Id = In.U8();
+      const uint8_t Tables = In.U8();
+      mImage.Components[Index].Dc = Tables >> 4;
+      mImage.Components[Index].Ac = Tables & 0x0F;
+      if (Id != mComponentIds[Index]) return false;
+    }
+    const uint8_t SpectrumStart = In.U8();
+    const uint8_t SpectrumEnd = In.U8();
+    const uint8_t Approximation = In.U8();
+    return SpectrumStart == 0 && SpectrumEnd == JpegBlockSize - 1 && Approximation == 0;
   }
 
+  // A table is defined once; a second one for the same slot is refused, as is a slot that baseline files lack.
   bool ReadQuantisationTables(ByteReader& In) {
     do {
-      JpegTables* const Tables = TablesFor(In.U8());
-      if (!Tables || !Tables->Quantisation.empty()) return false;
-      Tables->Quantisation = In.Bytes(JpegBlockSize);
+      const uint8_t PrecisionAndDestination = In.U8();  // a precision other than 8 bits gives a high nibble
+      if (PrecisionAndDestination >= JpegQuantisationSlots) return false;
+      ByteSpan& Table = mImage.Quantisation[PrecisionAndDestination];
+      if (!Table.empty()) return false;
+      Table = In.Bytes(JpegBlockSize);
     } while (!In.AtEnd());
     return true;
   }
@@ -107,9 +127,9 @@ class HeaderParser {
   bool ReadHuffmanTables(ByteReader& In) {
     do {
       const uint8_t ClassAndDestination = In.U8();
-      JpegTables* const Tables = TablesFor(ClassAndDestination & ~AcClass);
-      if (!Tables) return false;
-      std::optional<JpegHuffmanTable>& Slot = ClassAndDestination & AcClass ? Tables->Ac : Tables->Dc;
+      const uint8_t Destination = ClassAndDestination & ~AcClass;
+      if (Destination >= JpegHuffmanSlots) return false;
+      std::optional<JpegHuffmanTable>& Slot = (ClassAndDestination & AcClass ? mImage.Ac : mImage.Dc)[Destination];
       if (Slot) return false;
       Slot = JpegBuildHuffmanTable(In);
     } while (!In.AtEnd());
@@ -117,8 +137,11 @@ class HeaderParser {
   }
 
   bool IsComplete() const {
-    const auto HasAll = [](const JpegTables& Tables) { return !Tables.Quantisation.empty() && Tables.Dc && Tables.Ac; };
-    if (mImage.LumaBlocksAcross == 0 || !HasAll(mImage.Luma) || !HasAll(mImage.Chroma)) return false;
+    const auto HasTables = [this](const JpegComponent& Component) {
+      return !mImage.Quantisation[Component.Quantisation].empty() && Component.Dc < JpegHuffmanSlots &&
+             mImage.Dc[Component.Dc] && Component.Ac < JpegHuffmanSlots && mImage.Ac[Component.Ac];
+    };
+    if (mImage.LumaBlocksAcross == 0 || !std::ranges::all_of(mImage.Components, HasTables)) return false;
     const auto IsEnd = [](uint8_t A, uint8_t B) { return A == JpegMarker::Prefix && B == JpegMarker::EndOfImage; };
     return !mForToolkit || (mIsJfif && std::ranges::adjacent_find(mImage.Scan, IsEnd) != mImage.Scan.end());
   }
@@ -135,6 +158,7 @@ class HeaderParser {
 
   const bool mForToolkit;
   bool mIsJfif = false;
+  std::array<uint8_t, ComponentCount> mComponentIds{};
   JpegImage mImage;
 };
 

@@ -203,6 +203,15 @@ class Machine:
                 return
             time.sleep(_POLL_SECONDS)
 
+    def press_on_terminal(self, *keys: str) -> None:
+        """Sends what a terminal's keys send to the serial port of `board.serial_socket`, one key at a time: "a",
+        "\\r", or "\\x1b[3~" for DEL."""
+        with socket.socket(socket.AF_UNIX) as terminal:
+            terminal.connect(str(self.board.serial_socket))
+            for key in keys:
+                terminal.sendall(key.encode())
+                time.sleep(_INPUT_SECONDS)
+
     # Pointer
 
     def move_pointer(self, x: int, y: int) -> None:

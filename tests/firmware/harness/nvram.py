@@ -57,6 +57,12 @@ class Nvram:
         flash[offset : offset + len(record)] = record
         self.path.write_bytes(flash)
 
+    def room(self, name: str) -> int:
+        """The most data that a new variable of that name could take."""
+        flash = self.path.read_bytes()
+        offset = max((span.stop for span, _, _ in self._records(flash)), default=_FIRST_RECORD)
+        return _store_end(flash) - offset - _RECORD.size - len(utf16z(name))
+
     def delete(self, name: str, guid: str | None = None) -> None:
         flash = bytearray(self.path.read_bytes())
         for span, _, variable in self._records(flash):

@@ -117,6 +117,19 @@ TEST(PostFlow, ABootHeldBackForSetupStopsAUserWithAMessage) {
   EXPECT_FALSE(Host::Log().Contains(InSetup));
 }
 
+TEST(PostFlow, ACallFromALoaderThatSetupStartedLeavesTheRunningSetupAlone) {
+  StartPost();
+  gPostFlowDepth = 1;
+  gInSetup = true;
+  gPostStatus = PostStatus::Booting;
+  EXPECT_EQ(gPostManager.RunPostBootFlow(), EFI_UNSUPPORTED);
+  EXPECT_FALSE(Host::Log().Contains(InSetup));
+  EXPECT_EQ(gPostFlowDepth, 1u);
+  EXPECT_TRUE(gInSetup);
+  EXPECT_TRUE(gPostScreenActive);
+  EXPECT_EQ(gPostStatus, PostStatus::Booting);
+}
+
 TEST(HotKeys, TheServiceReportsRequestsAndStopsTheTimer) {
   StartPost();
   auto* HotKeys = LocateProtocol<POST_HOT_KEY_SERVICE_PROTOCOL>();
@@ -209,11 +222,20 @@ TEST(BootFlows, OsIndicationsKeepsOtherBitsAndAsksForSetupOnce) {
   Global(u"OsIndications").WriteValue(0x05UL);
   AddLoaderOption(1);
   StartPost();
-  EXPECT_EQ(Global(u"OsIndicationsSupported").ReadValue<uint64_t>(), 0x45u);
+  EXPECT_EQ(Global(u"OsIndicationsSupported").ReadValue<uint64_t>(), 0x01u);
   EXPECT_EQ(Global(u"OsIndications").ReadValue<uint64_t>(), 0x04u);
   EXPECT_EQ(ReadStoredBootFlow(), BootFlow::FirmwareUi);
   StartFlow(NoTimeout);
   EXPECT_TRUE(RunUntilTrace(InSetup, 100ms));
+}
+
+TEST(BootFlows, OsIndicationsAreLeftAloneWhenTheirSupportCannotBeAnnounced) {
+  Global(u"OsIndicationsSupported").WriteValue(0x44UL);  // Stored, so the volatile one cannot be written.
+  Global(u"OsIndications").WriteValue(0x05UL);
+  StartPost();
+  EXPECT_EQ(Global(u"OsIndicationsSupported").ReadValue<uint64_t>(), 0x44u);
+  EXPECT_EQ(Global(u"OsIndications").ReadValue<uint64_t>(), 0x05u);
+  EXPECT_EQ(ReadStoredBootFlow(), BootFlow::Normal);
 }
 
 TEST(BootFlows, RetryingWithoutOptionsSaysSoUntilSetupIsAskedFor) {

@@ -110,6 +110,17 @@ TEST(Hooks, ASaveDecidesWhetherTheLegacyBiosStarts) {
     EXPECT_EQ(DefaultBootOrder.Read().has_value(), Launch == Disabled);
   }
 
+  // Without the Secure Boot settings in the cache, the automatic choice is made as with Secure Boot off.
+  NvramVariable{u"ForceCsmEnable", SetupVariableGuid}.Delete();
+  PrepareCsmSettings();
+  Setup.VideoRomPolicy = RomPolicy::Ignore;
+  for (size_t Index = 0; Index < gVariableList.size(); ++Index) {
+    if (gVariableList[Index].Is(SecureBootStore::Name, SecureBootStore::Guid)) gVariableCache[Index].clear();
+  }
+  SignalNamedEvent(BeforeSaveEvent);
+  EXPECT_EQ(Setup.CsmLaunch, Enabled);
+  EXPECT_EQ(Setup.VideoRomPolicy, RomPolicy::LegacyOnly);
+
   PrepareCsmSettings();
   gVariableCache[VarIndex::Setup] = Bytes(10);
   SignalNamedEvent(BeforeSaveEvent);

@@ -102,13 +102,20 @@ TEST_F(Legacy, ADamagedOrderIsLeftAloneAndNothingInItIsBooted) {
     WriteAt<uint16_t>(Image, Disks.Size() + 4, Length);
     return Image;
   };
-  for (const Bytes& Damaged : {WithLength(0), WithLength(5), WithLength(8), Order({Disks, {BBS_HARDDISK, {6}}})}) {
+  for (const Bytes& Damaged : {WithLength(0), WithLength(5), WithLength(8)}) {
     Discover(Damaged);
     EXPECT_EQ(SaveLegacyDevOrder(GetCachedVariable(VarIndex::LegacyDevOrder)), EFI_SUCCESS);
     EXPECT_EQ(LegacyDevOrderVariable.Read(), Damaged);
     EXPECT_EQ(ReadBootOrder().size(), 3u);
     EXPECT_EQ(CountBootNowEntries(), 0);
   }
+}
+
+TEST_F(Legacy, ADeviceThatLeftTheBbsTableLeavesTheOrderToo) {
+  Discover(Order({{BBS_HARDDISK, {0, 6, 1, 0xFF07, 2}}, {BBS_HARDDISK, {9, 3, 4}}, Network}));
+  EXPECT_EQ(LegacyDevOrderVariable.Read(), Order({Disks, Sticks, Network}));
+  EXPECT_EQ(ReadBootOrder().size(), 3u);
+  EXPECT_EQ(CountBootNowEntries(), 6);
 }
 
 TEST_F(Legacy, EditsKeepTheEnabledDevicesTogether) {
@@ -150,6 +157,11 @@ TEST_F(Legacy, ADisabledDeviceStaysDisabledForAsLongAsItsPathIsListed) {
   EXPECT_EQ(DisabledDevices.Read(), Host::SataDevicePath(1));
   EXPECT_THAT(GetCachedLegacyGroup(*gCurrentLegacyGroup)->Entries, ElementsAre(0, 2, Off));
   EXPECT_EQ(Changes, 1);
+  Bytes Cached = GetCachedVariable(VarIndex::LegacyDevOrder);
+  RebuildCachedLegacyDevOrder(Cached, Saved);
+  EXPECT_EQ(Changes, 1);
+  RebuildCachedLegacyDevOrder(Cached, Order({Network, Disks, Sticks}));
+  EXPECT_EQ(Changes, 2);
 
   Discover(Order({Network, {BBS_HARDDISK, {0xFF01, 0, 2}}, Sticks}));
   EXPECT_EQ(LegacyDevOrderVariable.Read(), Saved);

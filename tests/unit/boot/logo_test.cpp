@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "boot/launch/launch.h"
 #include "boot/logo/boot_graphics_table.h"
 #include "boot/post/boot_flow.h"
 #include "engine/hooks.h"
@@ -155,6 +156,44 @@ TEST(LogoScreen, TheTableCoversLogoAndBadgesUntilItIsWithdrawn) {
   EXPECT_FALSE(gPublished);
 }
 
+TEST(LogoScreen, ALoaderFindsTheTableSayingWhetherTheLogoIsStillShown) {
+  static std::optional<bool> TableSaysShown, LogoIsShown;
+  UsbDrive().Put(u"\\os.efi", Host::Images().Define([](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    TableSaysShown = gPublished && gPublished->Status == BGRT::Displayed;
+    LogoIsShown = AreaOf(White).Width != 0;
+    return EFI_SUCCESS;
+  }));
+  InstallAcpi();
+  SetLogo(WhiteBitmap(100, 50));
+  StartPost(LogoMode::Fitted);
+  ASSERT_TRUE(gPublished && gPublished->Status == BGRT::Displayed);
+  ASSERT_NE(AreaOf(White).Width, 0u);
+
+  EXPECT_EQ(LaunchDevicePath(MakeFileDevicePath(UsbDrive().Handle, u"\\os.efi"), {}, true), EFI_SUCCESS);
+  ASSERT_TRUE(TableSaysShown);
+  EXPECT_EQ(*TableSaysShown, *LogoIsShown);
+}
+
+TEST(LogoScreen, TheTablesBitmapHoldsThePaddedRowsAndNothingMore) {
+  StartPost();
+  for (size_t Index = 0; Index < Screen().Pixels.size(); ++Index) Screen().Pixels[Index] = uint32_t(Index) & 0xFFFFFF;
+  const size_t Width = Screen().Width();
+  for (const size_t LogoWidth : {size_t{5}, size_t{8}}) {
+    const PoolBuffer File = CaptureLogoAsBmp({3, 1, LogoWidth, 2});
+    const size_t Stride = LogoWidth == 5 ? 16 : 24;
+    ASSERT_TRUE(File);
+    EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 2), 54 + 2 * Stride) << LogoWidth;
+    EXPECT_EQ(ReadAt<uint32_t>(File.Span(), 34), 2 * Stride) << LogoWidth;
+    // Bottom row first, each row starting on a word.
+    const auto PixelAt = [&](size_t Row, size_t Column) {
+      const uint8_t* Bgr = File.data() + 54 + Row * Stride + Column * 3;
+      return uint32_t{Bgr[0]} | Bgr[1] << 8 | Bgr[2] << 16;
+    };
+    EXPECT_EQ(PixelAt(0, 0), (2 * Width + 3) & 0xFFFFFF);
+    EXPECT_EQ(PixelAt(1, LogoWidth - 1), (Width + 3 + LogoWidth - 1) & 0xFFFFFF);
+  }
+}
+
 TEST(LogoScreen, ABadgingDriverThatNeverRunsOutIsCutShort) {
   static int Calls = 0;
   static EFI_OEM_BADGING_PROTOCOL Badging{Service<[](EFI_OEM_BADGING_PROTOCOL*, uint32_t*, uint32_t*, uint8_t** Image,
@@ -200,19 +239,44 @@ TEST(LogoScreen, AProgressBarStartedEarlyAppearsWithTheLogo) {
   EXPECT_TRUE(Screen().At(219, 605) == BarColor && Screen().At(220, 605) == 0);
 }
 
-TEST(LogoScreen, TheBadgeFlowDrawsTheBoardsPictureAndReleasesIt) {
-  static Bytes File = WhiteBitmap(6, 4);
+// The badge's file lies at the end of one page of memory, which is all that the memory map shows.
+struct BadgeMemory {
+  alignas(EFI_PAGE_SIZE) uint8_t Page[EFI_PAGE_SIZE];
+  const uint8_t* Badge = nullptr;
+  bool Released = false;
+};
+BadgeMemory gBadge;
+
+void OfferBadge(Bytes File, size_t HeldBytes) {
+  HeldBytes = std::min(HeldBytes, File.size());
+  gBadge.Badge = std::copy_n(File.begin(), HeldBytes, gBadge.Page + EFI_PAGE_SIZE - HeldBytes) - HeldBytes;
+  gBadge.Released = false;
+  gBS->GetMemoryMap = Service<[](size_t* Size, EFI_MEMORY_DESCRIPTOR* Map, size_t*, size_t* DescriptorSize, uint32_t*) {
+    *DescriptorSize = sizeof *Map;
+    if (std::exchange(*Size, sizeof *Map) < sizeof *Map) return EFI_BUFFER_TOO_SMALL;
+    *Map = {EfiBootServicesData, reinterpret_cast<uintptr_t>(gBadge.Page), 0, 1, 0};
+    return EFI_SUCCESS;
+  }>;
+}
+
+TEST(LogoScreen, TheBadgeFlowDrawsTheBoardsPictureAsFarAsItsMemoryHoldsIt) {
   static BADGE_IMAGE_PROTOCOL Badge{Service<[](BADGE_IMAGE_PROTOCOL*, intptr_t* X, intptr_t* Y, const uint8_t** Image) {
-                                      *X = 30, *Y = 40, *Image = File.data();
+                                      *X = 30, *Y = 40, *Image = gBadge.Badge;
                                       return EFI_SUCCESS;
                                     }>,
-                                    Service<[](BADGE_IMAGE_PROTOCOL*) { return File.clear(), EFI_SUCCESS; }>};
+                                    Service<[](BADGE_IMAGE_PROTOCOL*) { return gBadge.Released = true, EFI_SUCCESS; }>};
   InstallOnNewHandle(Badge);
   StartDriver();
   StoreBootFlow(BootFlow::Badge);
-  EXPECT_EQ(ProcessBootFlow(), EFI_SUCCESS);
-  EXPECT_EQ(AreaOf(White), (ScreenRect{30, 40, 6, 4}));
-  EXPECT_THAT(File, IsEmpty());
+  const Bytes File = WhiteBitmap(6, 4);
+  for (const size_t Held : {File.size(), File.size() - 8, size_t{20}}) {
+    std::ranges::fill(Screen().Pixels, 0);
+    OfferBadge(File, Held);
+    EXPECT_EQ(ProcessBootFlow(), EFI_SUCCESS);
+    const ScreenRect Drawn = Held == File.size() ? ScreenRect{30, 40, 6, 4} : ScreenRect{};
+    EXPECT_EQ(AreaOf(White), Drawn) << Held;
+    EXPECT_TRUE(gBadge.Released);
+  }
 }
 
 }  // namespace

@@ -113,6 +113,12 @@ TEST(BootNow, EntriesFollowTheArrayOrTheEditedOrder) {
   EXPECT_EQ(GetBootNowName(2, true), u"Loader 2 (64MB) ");
   EXPECT_FALSE(IsBootNowEntryDisabled(1));
   EXPECT_TRUE(IsBootNowEntryDisabled(1, false, true));
+  // Only as many entries as there are options count.
+  const std::vector<uint16_t> LongOrder{4, 1, 3, gUnusedBootOptionNumber, 2};
+  const ByteSpan LongOrderBytes = ElementBytes(LongOrder);
+  gVariableCache[VarIndex::BootOrder].assign(LongOrderBytes.begin(), LongOrderBytes.end());
+  EXPECT_TRUE(IsBootNowEntryDisabled(1, false, true));
+  EXPECT_FALSE(IsBootNowEntryDisabled(3, false, true));
 }
 
 uint32_t gChannel = 0;

@@ -1,10 +1,14 @@
 // The text POST screen, and the dialogs that other drivers open on it.
+#include "boot/post/hot_keys.h"
 #include "boot/post/post_state.h"
 #include "engine/strings/strings.h"
 #include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 #include "tests/support/board.h"
+#include "tests/support/pointer.h"
 #include "tests/unit/boot/fixture.h"
+#include "tui/core/action_reader.h"
+#include "tui/screen/text_screen.h"
 
 namespace {
 
@@ -128,6 +132,18 @@ TEST(PostDialogs, InfoAndProgressBoxesDoNotBlock) {
   EXPECT_EQ(gPostManager.ShowPostProgressBox(Close, nullptr, nullptr, nullptr, 0, &Box, nullptr), EFI_SUCCESS);
 }
 
+TEST(PostDialogs, AnInfoBoxIsTakenAwayByTheFlowOnceItsTimeIsUp) {
+  StartPost();
+  gPostStatus = PostStatus::GraphicalSetup;  // Where closing the box puts back what was under it.
+  EFI_EVENT Timer = nullptr;
+  ASSERT_EQ(gPostManager.ShowPostInfoBox(u"T", u"Parsing", 1, &Timer), EFI_SUCCESS);
+  FlushTextScreen();
+  Cpu().RunFor(2s);
+  EXPECT_TRUE(Console().Shows("Parsing"));
+  PollHotKeysNow();
+  EXPECT_FALSE(Console().Shows("Parsing"));
+}
+
 class PopupMenu : public testing::Test {
  protected:
   void SetUp() override {
@@ -187,6 +203,85 @@ TEST_F(PopupMenu, ACallbackMayChangeTheItemsAndAHiddenItemReplacesEscape) {
   Keyboard().Press(SCAN_F4);
   EXPECT_EQ(mStatus, EFI_ABORTED);
   EXPECT_FALSE(Console().Shows("Unlock"));
+}
+
+// The console's cells lie in the middle of the screen.
+struct Cell {
+  int Column, Row;
+};
+
+std::optional<Cell> FindConsoleText(std::u16string_view Text) {
+  for (size_t Row = 0; Row < Console().Cells.size(); ++Row) {
+    if (const size_t Column = Console().Row(Row).find(Text); Column != Text.npos) return Cell{int(Column), int(Row)};
+  }
+  return std::nullopt;
+}
+
+void PointAtCell(int Column, int Row) {
+  size_t Columns = 0, Rows = 0;
+  gST->ConOut->QueryMode(gST->ConOut, gST->ConOut->Mode->Mode, &Columns, &Rows);
+  const int Left = (int(Screen().Width()) - int(Columns) * 8) / 2, Top = (int(Screen().Height()) - int(Rows) * 19) / 2;
+  Host::Pointer().MoveTo(Left + Column * 8 + 4, Top + Row * 19 + 9);
+}
+
+void ClickCell(int Column, int Row) {
+  PointAtCell(Column, Row);
+  Host::Pointer().Press();
+  Host::Pointer().Release();
+  Cpu().RunFor(300ms);
+}
+
+TEST(ActionReader, TurnsThePointersButtonsIntoClicksOnTheCellsBelowIt) {
+  using Button = Host::PointerDevice::Input;
+  StartPost();
+  TuiActionReader Reader;
+  const auto Next = [&]() -> std::optional<CLICK_RECORD> {
+    for (int Try = 0; Try < 3; ++Try) {
+      if (Reader.ReadNextAction() && Reader.IsClick()) return Reader.Click;
+    }
+    return std::nullopt;
+  };
+  const auto Code = [&] {
+    const auto Click = Next();
+    return Click ? std::optional{Click->Code} : std::nullopt;
+  };
+  PointAtCell(7, 3);
+  Host::Pointer().Press(Button::RightButton);
+  const auto Right = Next();
+  ASSERT_TRUE(Right);
+  EXPECT_EQ(std::tuple(Right->Column, Right->Row, Right->Code), std::tuple(7u, 3u, ClickCode::RightClick));
+  Host::Pointer().Release();
+  EXPECT_EQ(Code(), std::nullopt);
+
+  using enum ClickCode;
+  const ClickCode Wanted[] = {LeftDown, LeftClick, LeftDown, DoubleClick, LeftDown, LeftClick};
+  for (const ClickCode Expected : Wanted) {
+    if (Expected == LeftDown) Host::Pointer().Press();
+    if (Expected != LeftDown) Host::Pointer().Release();
+    EXPECT_EQ(Code(), Expected);
+  }
+  Host::Pointer().MoveTo(0, 0);  // Beside the console's cells.
+  Host::Pointer().Press();
+  EXPECT_EQ(Code(), std::nullopt);
+}
+
+TEST_F(PopupMenu, UnderTheGraphicalSetupAClickBesideTheMenuIsEscape) {
+  mItems = {{.StringId = NewText(u"First")}, {.StringId = NewText(u"Second")}};
+  for (const PostStatus Status : {PostStatus::WaitingForHotKeys, PostStatus::GraphicalSetup}) {
+    gPostStatus = Status;
+    Open(0);
+    Cpu().RunFor(100ms);
+    const auto Row = FindConsoleText(u"Second")->Row;
+    ClickCell(0, 0);
+    EXPECT_EQ(Cpu().IsRunning(), Status != PostStatus::GraphicalSetup);
+    if (!Cpu().IsRunning()) {
+      EXPECT_EQ(mStatus, EFI_ABORTED);
+      continue;
+    }
+    ClickCell(FindConsoleText(u"Second")->Column, Row);
+    EXPECT_TRUE(Cpu().IsRunning());
+    Keyboard().Press(SCAN_ESC);
+  }
 }
 
 TEST(InputBox, FieldsFilterLettersAndDigitsButNotPunctuation) {

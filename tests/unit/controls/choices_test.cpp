@@ -154,6 +154,17 @@ TEST_F(Choices, EveryWayOfClosingAPickerIsReported) {
   EXPECT_THAT(Pages.Reported(CONTROL_EVENT_PANEL), ElementsAre("1", "2", "1", "2", "1", "2"));
   EXPECT_THAT(Activations(), ElementsAre("none"));
   EXPECT_EQ(FocusedText(), "00:00:00");
+
+  // Tab takes the focus out of the panel; then the picker goes while its panel is open.
+  Add<CButton>(At(0, 300, 200, 40), Pressable(u"Next"));
+  Press(Enter, u'\t');
+  EXPECT_FALSE(Picker->IsOpen());
+  EXPECT_THAT(FocusedText(), testing::Not(testing::HasSubstr(":")));
+  Focus(Picker);
+  Press(Enter);
+  Picker->GetView()->RemoveFromParent();
+  EXPECT_THAT(Pages.Reported(CONTROL_EVENT_PANEL), ElementsAre("1", "2", "1", "2", "1", "2", "1", "2", "1", "2"));
+  EXPECT_THAT(Activations(), ElementsAre("none"));
 }
 
 }  // namespace

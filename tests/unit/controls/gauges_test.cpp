@@ -26,6 +26,13 @@ TEST_F(Gauges, ProgressBarFillsItsShare) {
   EXPECT_EQ(FilledPixels(), 100);
   Bar->SetValue(UINT32_MAX, 0);
   EXPECT_EQ(FilledPixels(), 400);
+  // Amounts beyond 32 bits, which a narrower word would have cut to 0.
+  Bar->SetValue(0x4000'0000'0000'0000);
+  EXPECT_EQ(FilledPixels(), 400);
+  Bar->SetValue(0x4000'0000'0000'0000, UINT64_MAX);
+  EXPECT_EQ(FilledPixels(), 100);
+  Bar->SetValue(ControlValue(uint64_t{1} << 32));
+  EXPECT_EQ(FilledPixels(), 400);
 }
 
 TEST_F(Gauges, ClockRunsPastMidnightAndReportsClicks) {

@@ -30,6 +30,10 @@ TEST(Values, NumbersSurviveTheRoundTripThroughText) {
 TEST(Values, BadNumbersGiveNoValue) {
   EXPECT_EQ(CValueConverter::TextToValue(u" 12ab", VALUE_U8, UnsignedDecimal).Number(), 12u);
   EXPECT_FALSE(CValueConverter::TextToValue(u"0x1F", VALUE_U8, Hexadecimal));
+  for (const DisplayBase Base : {UnsignedDecimal, Hexadecimal}) {
+    EXPECT_FALSE(CValueConverter::TextToValue(u"", VALUE_U8, Base));
+    EXPECT_FALSE(CValueConverter::TextToValue(u"-", VALUE_I8, Base));
+  }
   EXPECT_FALSE(CValueConverter::TextToValue(u"18446744073709551616", VALUE_U64, UnsignedDecimal));
   EXPECT_FALSE(CValueConverter::TextToValue(u"9223372036854775808", VALUE_I64, SignedDecimal));
 }

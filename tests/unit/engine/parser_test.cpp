@@ -102,7 +102,6 @@ TEST_F(Parser, RefusesMalformedFormSetsAndKeepsTheOthers) {
       Form(1, Form(2, {})),
       Code{Bytes{0x0A, 0x82}} + Form(1, {}),
       Scope(Op(IfrOp::FormMap, U16{1})),
-      VarStore(StoreGuid, "Fine", 1, 2) + VarStore(StoreGuid, std::string(40, 'n'), 1, 3) + Form(1, {}),
   };
   std::deque<SampleDriver> Others;
   for (const Code& Forms : Broken) ASSERT_EQ(Others.emplace_back(Others.size() + 2).Publish(Forms), EFI_SUCCESS);
@@ -111,8 +110,26 @@ TEST_F(Parser, RefusesMalformedFormSetsAndKeepsTheOthers) {
 
   EXPECT_EQ(gDynamicPageCount, 1u);
   EXPECT_EQ(gPageTable.size(), 2u);
-  EXPECT_FALSE(FindVariable(u"Fine", StoreGuid));
   EXPECT_EQ(SetControlNumber(Control(1), 1), EFI_SUCCESS);
+}
+
+TEST_F(Parser, AStoreNameTooLongForItsRecordCostsOnlyItsOwnQuestions) {
+  // Cut to fit, the second name would be the first store's.
+  const U16 LongName = Driver.AddText(std::u16string(40, u'v'));
+  const std::string Longest(VARIABLE_RECORD::MaxNameLength, 'f');
+  Open(VarStore(StoreGuid, Longest, 1, 2) + VarStore(StoreGuid, Longest + "n", 1, 3) +
+       Op(IfrOp::VarStoreNameValue, U16{4}, Driver.Id) +
+       Form(1, Numeric({.Id = 1, .Store = 2}) + Numeric({.Id = 2, .Store = 3}) +
+                   Numeric({.Id = 3, .Offset = LongName, .Store = 4}) + Numeric({.Id = 4})));
+
+  EXPECT_EQ(Control(1).VariableIndex, FindVariable(Widen(Longest), StoreGuid));
+  const VARIABLE_CACHE Before = gVariableCache;
+  for (const U16 Cut : {2, 3}) {
+    EXPECT_EQ(Control(Cut).VariableIndex, VarIndex::None) << Cut;
+    SetControlNumber(Control(Cut), 1);
+  }
+  EXPECT_EQ(gVariableCache, Before);
+  EXPECT_EQ(SetControlNumber(Control(4), 1), EFI_SUCCESS);
 }
 
 TEST_F(Parser, TheVariableLimitOnlyWarns) {

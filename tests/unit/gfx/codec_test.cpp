@@ -3,6 +3,7 @@
 
 #include "platform/gfx/codecs/blt_image.h"
 #include "platform/gfx/codecs/image_decoder.h"
+#include "platform/gfx/codecs/jpeg.h"
 #include "platform/uefi/formats/bytes.h"
 #include "tests/host/machine.h"
 #include "tests/unit/gfx/ink.h"
@@ -13,11 +14,37 @@ using namespace Gfx;
 
 constexpr int SampleWidth = 101;
 constexpr int SampleHeight = 50;
-// The truncating transform can be 8 levels off in a dense block, in luma and in chroma, which counts 1.8 times.
-constexpr int JpegWorstError = 22;
-constexpr double JpegMeanError = 5;
+// At sharp edges the 14-bit transform can be a few levels off the exact one, in luma and in chroma.
+constexpr int JpegWorstError = 8;
+constexpr double JpegMeanError = 2;
 
 Bytes Sample(const std::string& Name) { return Host::ReadHostFile(Host::BuildPath("tests/pictures/" + Name)); }
+
+// A small file that the other encoder wrote, kept with the tests, and beside it what its decoder made of it.
+Bytes Fixture(const std::string& Name) {
+  return Host::ReadHostFile(Host::SourcePath("tests/unit/gfx/pictures/" + Name));
+}
+
+// The pixels of a binary PPM as opaque colours.
+std::vector<Pixel> ReadPpm(ByteSpan File) {
+  ByteReader In{File};
+  In.Skip(2);  // "P6"
+  const auto Number = [&] {
+    uint32_t Value = 0;
+    while (std::isspace(File[In.Position()])) In.Skip(1);
+    while (std::isdigit(File[In.Position()])) Value = Value * 10 + (In.U8() - '0');
+    return Value;
+  };
+  const uint32_t Count = Number() * Number();
+  Number();
+  In.Skip(1);
+  std::vector<Pixel> Pixels;
+  for (uint32_t Index = 0; Index < Count; ++Index) {
+    const ByteSpan Rgb = In.Bytes(3);
+    Pixels.push_back(Argb(OpaqueAlpha, Rgb[0], Rgb[1], Rgb[2]));
+  }
+  return Pixels;
+}
 
 std::unique_ptr<Bitmap> Decode(ByteSpan File) {
   MemoryStream Source(File);
@@ -160,6 +187,11 @@ TEST(Codecs, MalformedOrUnsupportedJpegIsRefused) {
       {"third quantisation table", Inserted(File, Frame, Segment(0xDB, Bytes(65)))},
       {"fifth Huffman table", Inserted(File, Scan, Segment(0xC4, Bytes(17)))},
       {"table for another destination", Patched(File, Huffman + 4, {0x02})},
+      {"16-bit quantisation table", Patched(File, MarkerAt(File, 0xDB) + 4, {0x10})},
+      {"frame selects a missing quantisation table", Patched(File, Frame + 12, {3})},
+      {"scan selects a missing Huffman table", Patched(File, Scan + 6, {0x22})},
+      {"scan names another component", Patched(File, Scan + 7, {9})},
+      {"scan of part of the spectrum", Patched(File, Scan + 12, {5})},
       {"table beyond its segment", Patched(File, Huffman + 5, Bytes(16, 0xFF))},
       {"code over 16 bits", Inserted(File, Scan + 14, AllOnes)},
       {"run past the block", Inserted(File, Scan + 14, RunPastBlock)},
@@ -190,7 +222,7 @@ TEST(Codecs, JpegThumbnailIsPassedOver) {
 }
 
 // One block, with all tables of a kind in one segment. Its DC of 800 is 228 in exact arithmetic.
-TEST(Codecs, JpegTransformTruncates) {
+TEST(Codecs, JpegTransformRounds) {
   ByteWriter Quantisation;
   for (const uint8_t Destination : {0, 1}) Quantisation.U8(Destination).Append(Bytes(64, 100));
   ByteWriter Huffman;  // each table has only the code 0
@@ -203,7 +235,42 @@ TEST(Codecs, JpegTransformTruncates) {
   File.Append(Segment(0xDA, {3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0})).U16Be(0b0'1000'0'00'00'111111).U16Be(0xFFD9);
   BltImage Image;
   ASSERT_EQ(ConvertJpegToBlt(File.Span(), Image), EFI_SUCCESS);
-  EXPECT_EQ(std::ranges::count(Image.Pixels(), Argb(0, 227, 227, 227)), 64);
+  EXPECT_EQ(std::ranges::count(Image.Pixels(), Argb(0, 228, 228, 228)), 64);
+}
+
+// Both front ends, against the other decoder, channel by channel.
+void ExpectLikeReference(const std::string& Name, int Tolerance) {
+  SCOPED_TRACE(Name);
+  const Bytes File = Fixture(Name + ".jpg");
+  const std::vector<Pixel> Theirs = ReadPpm(Fixture(Name + ".ppm"));
+  const auto Picture = Decode(File);
+  BltImage Image;
+  ASSERT_NE(Picture, nullptr);
+  ASSERT_EQ(ConvertJpegToBlt(File, Image), EFI_SUCCESS);
+  using Pixels = std::span<const Pixel>;
+  for (const Pixels Ours : {Pixels(Picture->Pixels()), Pixels(Image.Pixels())}) {
+    ASSERT_EQ(Ours.size(), Theirs.size());
+    int Worst = 0;
+    for (size_t I = 0; I < Ours.size(); ++I) Worst = std::max(Worst, Distance(Theirs[I] & ~Black, Ours[I] & ~Black));
+    EXPECT_LE(Worst, Tolerance);
+  }
+}
+
+// Flat colours come out as the other decoder gives them: white is 255, and blue as far as JFIF's factors take it.
+TEST(Codecs, JpegColoursAreJfifs) {
+  for (const char* Name : {"white", "blue"}) ExpectLikeReference(Name, 0);
+}
+
+// Red and blue difference share a quantisation table, luma codes with the second Huffman tables and chroma with the
+// first. On a smooth gradient the transform's integer steps and the truncating colour conversion stay within 4 levels
+// of the other decoder; a wrong table is off by far more.
+TEST(Codecs, JpegComponentsUseTheTablesTheySelect) {
+  const auto Headers = JpegParseHeaders(Fixture("tables.jpg"), JpegFrontEnd::Toolkit);
+  ASSERT_TRUE(Headers);
+  const auto& [Y, Cb, Cr] = Headers->Components;
+  EXPECT_EQ(std::tie(Y.Quantisation, Y.Dc, Y.Ac, Cb.Quantisation, Cb.Dc, Cr.Quantisation, Cr.Ac),
+            std::make_tuple(0, 1, 1, 1, 0, 0, 0));
+  ExpectLikeReference("tables", 4);
 }
 
 TEST(Codecs, CallersBufferIsReusedAndNeverFreed) {

@@ -77,7 +77,7 @@ TEST_F(Download, ADamagedArchiveGivesNothing) {
 TEST_F(Download, ReportsProgressAndAllocatesTheBodyOnce) {
   constexpr size_t Total = 1'000'000;
   std::vector<size_t> Received;
-  Http.OnProgress = [&] {
+  Http.Session->OnSegment = [&] {
     EXPECT_EQ(Progress().first, Total);
     Received.push_back(Progress().second);
   };

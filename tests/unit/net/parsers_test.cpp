@@ -80,6 +80,17 @@ std::string Entry(std::string Version, std::string Path, std::string LineEnd = "
   return "<version>\t" + Version + LineEnd + "<release-date> 01/12/2019" + LineEnd + "<path>\t" + Path + LineEnd;
 }
 
+class ParsedIndex {
+ public:
+  explicit ParsedIndex(std::string_view Text) : mIndex{AnalyzeIdx(Text, mCount)} {}
+  ~ParsedIndex() { FreeIdx(mIndex); }
+  std::span<const IDX_DATA> Entries() const { return {mIndex, mIndex ? mCount : size_t{0}}; }
+
+ private:
+  uint8_t mCount = 0;
+  IDX_DATA* mIndex;
+};
+
 TEST(UpdateIndex, OffersTheFileOfTheHighestCompleteEntry) {
   const std::string Good = Entry("0409", "/pub/B.zip");
   std::string Twenty;
@@ -91,16 +102,20 @@ TEST(UpdateIndex, OffersTheFileOfTheHighestCompleteEntry) {
            Good + Entry("0500", "C.zip") + Entry("0500", "/pub/") + Entry("0500", "/C.zip HTTP/1.1\rHost: elsewhere"),
            Twenty + Entry("0500", "/C.zip"),
        }) {
-    const auto Index = AnalyzeIdx(Text);
-    const IDX_DATA* Newest = NewestRelease(Index);
+    const ParsedIndex Index{Text};
+    const IDX_DATA* Newest = NewestRelease(Index.Entries());
     ASSERT_TRUE(Newest) << Text;
     EXPECT_EQ(FormatAscii("%d %s %s %d-%d-%d", Newest->Version, Newest->ROMPath, Newest->Name, Newest->Year,
                           Newest->Month, Newest->Day),
               "409 /pub B.zip 19-12-1")
         << Text;
   }
-  EXPECT_EQ(AnalyzeIdx(Entry("1", "\\a\\b\\C.zip")).at(0).ROMPath, u"\\a\\b");
-  EXPECT_FALSE(NewestRelease(AnalyzeIdx("<html>")));
+  EXPECT_EQ(std::u16string_view{ParsedIndex{Entry("1", "\\a\\b\\C.zip")}.Entries()[0].ROMPath}, u"\\a\\b");
+  EXPECT_FALSE(NewestRelease(ParsedIndex{"<html>"}.Entries()));
+  EXPECT_FALSE(ParsedIndex{"<html>"}.Entries().data()->Name);
+
+  Host::Pool().FailAfter = 0;
+  EXPECT_TRUE(ParsedIndex{Good}.Entries().empty());
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ constexpr uint16_t SessionId = 0x1234;
 const std::string Service = "0101 0004 42494f53", AcName = "0102 0001 41";
 const std::string Pap = "0304 c023", Chap = "0305 c22305";
 
+PPPOE_CONFIG Login(std::string_view Account, std::string_view Password) {
+  PPPOE_CONFIG Config{};
+  Account.copy(Config.Login_Name, PPPOE_CONFIG::MaxLoginLength);
+  Password.copy(Config.Login_Password, PPPOE_CONFIG::MaxLoginLength);
+  return Config;
+}
+
 // The test plays the server. Payloads are in hexadecimal.
 struct Pppoe : testing::Test {
   Pppoe() { Link.StartDiscovery(); }
@@ -51,7 +58,7 @@ struct Pppoe : testing::Test {
   const std::string LinkAck = "c021 0201 0004";
   std::vector<Bytes> Sent;
   std::string Magic;
-  PppoeLink Link{Client, {"ab", "secret"}, [this](Bytes Frame) { Sent.push_back(std::move(Frame)); }};
+  PppoeLink Link{Client, Login("ab", "secret"), [this](Bytes Frame) { Sent.push_back(std::move(Frame)); }};
 };
 
 TEST_F(Pppoe, DiscoveryTakesOnlyAnswersToItsOwnRequests) {
@@ -105,8 +112,9 @@ TEST_F(Pppoe, LcpJudgesThePeersOptions) {
   Exchange("c021 0102 0009 0305 c22381", {"c021 0302 0009" + Chap});
   Exchange("c021 0103 000a 0104 05d4 0d02", {"c021 0403 0006 0d02"});
   for (const char* Malformed :
-       {"c021 0104 0003", "c021 0104 0009 0702", "c021 0104 0006 0700", "c021 0104 0006 0502", "c021 0904 0007 000000"})
+       {"c021 0104 0003", "c021 0104 0009 0702", "c021 0104 0006 0700", "c021 0904 0007 000000"})
     Exchange(Malformed, {});
+  Exchange("c021 0104 0006 0502", {"c021 0404 0006 0502"});
   Exchange("c021 0905 0009 00000007 aa ffff", {"c021 0a05 0009" + Magic + "aa"});
   Exchange("c021 0a06 0004", {"c021 0706 0008 0a06 0004"});
   Exchange("8057 0107 ffff", {"c021 0807 000a 8057 0107 ffff"});
@@ -123,6 +131,22 @@ TEST_F(Pppoe, LcpAdaptsItsOwnRequest) {
   Exchange("c021 0402 000a 0506" + Magic, {"c021 0103 0008 0104 0578"});
   EXPECT_EQ(TicksUntilFailure(), 11 * 6);
   EXPECT_EQ(Sent.size(), 10u);
+}
+
+TEST_F(Pppoe, ANakOfOurMagicNumberGetsANewRequestAndNothingElse) {
+  Discover();
+  Deliver(PppoeCode::Session, SessionId, "c021 0301 000a 0506" + Magic);
+  ASSERT_EQ(Sent.size(), 1u);
+  EXPECT_EQ(HexDump(ByteSpan{Sent[0]}.subspan(20, 12)), HexDump(FromHex("c021 0102 000e 0104 05d4 0506")));
+  EXPECT_NE(HexDump(ByteSpan{Sent[0]}.last(4)), Magic);
+}
+
+TEST_F(Pppoe, AKnownOptionOfTheWrongSizeIsRejectedAtOnce) {
+  Discover();
+  Exchange("c021 0101 000b 0104 05d4 0503 07", {"c021 0401 0007 0503 07"});
+  Exchange("c021 0102 0008 0104 05d4", {"c021 0202 0008 0104 05d4"});
+  Exchange(LinkAck, {"8021 0102 0016 0306 00000000 8106 00000000 8306 00000000"});
+  EXPECT_EQ(Link.Ppp().Phase(), PppPhase::Ipcp);
 }
 
 TEST_F(Pppoe, PapThenAddresses) {
@@ -165,10 +189,11 @@ TEST_F(Pppoe, ALoginThatIsNeverAnsweredFails) {
   EXPECT_EQ(TicksUntilFailure(), 60);
 }
 
-TEST_F(Pppoe, WithoutALoginIpcpStartsAtOnceAndNeedsAnAddress) {
+TEST_F(Pppoe, WithoutALoginIpcpStartsAtOnceTakesANakOfStrangeOptionsAndNeedsAnAddress) {
   AskFor("");
   Exchange(LinkAck, {"8021 0102 0016 0306 00000000 8106 00000000 8306 00000000"});
-  Exchange("8021 0402 000a 0306 00000000", {});
+  Exchange("8021 0302 0010 0306 0a000002 0206 002d0f01", {"8021 0103 0016 0306 0a000002 8106 00000000 8306 00000000"});
+  Exchange("8021 0403 000a 0306 0a000002", {});
   EXPECT_TRUE(Link.HasFailed());
   EXPECT_EQ(Link.Ppp().Phase(), PppPhase::Ipcp);
 }

@@ -6,6 +6,7 @@
 #include "gui/pages/model/hii_text.h"
 #include "gui/pages/start/boot_menus.h"
 #include "resources/string_ids.h"
+#include "tests/host/service.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
 
@@ -39,6 +40,23 @@ TEST_F(Dialogs, MessageBoxAnswers) {
   }
 }
 
+TEST_F(Dialogs, LeavingSetupGivesBackOnlyTheDialogsThatItTook) {
+  const POST_MANAGER_PROTOCOL TextMode = gPostManager;
+  constexpr auto OtherText = Service<[](const char16_t*, PostTextMode) { return EFI_SUCCESS; }>;
+  EnterGraphicalSetup();
+  EXPECT_NE(gPostManager.ShowPostMessageBox, TextMode.ShowPostMessageBox);
+  // Another driver changes the protocol while setup runs.
+  RunInSetup([&] { gPostManager.DisplayPostText = OtherText; });
+  LeaveGraphicalSetup();
+  EXPECT_EQ(gPostManager.ShowPostMessageBox, TextMode.ShowPostMessageBox);
+  EXPECT_EQ(gPostManager.StartPostProgressBar, TextMode.StartPostProgressBar);
+  EXPECT_EQ(gPostManager.StepPostProgressBar, TextMode.StepPostProgressBar);
+  EXPECT_EQ(gPostManager.ShowPostPopupMenu, TextMode.ShowPostPopupMenu);
+  EXPECT_EQ(gPostManager.ShowPostProgressBox, TextMode.ShowPostProgressBox);
+  EXPECT_EQ(gPostManager.DisplayPostText, OtherText);
+  gPostManager.DisplayPostText = TextMode.DisplayPostText;
+}
+
 TEST_F(Dialogs, ListPopupMapsRowsBackToItems) {
   EnterGraphicalSetup();
   POPUP_MENU_ITEM Items[] = {{.StringId = Str::Monday},
@@ -56,7 +74,7 @@ TEST_F(Dialogs, ListPopupMapsRowsBackToItems) {
   Show(0, 4);
   EXPECT_FALSE(Shows("Tuesday"));
   Keyboard().Press(SCAN_ESC);
-  EXPECT_EQ(Status, EFI_ABORTED);
+  EXPECT_EQ(Status, EFI_UNSUPPORTED);
   Show(0, 4);
   ClickText("Ok");
   EXPECT_EQ(Status, EFI_UNSUPPORTED);

@@ -60,6 +60,10 @@ TEST_F(EasyPage, F7GoesBothWaysAndBackToTheFocusedItem) {
   EXPECT_TRUE(IsEasyPageShown());
   EXPECT_TRUE(Shows("PLIO System Tuning"));
   EXPECT_FALSE(Shows("Hardware Monitor"));
+  Keyboard().Press(SCAN_ESC);
+  SettleSetup();
+  EXPECT_TRUE(IsEasyPageShown()) << "Escape does nothing on the easy page";
+  EXPECT_FALSE(Shows("Quit without saving?"));
   Keyboard().Press(SCAN_F7);
   SettleSetup();
   EXPECT_TRUE(IsMainFrameShown());
@@ -174,6 +178,22 @@ TEST_F(EasyPage, TheTuningModeWaitsForTheSaveAndSetsItsSwitches) {
   EXPECT_EQ(Setup->TuningMode, TuningPreset::Optimal);
   EXPECT_EQ(Tuning->PerformanceBoost, 1);
   EXPECT_EQ(Tuning->PowerSaving, 0);
+}
+
+// Each change of the mode gives the label new colours, and each switch of the view the panels new places.
+TEST_F(EasyPage, ALookChangedOftenTakesThePlaceOfTheOldOne) {
+  EnterEasyMode();
+  const auto PropertiesOf = [](NodeId Id) { return FindEasyNode(Id)->Properties.Size(); };
+  NextTuningMode();
+  ToggleBootPriorityView();
+  const std::array Before{PropertiesOf(EasyId::TuningLabel), PropertiesOf(EasyId::BootPanel),
+                          PropertiesOf(EasyId::BootPriority)};
+  for (int Round = 0; Round < 3; ++Round) {
+    NextTuningMode();
+    ToggleBootPriorityView();
+  }
+  EXPECT_EQ(Before, (std::array{PropertiesOf(EasyId::TuningLabel), PropertiesOf(EasyId::BootPanel),
+                                PropertiesOf(EasyId::BootPriority)}));
 }
 
 TEST_F(EasyPage, TheMemoryProfileReachesItsProtocolAtOnce) {

@@ -24,6 +24,7 @@ struct FakePanel {
   GUI_POINTER_PROTOCOL* Proxy = nullptr;  // The last pointer that it was given.
   int Starts = 0;
   uint8_t Shade = 0x40;
+  bool SwapsBuffer = false;  // Takes the buffer that it is given, and hands over one of its own.
 };
 
 FakePanel gFake;
@@ -62,7 +63,12 @@ void InstallFakePanel() {
         return EFI_SUCCESS;
       }>,
       .ReadPixels = Service<[](INPUT_PANEL_PROTOCOL*, EFI_GRAPHICS_OUTPUT_BLT_PIXEL** Pixels) {
-        std::fill_n(*Pixels, size_t{gFake.Width} * gFake.Height, EFI_GRAPHICS_OUTPUT_BLT_PIXEL{gFake.Shade, 0, 0, 0});
+        const size_t Count = size_t{gFake.Width} * gFake.Height;
+        if (gFake.SwapsBuffer) {
+          gBS->FreePool(*Pixels);
+          *Pixels = static_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(AllocateZeroPool(Count * sizeof(**Pixels)));
+        }
+        std::fill_n(*Pixels, Count, EFI_GRAPHICS_OUTPUT_BLT_PIXEL{gFake.Shade, 0, 0, 0});
         return EFI_SUCCESS;
       }>,
   };
@@ -132,6 +138,15 @@ TEST_F(InputPanel, WindowFramesThePanelAndKeepsItOnScreen) {
   SettleSetup();
   EXPECT_EQ(View->GetX() + View->GetWidth(), 1024);
   EXPECT_EQ(std::pair(gFake.Left, gFake.Top), std::pair(1024u - 402u, uint32_t(View->GetY() + 30)));
+}
+
+TEST_F(InputPanel, APanelThatSwapsTheBufferHandsOverItsOwn) {
+  gFake.SwapsBuffer = true;
+  gFake.Shade = 0x80;
+  Open(INPUT_PANEL_MODE::Decimal);
+  CMirrorWindow* Window = FindMirrorWindow();
+  ASSERT_TRUE(Window && Window->GetContentView()->GetImage());
+  EXPECT_EQ(Window->GetContentView()->GetImage()->At(5, 5), (Gfx::Pixel{0xFF000080}));
 }
 
 TEST_F(InputPanel, SmallerPicturesStartFromBlackAndEditorsOnlyCloseWhatTheyOpened) {

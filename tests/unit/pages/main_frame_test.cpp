@@ -44,10 +44,13 @@ TEST_F(MainFrame, TabsHelpPathAndEscape) {
   SettleSetup();
   EXPECT_TRUE(Shows("Advanced\\USB Configuration\\USB Port Control"));
 
+  // A page that opens has its first item focused: on a sub-page, its path.
   Keyboard().Press(SCAN_ESC);
-  EXPECT_EQ(FocusedPrompt(), "USB Port Control");
+  EXPECT_TRUE(Shows("Advanced\\USB Configuration"));
+  EXPECT_EQ(FocusedPrompt(), "");
   ClickText("Advanced\\USB Configuration");
-  EXPECT_EQ(FocusedPrompt(), "USB Configuration");
+  EXPECT_EQ(FocusedPrompt(), "CPU Configuration");
+  FocusRow("USB Configuration");
   Keyboard().Press(SCAN_ESC);
   EXPECT_TRUE(Shows("Quit without saving?"));
   Keyboard().Press(SCAN_ESC);
@@ -81,6 +84,12 @@ TEST_F(MainFrame, ConditionsFollowAnEditAtOnce) {
   EXPECT_TRUE(IsRowGrayed("Deepest Idle State"));
   EXPECT_FALSE(gResetRequired);
   ChooseOption("Idle States", "Enabled");
+  SettleSetup();
+  const auto Before = CountRowUpdates();
+  ChooseOption("Idle States", "Disabled");
+  ChooseOption("Idle States", "Enabled");
+  EXPECT_THAT(RowsUpdatedSince(Before), testing::UnorderedElementsAre("Idle States", "Deepest Idle State"))
+      << "only the edited row and the one whose conditions read it take anything again";
   EXPECT_FALSE(IsRowGrayed("Deepest Idle State"));
   EXPECT_TRUE(gResetRequired);
   ChooseOption("Idle States", "Disabled");
@@ -124,10 +133,13 @@ TEST_F(MainFrame, FormSetsComeAndGo) {
   OpenPath("Advanced", {"Workbench", "Checked"});
   EXPECT_TRUE(Shows("Advanced\\Workbench\\Checked"));
 
+  // The page opens again, at its first item.
   FocusRow("Other");
   Driver.Update();
   SettleSetup();
-  EXPECT_EQ(FocusedPrompt(), "Other");
+  EXPECT_TRUE(Shows("Advanced\\Workbench\\Checked"));
+  EXPECT_EQ(FocusedPrompt(), "");
+  FocusRow("Other");
   PressEnter();
   EXPECT_TRUE(Driver.Edited().Other);
 

@@ -62,9 +62,12 @@ class Profiles : public SetupTest {
 
 TEST_F(Profiles, SavedProfileRestoresAChangedSetting) {
   Stick.Put(u"\\my.CMO", Bytes(5000, 0xEE));
+  Stick.MakeFolder(u"\\Old");
   EnterGraphicalSetup();
   SetFrontPanel("AC97");
   OpenProfilePage();
+  EXPECT_TRUE(Shows("01/01/2026 00:00           5000        my.CMO"));
+  EXPECT_TRUE(Shows("01/01/2026 00:00          <DIR>        Old"));
   // The drive list names the USB volumes as paths begin.
   EXPECT_EQ(std::ranges::count_if(ShownTexts(),
                                   [](const std::string& Text) {
@@ -88,6 +91,39 @@ TEST_F(Profiles, SavedProfileRestoresAChangedSetting) {
   PressEnter();
   LeaveProfilePage();
   EXPECT_EQ(FrontPanel(), "AC97");
+}
+
+TEST_F(Profiles, AFailedSaveKeepsTheOldProfileWhole) {
+  const Bytes Old(5000, 0xEE);
+  Stick.Put(u"\\my.CMO", Old);
+  EnterGraphicalSetup();
+  OpenProfilePage();
+
+  // Too little room for the new one: the page says so and stays.
+  Stick.Capacity = Old.size() + 100;
+  SaveAs(u"my");
+  EXPECT_TRUE(Shows("failed to save the profile."));
+  PressEnter();
+  EXPECT_TRUE(Shows("allows you to load or save"));
+  EXPECT_THAT(Stick.FileNames(), ElementsAre(u"\\my.CMO"));
+  EXPECT_EQ(Stick.Get(u"\\my.CMO"), Old);
+
+  // Nor does the list of settings fit, which goes without a word.
+  SaveAs(u"my", ControlHeld);
+  SettleSetup();
+  EXPECT_FALSE(Shows("VORLAN User Profile failed"));
+  EXPECT_FALSE(Shows("BIOS settings saved"));
+  EXPECT_TRUE(Shows("allows you to load or save"));
+
+  // A drive that takes no file at all closes the page.
+  Stick.Capacity = size_t{64} << 20;
+  Stick.WriteProtected = true;
+  SaveAs(u"my");
+  EXPECT_TRUE(Shows("USB flash drive with NTFS format is not supported."));
+  PressEnter();
+  SettleSetup();
+  EXPECT_FALSE(Shows("allows you to load or save"));
+  EXPECT_EQ(Stick.Get(u"\\my.CMO"), Old);
 }
 
 TEST_F(Profiles, RefusedFilesShowTheirReasonAndChangeNothing) {

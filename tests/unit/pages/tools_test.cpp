@@ -2,8 +2,10 @@
 #include "engine/state.h"
 #include "engine/strings/strings.h"
 #include "gui/pages/model/cached_store.h"
+#include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/tools/favourites.h"
 #include "gui/pages/tools/screen_capture.h"
 #include "gui/pages/tools/search.h"
@@ -80,6 +82,18 @@ TEST_F(Tools, TreeMapPinsOnceAndTheTabEditsThePinnedQuestion) {
   EXPECT_EQ(gFavouriteList->front().FormId, SetupForm::Boot);
   EXPECT_EQ(DeletedAll.ReadValue<uint8_t>(), 0);
 
+  // On the Pinboard, Enter does nothing and F4 goes to the question, as the tree map's help says.
+  Keyboard().Press(SCAN_F3);
+  RunInSetup([] {
+    FocusNode(
+        FindNode(gTreeMapTree.Get(), [](PAGE_NODE& Node) { return Node.LayoutType == LAYOUT_TYPE::RemovableItem; }));
+  });
+  PressEnter();
+  EXPECT_TRUE(Shows("Pinboard & Shortcut"));
+  Keyboard().Press(SCAN_F4);
+  EXPECT_FALSE(Shows("Pinboard & Shortcut"));
+  EXPECT_EQ(FocusedPrompt(), "Boot Logo");
+
   OpenTab("Pinboard");
   EXPECT_THAT(RowPrompts(), ElementsAre("Boot Logo"));
   ChooseOption("Boot Logo", "Original Size");
@@ -117,6 +131,21 @@ TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
   EXPECT_EQ(Pinboard.Read(), Stored);
 }
 
+// A tab of the tree map is remembered as the frame's tabs are; the frame shows its own page after it all the same.
+TEST_F(Tools, ATreeMapTabIsTheRememberedFocusItem) {
+  EnterGraphicalSetup();
+  Keyboard().Press(SCAN_F3);
+  ClickText("Boot");
+  Keyboard().Press(SCAN_ESC);
+  ASSERT_TRUE(gMainFrameFocusItem);
+  EXPECT_EQ(&GetRootNode(*gMainFrameFocusItem), gTreeMapTree.Get());
+  Keyboard().Press(SCAN_F2);
+  ASSERT_TRUE(Shows("Load Previous Values?"));
+  ClickText("Ok");
+  EXPECT_FALSE(Shows("Setup Tree Map"));
+  EXPECT_EQ(FocusedPrompt(), "System Language");
+}
+
 // A favourite added below the rows in sight brings the Pinboard's list down to it.
 TEST_F(Tools, TheNewestFavouriteIsInSight) {
   EnterGraphicalSetup();
@@ -135,15 +164,11 @@ TEST_F(Tools, TheNewestFavouriteIsInSight) {
   EXPECT_EQ(std::ranges::count(ShownTexts(), Pinned), 2) << Pinned;
 }
 
-// The expand button names, in its text and its picture, what it does next.
+// The expand button names, in its picture and in the label beside it, what it does next.
 TEST_F(Tools, TheTreeMapsExpandButtonShowsItsNextStep) {
   EnterGraphicalSetup();
   Keyboard().Press(SCAN_F3);
-  // Whether the button with that text shows the picture; the pointer stays on it, so its look does not change.
-  const auto Shows = [](EFI_STRING_ID Text, uint16_t Picture) {
-    const PAGE_NODE* Button = FindNode(gTreeMapTree.Get(), [&](PAGE_NODE& Node) {
-      return Node.LayoutType == LAYOUT_TYPE::Button && Node.Item.StringId == Text;
-    });
+  const auto ButtonShowing = [](uint16_t Picture) -> CView* {
     const SharedImage Wanted = CImageCache::GetInstance().GetById(Picture);
     const auto Has = [&](const auto& Self, const CView& View) -> bool {
       if (View.GetImage() == Wanted.get()) return true;
@@ -152,13 +177,21 @@ TEST_F(Tools, TheTreeMapsExpandButtonShowsItsNextStep) {
       }
       return false;
     };
-    return Button && Button->GetView() && Has(Has, *Button->GetView());
+    const PAGE_NODE* Button = FindNode(gTreeMapTree.Get(), [&](PAGE_NODE& Node) {
+      return Node.LayoutType == LAYOUT_TYPE::Button && Node.GetView() && Has(Has, *Node.GetView());
+    });
+    return Button ? Button->GetView() : nullptr;
   };
-  EXPECT_TRUE(Shows(Str::ExpandAll, Img::TreeExpanded));
-  ClickText("expand all");
-  EXPECT_TRUE(Shows(Str::CollapseAll, Img::TreeCollapsed));
-  ClickText("collapse all");
-  EXPECT_TRUE(Shows(Str::ExpandAll, Img::TreeExpanded));
+  const auto Click = [](CView* View) {
+    ASSERT_TRUE(View);
+    Mouse().Click(View->GetAbsX() + View->GetWidth() / 2, View->GetAbsY() + View->GetHeight() / 2);
+  };
+  ASSERT_TRUE(Shows("expand all"));
+  Click(ButtonShowing(Img::TreeExpanded));
+  EXPECT_TRUE(Shows("collapse all"));
+  Click(ButtonShowing(Img::TreeCollapsed));
+  EXPECT_TRUE(Shows("expand all"));
+  EXPECT_TRUE(ButtonShowing(Img::TreeExpanded));
 }
 
 TEST_F(Tools, SearchIgnoresCaseLeavesExcludedFormsOutAndOpensTheHit) {

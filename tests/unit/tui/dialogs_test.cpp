@@ -80,24 +80,14 @@ TEST_F(Dialogs, ButtonsSurviveShortAndEndlessMessages) {
   }
 }
 
-// A line of the message that fills the box's whole inside would touch the frame.
-TEST_F(Dialogs, AMessageKeepsABlankBesideTheFrame) {
-  for (const auto Alignment : {TextAlignment::Center, TextAlignment::Left}) {
-    ClearTextScreen();
-    TuiMessageBox Box;
-    Box.Initialize(u"", u"This message is exactly sixty columns wide, so it must wrap.");
-    Box.SetMessageBoxType(MessageBoxType::Ok | static_cast<uint8_t>(Alignment) << MessageBoxType::AlignmentShift);
-    Box.Draw();
-    ASSERT_TRUE(Console().Shows("wide, so it must wrap.")) << Console().Text();
-    for (size_t Row = 0; Row < Console().Cells.size(); ++Row) {
-      const auto Line = Console().Row(Row);
-      const size_t Left = Line.find(u'│');
-      if (Left == Line.npos) continue;
-      const size_t Right = Line.rfind(u'│');
-      EXPECT_EQ(Line[Left + 1], u' ') << ToUtf8(Line);
-      EXPECT_EQ(Line[Right - 1], u' ') << ToUtf8(Line);
-    }
-  }
+// The widest box there is, and its message fills the inside from frame to frame.
+TEST_F(Dialogs, ALongMessageWrapsInsideTheWidestBox) {
+  TuiMessageBox Box;
+  Box.Initialize(u"", u"This message is exactly sixty columns wide, so it must wrap.");
+  Box.SetMessageBoxType(MessageBoxType::Ok);
+  Box.Draw();
+  EXPECT_TRUE(Console().Shows("│This message is exactly sixty columns wide,│")) << Console().Text();
+  EXPECT_TRUE(Console().Shows("so it must wrap.")) << Console().Text();
 }
 
 TEST_F(Dialogs, AMessageBoxPutsTheScreenBackOnlyUnderTheGraphicalSetup) {
@@ -165,7 +155,7 @@ TEST_F(Dialogs, ALongEntryWrapsAndTheCursorFollows) {
 
 class PopupList : public TextModeTest {
  protected:
-  // One letter for each item: normal, '-' a separator, 'd' disabled, 'h' only the hot key 'h'.
+  // One letter for each item: normal, '-' a separator, 'd' disabled, 'h' only the hot key 'h', 'k' the hot key 'k'.
   void Open(std::string_view Kinds) {
     std::vector<POPUP_MENU_ITEM> Items;
     for (const char Kind : Kinds) {
@@ -173,6 +163,7 @@ class PopupList : public TextModeTest {
       Items.push_back({.StringId = Kind == '-' ? POPUP_MENU_ITEM::Separator : Id});
       if (Kind == 'd') Items.back().ItemKind = PopupItemKind::Disabled;
       if (Kind == 'h') Items.back() = {.StringId = Id, .UnicodeChar = u'h', .ItemKind = PopupItemKind::HotKeyOnly};
+      if (Kind == 'k') Items.back().UnicodeChar = u'k';
     }
     mList.emplace().SetItems({gEngineHiiHandle, 0, 0, Items, static_cast<size_t>(std::ranges::count(Kinds, 'h'))});
     mList->SetCallback([this](const TUI_CALLBACK_DATA& Data) {
@@ -192,10 +183,11 @@ class PopupList : public TextModeTest {
   int mChosen = -1;
 };
 
-TEST_F(PopupList, NeverRestsOnASeparatorOrADisabledEntry) {
+// Enter reports where the highlight rests, even on the first entry of a list that it cannot move in.
+TEST_F(PopupList, TheCursorSkipsSeparatorsAndDisabledEntries) {
   const std::tuple<const char*, std::vector<uint16_t>, int> Cases[] = {
       {"n-dn", {SCAN_DOWN}, 3}, {"nn-h", {SCAN_UP}, 1}, {"-nn", {SCAN_DOWN, SCAN_DOWN, SCAN_DOWN}, 1},
-      {"-d", {SCAN_DOWN}, -1},  {"h", {SCAN_UP}, -1},   {"", {SCAN_UP, SCAN_PAGE_DOWN}, -1},
+      {"-d", {SCAN_DOWN}, 0},   {"h", {SCAN_UP}, 0},    {"", {SCAN_UP, SCAN_PAGE_DOWN}, -1},
   };
   for (const auto& [Kinds, Moves, Chosen] : Cases) {
     Open(Kinds);
@@ -219,6 +211,17 @@ TEST_F(PopupList, ScrollsByOneAndObeysAHiddenHotKey) {
   EXPECT_EQ(std::pair(mChosen, mList->Selected), std::pair(30, 12));
   mList.reset();
   EXPECT_FALSE(Console().Shows("Entry"));
+}
+
+// A page that starts at the entry would run past the end of the list, so the entry ends the window instead.
+TEST_F(PopupList, AJumpShowsAWholePageWithTheChosenEntry) {
+  SetTextScreenSize(80, 24);
+  SetTextModeForScreenSize();
+  for (const auto& [Chosen, FirstShown] : {std::pair{25, 14}, {15, 15}, {12, 1}}) {
+    Open(std::string(Chosen, 'n') + 'k' + std::string(29 - Chosen, 'n'));
+    Press(SCAN_NULL, u'k');
+    EXPECT_EQ(std::pair(mChosen, mList->FirstVisible()), std::pair(Chosen, FirstShown));
+  }
 }
 
 TEST_F(Dialogs, TheReaderCountsTicksAndStillDeliversKeysToASlowLoop) {

@@ -5,17 +5,22 @@
 #include "engine/state.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/text/print.h"
+#include "resources/string_ids.h"
+#include "tests/support/ifr_builder.h"
 #include "tests/support/loaded_setup.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/workbench.h"
 #include "tests/unit/tui/text_mode_test.h"
 #include "tui/controls/setup_control.h"
+#include "tui/controls/tab_bar.h"
 #include "tui/setup/application.h"
+#include "tui/setup/control_map.h"
 #include "tui/setup/layout.h"
 
 namespace Host {
 namespace {
 
+using namespace Ifr;
 using Speed = Workbench::BenchLayout::SpeedOption;
 
 #define EXPECT_SHOWN(Wanted) EXPECT_TRUE(Console().Shows(Wanted)) << Console().Text()
@@ -63,6 +68,37 @@ class TextSetup : public TextModeTest {
   Workbench::Driver mDriver;
 };
 
+// A row whose text is missing: a link to another page or a text is not drawn; a label shows a blank.
+TEST_F(TextModeTest, RowsWithoutTheirTextsAreNotDrawn) {
+  const EFI_STRING_ID Absent = 0xFFF0, Present = Str::Ok;
+  const struct {
+    CONTROL_TYPE Type;
+    Code Opcode;
+    EFI_STATUS Drawn;
+  } Cases[] = {
+      {CONTROL_TYPE_SUBMENU, Ask(IfrOp::Ref, {.Prompt = Absent}, U16{1}), EFI_OUT_OF_RESOURCES},
+      {CONTROL_TYPE_SUBMENU, Ask(IfrOp::Ref, {.Prompt = Present}, U16{1}), EFI_SUCCESS},
+      {CONTROL_TYPE_TEXT, Op(IfrOp::Text, Present, U16{0}, Absent), EFI_OUT_OF_RESOURCES},
+      {CONTROL_TYPE_TEXT, Op(IfrOp::Text, Absent, U16{0}, U16{0}), EFI_OUT_OF_RESOURCES},
+      {CONTROL_TYPE_TEXT, Op(IfrOp::Text, Present, U16{0}, U16{0}), EFI_SUCCESS},
+      {CONTROL_TYPE_LABEL, Op(IfrOp::Text, Absent, U16{0}, U16{0}), EFI_SUCCESS},
+  };
+  SetTextModeAndLayout();
+  for (const auto& Case : Cases) {
+    Bytes Opcode = Case.Opcode;
+    const CONTROL_RECORD Record{.HiiHandle = gEngineHiiHandle,
+                                .Type = Case.Type,
+                                .Flags = CONTROL_FLAG_VISIBLE,
+                                .Question = reinterpret_cast<EFI_IFR_OP_HEADER*>(Opcode.data())};
+    const auto Control = CreateSetupControl(Record);
+    ASSERT_TRUE(Control);
+    ASSERT_EQ(Control->Initialize(Record), EFI_SUCCESS);
+    Control->SetPosition(4, 4);
+    Control->SetDimensions(40, 1);
+    EXPECT_EQ(Control->Draw(), Case.Drawn) << Case.Type;
+  }
+}
+
 class TextSetupAtSize : public TextSetup, public testing::WithParamInterface<std::pair<int, int>> {};
 INSTANTIATE_TEST_SUITE_P(Both, TextSetupAtSize, testing::Values(std::pair{100, 31}, std::pair{80, 25}));
 
@@ -99,7 +135,7 @@ TEST_P(TextSetupAtSize, TheFocusSkipsHiddenAndGrayedRowsAndScrolls) {
   EXPECT_TRUE(HasFocus(u"Brightness"));
 
   Focus(u"Long List");
-  const int Rows = GetParam().first == 100 ? 25 : 19;
+  const int Rows = GetParam().first == 100 ? 26 : 20;  // As many as the main frame has rows.
   Keys(u'\r' + std::u16string(Rows, u'↓'));
   EXPECT_NOT_SHOWN("Row 01");
   EXPECT_SHOWN("Row 02");
@@ -277,6 +313,25 @@ TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {
   EXPECT_EQ(mDriver.Stored.Offset, 1);
 }
 
+// The main area's click handler sees a right click before the page, which would take it for ESC and go back.
+TEST_F(TextSetup, ARightClickAsksToQuitEvenBelowTheTopLevel) {
+  StartOnWorkbench();
+  const uint16_t Workbench = gCurrentPageIndex;
+  gTuiApplication->ExitRequested = true;
+  ASSERT_TRUE(Cpu().RunToEnd());
+
+  Cpu().Start([&] {
+    TuiApplication Application;
+    Application.OpenPage(Workbench);
+    TUI_ACTION Click{.Kind = ActionKind::Click, .Click = {5, 10, ClickCode::RightClick}};
+    Application.HandleAction(Click);
+  });
+  EXPECT_SHOWN("Quit without saving?");
+  Keys(u"\x1B");
+  ASSERT_TRUE(Cpu().RunToEnd());
+  EXPECT_EQ(gCurrentPageIndex, Workbench);
+}
+
 TEST_F(TextSetup, ADriverReplacesAndRemovesTheFormsBeingShown) {
   StartOnWorkbench();
   mDriver.OnCallback = [this](EFI_BROWSER_ACTION Action) {
@@ -310,6 +365,14 @@ TEST_F(TextSetup, TabsThatDoNotFitAreShownAScreenfulAtATime) {
   EXPECT_TRUE(Bar().starts_with("  ◄ Beenden")) << Bar();
   Keys(u"→");
   EXPECT_EQ(ColorsOf(u" Pinnwand "), TextColor::Blue | TextColor::OnLightGray);
+}
+
+TEST_F(TextSetup, ATabWithoutItsTitleLeavesTheBarBlank) {
+  Start();
+  EXPECT_TRUE(Console().Shows("Advanced"));
+  gPageTable[ListTabPages().back()].Title = 0xFFF0;
+  Keys(u"←");
+  EXPECT_EQ(Console().Row(1).find_first_not_of(u' '), std::u16string::npos) << Console().Text();
 }
 
 TEST_F(TextSetup, ALongHelpScrollsLineByLineToItsEnd) {

@@ -7,6 +7,7 @@ void NetDebugWrite(std::string_view Pattern, std::initializer_list<PrintArgument
   constexpr std::string_view Overflow = "... DEBUG BUFFER OVERFLOW!!!\n";
   constexpr uint32_t UnspecifiedSoftware = 0x03000000;
 
+  if (Pattern.empty()) return;  // A step that has nothing to say.
   std::string Text = Narrow(FormatList(Widen(Pattern), Arguments));
   if (Text.size() >= MaxLength) Text.replace(MaxLength - Overflow.size(), Text.npos, Overflow);
   const EFI_STATUS_CODE_STRING_DATA Data{.Ascii = Text.c_str()};

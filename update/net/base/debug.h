@@ -4,6 +4,7 @@
 #include "platform/uefi/net/ipv4.h"
 #include "platform/uefi/text/print.h"
 
+// An empty pattern writes nothing.
 void NetDebugWrite(std::string_view Pattern, std::initializer_list<PrintArgument> Arguments);
 
 template <typename... Types>

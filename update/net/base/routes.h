@@ -1,6 +1,8 @@
 // Where a connection starts and ends, and the way between.
 #pragma once
 
+#include <bit>
+
 #include "update/net/base/debug.h"
 
 inline constexpr EFI_IPv4_ADDRESS NoAddress{};
@@ -39,10 +41,14 @@ struct NetPath {
 // For a configured UDP or TCP child. Entries without a gateway are left out.
 template <typename Protocol>
 EFI_STATUS AddRoutes(Protocol* Child, std::span<const NET_ROUTE_ENTRY> Routes) {
+  const auto AsNumber = [](const EFI_IPv4_ADDRESS& Address) { return std::bit_cast<uint32_t>(Address); };
   NetDebugPrint("RouteTableSize=%x\n", Routes.size());
-  for (const auto& [Subnet, Mask, Gateway] : Routes) {
+  for (size_t Index = 0; Index < Routes.size(); ++Index) {
+    const auto& [Subnet, Mask, Gateway] = Routes[Index];
     if (Gateway == NoAddress) continue;
-    NetDebugPrint("SubnetAddress=%a SubnetMask=%a GatewayAddress=%a\n", Dotted(Subnet), Dotted(Mask), Dotted(Gateway));
+    NetDebugPrint("SubnetAddress[%x]=%x\n", Index, AsNumber(Subnet));
+    NetDebugPrint("SubnetMask[%x]=%x\n", Index, AsNumber(Mask));
+    NetDebugPrint("GatewayAddress[%x]=%x\n", Index, AsNumber(Gateway));
     if (const EFI_STATUS Status = Child->Routes(Child, false, &Subnet, &Mask, &Gateway); EFI_ERROR(Status))
       return Status;
   }

@@ -27,6 +27,8 @@ class Completion {
     return &Token;
   }
 
+  // False when there was no event to be had.
+  explicit operator bool() const { return static_cast<bool>(mEvent); }
   bool IsDone() const { return mDone; }
 
   // The request's result, or EFI_TIMEOUT; then the driver still holds the token.

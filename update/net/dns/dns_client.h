@@ -4,12 +4,12 @@
 #include "update/net/client_protocols.h"
 #include "update/net/dns/udp_session.h"
 
-struct DNS_INSTANCE {
-  NetPath Path;
-  UDP4_SESSION Session;
-};
-
 EFI_STATUS EFIAPI DNSInit(DNS_PROTOCOL* This, DNS_INSTANCE** Instance, EFI_IPv4_ADDRESS SubnetMask);
 EFI_STATUS EFIAPI DNSConnect(DNS_PROTOCOL* This, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes,
                              DNS_INSTANCE* Instance);
 EFI_STATUS EFIAPI DNS_GetIPbyName(DNS_PROTOCOL* This, DNS_INSTANCE* Instance, const char* Host);
+// The same, with its own line in the trace for the query's identifier.
+EFI_STATUS LookUpHost(DNS_INSTANCE& Instance, std::string_view Host, std::string_view Traced);
+
+// For an instance that DNSInit made, with its session.
+void FreeDnsInstance(DNS_INSTANCE* Instance);

@@ -5,47 +5,85 @@
 namespace {
 
 constexpr uint8_t TimeToLive = 64;
-constexpr ChildFailureTexts OpenFailures = {"Locate Udp4 Binding Protocol Fail\n", "Create Udp Instance Fail\n",
-                                            "Open Udp Protocol Fail Status = %r\n"};
-
-// When this returns, the driver is done with the token.
-template <typename TokenType>
-EFI_STATUS Perform(EFI_UDP4_PROTOCOL* Udp4, EFI_STATUS(EFIAPI* Request)(EFI_UDP4_PROTOCOL*, TokenType*),
-                   TokenType& Token) {
-  Completion Finished;
-  if (const EFI_STATUS Status = Request(Udp4, Finished.Arm(Token)); EFI_ERROR(Status)) return Status;
-  const EFI_STATUS Status = Finished.Await(Udp4);
-  if (!Finished.IsDone()) Udp4->Cancel(Udp4, &Token);
-  return Status;
-}
+constexpr ChildTexts Texts = {.NoService = "Locate Udp4 Binding Protocol Fail\n",
+                              .NoChild = "Create Udp Instance Fail\n",
+                              .NotOpened = "Open Udp Protocol Fail Status = %r\n",
+                              .Locating = "Locate Udp4 Binding Protocol\n",
+                              .Creating = "Create Udp Instance\n",
+                              .Created = "Udp4pack->UdpInstanceHandle=%x\n",
+                              .Opening = "Open Udp Protocol\n",
+                              .Closing = "Debug: Close UDP4 Protocol\n",
+                              .Closed = "gBS->CloseProtocol(Udp4) = %r\n",
+                              .Destroying = "Debug: Destroy child\n",
+                              .Destroyed = "UdpSb->DestroyChild() = %r\n",
+                              .DestroyedWell = "Debug: Destroy child success\n"};
 
 }  // namespace
 
-EFI_STATUS UDP4_SESSION::Open(const NetPath& Path) {
-  EFI_STATUS Status = TraceFailure(mUdp4.Open(Path.Adapter, Path.Agent, OpenFailures), "Open Udp4 Protocol Fail\n");
-  if (!EFI_ERROR(Status)) Status = UdpConfigure(Path);
-  if (!EFI_ERROR(Status))
-    Status = TraceFailure(AddRoutes(mUdp4.Get(), Path.Routes), "Udp Add Route Fail, Status = %r\n");
-  if (EFI_ERROR(Status)) mUdp4.Close();
+// When this returns, the driver is done with the token. One that would not give an overdue token back could still
+// write into it later, so the child goes with it.
+template <typename TokenType>
+EFI_STATUS UDP4_SESSION::Perform(EFI_STATUS(EFIAPI* Request)(EFI_UDP4_PROTOCOL*, TokenType*), TokenType& Token,
+                                 Completion& Finished, std::string_view NotTaken, std::string_view Done) {
+  if (const EFI_STATUS Status = Request(mUdp4, Finished.Arm(Token)); EFI_ERROR(Status))
+    return TraceFailure(Status, NotTaken);
+  const EFI_STATUS Status = Finished.Await(mUdp4.Get());
+  if (Finished.IsDone()) NetDebugPrint(Done);
+  if (!Finished.IsDone() && EFI_ERROR(mUdp4->Cancel(mUdp4, &Token))) UdpClose();
   return Status;
 }
 
-EFI_STATUS UDP4_SESSION::UdpConfigure(const NetPath& Path) {
-  EFI_UDP4_CONFIG_DATA Config{.AcceptBroadcast = true,
-                              .AllowDuplicatePort = true,
-                              .TimeToLive = TimeToLive,
-                              .StationAddress = Path.StationAddress,
-                              .SubnetMask = Path.SubnetMask,
-                              .RemoteAddress = Path.RemoteAddress,
-                              .RemotePort = Path.RemotePort};
-  NetDebugPrint("SubnetMask = %a \n", Dotted(Path.SubnetMask));
-  EFI_STATUS Status = mUdp4->Configure(mUdp4, &Config);
+EFI_STATUS UDP4_SESSION::Open() {
+  EFI_STATUS Status = TraceFailure(UdpOpen(), "Open Udp4 Protocol Fail\n");
+  if (EFI_ERROR(Status)) return Status;
+  NetDebugPrint("Initialize UDP4 Instance Data\n");
+  Status = TraceFailure(UdpInitTokens(), "Initialize UDP4 Instance Data Fail\n");
+  if (!EFI_ERROR(Status)) {
+    NetDebugPrint("Configure UDP4 Instance\n");
+    Status = TraceFailure(UdpConfigure(), "Configure UDP4 Instance Fail\n");
+  }
+  if (!EFI_ERROR(Status)) Status = TraceFailure(UdpAddRoutes(), "DNS add route table fail\n");
+  if (EFI_ERROR(Status)) UdpClose();
+  return Status;
+}
+
+EFI_STATUS UDP4_SESSION::UdpOpen() { return mUdp4.Open(Path.Adapter, Path.Agent, Texts); }
+
+void UDP4_SESSION::UdpClose() { mUdp4.Close(); }
+
+// One event for each kind of request, which every request of that kind uses again.
+EFI_STATUS UDP4_SESSION::UdpInitTokens() {
+  mTransmitted.emplace();
+  if (!*mTransmitted) return TraceFailure(EFI_OUT_OF_RESOURCES, "CreateEvent TransmitCallback error, Status = %r\n");
+  mReceived.emplace();
+  if (*mReceived) return EFI_SUCCESS;
+  NetDebugPrint("CreateEvent ReceiveCallback error, Status = %r\n", EFI_OUT_OF_RESOURCES);
+  mTransmitted.reset();
+  return TraceFailure(EFI_OUT_OF_RESOURCES, "InitializeInstanceData() error, close events\n");
+}
+
+EFI_STATUS UDP4_SESSION::UdpConfigure() {
+  mConfig = {.AcceptBroadcast = true,
+             .AllowDuplicatePort = true,
+             .TimeToLive = TimeToLive,
+             .StationAddress = Path.StationAddress,
+             .SubnetMask = Path.SubnetMask,
+             .RemoteAddress = Path.RemoteAddress,
+             .RemotePort = Path.RemotePort};
+  const auto& Mask = Path.SubnetMask;
+  NetDebugPrint("SubnetMask = %d.%d.%d.%d \n", Mask[0], Mask[1], Mask[2], Mask[3]);
+  EFI_STATUS Status = mUdp4->Configure(mUdp4, &mConfig);
   if (EFI_ERROR(Status)) return TraceFailure(Status, "UDP Configure Fail\n");
 
-  Status = mUdp4->GetModeData(mUdp4, &Config, nullptr, nullptr, nullptr);  // For the port that the driver chose.
-  NetDebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", Config.StationPort);
-  mSessionData = {Path.StationAddress, Config.StationPort, Path.RemoteAddress, Path.RemotePort};
+  Status = mUdp4->GetModeData(mUdp4, &mConfig, nullptr, nullptr, nullptr);  // For the port that the driver chose.
+  NetDebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", mConfig.StationPort);
+  mSessionData = {Path.StationAddress, mConfig.StationPort, Path.RemoteAddress, Path.RemotePort};
   return Status;
+}
+
+EFI_STATUS UDP4_SESSION::UdpAddRoutes() {
+  NetDebugPrint("DNS Route\n");
+  return TraceFailure(AddRoutes(mUdp4.Get(), Path.Routes), "Udp Add Route Fail, Status = %r\n");
 }
 
 EFI_STATUS UDP4_SESSION::UdpTransmit(ByteSpan Datagram) {
@@ -54,13 +92,14 @@ EFI_STATUS UDP4_SESSION::UdpTransmit(ByteSpan Datagram) {
   EFI_UDP4_TRANSMIT_DATA Data{
       .UdpSessionData = &mSessionData, .DataLength = Fragment.Length, .FragmentCount = 1, .Fragment = Fragment};
   EFI_IO_TOKEN<EFI_UDP4_TRANSMIT_DATA> Token{{}, &Data};
-  return Perform(mUdp4, mUdp4->Transmit, Token);
+  return Perform(mUdp4->Transmit, Token, *mTransmitted, {}, "Udp4Pack->TxFlag set\n");
 }
 
 EFI_STATUS UDP4_SESSION::UDPReceive(Bytes& Datagram) {
   NetDebugPrint("UDPReceive()\n");
   EFI_IO_TOKEN<EFI_UDP4_RECEIVE_DATA> Token{};
-  const EFI_STATUS Status = Perform(mUdp4, mUdp4->Receive, Token);
+  const EFI_STATUS Status =
+      Perform(mUdp4->Receive, Token, *mReceived, "DNSReceive failed: %r\n", "UDP DEBUG: Rx Flag is set\n");
   NetDebugPrint("Udp4pack->ReceiveToken.Status = %r\n", Token.Status);
   if (Token.Status != EFI_SUCCESS) return Status;
 

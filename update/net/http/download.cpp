@@ -37,34 +37,44 @@ EFI_STATUS EFIAPI Download_File(DOWNLOAD_PROTOCOL* This, const char* Host, const
   NetDebugPrint("Download_File\n");
   if (!Path || !This->HTTPptr) return EFI_INVALID_PARAMETER;
   HTTP_INSTANCE& Http = *This->HTTPptr;
-  Http.Rom = {};
+  FreeAndNull(Http.Rom);
+  FreeAndNull(Http.ZipData);
+  Http.RomSize = Http.zipRomSize = 0;
 
   PoolBuffer Archive;
-  EFI_STATUS Status = Http.Fetch(Host, Path, MaxDownloadSize, Archive);
+  EFI_STATUS Status = HttpFetch(Http, Host, Path, "HTTP_GET File cmd Fail\n", MaxDownloadSize, Archive);
   if (EFI_ERROR(Status)) return TraceFailure(Status, "HTTP_RecieveFile Fail\n");
-  NetDebugPrint("HTTPptr->zipRomSize = %d\n", Archive.size());
+  Http.zipRomSize = Archive.size();
+  Http.ZipData = Archive.Release();
+  NetDebugPrint("HTTPptr->zipRomSize = %d\n", Http.zipRomSize);
+  const ByteSpan Downloaded{Http.ZipData, Http.zipRomSize};
   if (!Unzip) {
-    if (CopyToUsb) CopyFileToUSB(Archive);
+    if (CopyToUsb) CopyFileToUSB(Downloaded);
     return EFI_SUCCESS;
   }
 
   ZipMember Member;
-  Status = UnzipRom(Archive, Member);
-  Http.Rom = std::move(Member.Data);
-  *Image = Http.Rom.data();
-  *Size = Http.Rom.size();
+  Status = UnzipRom(Downloaded, Member);
+  Http.RomSize = Member.Data.size();
+  Http.Rom = Member.Data.Release();
+  *Image = Http.Rom;
+  *Size = Http.RomSize;
+  NetDebugPrint("*Rom = %x\n", Http.Rom);
   NetDebugPrint("*RomSize = %d\n", *Size);
   if (EFI_ERROR(Status)) return TraceFailure(Status, "File Unzip fail, Status = %r\n");
 
+  CopyTerminated(Http.outFileName, Member.Name);
+  NetDebugPrint("HTTPptr->outFileName = %s, outFileName = %s\n", Http.outFileName, Member.Name);
   if (IsPlainFileName(Member.Name)) {
     CopyTerminated(gUsbFileName, Member.Name);
-    if (CopyToUsb) CopyFileToUSB(Http.Rom);
+    NetDebugPrint("gStg2BackupFileNames1[0].FileName = %s, outFileName = %s\n", gUsbFileName, Http.outFileName);
+    if (CopyToUsb) CopyFileToUSB({Http.Rom, Http.RomSize});
   }
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI GetDownloadProgress(DOWNLOAD_PROTOCOL* This, size_t* Total, size_t* Received) {
-  const HttpResponse* Transfer = This->HTTPptr ? This->HTTPptr->TransferUnderWay() : nullptr;
+EFI_STATUS EFIAPI GetDownloadProgress(DOWNLOAD_PROTOCOL*, size_t* Total, size_t* Received) {
+  const HttpResponse* Transfer = TransferUnderWay();
   *Total = Transfer ? Transfer->Total() : 0;
   *Received = Transfer ? Transfer->Received() : 0;
   return EFI_SUCCESS;

@@ -1,17 +1,52 @@
 #include "update/net/http/http_client.h"
 
+#include "update/net/base/pool_new.h"
 #include "update/net/base/text.h"
 
-EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view Host, std::string_view Resource, size_t MaxSize, PoolBuffer& Body) {
+namespace {
+
+const HttpResponse* gTransfer;
+
+EFI_STATUS HTTP_RecieveFile(TCP4_SESSION& Session, HttpResponse& Response) {
+  NetDebugPrint("HTTP ReceiveFile1\n");
+  gTransfer = &Response;
+  EFI_STATUS Status = EFI_SUCCESS;
+  while (!EFI_ERROR(Status) && !Response.IsComplete()) {
+    ByteSpan Segment;
+    Status = TraceFailure(Session.Receive(Segment), Response.HasBegun() ? "Fail1\n" : "HTTP Receive Fail: %r\n");
+    if (!EFI_ERROR(Status)) Status = TraceFailure(Response.Feed(Segment), "Fail6\n");
+    if (Session.OnSegment) Session.OnSegment();
+  }
+  gTransfer = nullptr;
+  NetDebugPrint("ReceiveFile fin, Status = %r\n", Status);
+  return Status;
+}
+
+EFI_STATUS HttpGet(TCP4_SESSION& Session, std::string_view Request, std::string_view NotSent, HttpResponse& Response) {
+  NetDebugPrint("TransferData = %a\n", Request);
+  const EFI_STATUS Status = Session.Transmit(ElementBytes(Request));
+  NetDebugPrint("HttpTransmit Status = %r\n", Status);
+  if (!EFI_ERROR(Status)) return HTTP_RecieveFile(Session, Response);
+  NetDebugPrint("GET Fail\n");
+  return TraceFailure(Status, NotSent);
+}
+
+}  // namespace
+
+const HttpResponse* TransferUnderWay() { return gTransfer; }
+
+EFI_STATUS HttpFetch(HTTP_INSTANCE& Instance, std::string_view Host, std::string_view Resource,
+                     std::string_view NotSent, size_t MaxSize, PoolBuffer& Body) {
   const auto Request = BuildHttpRequest(Host, Resource);
   if (!Request) return EFI_INVALID_PARAMETER;
+  TCP4_SESSION& Session = *Instance.Session;
   HttpResponse Response{MaxSize};
-  EFI_STATUS Status = HttpGet(*Request, Response);
+  EFI_STATUS Status = HttpGet(Session, *Request, NotSent, Response);
 
   // Servers close a connection that lies idle, as ours does while the user thinks.
   if (EFI_ERROR(Status) && Status != EFI_TIMEOUT && !Response.HasBegun()) {
-    Status = Session.Connect(Path);
-    if (!EFI_ERROR(Status)) Status = HttpGet(*Request, Response);
+    Status = Session.Connect();
+    if (!EFI_ERROR(Status)) Status = HttpGet(Session, *Request, NotSent, Response);
   }
   if (EFI_ERROR(Status)) {
     Session.TcpClose();  // What is left of this response must not be taken for the next.
@@ -21,45 +56,41 @@ EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view Host, std::string_view Resource
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HTTP_INSTANCE::HttpGet(std::string_view Request, HttpResponse& Response) {
-  NetDebugPrint("TransferData = %a\n", Request);
-  const EFI_STATUS Status = Session.Transmit(ElementBytes(Request));
-  NetDebugPrint("HttpTransmit Status = %r\n", Status);
-  return EFI_ERROR(Status) ? TraceFailure(Status, "GET Fail\n") : HTTP_RecieveFile(Response);
-}
-
-EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(HttpResponse& Response) {
-  NetDebugPrint("HTTP ReceiveFile1\n");
-  mTransfer = &Response;
-  EFI_STATUS Status = EFI_SUCCESS;
-  while (!EFI_ERROR(Status) && !Response.IsComplete()) {
-    ByteSpan Segment;
-    Status = TraceFailure(Session.Receive(Segment), "HTTP Receive Fail: %r\n");
-    if (!EFI_ERROR(Status)) Status = Response.Feed(Segment);
-    if (OnProgress) OnProgress();
-  }
-  mTransfer = nullptr;
-  NetDebugPrint("ReceiveFile fin, Status = %r\n", Status);
-  return Status;
-}
-
 EFI_STATUS EFIAPI HTTPInit(HTTP_PROTOCOL* This, HTTP_INSTANCE** Instance, EFI_IPv4_ADDRESS Station,
                            EFI_IPv4_ADDRESS SubnetMask) {
   constexpr uint16_t HttpPort = 80;
   NetDebugPrint("HTTP Init Start\n");
-  *Instance = new HTTP_INSTANCE;
-  (*Instance)->Path = {
-      .Agent = This->ImageHandle, .StationAddress = Station, .SubnetMask = SubnetMask, .RemotePort = HttpPort};
+  HTTP_INSTANCE* Made = nullptr;
+  if (const EFI_STATUS Status = NewInstance(Made); EFI_ERROR(Status)) return Status;
+  Made->Session->Path = {.StationAddress = Station, .SubnetMask = SubnetMask, .RemotePort = HttpPort};
+  Made->ImageHandle = This->ImageHandle;
+  Made->ControllerHandle = This->ControllerHandle;
+  *Instance = Made;
   return EFI_SUCCESS;
+}
+
+void FreeHttpInstance(HTTP_INSTANCE* Instance) {
+  if (!Instance) return;
+  PoolDelete(Instance->Session);
+  FreeIdx(Instance->IdexDataptr);
+  FreeAndNull(Instance->Rom);
+  FreeAndNull(Instance->ZipData);
+  gBS->FreePool(Instance);
 }
 
 EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL*, EFI_HANDLE Device, const NET_ROUTE_CONFIG* Routes,
                               HTTP_INSTANCE* Instance) {
   if (!Device) return EFI_INVALID_PARAMETER;
   NetDebugPrint("HTTP Connect\n");
-  Instance->Path.GoThrough(Device, Routes);
-  Instance->Path.RemoteAddress = gResolvedAddress;
-  const EFI_STATUS Status = Instance->Session.Connect(Instance->Path);
+  Instance->RouteConfig = Routes;
+  NetDebugPrint("Open Protocol\n");
+  TCP4_SESSION& Session = *Instance->Session;
+  Session.Path.Agent = Instance->ImageHandle;
+  Session.Path.GoThrough(Device, Routes);
+  Session.Path.RemoteAddress = gResolvedAddress;
+  NetDebugPrint("DeviceHandle=%x\n", Device);
+  const EFI_STATUS Status = Session.Connect();
+  Instance->Tcp4CfgData = &Session.ConfigData();
   if (!EFI_ERROR(Status)) NetDebugPrint("HTTP Start\n");
   return Status;
 }
@@ -67,12 +98,17 @@ EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL*, EFI_HANDLE Device, const NET_ROUTE
 EFI_STATUS EFIAPI GET_Idx(HTTP_PROTOCOL*, HTTP_INSTANCE* Instance, const char* Host, const char* Path) {
   constexpr size_t MaxIndexSize = 1 << 20;
   PoolBuffer Body;
-  const EFI_STATUS Status = Instance->Fetch(Host, Path, MaxIndexSize, Body);
-  NetDebugPrint("HTTP_RecieveFile end, Status = %r\ncontentBufferSize = %d\n", Status, Body.size());
+  const EFI_STATUS Status = HttpFetch(*Instance, Host, Path, "HTTP_GET cmd fail\n", MaxIndexSize, Body);
+  NetDebugPrint("GET_Idx Status = %r\n", Status);
+  NetDebugPrint("HTTP_RecieveFile end, Status = %r\n", Status);
+  NetDebugPrint("contentBufferSize = %d\n", Body.size());
   if (EFI_ERROR(Status)) return Status;
 
-  Instance->Index = AnalyzeIdx(AsText(Body));
-  if (const IDX_DATA* Newest = NewestRelease(Instance->Index)) {
+  FreeIdx(std::exchange(Instance->IdexDataptr, nullptr));
+  Instance->IdexDataptr = AnalyzeIdx(AsText(Body), Instance->IndexCount);
+  if (!Instance->IdexDataptr) return EFI_OUT_OF_RESOURCES;
+  if (const IDX_DATA* Newest = NewestRelease({Instance->IdexDataptr, Instance->IndexCount})) {
+    NetDebugPrint("Final (HTTPptr->IdexDataptr)->Module_name = %s\n", Newest->Module_name);
     NetDebugPrint("Final (HTTPptr->IdexDataptr)->Version = %04d\n", Newest->Version);
     NetDebugPrint("Final (HTTPptr->IdexDataptr)->ROMPath = %s\n", Newest->ROMPath);
     NetDebugPrint("Final (HTTPptr->IdexDataptr)->Name = %s\n", Newest->Name);
@@ -80,4 +116,4 @@ EFI_STATUS EFIAPI GET_Idx(HTTP_PROTOCOL*, HTTP_INSTANCE* Instance, const char* H
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI HTTPDisconnect(HTTP_PROTOCOL*, HTTP_INSTANCE* Instance) { return Instance->Session.Disconnect(); }
+EFI_STATUS EFIAPI HTTPDisconnect(HTTP_PROTOCOL*, HTTP_INSTANCE* Instance) { return Instance->Session->Disconnect(); }

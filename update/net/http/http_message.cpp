@@ -16,17 +16,22 @@ std::optional<uint64_t> GetResponseCode(std::string_view Header) {
   const size_t Start = Header.find("HTTP/");
   if (Start == Header.npos || Header.size() - Start < Version.size()) return std::nullopt;
   Header.remove_prefix(Start + Version.size());
+  if (Header.size() >= 3) {
+    NetDebugPrint("code[0] = %c\n", Header[0]);
+    NetDebugPrint("code[1] = %c\n", Header[1]);
+    NetDebugPrint("code[2] = %c\n", Header[2]);
+  }
   const auto Code = TakeDecimal(Header);
   NetDebugPrint("GetResponseCode 2 code = %d\n", Code.value_or(0));
   return Code;
 }
 
 std::optional<uint64_t> GetContentLength(std::string_view Header) {
-  constexpr std::string_view Name = "content-length:";
+  constexpr std::string_view Name = "Content-Length:";  // Header names are compared without regard to case.
   const auto Lower = [](char Letter) { return Letter >= 'A' && Letter <= 'Z' ? Letter - 'A' + 'a' : Letter; };
   while (!Header.empty()) {
     const std::string_view Line = TakeLine(Header);
-    if (!std::ranges::equal(Line.substr(0, Name.size()), Name, {}, Lower)) continue;
+    if (!std::ranges::equal(Line.substr(0, Name.size()), Name, {}, Lower, Lower)) continue;
     std::string_view Value = SkipAnyOf(Line.substr(Name.size()));
     const auto Length = TakeDecimal(Value);
     return SkipAnyOf(Value).empty() ? Length : std::nullopt;

@@ -65,12 +65,16 @@ EFI_STATUS UnzipRom(ByteSpan Archive, ZipMember& Member) {
 
   PoolBuffer Image = PoolBuffer::Allocate(Entry->UnpackedSize);
   if (Image.size() != Entry->UnpackedSize) return EFI_OUT_OF_RESOURCES;
+  NetDebugPrint("puff \n");
   Image.Shrink(InflateRaw(Entry->Packed, Image.Span()));
+  NetDebugPrint("puff2 \n");
   if (!HasCrc(Image, Entry->Crc)) return EFI_CRC_ERROR;
 
   NetDebugPrint("Check CRC32 ok!!\n");
+  NetDebugPrint("Unzip ROM2 \n");
   NetDebugPrint("Unzip outputBuffer = %lx, 10h = %lx\n", ReadAt<uint64_t>(Image).value_or(0),
                 ReadAt<uint64_t>(Image, 0x10).value_or(0));
+  NetDebugPrint("Unzip outputBufferSize = %x, HTTPptr->RomSize = %d\n", Image.size(), Image.size());
   Member = {Widen(Entry->Name), std::move(Image)};
   return EFI_SUCCESS;
 }

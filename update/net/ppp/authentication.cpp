@@ -36,7 +36,6 @@ void Authentication::Begin(PppAuthKind Kind) {
   mOutcome = Kind == PppAuthKind::None ? Outcome::Accepted : Outcome::Pending;
   mAwaitedIdentifier.reset();
   mTicks = 0;
-  if (Kind == PppAuthKind::Pap) PapSendAuthenticate();
 }
 
 void Authentication::Tick() {

@@ -3,27 +3,20 @@
 
 #include "platform/uefi/net/ipv4.h"
 #include "platform/uefi/pool.h"
+#include "update/net/client_protocols.h"
 #include "update/net/ppp/lcp.h"
-
-// What the user's provider needs to know. Every copy wipes its password when it goes.
-struct PPPOE_CONFIG {
-  static constexpr size_t MaxLoginLength = 40;
-
-  char Login_Name[MaxLoginLength + 1]{};
-  char Login_Password[MaxLoginLength + 1]{};
-  EFI_IPv4_ADDRESS RequestDns1{};
-  EFI_IPv4_ADDRESS RequestDns2{};
-
-  ~PPPOE_CONFIG() { WipeMemory(Login_Password, sizeof(Login_Password)); }
-};
 
 class Authentication {
  public:
   enum class Outcome { Pending, Accepted, Refused };
 
   Authentication(PppCarrier& Carrier, const PPPOE_CONFIG& Config) : mCarrier{Carrier}, mConfig{Config} {}
+  Authentication(const Authentication&) = delete;
+  ~Authentication() { WipeMemory(mConfig.Login_Password, sizeof(mConfig.Login_Password)); }
 
+  // The request of PAP is then for the caller to send; CHAP waits for the peer's challenge.
   void Begin(PppAuthKind Kind);
+  void PapSendAuthenticate();
   void PPP_PAP_Interpret(const LCP_PACKET& Packet);
   void PPP_CHAP_Interpret(const LCP_PACKET& Packet);
   // A peer that stays silent has refused.
@@ -32,7 +25,6 @@ class Authentication {
   Outcome Result() const { return mOutcome; }
 
  private:
-  void PapSendAuthenticate();
   void ChapSendResponse(const LCP_PACKET& Challenge);
   void Conclude(PppAuthKind Kind, const LCP_PACKET& Answer, Outcome Verdict);
 

@@ -11,6 +11,7 @@ class IPCP_SERVICE final : public Negotiation {
   // The name servers are those that we propose; 0.0.0.0 asks for the peer's.
   IPCP_SERVICE(PppCarrier& Carrier, EFI_IPv4_ADDRESS PrimaryDns, EFI_IPv4_ADDRESS SecondaryDns);
 
+  void IpcpInterpret(const LCP_PACKET& Packet);
   EFI_IPv4_ADDRESS LocalAddress() const;
   EFI_IPv4_ADDRESS PrimaryDns() const;
 
@@ -23,7 +24,7 @@ class IPCP_SERVICE final : public Negotiation {
   Bytes RequestedOptions() const override;
   bool HasProperSize(const PppOption& Option) const override;
   Objections CheckRequest(const PppOptions& Options) override;
-  void AdoptNak(const PppOptions& Options, uint8_t Identifier) override;
+  void AdoptNak(const PppOptions& Options) override;
   bool DropRejected(const PppOptions& Options) override;
 
   std::map<uint8_t, Wish> mWishes;  // By option type.

@@ -28,6 +28,21 @@ void AppendMagicNumber(ByteWriter& Options, uint32_t Number) {
 LCP_SERVICE::LCP_SERVICE(PppCarrier& Carrier)
     : Negotiation{Carrier, PppProtocol::Lcp}, mMagicNumber{MagicNumberOtherThan(0)} {}
 
+void LCP_SERVICE::PPP_LCP_Interpret(const LCP_PACKET& Packet) {
+  NetDebugPrint("LCPCurrentState = %x\n", State());
+  NetDebugPrint("PPP_LCP_Interpret\n");
+  switch (State()) {
+    case PppState::Stopping: NetDebugPrint("LCP Stopping State\n"); break;
+    case PppState::RequestSent: NetDebugPrint("LCP Req Sent State\n"); break;
+    case PppState::AckReceived: NetDebugPrint("LCP Ack Rcvd State\n"); break;
+    case PppState::AckSent: NetDebugPrint("LCP Ack Sent State\n"); break;
+    case PppState::Opened: NetDebugPrint("LCP Open State\n"); break;
+    default: return;  // Nothing is negotiated in the others.
+  }
+  NetDebugPrint("received LCP code is %d\n", Packet.Code);
+  Interpret(Packet);
+}
+
 Bytes LCP_SERVICE::RequestedOptions() const {
   ByteWriter Options;
   if (mMru) AppendOption(Options, {Mru, ByteWriter{}.U16Be(mMru).Span()});
@@ -79,19 +94,14 @@ void LCP_SERVICE::CheckAuthProtocol(ByteSpan Value, ByteWriter& Naks) {
   }
 }
 
-void LCP_SERVICE::AdoptNak(const PppOptions& Options, uint8_t Identifier) {
+// A peer that offers our own magic number may be ourselves, seen through a looped link: we draw another one.
+void LCP_SERVICE::AdoptNak(const PppOptions& Options) {
   for (const PppOption& Option : Options) {
     ByteReader Value{Option.Value};
     if (Option.Type == Mru) mMru = std::min(Value.U16Be(), PppoeMru);
     if (Option.Type != MagicNumber) continue;
-    if (const uint32_t Offered = Value.U32Be(); Offered != mMagicNumber) {
-      mMagicNumber = Offered;
-    } else {
-      mMagicNumber = MagicNumberOtherThan(Offered);
-      ByteWriter Nak;
-      AppendMagicNumber(Nak, mMagicNumber);
-      Send(ControlCode::ConfigureNak, Identifier, Nak.Span());
-    }
+    const uint32_t Offered = Value.U32Be();
+    mMagicNumber = Offered != mMagicNumber ? Offered : MagicNumberOtherThan(Offered);
   }
 }
 

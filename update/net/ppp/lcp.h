@@ -9,6 +9,7 @@ class LCP_SERVICE final : public Negotiation {
  public:
   explicit LCP_SERVICE(PppCarrier& Carrier);
 
+  void PPP_LCP_Interpret(const LCP_PACKET& Packet);
   PppAuthKind AuthKind() const { return mAuthKind; }
   // For a session frame's payload, from its protocol field on.
   void LcpSendProtocolReject(ByteSpan Payload);
@@ -17,7 +18,7 @@ class LCP_SERVICE final : public Negotiation {
   Bytes RequestedOptions() const override;
   bool HasProperSize(const PppOption& Option) const override;
   Objections CheckRequest(const PppOptions& Options) override;
-  void AdoptNak(const PppOptions& Options, uint8_t Identifier) override;
+  void AdoptNak(const PppOptions& Options) override;
   bool DropRejected(const PppOptions& Options) override;
   void InterpretOther(const LCP_PACKET& Packet) override;
 

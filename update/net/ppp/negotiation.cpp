@@ -17,21 +17,45 @@ void Negotiation::Send(ControlCode Code, uint8_t Identifier, ByteSpan Data) {
   mCarrier.SendPacket(mProtocol, static_cast<uint8_t>(Code), Identifier, Data);
 }
 
-void Negotiation::SendConfigureRequest() {
+void Negotiation::LcpSendConfigReq() {
   NetDebugPrint(mProtocol == PppProtocol::Lcp ? "LCP Send Config Req\n" : "NCP_IP_Send_Config_Req\n");
   mRequestIdentifier = ++gPppIdentifier;
   mTicksSinceRequest = 0;
   Send(ControlCode::ConfigureRequest, *mRequestIdentifier, RequestedOptions());
 }
 
+void Negotiation::LcpSendTerminateReq() { Send(ControlCode::TerminateRequest, ++gPppIdentifier, {}); }
+
+void Negotiation::LcpSendTerminateAck(const LCP_PACKET& Request) {
+  Send(ControlCode::TerminateAck, Request.Identifier, Request.Data);
+}
+
+void Negotiation::LcpSendCodeReject(const LCP_PACKET& Packet) {
+  Send(ControlCode::CodeReject, Packet.Identifier, Packet.Whole);
+}
+
+void Negotiation::LcpSendAck(const LCP_PACKET& Request) {
+  NetDebugPrint("LCP Send ACK Message\n");
+  Send(ControlCode::ConfigureAck, Request.Identifier, Request.Data);
+}
+
+void Negotiation::LcpSendNak(const LCP_PACKET& Request, ByteSpan Options) {
+  NetDebugPrint("LCP Send NACK Message\n");
+  Send(ControlCode::ConfigureNak, Request.Identifier, Options);
+}
+
+void Negotiation::LcpSendReject(const LCP_PACKET& Request, ByteSpan Options) {
+  Send(ControlCode::ConfigureReject, Request.Identifier, Options);
+}
+
 // The peer's acknowledgement of an earlier request no longer counts. Ours of its request does, until the link opened.
 void Negotiation::RequestAgain() {
   if (mState != AckSent) mState = RequestSent;
-  SendConfigureRequest();
+  LcpSendConfigReq();
 }
 
 void Negotiation::GiveUp() {
-  if (IsOpen()) Send(ControlCode::TerminateRequest, ++gPppIdentifier, {});
+  if (IsOpen()) LcpSendTerminateReq();
   mState = IsOpen() ? Stopping : Stopped;
 }
 
@@ -56,34 +80,39 @@ void Negotiation::Interpret(const LCP_PACKET& Packet) {
 
 void Negotiation::InterpretConfigure(const LCP_PACKET& Packet) {
   const auto Options = ParsePppOptions(Packet.Data);
-  if (!IsRunning() || !Options ||
-      !std::ranges::all_of(*Options, [this](auto& Option) { return HasProperSize(Option); }))
-    return;
+  if (!IsRunning() || !Options) return;
+  // An option of a known type but the wrong size is refused alone, so that the peer can go on without it at once.
+  PppOptions Sound, Malformed;
+  for (const PppOption& Option : *Options) (HasProperSize(Option) ? Sound : Malformed).push_back(Option);
 
   const ControlCode Code{Packet.Code};
-  if (Code == ControlCode::ConfigureRequest) return OnRequest(Packet, *Options);
+  if (Code == ControlCode::ConfigureRequest) return OnRequest(Packet, Sound, Malformed);
   if (Packet.Identifier != mRequestIdentifier) return;
-  if (Code == ControlCode::ConfigureAck) return OnAck();
+  if (Code == ControlCode::ConfigureAck) {
+    if (Malformed.empty()) OnAck();  // Ours were all sound, so this acknowledges something else.
+    return;
+  }
   if (Code == ControlCode::ConfigureNak) {
-    AdoptNak(*Options, Packet.Identifier);
+    AdoptNak(Sound);
   } else if (!DropRejected(*Options)) {
     return GiveUp();
   }
   RequestAgain();
 }
 
-void Negotiation::OnRequest(const LCP_PACKET& Packet, const PppOptions& Options) {
+void Negotiation::OnRequest(const LCP_PACKET& Packet, const PppOptions& Options, const PppOptions& Malformed) {
   if (IsOpen()) RequestAgain();
   auto [Naks, Rejects] = CheckRequest(Options);
+  for (const PppOption& Option : Malformed) AppendOption(Rejects, Option);
   if (!Naks.Size() && !Rejects.Size()) {
-    Send(ControlCode::ConfigureAck, Packet.Identifier, Packet.Data);
+    LcpSendAck(Packet);
     mState = mState == AckReceived ? Opened : AckSent;
     return;
   }
   if (Naks.Size()) {
-    Send(ControlCode::ConfigureNak, Packet.Identifier, Naks.Span());
+    LcpSendNak(Packet, Naks.Span());
   } else {
-    Send(ControlCode::ConfigureReject, Packet.Identifier, Rejects.Span());
+    LcpSendReject(Packet, Rejects.Span());
   }
   if (mState == AckSent) mState = RequestSent;
 }
@@ -99,7 +128,7 @@ void Negotiation::OnAck() {
 }
 
 void Negotiation::OnTerminateRequest(const LCP_PACKET& Packet) {
-  Send(ControlCode::TerminateAck, Packet.Identifier, Packet.Data);
+  LcpSendTerminateAck(Packet);
   mState = mState == Stopping ? Starting : IsOpen() ? Stopping : RequestSent;
 }
 

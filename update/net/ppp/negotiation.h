@@ -26,8 +26,7 @@ class Negotiation {
   // From here on the peer's requests are answered.
   void Listen() { mState = PppState::RequestSent; }
   void Reset() { mState = PppState::Initial; }
-  void SendConfigureRequest();
-  void Interpret(const LCP_PACKET& Packet);
+  void LcpSendConfigReq();
   // Repeats a request that stays unanswered, and gives up in the end.
   void Tick();
 
@@ -47,21 +46,30 @@ class Negotiation {
   virtual Bytes RequestedOptions() const = 0;
   virtual bool HasProperSize(const PppOption& Option) const = 0;
   virtual Objections CheckRequest(const PppOptions& Options) = 0;
-  virtual void AdoptNak(const PppOptions& Options, uint8_t Identifier) = 0;
+  // What the peer would have us ask for instead. Our next request follows.
+  virtual void AdoptNak(const PppOptions& Options) = 0;
   // False when we cannot do without one of them.
   virtual bool DropRejected(const PppOptions& Options) = 0;
   // For the codes from Code-Reject on.
-  virtual void InterpretOther(const LCP_PACKET& Packet) {
-    Send(ControlCode::CodeReject, Packet.Identifier, Packet.Whole);
-  }
+  virtual void InterpretOther(const LCP_PACKET& Packet) { LcpSendCodeReject(Packet); }
 
+  // Runs a packet of the peer's through the automaton.
+  void Interpret(const LCP_PACKET& Packet);
   bool IsRunning() const { return mState >= PppState::RequestSent; }
-  void Send(ControlCode Code, uint8_t Identifier, ByteSpan Data);
   void GiveUp();
+
+  // The answers, each to the packet given.
+  void LcpSendTerminateReq();
+  void LcpSendTerminateAck(const LCP_PACKET& Request);
+  void LcpSendCodeReject(const LCP_PACKET& Packet);
+  void LcpSendAck(const LCP_PACKET& Request);
+  void LcpSendNak(const LCP_PACKET& Request, ByteSpan Options);
+  void LcpSendReject(const LCP_PACKET& Request, ByteSpan Options);
+  void Send(ControlCode Code, uint8_t Identifier, ByteSpan Data);
 
  private:
   void InterpretConfigure(const LCP_PACKET& Packet);
-  void OnRequest(const LCP_PACKET& Packet, const PppOptions& Options);
+  void OnRequest(const LCP_PACKET& Packet, const PppOptions& Options, const PppOptions& Malformed);
   void OnAck();
   void OnTerminateRequest(const LCP_PACKET& Packet);
   void OnTerminateAck();

@@ -4,12 +4,23 @@
 
 PPP_ROOT::PPP_ROOT(PppCarrier& Carrier, const PPPOE_CONFIG& Config)
     : mLcp{Carrier}, mLogin{Carrier, Config}, mIpcp{Carrier, Config.RequestDns1, Config.RequestDns2} {
+  NetDebugPrint("PPP Environment Init\n");
   mLcp.Listen();
 }
 
 void PPP_ROOT::Start() {
   NetDebugPrint("!!PPP LCP Configure Request!!\n");
-  mLcp.SendConfigureRequest();
+  PppOutput();
+}
+
+void PPP_ROOT::PppOutput() {
+  NetDebugPrint("Check PPP Output\n");
+  switch (mPhase) {
+    case PppPhase::Lcp: NetDebugPrint("PPP LCP Configure Request\n"); return mLcp.LcpSendConfigReq();
+    case PppPhase::Pap: return mLogin.PapSendAuthenticate();
+    case PppPhase::Chap: return;  // The peer's challenge comes first.
+    case PppPhase::Ipcp: return mIpcp.LcpSendConfigReq();
+  }
 }
 
 void PPP_ROOT::Receive(ByteSpan Payload) {
@@ -30,14 +41,12 @@ void PPP_ROOT::Receive(ByteSpan Payload) {
 
 void PPP_ROOT::Dispatch(PppProtocol Protocol, const LCP_PACKET& Packet) {
   if (Protocol == PppProtocol::Lcp) {
-    NetDebugPrint("LCPCurrentState = %x\nreceived LCP code is %d\n", mLcp.State(), Packet.Code);
-    return mLcp.Interpret(Packet);
+    return mLcp.PPP_LCP_Interpret(Packet);
   }
   if (!mLcp.IsOpen()) return;
   if (Protocol == PppProtocol::Pap) return mLogin.PPP_PAP_Interpret(Packet);
   if (Protocol == PppProtocol::Chap) return mLogin.PPP_CHAP_Interpret(Packet);
-  NetDebugPrint("PPP NCP IP Interpret\n");
-  mIpcp.Interpret(Packet);
+  mIpcp.IpcpInterpret(Packet);
 }
 
 void PPP_ROOT::Advance() {
@@ -51,19 +60,23 @@ void PPP_ROOT::Advance() {
 
 void PPP_ROOT::BeginAuthentication() {
   NetDebugPrint("Set LCPCurrentState to OPEND\n");
-  if (mLcp.AuthKind() != PppAuthKind::None) {
-    const bool ByChap = mLcp.AuthKind() == PppAuthKind::Chap;
-    NetDebugPrint("!!PPP %a Configure Request!!\n", ByChap ? "CHAP" : "PAP");
-    mPhase = ByChap ? PppPhase::Chap : PppPhase::Pap;
-  }
   mLogin.Begin(mLcp.AuthKind());
+  if (mLcp.AuthKind() == PppAuthKind::Chap) {
+    NetDebugPrint("!!PPP CHAP Configure Request!!\n");
+    mPhase = PppPhase::Chap;
+  } else if (mLcp.AuthKind() == PppAuthKind::Pap) {
+    NetDebugPrint("!!PPP PAP Configure Request!!\n");
+    mPhase = PppPhase::Pap;
+    PppOutput();
+  }
 }
 
 void PPP_ROOT::BeginIpcp() {
-  NetDebugPrint("!!PPP IPCP Configure Request!!\n");
   mPhase = PppPhase::Ipcp;
   mIpcp.Listen();
-  mIpcp.SendConfigureRequest();
+  NetDebugPrint("IPCP CurrentState set to REQ_SENT\n");
+  NetDebugPrint("!!PPP IPCP Configure Request!!\n");
+  PppOutput();
 }
 
 void PPP_ROOT::Tick() {

@@ -24,6 +24,8 @@ class PPP_ROOT {
 
  private:
   void Dispatch(PppProtocol Protocol, const LCP_PACKET& Packet);
+  // Sends the packet with which we begin the phase that the link is in.
+  void PppOutput();
   void Advance();
   void BeginAuthentication();
   void BeginIpcp();

@@ -29,11 +29,14 @@ Bytes BuildPppoeFrame(const EthernetHeader& Ethernet, PppoeHeader Header, std::i
   return Frame;
 }
 
-void TracePppoeFrame(std::string_view Routine, const PppoeFrame& Frame) {
+void TracePppoeFrame(FrameDirection Direction, const PppoeFrame& Frame) {
   constexpr size_t BytesShown = 30;
   const auto& [Ethernet, Header, Payload] = Frame;
-  NetDebugPrint("%a: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", Routine,
-                Ethernet.Type, Header.VersionType, Header.Code, Header.SessionId, Header.Length);
+  NetDebugPrint(
+      Direction == FrameDirection::Sent
+          ? "PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n"
+          : "Receive_PPPOE_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n",
+      Ethernet.Type, Header.VersionType, Header.Code, Header.SessionId, Header.Length);
   ByteReader In{Payload};
   const PppProtocol Protocol = ReadPppProtocol(In);
   if (Protocol == PppProtocol::Pap || Protocol == PppProtocol::Chap) return;

@@ -15,8 +15,9 @@ struct PppoeFrame {
 std::optional<PppoeFrame> ParsePppoeFrame(const EthernetHeader& Ethernet, ByteSpan Data);
 // The payload is given in parts, so that the frame is the only new copy of them.
 Bytes BuildPppoeFrame(const EthernetHeader& Ethernet, PppoeHeader Header, std::initializer_list<ByteSpan> Payload);
+enum class FrameDirection { Sent, Received };
 // Shows the start of the payload too, unless it belongs to a login.
-void TracePppoeFrame(std::string_view Routine, const PppoeFrame& Frame);
+void TracePppoeFrame(FrameDirection Direction, const PppoeFrame& Frame);
 
 enum class PppoeTag : uint16_t {
   EndOfList = 0x0000,

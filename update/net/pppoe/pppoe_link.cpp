@@ -12,11 +12,16 @@ constexpr unsigned MaxRetries = 5;
 
 bool IsOurService(ByteSpan Name) { return AsText(Name) == ServiceName; }
 
+// An offer and a confirmation are refused in words of their own.
+constexpr PppoeLink::AnswerTexts PadoTexts = {"HaveHostUniq = 0\n", "Host-Uniq tag has wrong length: %x\n",
+                                              "HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n"};
+constexpr PppoeLink::AnswerTexts PadsTexts = {"", "Host-Uniq tag has wrong length: %d\n", "wrong Host-Uniq: 0x%x\n"};
+
 bool IsUsableOffer(const PppoeFrame& Frame, const DiscoveryTags& Tags) {
   if (Frame.Header.SessionId != 0) return Refuse("PADO with nonzero session id\n");
   if (!Tags.AcName) return Refuse("ACName == NULL\n");
   if (!Tags.Error.empty()) return Refuse("ERROR Type\n");
-  return std::ranges::any_of(Tags.ServiceNames, IsOurService) || Refuse("CheckPassFlag = 0\n");
+  return std::ranges::any_of(Tags.ServiceNames, IsOurService) || Refuse("CheckPassFlag = %x\n", 0);
 }
 
 }  // namespace
@@ -31,22 +36,31 @@ void PppoeLink::EnterDiscoveryStep(PppoeState Step) {
 }
 
 void PppoeLink::Tick() {
-  if (mState == PppoeState::Session) mPpp.Tick();
-  if (!IsDiscovering()) return;
-  const char* Request = mState == PppoeState::PadiSent ? "PADI" : "PADR";
+  const bool Offering = mState == PppoeState::PadiSent;
+  switch (mState) {
+    case PppoeState::Session: return mPpp.Tick();
+    case PppoeState::PadiSent: NetDebugPrint("PPPOE Debug Message:Timing State PADI\n"); break;
+    case PppoeState::PadrSent: NetDebugPrint("PPPOE Debug Message:Timing State PADR"); break;
+    default: return NetDebugPrint("PPPOE Debug Message:strange state %d\n", mState);
+  }
   if (mRetryCount++ < MaxRetries) {
-    NetDebugPrint("PPPOE Debug Message:sending %a\n", Request);
+    NetDebugPrint(Offering ? "PPPOE Debug Message:sending PADI\n" : "PPPOE Debug Message:sending PADR\n");
     SendDiscoveryRequest();
   } else {
-    NetDebugPrint("PPPOE Debug Message:%a retries exceeded\n", Request);
+    NetDebugPrint(Offering ? "PPPOE Debug Message:PADI retries exceeded\n"
+                           : "PPPOE Debug Message:PADR retries exceeded\n");
     PPPOETerminate();
   }
 }
 
 void PppoeLink::PPPOETerminate() {
   NetDebugPrint("PPPOETerminate\n");
-  if (std::exchange(mState, PppoeState::Idle) == PppoeState::Session)
-    SendFrame(EtherType::PppoeDiscovery, PppoeCode::Padt, {});
+  if (mState == PppoeState::Idle) return NetDebugPrint("PPPOE Current State is IDLE\n");
+  if (mState == PppoeState::Session) SendFrame(EtherType::PppoeDiscovery, PppoeCode::Padt, {});
+  mState = PppoeState::Idle;
+  NetDebugPrint("PPPOEState set to IDLE\n");
+  mAcName.reset();
+  mAcCookie.reset();
 }
 
 void PppoeLink::SendDiscoveryRequest() {
@@ -71,20 +85,26 @@ void PppoeLink::SendPacket(PppProtocol Protocol, uint8_t Code, uint8_t Identifie
 void PppoeLink::SendFrame(EtherType Type, PppoeCode Code, std::initializer_list<ByteSpan> Payload) {
   const EthernetHeader Ethernet{mAcMac, mLocalMac, Type};
   Bytes Frame = BuildPppoeFrame(Ethernet, {.Code = Code, .SessionId = mSessionId}, Payload);
-  TracePppoeFrame("PPPOE_Send_Frame", *ParsePppoeFrame(Ethernet, ByteSpan{Frame}.subspan(EthernetHeaderSize)));
+  TracePppoeFrame(FrameDirection::Sent, *ParsePppoeFrame(Ethernet, ByteSpan{Frame}.subspan(EthernetHeaderSize)));
   mSend(std::move(Frame));
 }
 
 void PppoeLink::Receive_PPPOE_Frame(const EthernetHeader& Ethernet, ByteSpan Data) {
   if (Ethernet.Type != EtherType::PppoeDiscovery && Ethernet.Type != EtherType::PppoeSession) return;
+  NetDebugPrint("PPPOE Input Frame\n");
+  const bool Discovering = Ethernet.Type == EtherType::PppoeDiscovery;
+  NetDebugPrint(Discovering ? "Receive Discovery Session\n" : "Receive Session Phase\n");
   const auto Frame = ParsePppoeFrame(Ethernet, Data);
   if (!Frame) return;
-  TracePppoeFrame("Receive_PPPOE_Frame", *Frame);
-  if (Ethernet.Type == EtherType::PppoeDiscovery) return OnDiscoveryFrame(*Frame);
+  TracePppoeFrame(FrameDirection::Received, *Frame);
+  if (Discovering) return OnDiscoveryFrame(*Frame);
   if (IsExpected(*Frame, PppoeState::Session) && IsOurSession(*Frame)) mPpp.Receive(Frame->Payload);
 }
 
 void PppoeLink::OnDiscoveryFrame(const PppoeFrame& Frame) {
+  if (Frame.Ethernet.Destination == BroadcastMac)
+    return NetDebugPrint(Frame.Header.Code == PppoeCode::Padt ? "PADT Destion is broadcast address\n"
+                                                              : "PADO Destion is broadcast address\n");
   const auto Tags = ParseDiscoveryTags(Frame.Payload);
   if (!Tags) return NetDebugPrint("Tags is Invalid\n");
   switch (Frame.Header.Code) {
@@ -97,19 +117,35 @@ void PppoeLink::OnDiscoveryFrame(const PppoeFrame& Frame) {
 
 void PppoeLink::OnPado(const PppoeFrame& Frame, const DiscoveryTags& Tags) {
   NetDebugPrint("PPPOE Receive PADO\n");
-  if (!IsExpected(Frame, PppoeState::PadiSent) || !AnswersOurRequest(Tags) || !IsUsableOffer(Frame, Tags)) return;
-  NetDebugPrint("Received ACName is %a\n", AsText(*Tags.AcName));
+  if (!IsExpected(Frame, PppoeState::PadiSent) || !AnswersOurRequest(Tags, PadoTexts) || !IsUsableOffer(Frame, Tags) ||
+      !IsAsRecorded(Tags))
+    return;
   mAcMac = Frame.Ethernet.Source;
+  mAcName.emplace(Tags.AcName->begin(), Tags.AcName->end());
   if (Tags.AcCookie) mAcCookie.emplace(Tags.AcCookie->begin(), Tags.AcCookie->end());
   EnterDiscoveryStep(PppoeState::PadrSent);
 }
 
+// An access concentrator that we have heard from before must say the same again.
+bool PppoeLink::IsAsRecorded(const DiscoveryTags& Tags) const {
+  if (mAcName && !std::ranges::equal(*mAcName, *Tags.AcName)) {
+    NetDebugPrint("ConfigData->ACName is %s\n", Widen(AsText(*mAcName)));
+    NetDebugPrint("Received ACName is %s\n", Widen(AsText(*Tags.AcName)));
+    return Refuse("AC Name different with earlier record\n");
+  }
+  return !mAcCookie || !Tags.AcCookie || std::ranges::equal(*mAcCookie, *Tags.AcCookie) ||
+         Refuse("AC Cookie different with earlier record\n");
+}
+
 void PppoeLink::OnPads(const PppoeFrame& Frame, const DiscoveryTags& Tags) {
   NetDebugPrint("PPPOE Receive PADS\n");
-  if (!IsExpected(Frame, PppoeState::PadrSent) || !AnswersOurRequest(Tags)) return;
-  if (!Tags.Error.empty()) return NetDebugPrint("ErrorType: %a\n", Tags.Error);
-  if (Tags.ServiceNames.empty()) return;
-  NetDebugPrint("ServiceName = %a\n", AsText(Tags.ServiceNames.back()));
+  if (!IsExpected(Frame, PppoeState::PadrSent) || Tags.ServiceNames.empty() || !AnswersOurRequest(Tags, PadsTexts))
+    return;
+  if (!Tags.Error.empty()) return NetDebugPrint("ErrorType: %s\n", Widen(Tags.Error));
+  for (size_t Index = 1; Index < Tags.ServiceNames.size(); ++Index) {
+    NetDebugPrint("ServiceName = %a\n", AsText(Tags.ServiceNames[Index - 1]));
+    NetDebugPrint("more than one service name received\n");
+  }
   mSessionId = Frame.Header.SessionId;
   mState = PppoeState::Session;
   if (!IsOurService(Tags.ServiceNames.back())) PPPOETerminate();
@@ -129,12 +165,11 @@ bool PppoeLink::IsExpected(const PppoeFrame& Frame, PppoeState In) const {
          Refuse("Packet not from expected server\n");
 }
 
-bool PppoeLink::AnswersOurRequest(const DiscoveryTags& Tags) const {
-  if (!Tags.HostUniq) return Refuse("HaveHostUniq = 0\n");
-  if (Tags.HostUniq->size() != sizeof(mHostUniq))
-    return Refuse("Host-Uniq tag has wrong length: %x\n", Tags.HostUniq->size());
+bool PppoeLink::AnswersOurRequest(const DiscoveryTags& Tags, const AnswerTexts& Texts) const {
+  if (!Tags.HostUniq) return Refuse(Texts.NoHostUniq);
+  if (Tags.HostUniq->size() != sizeof(mHostUniq)) return Refuse(Texts.WrongLength, Tags.HostUniq->size());
   const uint32_t Echoed = ByteReader{*Tags.HostUniq}.U32();
-  return Echoed == mHostUniq || Refuse("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", Echoed, mHostUniq);
+  return Echoed == mHostUniq || Refuse(Texts.WrongHostUniq, Echoed, mHostUniq);
 }
 
 bool PppoeLink::IsOurSession(const PppoeFrame& Frame) const {

@@ -11,6 +11,12 @@ enum class PppoeState : uint8_t { Idle, PadiSent, PadrSent, Session, Ended };
 
 class PppoeLink final : PppCarrier {
  public:
+  struct AnswerTexts {
+    std::string_view NoHostUniq;
+    std::string_view WrongLength;    // With the tag's length.
+    std::string_view WrongHostUniq;  // With the number that came, and ours.
+  };
+
   using FrameSender = std::function<void(Bytes Frame)>;
 
   PppoeLink(EthernetAddress LocalMac, const PPPOE_CONFIG& Config, FrameSender Send)
@@ -40,7 +46,8 @@ class PppoeLink final : PppCarrier {
   void OnPads(const PppoeFrame& Frame, const DiscoveryTags& Tags);
   void OnPadt(const PppoeFrame& Frame);
   bool IsExpected(const PppoeFrame& Frame, PppoeState In) const;
-  bool AnswersOurRequest(const DiscoveryTags& Tags) const;
+  bool AnswersOurRequest(const DiscoveryTags& Tags, const AnswerTexts& Texts) const;
+  bool IsAsRecorded(const DiscoveryTags& Tags) const;
   bool IsOurSession(const PppoeFrame& Frame) const;
 
   EthernetAddress mLocalMac;
@@ -49,6 +56,7 @@ class PppoeLink final : PppCarrier {
 
   PppoeState mState = PppoeState::Idle;
   EthernetAddress mAcMac = BroadcastMac;  // Until one has made an offer.
+  std::optional<Bytes> mAcName;           // Of the offer that we took.
   std::optional<Bytes> mAcCookie;
   uint16_t mSessionId = 0;
   uint32_t mHostUniq = 0;

@@ -12,11 +12,13 @@ class PPPOE_SERVICE {
   explicit PPPOE_SERVICE(EFI_HANDLE ImageHandle) : mImageHandle{ImageHandle} {}
   ~PPPOE_SERVICE() { Stop(); }
 
-  EFI_STATUS Init(EFI_HANDLE Adapter, const PPPOE_CONFIG& Config);
+  // Completes the caller's configuration.
+  EFI_STATUS Init(EFI_HANDLE Adapter, PPPOE_CONFIG& Config);
   EFI_STATUS Discovery();
   EFI_STATUS Session(EFI_IPv4_ADDRESS& Client, EFI_IPv4_ADDRESS& DnsServer);
-  // Ends the session, gives the adapter back and forgets the password.
-  void Stop();
+  // Ends the session, gives the adapter back and forgets the password, even when the adapter refuses to be set back
+  // for discovery; that refusal is the result.
+  EFI_STATUS Stop();
 
  private:
   static void EFIAPI OnFrame(EFI_EVENT, void* Service);
@@ -38,3 +40,6 @@ class PPPOE_SERVICE {
   Event mTimer;
   VorlanPppoeData* mPublished = nullptr;
 };
+
+// For an instance that PPPOEInit made. It stops the session first.
+void FreePppoeService(PPPOE_SERVICE* Service);

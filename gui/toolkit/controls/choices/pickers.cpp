@@ -38,7 +38,7 @@ void ReadPictures(const PropertyList& Properties, CButton* Button, Prop::Picture
 // A number that glows while it has the focus. Its keys go to the picker.
 class CPicker::CField : public CTextElement {
  public:
-  CField(CView* Parent, const CPicker& Picker) : CTextElement(Parent), mColours(Picker.TextColour) {
+  CField(CView* Parent, CPicker& Picker) : CTextElement(Parent), mPicker(Picker), mColours(Picker.TextColour) {
     FontSize = ScaleY(Theme::ControlFontSize);
     HorizontalAlignment = Alignment::Centre;
     MultiLine = false;
@@ -49,9 +49,13 @@ class CPicker::CField : public CTextElement {
     GetView()->SetPaintGlow(On);
   }
   void OnFocusGained() override { Highlight(true); }
-  void OnFocusLost() override { Highlight(false); }
+  void OnFocusLost() override {
+    Highlight(false);
+    mPicker.CloseUnlessFocusStays();
+  }
 
  private:
+  CPicker& mPicker;  // the field's view lies inside the picker's, so the picker outlives it
   const PerLook<uint32_t>& mColours;
 };
 
@@ -88,6 +92,11 @@ CPicker::CPicker(CView* Parent)
   }
   mSetButton = AddButton(Img::PickerButton, Img::PickerButtonActive, &CPicker::ApplyPanel);
   mCancelButton = AddButton(Img::PickerButton, Img::PickerButtonActive, &CPicker::CancelPanel);
+}
+
+// The page holds its timed refreshes while the panel is open, so it must hear of the close however the picker goes.
+CPicker::~CPicker() {
+  if (mOpen) Report(CONTROL_EVENT_PANEL, PANEL_CLOSED);
 }
 
 void CPicker::ApplyProperties(const PropertyList& Properties) {
@@ -188,7 +197,23 @@ void CPicker::OpenPanel() {
   GetView()->SetHeight(mPanel->GetHeight() + 2 * GetInsetY());
 
   CFocusChain::GetInstance().InsertAfter(GetView(), GetFieldViews());
-  MoveFocus(GetFieldViews().front());
+  FocusInside(GetFieldViews().front());
+}
+
+void CPicker::FocusInside(CView* Target) {
+  const bool Moving = std::exchange(mMovingFocus, true);
+  MoveFocus(Target);
+  mMovingFocus = Moving;
+}
+
+// Tab, a click elsewhere that focuses another control, or a box that takes the focus all leave the panel behind.
+void CPicker::CloseUnlessFocusStays() {
+  if (mOpen && !mMovingFocus) ClosePanel(Refocus::No);
+}
+
+void CPicker::OnFocusLost() {
+  CTextControl::OnFocusLost();
+  CloseUnlessFocusStays();
 }
 
 void CPicker::ApplyPanel() {
@@ -204,12 +229,12 @@ void CPicker::CancelPanel() {
   ClosePanel();
 }
 
-void CPicker::ClosePanel() {
+void CPicker::ClosePanel(Refocus Focus) {
   if (!std::exchange(mOpen, false)) return;
   mPanel->SetVisible(false);
   Text->GetView()->SetVisible(true);
   FitToText();
-  MoveFocus(GetView());
+  if (Focus == Refocus::Yes) FocusInside(GetView());
   CFocusChain::GetInstance().RemoveRun(GetView(), GetFieldViews());
   Report(CONTROL_EVENT_PANEL, PANEL_CLOSED);
 }
@@ -245,8 +270,8 @@ bool CPicker::HandlePanelKey(InputAction Action) {
   // Keys that come while the picker itself has the focus are for the first field.
   const size_t Field = (std::ranges::find(Fields, NavigateFocus(FocusTarget::Focused)) - Fields.begin()) % FieldCount;
   switch (Action) {
-    case InputAction::Left: MoveFocus(Fields[(Field + FieldCount - 1) % FieldCount]); break;
-    case InputAction::Right: MoveFocus(Fields[(Field + 1) % FieldCount]); break;
+    case InputAction::Left: FocusInside(Fields[(Field + FieldCount - 1) % FieldCount]); break;
+    case InputAction::Right: FocusInside(Fields[(Field + 1) % FieldCount]); break;
     case InputAction::Up: StepField(Field, 1); break;
     case InputAction::Down: StepField(Field, -1); break;
     case InputAction::Enter: ApplyPanel(); break;

@@ -2,7 +2,8 @@
 // and the buttons "Set" and "Cancel".
 //
 // Opening and closing are reported with `CONTROL_EVENT_PANEL`. "Set" reports `CONTROL_EVENT_ACTIVATE` with the new
-// time, "Cancel" the same without a value.
+// time, "Cancel" the same without a value. The panel also closes, without applying, when the focus leaves it or the
+// picker goes.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 class CPicker : public CTextControl {
  public:
   explicit CPicker(CView* Parent);
+  ~CPicker() override;
 
   void ApplyProperties(const PropertyList& Properties) override;
   void SetValue(ControlValue Value) override;
@@ -22,6 +24,7 @@ class CPicker : public CTextControl {
   bool IsOpen() const { return mOpen; }
 
   bool OnKey(InputAction Action) override;
+  void OnFocusLost() override;
   void OnPointerUpElsewhere(const PointerEvent& Event) override;
   void OnClick(const PointerEvent&) override {}
   void OnPointerEnter(const PointerEvent&) override {}
@@ -61,7 +64,10 @@ class CPicker : public CTextControl {
   void OpenPanel();
   void ApplyPanel();
   void CancelPanel();
-  void ClosePanel();
+  enum class Refocus { No, Yes };
+  void ClosePanel(Refocus Focus = Refocus::Yes);
+  void FocusInside(CView* Target);
+  void CloseUnlessFocusStays();
   void StepField(size_t Field, int32_t Step);
   void ShowField(size_t Field);
   bool HandlePanelKey(InputAction Action);
@@ -75,6 +81,7 @@ class CPicker : public CTextControl {
   int32_t mFieldWidth;
   int32_t mFieldHeight;
   bool mOpen = false;
+  bool mMovingFocus = false;  // from one of the picker's own views to another
 };
 
 // Day, month, year.

@@ -19,9 +19,11 @@ void CProgressBar::SetValue(ControlValue Value) {
   if (Value) SetValue(Value.Number(), Full);
 }
 
-void CProgressBar::SetValue(uint32_t Amount, uint32_t Maximum) {
+// Wide enough for the product of any two 64-bit amounts.
+void CProgressBar::SetValue(uint64_t Amount, uint64_t Maximum) {
   CControl::SetValue(Amount);
-  mPercent = static_cast<int32_t>(std::min<uint64_t>(uint64_t{Amount} * Full / (Maximum != 0 ? Maximum : Full), Full));
+  const unsigned __int128 Share = static_cast<unsigned __int128>(Amount) * Full / (Maximum != 0 ? Maximum : Full);
+  mPercent = static_cast<int32_t>(std::min<unsigned __int128>(Share, Full));
   SizeBar();
   Bar->SetBackgroundColour(Theme::ProgressFill);
   Bar->SetVisible(true);

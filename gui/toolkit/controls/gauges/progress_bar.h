@@ -11,7 +11,7 @@ class CProgressBar : public CControl {
   // A percentage.
   void SetValue(ControlValue Value) override;
   // With a maximum of 0, a percentage.
-  void SetValue(uint32_t Amount, uint32_t Maximum);
+  void SetValue(uint64_t Amount, uint64_t Maximum);
   void SetState(ITEM_STATE State) override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;

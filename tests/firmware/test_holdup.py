@@ -1,0 +1,81 @@
+"""Machines that push the firmware to its edges: a full variable store, no screen, a great many boot options, odd
+screens and whole-disk options."""
+
+import struct
+import tempfile
+from pathlib import Path
+
+from harness import BUILD, Machine
+from harness import gpt
+from harness.booting import PROBE, add_option, next_launch
+from harness.load_option import END, node
+from harness.nvram import Nvram
+from harness.setup import SetupByKeyboard
+from tools.fat import FatImage
+from tools.qemu import NVME_FIRST_SLOT
+from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, USER, preset_passwords
+
+FILLER_GUID = "6F3A1C2E-9B47-4D85-A0E2-7C51D8B3F946"
+FILLER_SIZE = 30000
+NVME_NAMESPACE_1 = node(3, 23, struct.pack("<IQ", 1, 0))
+WHOLE_DISK_OPTION = 0x20
+TERMINAL_DELETE = "\x7f"  # what the DEL key sends on the PC-ANSI terminal that the platform emulates
+
+
+def fill_store(nvram: Nvram) -> None:
+    """Leaves no room for a single variable more, as another operating system might."""
+    for name in (f"Filler{number:02}" for number in range(100)):
+        if (room := nvram.room(name)) <= 0:
+            return
+        nvram.set(name, b"\xa5" * min(room, FILLER_SIZE), guid=FILLER_GUID)
+
+
+def test_a_full_store_leaves_the_consoles_the_boot_and_setup_on_request(machine: Machine):
+    fill_store(machine.nvram)
+    machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+
+    machine.start()
+    machine.wait_for_trace("^post: waiting for hot keys")
+    assert machine.wait_for_console_text("The variable store is full")
+    machine.screenshot("full_store_post")
+    assert not machine.find_trace("^setup: entering")
+    machine.wait_for_trace("^probe: current=FFFF")
+    assert machine.trace.count("board: the variable store is full") == 1
+
+    # The keyboard reaches setup, and works there.
+    machine.reset()
+    setup = SetupByKeyboard(machine).enter()
+    setup.tab("Boot")
+    machine.screenshot("full_store_setup")
+
+
+def test_without_a_display_the_serial_port_is_the_console_and_setup_says_it_needs_one(machine: Machine):
+    machine.board.display = False
+    machine.board.serial_socket = Path(tempfile.mkdtemp()) / "terminal"
+    machine.usb.write("EFI/BOOT/BOOTX64.EFI", BUILD / "efi/DemoLoader.efi")
+
+    preset_passwords(machine, USER, ADMINISTRATOR)
+
+    machine.start().wait_for_trace(PASSWORD_ASKED)
+    machine.wait_for(lambda: "Enter Password" in machine.serial, "the password prompt on the terminal")
+    machine.press_on_terminal(*ADMINISTRATOR, "\r")
+    machine.wait_for_trace("^post: waiting for hot keys")
+    machine.press_on_terminal(TERMINAL_DELETE)
+    machine.wait_for_trace("^setup: there is no display")
+    machine.wait_for_trace("^demo: waiting")
+    assert "Setup needs a display. The boot goes on." in machine.serial
+    machine.wait_for(lambda: "The boot has succeeded." in machine.serial, "the loader's text on the terminal")
+
+
+def test_an_option_for_a_whole_disk_boots_the_default_loader_of_its_partition(machine: Machine):
+    content = FatImage.create(machine.folder / "partition.img", "SYSTEM")
+    content.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+    machine.board.nvme_disks.append(machine.folder / "nvme.img")
+    gpt.write_disk(machine.board.nvme_disks[-1], content)
+    # As stock firmware writes it: the controller's namespace, with neither partition nor file.
+    disk = node(2, 1, struct.pack("<II", 0x0A0341D0, 0)) + node(1, 1, bytes([0, NVME_FIRST_SLOT])) + NVME_NAMESPACE_1
+    add_option(machine, WHOLE_DISK_OPTION, disk + END, "whole disk")
+    machine.settings["Timeout.Seconds"] = 0
+
+    machine.start()
+    assert next_launch(machine) == (WHOLE_DISK_OPTION, "whole disk")
