@@ -106,3 +106,16 @@ def test_text_that_a_driver_writes_leaves_the_screen_with_its_callback(machine: 
     machine.wait_for(lambda: not machine.find_console_text(DRIVER_TEXT), "the driver's text to leave the screen")
     setup.wait_for("Write Text")
     machine.screenshot("setup-again")
+
+
+
+def test_an_adapters_own_driver_shows_its_form(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.settings["Network.Enabled"] = 1
+    machine.board.nic_rom = True
+    setup = Setup(machine)
+    setup.enter()
+    setup.open("Advanced", "iPXE (52:54:00:12:34:56)")
+    assert setup.value("Driver") == "virtio-net"
+    machine.screenshot("adapter-form")
+
