@@ -36,6 +36,7 @@ class Board:
     display: bool = True  # without it, the board has no graphics device at all
     serial_socket: Path | None = None  # a terminal's way in; what it is sent still reaches `serial`
     memory_mib: int = 1024
+    nic_rom: bool = False  # the network adapter's own option ROM, QEMU's default for it
 
     def command(self) -> list[str]:
         protection = "on" if self.code_protected else "off"
@@ -83,5 +84,6 @@ class Board:
             options.append(("-device", f"virtio-blk-pci,drive=virtio{number}"))
         if self.network:
             options.append(("-netdev", f"{self.network},id=net"))
-            options.append(("-device", "virtio-net-pci,netdev=net,romfile="))
+            rom = "" if self.nic_rom else ",romfile="
+            options.append(("-device", f"virtio-net-pci,netdev=net{rom}"))
         return [QEMU, "-nodefaults", *(word for option in options for word in option)]
