@@ -32,9 +32,11 @@ class Board:
     ps2_controller: bool = True  # without it, a USB keyboard is the only one
     code_protected: bool = False  # as with a write-protect jumper
     screen_height: int = SCREEN_HEIGHT  # 600 gives the smaller screen of netbook boards
+    screen_width: int = SCREEN_WIDTH  # with the height, the display's preferred mode
     display: bool = True  # without it, the board has no graphics device at all
     serial_socket: Path | None = None  # a terminal's way in; what it is sent still reaches `serial`
     memory_mib: int = 1024
+    nic_rom: bool = False  # the network adapter's own option ROM, QEMU's default for it
 
     def command(self) -> list[str]:
         protection = "on" if self.code_protected else "off"
@@ -45,7 +47,7 @@ class Board:
             ("-global", "ICH9-LPC.disable_s3=1"),
             ("-drive", f"if=pflash,format=raw,unit=0,readonly={protection},file={escaped(self.code)}"),
             ("-drive", f"if=pflash,format=raw,unit=1,file={escaped(self.variables)}"),
-            *([("-device", f"VGA,xres={SCREEN_WIDTH},yres={self.screen_height}")] if self.display else []),
+            *([("-device", f"VGA,xres={self.screen_width},yres={self.screen_height}")] if self.display else []),
             ("-device", "qemu-xhci,id=xhci"),
             ("-device", "virtio-rng-pci"),
             ("-chardev", f"file,id=trace,append=on,path={escaped(self.trace)}"),
@@ -82,5 +84,6 @@ class Board:
             options.append(("-device", f"virtio-blk-pci,drive=virtio{number}"))
         if self.network:
             options.append(("-netdev", f"{self.network},id=net"))
-            options.append(("-device", "virtio-net-pci,netdev=net,romfile="))
+            rom = "" if self.nic_rom else ",romfile="
+            options.append(("-device", f"virtio-net-pci,netdev=net{rom}"))
         return [QEMU, "-nodefaults", *(word for option in options for word in option)]
