@@ -7,6 +7,7 @@ import pytest
 
 from harness import Machine
 from harness.setup import Setup, SetupByKeyboard
+from test_profiles import FIELD_X, frame_box
 
 WAIT_FOR_A_KEY = 0xFFFF
 GUEST_SWITCH_PORT = 0x3FF  # the guest driver publishes its form while this is not zero
@@ -119,3 +120,23 @@ def test_an_adapters_own_driver_shows_its_form(machine: Machine):
     assert setup.value("Driver") == "virtio-net"
     machine.screenshot("adapter-form")
 
+
+
+def overlaps(box: tuple[int, int, int, int], text) -> bool:
+    left, top, right, bottom = box
+    return left < text.x + text.width and text.x < right and top < text.y + text.height and text.y < bottom
+
+
+@pytest.mark.parametrize("page, prompt", [("Onboard Devices", "I/O Address"), ("iSCSI Configuration", "iSCSI Initiator Name")])
+def test_the_keypad_leaves_the_field_and_its_help_in_sight(machine: Machine, page, prompt):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine)
+    setup.enter()
+    setup.open("Advanced", page)
+    row = setup.reach(prompt)
+    machine.click(FIELD_X, row.centre[1])
+    keypad = machine.wait_for(lambda: frame_box(machine.screenshot()), "the keypad's window")
+    machine.screenshot("keypad")
+    help_line = [text for text in setup.texts if text.y >= 592 and text.x < 840 and text.text.strip()]
+    assert help_line and not [text.text for text in help_line if overlaps(keypad, text)]
+    assert not [text.text for text in setup.page if abs(text.centre[1] - row.centre[1]) < 16 and overlaps(keypad, text)]
