@@ -127,10 +127,10 @@ class QuestionCall {
     if (mType != IfrType::String) return {mValue.begin(), mValue.begin() + mEdited.size()};
     std::u16string Text = GetHiiString(mControl.HiiHandle, Value()->String);
     const bool IsNew = mTyped || Text != mText;
-    Bytes Returned = IsNew ? TextToBytes(Text, mEdited.size()) : mEdited;
-    if (IsNew && !Text.empty() && mControl.Is(IfrOp::Password) && IsPasswordEncoded(mControl)) {
-      InvokeEncodePasswordHook(Returned);
-    }
+    const bool Encoded = mControl.Is(IfrOp::Password) && IsPasswordEncoded(mControl);
+    Bytes Returned = !IsNew    ? mEdited
+                     : Encoded ? EncodePasswordCopy(Text, mEdited.size())
+                               : TextToBytes(Text, mEdited.size());
     Wipe(Text);
     return Returned;
   }
