@@ -133,11 +133,15 @@ size_t BuildSearchResultRows(PAGE_NODE& List) {
   return Shown;
 }
 
+void RemoveSearchResults(PAGE_NODE& List) {
+  DetachNodeWidgets(&List);
+  FreeChildNodes(List);
+}
+
 size_t ShowSearchResults() {
   PAGE_NODE* List = FindNodeById(gSearchPageTree, Results);
   if (!List) return 0;
-  DetachNodeWidgets(List);
-  FreeChildNodes(*List);
+  RemoveSearchResults(*List);
   const size_t Shown = BuildSearchResultRows(*List);
   UpdateNodeWidgets(gSearchPageTree);
   return Shown;
@@ -156,17 +160,23 @@ void ShowAgain() {
   if (gSearchPageTree) ShowPage(gSearchPageTree);
 }
 
-void RunSearch() {
-  const std::u16string Term = GetTerm();
-  if (IsTooShort(Term)) {
-    GuiMessageBoxIdText(0, GetHiiString(Str::SearchTooShort));
-    return ShowAgain();
-  }
-  gSearchHits = CollectSearchHits(Term);
-  if (ShowSearchResults() > 0) return ShowAgain();
-  const std::u16string Message = Format(GetHiiString(Str::SearchNotFound), UpperCase(Term));
+void ShowSearchTooShort() {
+  GuiMessageBoxIdText(0, GetHiiString(Str::SearchTooShort));
+  ShowAgain();
+}
+
+void ShowSearchNotFound(std::u16string_view Term) {
+  const std::u16string Message = Format(GetHiiString(Str::SearchNotFound), UpperCase(std::u16string(Term)));
   GuiMessageBoxIdText(Str::SearchNotFoundTitle, Message.substr(0, NotFoundLength));
   ShowAgain();
+}
+
+void RunSearch() {
+  const std::u16string Term = GetTerm();
+  if (IsTooShort(Term)) return ShowSearchTooShort();
+  gSearchHits = CollectSearchHits(Term);
+  if (ShowSearchResults() > 0) return ShowAgain();
+  ShowSearchNotFound(Term);
 }
 
 void OnFieldEntered() {
