@@ -129,3 +129,4 @@ def test_the_language_row_follows_a_change_of_language_made_anywhere(machine: Ma
     setup.click("System Language")
     machine.wait_for(lambda: setup.help.startswith("The language of the setup"), "the row's help in English")
     machine.screenshot("language_back_in_english")
+

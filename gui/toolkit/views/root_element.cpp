@@ -1,11 +1,15 @@
 #include "gui/toolkit/views/root_element.h"
 
+#include <utility>
+
 #include "gui/toolkit/text/tooltip.h"
 #include "resources/image_ids.h"
 
 namespace {
 
 CRootElement* gRootElement;
+// The arrow appears with the pointer's first movement, so that a machine without a pointer shows none.
+bool gPointerHasMoved = false;
 
 }  // namespace
 
@@ -19,6 +23,8 @@ CRootElement::CRootElement(CView* Desktop)
   Cursor->SetSize(Theme::CursorSize, Theme::CursorSize);
   Cursor->SetPosition(Desktop->GetWidth() / 2, Desktop->GetHeight() / 2);
   Cursor->SetDrawImage(true);
+  Cursor->SetVisible(false);
+  gPointerHasMoved = false;
   SetCursorShape(CursorShape::Arrow);
 }
 
@@ -32,5 +38,8 @@ void SetCursorShape(CursorShape Shape) {
 }
 
 void MoveCursor(int32_t X, int32_t Y) {
-  if (gRootElement) gRootElement->GetCursorView()->SetPosition(X, Y);
+  if (!gRootElement) return;
+  CView* Cursor = gRootElement->GetCursorView();
+  Cursor->SetPosition(X, Y);
+  if (!std::exchange(gPointerHasMoved, true)) Cursor->SetVisible(true);
 }
