@@ -11,21 +11,26 @@ CRootElement* gRootElement;
 // The arrow appears with the pointer's first movement, so that a machine without a pointer shows none.
 bool gPointerHasMoved = false;
 
+// The mouse cursor: an arrow that waits in the middle of the parent, hidden until the pointer moves.
+CElement* InitCursorElement(CView* Parent) {
+  CElement* Cursor = Create<CElement>(Parent);
+  CView* View = Cursor->GetView();
+  View->SetSize(Theme::CursorSize, Theme::CursorSize);
+  View->SetPosition(Parent->GetWidth() / 2, Parent->GetHeight() / 2);
+  View->SetDrawImage(true);
+  View->SetImageResource(Img::CursorArrow);
+  View->SetVisible(false);
+  return Cursor;
+}
+
 }  // namespace
 
 // The cursor is made last, so that it is composed on top of everything.
 CRootElement::CRootElement(CView* Desktop)
-    : CElement(Desktop), mTooltip(Create<CTooltip>(Desktop)), mCursor(Create<CElement>(Desktop)) {
+    : CElement(Desktop), mTooltip(Create<CTooltip>(Desktop)), mCursor(InitCursorElement(Desktop)) {
   gRootElement = this;
   GetView()->SetSize(Desktop->GetWidth(), Desktop->GetHeight());
-
-  CView* Cursor = GetCursorView();
-  Cursor->SetSize(Theme::CursorSize, Theme::CursorSize);
-  Cursor->SetPosition(Desktop->GetWidth() / 2, Desktop->GetHeight() / 2);
-  Cursor->SetDrawImage(true);
-  Cursor->SetVisible(false);
   gPointerHasMoved = false;
-  SetCursorShape(CursorShape::Arrow);
 }
 
 CRootElement::~CRootElement() { gRootElement = nullptr; }
