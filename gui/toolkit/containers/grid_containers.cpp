@@ -30,7 +30,7 @@ void CGridContainer::OnHeightChanged() {
 
 void CGridContainer::OnPointerUp(const PointerEvent&) {
   mLayout->Drop(mItemsView);
-  CFocusChain::GetInstance().ReorderFocusEntries(mLayout->GetItems());
+  CFocusChain::GetInstance().ReorderRun(mLayout->GetItems());
 }
 
 bool CGridContainer::OnKey(InputAction Action) {
@@ -108,7 +108,7 @@ void CScrollGridContainer::SetValue(ControlValue Value) {
 void CScrollGridContainer::OnPointerUp(const PointerEvent&) {
   if (mLayout->GetItems().empty()) return;
   mLayout->Drop(mItemsView);
-  CFocusChain::GetInstance().ReorderFocusEntries(mLayout->GetItems());
+  CFocusChain::GetInstance().ReorderRun(mLayout->GetItems());
   if (HasOwner()) Report(CONTROL_EVENT_ACTIVATE, GetOrder());
 }
 

@@ -66,7 +66,7 @@ void CFocusChain::AddEntry(CView* View, bool Enabled) {
   }
 }
 
-void CFocusChain::ReorderFocusEntries(std::span<CView* const> Views) {
+void CFocusChain::ReorderRun(std::span<CView* const> Views) {
   std::vector<Entry> Ordered;
   for (const CView* View : Views) {
     if (const Position Found = FindEntry(View); Found != mEntries.end()) Ordered.push_back(*Found);
@@ -77,14 +77,14 @@ void CFocusChain::ReorderFocusEntries(std::span<CView* const> Views) {
   }
 }
 
-void CFocusChain::InsertFocusEntries(CView* Anchor, std::span<CView* const> Views) {
+void CFocusChain::InsertAfter(CView* Anchor, std::span<CView* const> Views) {
   if (FindEntry(Anchor) == mEntries.end() || IsListed(Views, Anchor)) return;
   std::erase_if(mEntries, [Views](const Entry& Candidate) { return IsListed(Views, Candidate.View); });
   Position Last = FindEntry(Anchor);
   for (CView* View : Views) Last = mEntries.insert(Last + 1, {View, true});
 }
 
-void CFocusChain::RemoveFocusEntries(CView* Anchor, std::span<CView* const> Views) {
+void CFocusChain::RemoveRun(CView* Anchor, std::span<CView* const> Views) {
   if (Views.empty() || FindEntry(Anchor) == mEntries.end() || FindEntry(Views.back()) == mEntries.end()) return;
   std::erase_if(mEntries, [Views](const Entry& Candidate) { return IsListed(Views, Candidate.View); });
   if (FindEntry(mFocused) == mEntries.end()) TakeFocusAway();

@@ -25,11 +25,11 @@ class CFocusChain {
   // Appends an entry, or updates the one that the view has.
   void AddEntry(CView* View, bool Enabled);
   // Puts the entries of `Views` into that order, in the places that they have between them.
-  void ReorderFocusEntries(std::span<CView* const> Views);
+  void ReorderRun(std::span<CView* const> Views);
   // Inserts enabled entries behind the anchor's, if it has one.
-  void InsertFocusEntries(CView* Anchor, std::span<CView* const> Views);
-  // Removes the entries that `InsertFocusEntries` made.
-  void RemoveFocusEntries(CView* Anchor, std::span<CView* const> Views);
+  void InsertAfter(CView* Anchor, std::span<CView* const> Views);
+  // Removes the entries that `InsertAfter` made.
+  void RemoveRun(CView* Anchor, std::span<CView* const> Views);
   void Clear();
 
   // Does nothing for a view without an enabled entry.

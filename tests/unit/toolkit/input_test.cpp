@@ -132,15 +132,15 @@ TEST_F(Input, FocusChainSkipsDisabledEntriesAndRelinksRuns) {
   };
 
   Chain.AddEntry(B->GetView(), false);
-  Chain.InsertFocusEntries(A->GetView(), Later);
+  Chain.InsertAfter(A->GetView(), Later);
   EXPECT_THAT(Walk(), ElementsAre(A->GetView(), Later[0], Later[1], C));
   Chain.SetFocus(B->GetView());
   EXPECT_EQ(Chain.GetFocusedView(), C);
   EXPECT_EQ(Chain.Find(FocusTarget::Previous), Later[1]);
 
-  Chain.ReorderFocusEntries(std::array{Later[1], A->GetView(), Later[0]});
+  Chain.ReorderRun(std::array{Later[1], A->GetView(), Later[0]});
   EXPECT_THAT(Walk(), ElementsAre(Later[1], A->GetView(), Later[0], C));
-  Chain.RemoveFocusEntries(A->GetView(), std::array{Later[0]});
+  Chain.RemoveRun(A->GetView(), std::array{Later[0]});
   C->RemoveFromParent();
   EXPECT_THAT(Walk(), ElementsAre(Later[1], A->GetView()));
   EXPECT_EQ(Chain.Find(FocusTarget::Newest), B->GetView());

@@ -196,7 +196,7 @@ void CPicker::OpenPanel() {
   mPanel->SetVisible(true);
   GetView()->SetHeight(mPanel->GetHeight() + 2 * GetInsetY());
 
-  CFocusChain::GetInstance().InsertFocusEntries(GetView(), GetFieldViews());
+  CFocusChain::GetInstance().InsertAfter(GetView(), GetFieldViews());
   FocusInside(GetFieldViews().front());
 }
 
@@ -235,7 +235,7 @@ void CPicker::ClosePanel(Refocus Focus) {
   Text->GetView()->SetVisible(true);
   FitToText();
   if (Focus == Refocus::Yes) FocusInside(GetView());
-  CFocusChain::GetInstance().RemoveFocusEntries(GetView(), GetFieldViews());
+  CFocusChain::GetInstance().RemoveRun(GetView(), GetFieldViews());
   Report(CONTROL_EVENT_PANEL, PANEL_CLOSED);
 }
 
