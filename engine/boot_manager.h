@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/uefi/hii/hii.h"
@@ -20,6 +21,9 @@ void OnGraphicsOutputInstalled();
 
 // Carries out the EFI_BROWSER_ACTION_REQUEST that a driver's callback returned.
 EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST Request);
+
+// A password's text as it is stored, in ByteSize bytes; an empty text stays all zeros.
+Bytes EncodePasswordCopy(std::u16string_view Text, size_t ByteSize);
 
 enum class OptionKind { Boot, Driver };
 

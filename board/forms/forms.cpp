@@ -64,7 +64,7 @@ EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess{ExtractConfig, RouteConfig, Callbac
 EFI_STATUS FormsEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   CreateDefaultStores(DefaultStores);
   auto* Database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
-  const PoolBuffer Packages = ReadFirmwareSection(PackagesFile);
+  const PoolBuffer Packages = ReadRawSectionFromVolumes(PackagesFile);
   if (!Database || !Packages) return EFI_NOT_FOUND;
 
   EFI_HANDLE Owner = nullptr;

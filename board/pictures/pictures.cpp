@@ -24,7 +24,7 @@ std::map<EFI_GUID, PoolBuffer> gOpenPackages;
 EFI_STATUS EFIAPI OpenPackage(const EFI_GUID* Package) {
   if (!Package) return EFI_INVALID_PARAMETER;
   if (gOpenPackages.contains(*Package)) return EFI_SUCCESS;
-  PoolBuffer File = ReadFirmwareSection(*Package);
+  PoolBuffer File = ReadRawSectionFromVolumes(*Package);
   if (!File) return EFI_NOT_FOUND;
   gOpenPackages.emplace(*Package, std::move(File));
   return EFI_SUCCESS;

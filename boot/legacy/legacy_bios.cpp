@@ -37,6 +37,11 @@ class PriorityRanking {
     }
   }
 
+  /// After a chosen device: the devices that are still unranked, in the stored boot order.
+  void RenumberBbsPriorities() {
+    RankGroups(ReadBootOrder(), [](uint16_t Priority) { return Priority == BBS_UNPRIORITIZED_ENTRY; });
+  }
+
  private:
   void PrioritizeGroup(const BOOT_OPTION& Option, const LEGACY_DEV_ORDER_GROUP& Group, bool (*MayRank)(uint16_t)) {
     for (const LEGACY_DEVICE& Device : Option.LegacyDevices) {
@@ -83,7 +88,7 @@ EFI_STATUS MoveLegacyDeviceFirst(const BOOT_OPTION& Option, size_t Position) {
 
   PriorityRanking Ranking{Info->Devices};
   Ranking.Rank(Option.LegacyDevices[Position].BbsIndex);
-  Ranking.RankGroups(ReadBootOrder(), [](uint16_t Priority) { return Priority == BBS_UNPRIORITIZED_ENTRY; });
+  Ranking.RenumberBbsPriorities();
   return EFI_SUCCESS;
 }
 

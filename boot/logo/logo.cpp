@@ -185,7 +185,7 @@ EFI_STATUS EFIAPI DrawPostGraphicsText(const char16_t* Text, intptr_t X, intptr_
 }
 
 void DrawPostLogo() {
-  const PoolBuffer Logo = ReadFirmwareSection(PostFile::Logo);
+  const PoolBuffer Logo = ReadRawSectionFromVolumes(PostFile::Logo);
   // On a board without a logo, the badges are fitted in its place.
   const bool Fitted = !Logo || IsFittedLogoSelected();
   if (Logo && Fitted) SelectNativeGraphicsMode();
@@ -202,12 +202,12 @@ void BlankSetupHint() {
 }
 
 void DrawUhdHintImage() {
-  if (IsUhdScreen()) DrawHintImage(ReadFirmwareSection(PostFile::UhdHint));
+  if (IsUhdScreen()) DrawHintImage(ReadRawSectionFromVolumes(PostFile::UhdHint));
 }
 
 void BlankUhdHintImage() {
   if (!IsUhdScreen() || !BoardHidesHint()) return;
-  const PoolBuffer File = ReadFirmwareSection(PostFile::UhdHint);
+  const PoolBuffer File = ReadRawSectionFromVolumes(PostFile::UhdHint);
   if (File.size() > BmpHeaderSize) std::ranges::fill(File.Span().subspan(BmpHeaderSize), 0);
   DrawHintImage(File);
 }

@@ -82,7 +82,8 @@ int DrawSmallLogo() {
   const auto X = static_cast<intptr_t>(Screen.Width - gScreenColumns * ConsoleGlyphWidth) / 2;
   const auto Y = static_cast<intptr_t>(Screen.Height - gScreenRows * ConsoleGlyphHeight) / 2;
   Resolution Size;
-  DrawLogoImage(ReadFirmwareSection(PostFile::SmallLogo).Span(), Placement::TopLeft, X, Y, LogoSizing::Natural, &Size);
+  DrawLogoImage(ReadRawSectionFromVolumes(PostFile::SmallLogo).Span(), Placement::TopLeft, X, Y, LogoSizing::Natural,
+                &Size);
   return static_cast<int>((Size.Height + ConsoleGlyphHeight - 1) / ConsoleGlyphHeight);
 }
 

@@ -1,4 +1,5 @@
 // A password question of the text-mode setup: a prompt, and a row of popups that change the password.
+#include "boot/security/drive_questions.h"
 #include "boot/security/password_questions.h"
 #include "engine/forms/opcodes.h"
 #include "engine/strings/strings.h"
@@ -31,13 +32,19 @@ class TuiPasswordControl : public TuiSetupControl {
 
  private:
   void RunChangeDialog() const {
-    if (IsPasswordSet(ControlInfo) && !AskForCurrentPassword()) return;
+    if (AsksForCurrentPassword() && !AskForCurrentPassword()) return;
     const auto New = AskForNewPassword();
     if (!New) return;
     const auto Again = Ask(Str::ConfirmNewPassword);
     if (!Again) return;
     if (Again->View() != New->View()) return ShowInvalidPassword();
     Report(TuiReport::PasswordChange{New->View()});
+  }
+
+  // A drive that holds a password was unlocked with it at POST, and takes a new one without the old.
+  bool AsksForCurrentPassword() const {
+    if (IsDrivePassword(ControlInfo) && CheckHddPassword(ControlInfo) == EFI_SUCCESS) return false;
+    return IsPasswordSet(ControlInfo);
   }
 
   bool AskForCurrentPassword() const {

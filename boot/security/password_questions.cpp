@@ -2,6 +2,7 @@
 
 #include "boot/security/drive_questions.h"
 #include "boot/security/password_hash.h"
+#include "engine/boot_manager.h"
 #include "engine/forms/opcodes.h"
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
@@ -14,8 +15,8 @@
 namespace {
 
 EFI_STATUS CachePassword(const CONTROL_RECORD& Question, std::u16string_view Text) {
-  Bytes Field = TextToBytes(Text, GetControlValueWidth(Question));
-  if (!Text.empty() && IsPasswordEncoded(Question)) InvokeEncodePasswordHook(Field);
+  const size_t Width = GetControlValueWidth(Question);
+  Bytes Field = IsPasswordEncoded(Question) ? EncodePasswordCopy(Text, Width) : TextToBytes(Text, Width);
   const EFI_STATUS Status = SetControlValue(Question, Field);
   Wipe(Field);
   return Status;
@@ -36,6 +37,12 @@ EFI_STATUS TellOwner(const CONTROL_RECORD& Question, std::u16string_view Text) {
 }
 
 }  // namespace
+
+Bytes EncodePasswordCopy(std::u16string_view Text, size_t ByteSize) {
+  Bytes Field = TextToBytes(Text, ByteSize);
+  if (!Text.empty()) InvokeEncodePasswordHook(Field);
+  return Field;
+}
 
 bool IsDrivePassword(const CONTROL_RECORD& Question) { return Question.VariableIndex == VarIndex::DriveSecurity; }
 

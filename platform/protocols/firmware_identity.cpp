@@ -9,7 +9,7 @@ FirmwareIdentity ReadFirmwareIdentity(ByteReader& In) {
 }
 
 FirmwareIdentity RunningFirmware() {
-  const PoolBuffer Record = ReadFirmwareSection(FIRMWARE_IDENTITY_FILE_GUID);
+  const PoolBuffer Record = ReadRawSectionFromVolumes(FIRMWARE_IDENTITY_FILE_GUID);
   ByteReader In{Record};
   return ReadFirmwareIdentity(In);
 }

@@ -1,8 +1,10 @@
 """The text-mode dialogs as other drivers get them, and the text-mode setup."""
 
+import time
 from dataclasses import replace
 
 from harness import Machine, efi
+from harness.setup import Setup
 
 CELL_WIDTH = 8
 
@@ -123,3 +125,24 @@ def test_text_mode_setup(machine: Machine):
     assert beside == [False, True, True, False]
     machine.press("enter")
     machine.wait_for_trace("text setup: left")
+
+
+def test_a_text_menu_over_the_graphical_setup_takes_the_pointer(machine: Machine):
+    guest_switch_port = 0x3FF
+    machine.settings["Timeout.Seconds"] = 0xFFFF
+    machine.add_driver("guest_driver")
+    setup = Setup(machine).enter()
+    machine.qmp.monitor(f"o /b {guest_switch_port:#x} 1")
+    setup.open("Advanced", "Guest")
+    setup.activate("Text Menu")
+
+    x, y = machine.wait_for_console_text("Leeks")
+    machine.screenshot("text_menu_over_setup")
+    machine.click(x + CELL_WIDTH, y + 9)  # On an entry: the menu takes no clicks of its own.
+    machine.click(x + CELL_WIDTH * 4, y - 19 * 2 + 9)  # On its title: still the menu.
+    time.sleep(1)  # The menu reads the pointer every 50 ms.
+    assert not machine.find_trace("^guest: text menu") and machine.find_console_text("Leeks")
+    machine.click(8, 8)  # Beside it: as ESC.
+    assert machine.wait_for_trace(r"^guest: text menu (\w+)")[1] == "Aborted"
+    machine.wait_for(lambda: not machine.find_console_text("Leeks"), "the menu to go")
+    machine.screenshot("after_text_menu")

@@ -1,5 +1,6 @@
 #include "tui/core/action_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/hooks.h"
@@ -39,20 +40,21 @@ bool ReadKey(KEY_CODE_PROTOCOL& Keyboard, KEY_RECORD& Key) {
   return !EFI_ERROR(Keyboard.ReadKey(&Keyboard, &Key)) && !Key.IsStateOnly();
 }
 
-/// The console draws its cells in the middle of the screen.
+/// The console draws its cells in the middle of the screen. A click beside them goes to the nearest cell, which lies
+/// beside any dialog as well.
 std::optional<CLICK_RECORD> CellAt(int32_t X, int32_t Y) {
   auto* Console = gST->ConOut;
   size_t Columns = 0, Rows = 0;
-  if (!gGraphicsOutput || !Console || EFI_ERROR(Console->QueryMode(Console, Console->Mode->Mode, &Columns, &Rows)))
+  if (!gGraphicsOutput || !Console || EFI_ERROR(Console->QueryMode(Console, Console->Mode->Mode, &Columns, &Rows)) ||
+      Columns == 0 || Rows == 0)
     return std::nullopt;
   const auto& Screen = *gGraphicsOutput->Mode->Info;
-  const int64_t Left = (int64_t{Screen.HorizontalResolution} - int64_t(Columns * GlyphWidth)) / 2;
-  const int64_t Top = (int64_t{Screen.VerticalResolution} - int64_t(Rows * GlyphHeight)) / 2;
-  if (X < Left || Y < Top) return std::nullopt;
-  const auto Column = static_cast<uint32_t>((X - Left) / int64_t{GlyphWidth});
-  const auto Row = static_cast<uint32_t>((Y - Top) / int64_t{GlyphHeight});
-  if (Column >= Columns || Row >= Rows) return std::nullopt;
-  return CLICK_RECORD{.Row = Row, .Column = Column};
+  const auto Cell = [](int64_t Pixel, uint32_t ScreenSize, size_t Count, size_t CellSize) {
+    const int64_t Start = (int64_t{ScreenSize} - int64_t(Count * CellSize)) / 2;
+    return static_cast<uint32_t>(std::clamp<int64_t>((Pixel - Start) / int64_t(CellSize), 0, int64_t(Count) - 1));
+  };
+  return CLICK_RECORD{.Row = Cell(Y, Screen.VerticalResolution, Rows, GlyphHeight),
+                      .Column = Cell(X, Screen.HorizontalResolution, Columns, GlyphWidth)};
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A page with a title, a list of lines and a "Cancel" button: the save popup, the change log and the boot menu.
+// A page with a title, a list of lines and a "Cancel" button: the save popup and the change log.
 #pragma once
 
 #include "gui/pages/model/page_node.h"

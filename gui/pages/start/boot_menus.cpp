@@ -7,30 +7,67 @@
 #include "boot/variables.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
-#include "gui/pages/dialogs/list_dialog.h"
+#include "gui/pages/dialogs/dialog.h"
 #include "gui/pages/dialogs/list_popup.h"
 #include "gui/pages/dialogs/message_box.h"
+#include "gui/pages/model/items.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/styles.h"
 #include "platform/protocols/setup_stores.h"
 #include "resources/string_ids.h"
 
 namespace {
 
-std::vector<size_t> ListOfferedEntries() {
-  std::vector<size_t> Entries;
-  for (size_t Index = 0; Index < CountBootNowEntries(); ++Index) {
-    if (GetBootNowName(Index) && !IsBootNowEntryDisabled(Index)) Entries.push_back(Index);
-  }
-  return Entries;
-}
+using enum LAYOUT_TYPE;
 
-void BootChosenEntry(PAGE_NODE& List) {
-  const std::vector<size_t> Entries = ListOfferedEntries();
-  if (List.Item.Current < Entries.size()) BootEntryFromSetup(Entries[List.Item.Current]);
-}
+/// The index by which the list asks for its lines.
+constexpr size_t FillRequest = SIZE_MAX;
+
+NodeRef gBootMenuTree;
+size_t gBootMenuEntryCount = 0;
+/// For each boot-now entry when the dialog opened: it cannot boot, and is not listed.
+std::vector<bool> gBootMenuHidden;
+
+void OnBootMenuListChosen(PAGE_NODE& List) { BootMenuListCallback(List, List.Item.Current); }
 
 }  // namespace
+
+EFI_STATUS BootMenuListCallback(PAGE_NODE& List, size_t Index) {
+  if (Index == FillRequest) {
+    gBootMenuHidden.clear();
+    List.Item.Options.clear();
+    for (size_t Entry = 0; Entry < gBootMenuEntryCount; ++Entry) {
+      const auto Name = GetBootNowName(Entry);
+      gBootMenuHidden.push_back(!Name || IsBootNowEntryDisabled(Entry));
+      if (!gBootMenuHidden.back()) List.Item.Options.push_back(*Name);
+    }
+    return EFI_SUCCESS;
+  }
+  for (size_t Entry = 0, Shown = 0; Entry < gBootMenuHidden.size(); ++Entry) {
+    if (gBootMenuHidden[Entry] || Shown++ != Index) continue;
+    BootEntryFromSetup(Entry);
+    break;
+  }
+  return EFI_SUCCESS;
+}
+
+PAGE_NODE& BuildBootMenuTree() {
+  enum : NodeId { List = 1 };
+  constexpr int32_t Left = 256, Width = 512, RuleTop = 280;
+  // clang-format off
+  static constexpr LAYOUT_ROW Rows[] = {
+      {.Layout = Label, .Box = {Left, 239, Width}, .Look = Styles::DialogTitle, .Text = Str::BootMenuTitle},
+      {.Layout = Separator, .Box = {Left, RuleTop, Width}, .Look = Styles::DialogSeparator},
+      {.Id = List, .Layout = ListBox, .Box = {Left, RuleTop + 16, Width, 568 - RuleTop}, .Look = Styles::ListBox,
+       .Type = &ItemOptionList, .Handler = OnBootMenuListChosen},
+      {.Layout = Button, .Box = {638, 594}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = ShowCurrentPage},
+  };
+  // clang-format on
+  PAGE_NODE& Tree = BuildDialog(gBootMenuTree, {.Height = 410}, Rows);
+  BootMenuListCallback(*FindNodeById(&Tree, List), FillRequest);
+  return Tree;
+}
 
 void ShowGraphicalBootMenu() {
   ChooseBootDevice(GuiPopupList);
@@ -39,13 +76,12 @@ void ShowGraphicalBootMenu() {
 
 void ShowGuiBootMenu() {
   if (gSystemAccessLevel == AccessLevel::User) return;
-  std::vector<std::u16string> Names;
-  for (const size_t Index : ListOfferedEntries()) Names.push_back(*GetBootNowName(Index));
-  if (Names.empty()) {
+  gBootMenuEntryCount = CountBootNowEntries();
+  if (gBootMenuEntryCount == 0) {
     GuiMessageBoxIds(Str::BootMenuTitle, Str::NoBootableDevices);
     return;
   }
-  ShowListDialog({.Title = Str::BootMenuTitle, .Lines = std::move(Names), .OnChoose = BootChosenEntry});
+  ShowPage(&BuildBootMenuTree(), nullptr);
 }
 
 bool MayLaunchFromSetup() { return !gPostFlags.StayInSetup && gSystemAccessLevel != AccessLevel::User; }

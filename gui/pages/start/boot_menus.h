@@ -3,10 +3,15 @@
 
 #include <cstddef>
 
+#include "gui/pages/model/page_node.h"
+
 // The menu that POST asks for. It returns when the user wants setup, or nothing has booted.
 void ShowGraphicalBootMenu();
-// The "Boot Menu" dialog inside setup.
+// The "Boot Menu" dialog inside setup: the boot-now entries that can boot, and "Cancel".
 void ShowGuiBootMenu();
+PAGE_NODE& BuildBootMenuTree();
+// With an index of all ones the list asks for its lines; any other is the position of the line that was chosen.
+EFI_STATUS BootMenuListCallback(PAGE_NODE& List, size_t Index);
 
 // F8. The board decides whether the easy page offers the "Boot Menu" dialog; elsewhere the key does nothing.
 void OpenBootMenuHotKey();

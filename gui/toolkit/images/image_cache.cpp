@@ -102,7 +102,8 @@ SharedImage CImageCache::GetByPath(std::string_view Path) {
 
 SharedImage CImageCache::GetById(const ImageRef& Image) {
   if (Image.Id != 0) return Get(mById, AsBytes(Image.Id), [&Image] { return LoadFromPackage(Image); });
-  return Get(mByGuid, AsBytes(Image.Guid), [&Image] { return DecodeBytes(ReadFirmwareSection(Image.Guid).Span()); });
+  return Get(mByGuid, AsBytes(Image.Guid),
+             [&Image] { return DecodeBytes(ReadRawSectionFromVolumes(Image.Guid).Span()); });
 }
 
 SharedImage CImageCache::RegisterPixels(ByteSpan Pixels, int32_t Width, int32_t Height, const EFI_GUID& Key) {

@@ -8,7 +8,7 @@ std::vector<FONT_ENTRY> gFontTable;
 void LoadSetupFonts() {
   gFontTable.clear();
   for (const EFI_GUID& FontGuid : SetupFontGuids) {
-    auto Typeface = Gfx::Typeface::FromMemory(ReadFirmwareSection(FontGuid));
+    auto Typeface = Gfx::Typeface::FromMemory(ReadRawSectionFromVolumes(FontGuid));
     if (Typeface) gFontTable.push_back({FontGuid, std::move(Typeface)});
   }
 }

@@ -15,7 +15,7 @@ PoolBuffer ReadVolumeSection(EFI_HANDLE Volume, const EFI_GUID& FileName, EFI_SE
   return EFI_ERROR(Result) ? PoolBuffer{} : PoolBuffer::Adopt(Data, Size);
 }
 
-PoolBuffer ReadFirmwareSection(const EFI_GUID& FileName, EFI_SECTION_TYPE Type, size_t Instance) {
+PoolBuffer ReadRawSectionFromVolumes(const EFI_GUID& FileName, EFI_SECTION_TYPE Type, size_t Instance) {
   for (EFI_HANDLE Volume : LocateHandles<EFI_FIRMWARE_VOLUME2_PROTOCOL>()) {
     if (PoolBuffer Section = ReadVolumeSection(Volume, FileName, Type, Instance)) return Section;
   }

@@ -51,7 +51,8 @@ PoolBuffer ReadVolumeSection(EFI_HANDLE Volume, const EFI_GUID& FileName, EFI_SE
                              EFI_STATUS* Status = nullptr);
 
 // The same from the first volume that has it.
-PoolBuffer ReadFirmwareSection(const EFI_GUID& FileName, EFI_SECTION_TYPE Type = EFI_SECTION_RAW, size_t Instance = 0);
+PoolBuffer ReadRawSectionFromVolumes(const EFI_GUID& FileName, EFI_SECTION_TYPE Type = EFI_SECTION_RAW,
+                                     size_t Instance = 0);
 
 // The device path by which LoadImage finds a file of a firmware volume; empty when no volume holds it.
 Bytes FirmwareFileDevicePath(const EFI_GUID& FileName);

@@ -27,7 +27,7 @@ constexpr size_t SliceBytes = 64 << 10;
 
 volatile unsigned gTicks;
 
-PoolBuffer Read(Input Which) { return ReadFirmwareSection(InputsGuid, EFI_SECTION_RAW, Which); }
+PoolBuffer Read(Input Which) { return ReadRawSectionFromVolumes(InputsGuid, EFI_SECTION_RAW, Which); }
 
 uint32_t Checksum(ByteSpan Data) {
   uint32_t Crc = 0;
@@ -50,7 +50,7 @@ uint32_t PngRound() {
 uint32_t FontRound() {
   if (Gfx::Typeface::FromMemory(Read(CorruptFont))) return 0;
   // A new typeface finds nothing in the glyph cache.
-  Gfx::Paint Brush{.Color = Gfx::White, .Typeface = Gfx::Typeface::FromMemory(ReadFirmwareSection(TextFontGuid))};
+  Gfx::Paint Brush{.Color = Gfx::White, .Typeface = Gfx::Typeface::FromMemory(ReadRawSectionFromVolumes(TextFontGuid))};
   Gfx::Bitmap Page;
   if (!Brush.Typeface || !Page.Allocate(1024, 128)) return 0;
   Gfx::Canvas Canvas(Page);

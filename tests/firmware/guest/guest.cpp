@@ -46,6 +46,38 @@ void ShowDialogs() {
   Trace("guest: answer %d, choice %d", Answer, Choice);
 }
 
+// The text-mode operation as the post manager offered it at first, before setup put its own dialog there.
+PostOperation::PopupMenu* gTextPopupMenu = nullptr;
+Event gPostManagerArrival;
+
+void EFIAPI KeepTextPopupMenu(EFI_EVENT, void*) {
+  auto* Post = LocateProtocol<POST_MANAGER_PROTOCOL>();
+  if (!Post || gTextPopupMenu) return;
+  gTextPopupMenu = Post->ShowPostPopupMenu;
+  gPostManagerArrival.Close();
+}
+
+void ShowTextMenu() {
+  if (!gTextPopupMenu) return Trace("guest: no text menu");
+  POPUP_MENU_ITEM Items[] = {{.StringId = AddText(u"Leeks")}, {.StringId = AddText(u"Beans")}};
+  uint16_t Choice = 0;
+  const EFI_STATUS Status =
+      gTextPopupMenu(gForms, AddText(u"Vegetables"), AddText(u"Pick one."), Items, std::size(Items), &Choice);
+  Trace("guest: text menu %r %d", Status, Choice);
+}
+
+// As a driver's own popup does it: text on the console until a key, and the cursor put back.
+void WriteOnConsole() {
+  auto* Console = gST->ConOut;
+  const int32_t Column = Console->Mode->CursorColumn;
+  const int32_t Row = Console->Mode->CursorRow;
+  Console->SetCursorPosition(Console, 30, 12);
+  Console->OutputString(Console, u"Invalid IP address!");
+  Trace("guest: text written");
+  for (EFI_INPUT_KEY Key; EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &Key));) Hardware::Pause();
+  Console->SetCursorPosition(Console, Column, Row);
+}
+
 void SendOwnForm() {
   auto* Browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
   Trace("guest: SendForm: %r", Browser->SendForm(Browser, &gForms, 1, nullptr, 0, nullptr, nullptr));
@@ -54,7 +86,12 @@ void SendOwnForm() {
 EFI_STATUS EFIAPI OnQuestion(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION Action, uint16_t Question, uint8_t,
                              EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
   if (Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
-  Question == Guest::QuestionId::ShowDialogs ? ShowDialogs() : SendOwnForm();
+  switch (Question) {
+    case Guest::QuestionId::ShowDialogs: ShowDialogs(); break;
+    case Guest::QuestionId::TextMenu: ShowTextMenu(); break;
+    case Guest::QuestionId::WriteText: WriteOnConsole(); break;
+    default: SendOwnForm();
+  }
   return EFI_SUCCESS;
 }
 
@@ -86,6 +123,8 @@ EFI_STATUS GuestDriverMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   constexpr uint64_t TenthOfASecond = 1'000'000;
   InstallOwner();
   gSwitchTimer = Event::Timer(TimerPeriodic, TenthOfASecond, FollowSwitch);
+  gPostManagerArrival = Event::OnProtocol(POST_MANAGER_PROTOCOL::Guid, KeepTextPopupMenu);
+  KeepTextPopupMenu(nullptr, nullptr);
   return EFI_SUCCESS;
 }
 

@@ -260,9 +260,11 @@ TEST(ActionReader, TurnsThePointersButtonsIntoClicksOnTheCellsBelowIt) {
     if (Expected != LeftDown) Host::Pointer().Release();
     EXPECT_EQ(Code(), Expected);
   }
-  Host::Pointer().MoveTo(0, 0);  // Beside the console's cells.
+  Host::Pointer().MoveTo(0, 0);  // Beside the console's cells: on the nearest one.
   Host::Pointer().Press();
-  EXPECT_EQ(Code(), std::nullopt);
+  const auto Beside = Next();
+  ASSERT_TRUE(Beside);
+  EXPECT_EQ(std::pair(Beside->Column, Beside->Row), std::pair(0u, 0u));
 }
 
 TEST_F(PopupMenu, UnderTheGraphicalSetupAClickBesideTheMenuIsEscape) {

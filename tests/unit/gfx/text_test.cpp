@@ -18,7 +18,7 @@ Bitmap Written(std::u16string_view Words, const Paint& Brush, float X = 10) {
 
 TEST(Text, FontsHoldWhatSetupShows) {
   for (const EFI_GUID& File : {TextFontGuid, HeadingFontGuid}) {
-    const Paint Brush{.Typeface = Typeface::FromMemory(ReadFirmwareSection(File)), .TextSize = 20};
+    const Paint Brush{.Typeface = Typeface::FromMemory(ReadRawSectionFromVolumes(File)), .TextSize = 20};
     ASSERT_NE(Brush.Typeface, nullptr);
     for (const char32_t Character : std::u32string_view(U"Aßœ°↑↓Жё简體日한")) {
       EXPECT_NE(Brush.Typeface->GlyphFor(Character), 0) << static_cast<int>(Character);
@@ -52,7 +52,7 @@ TEST(Text, SitsOnTheBaselineWithinItsMeasure) {
 TEST(Text, CachedGlyphsAreNotMixedUp) {
   // A typeface may well get the address of one that has gone.
   const auto InkOf = [](const EFI_GUID& File) {
-    return InkArea(Written(u"a", {.Typeface = Typeface::FromMemory(ReadFirmwareSection(File)), .TextSize = 30}));
+    return InkArea(Written(u"a", {.Typeface = Typeface::FromMemory(ReadRawSectionFromVolumes(File)), .TextSize = 30}));
   };
   EXPECT_LT(InkOf(FigureFontGuid) * 1.3, InkOf(HeadingFontGuid));
 

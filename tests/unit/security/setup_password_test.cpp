@@ -260,15 +260,19 @@ TEST_F(PasswordControl, SetsChangesAndClearsASetupPassword) {
   EXPECT_FALSE(GetInstalledPasswords().Administrator);
 }
 
-TEST_F(PasswordControl, AsksForADrivesCurrentPasswordAndReportsARefusal) {
+TEST_F(PasswordControl, ChangesADrivesPasswordWithoutTheCurrentOneAndReportsARefusal) {
   const auto ChangeDrive = [](std::u16string_view Keys) {
     Change(VarIndex::DriveSecurity, offsetof(DriveSecurityStore, HddUserPassword), Keys);
   };
   ChangeDrive(u"disk\rdisk\r");
-  ChangeDrive(u"wrong\r");
-  Dismiss("Invalid Password");
+  EXPECT_TRUE(Cpu().RunToEnd(1s));
+  ChangeDrive(u"new\rnew\r");
+  EXPECT_TRUE(Cpu().RunToEnd(1s));
   EXPECT_TRUE(DriveHasPassword());
-  ChangeDrive(u"disk\r\r\r");
+  // A clear presents the password that unlocked the drive, as at POST.
+  ASSERT_EQ(UnlockHdd(u"new", *GetHddRecord(0), HddPasswordKind::User), EFI_SUCCESS);
+  ChangeDrive(u"\r\r");
+  EXPECT_TRUE(Cpu().RunToEnd(1s));
   EXPECT_FALSE(DriveHasPassword());
 
   FreezeHddSecurity();
