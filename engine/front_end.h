@@ -23,3 +23,5 @@ void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex);
 // The page's form set is being removed. Its record still has its handle and its questions during this call.
 void DropPageBody(size_t PageIndex);
 void OpenPageByIndex(size_t PageIndex);
+// A driver wrote on the text console, which lies over the graphical screen: all of the screen is drawn again.
+void RedrawWholeScreen();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/boot_phase/deferred_images.h"
 #include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/driver_options.h"
@@ -70,6 +71,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   NameFirmwareVendor();
   PublishLanguages();
   EnumerateBuses();
+  StartDeferredImages(gBootPhaseImage);
   const EFI_STATUS ConsolesStored = ConnectConsoles();
   SelectTextMode();
   Trace("board: consoles connected");

@@ -45,35 +45,38 @@ EFI_STATUS EFIAPI GetDimm(uint8_t Slot, DIMM_RECORD* Record) {
 }
 DIMM_INFORMATION_PROTOCOL gDimms{.GetDimm = GetDimm};
 
-// The profiles that the modules carry, as their descriptions.
-constexpr std::array<const char16_t*, 3> Profiles{
-    u"Auto: the modules' standard timings",
+// The profiles that the modules carry, as their descriptions. Both are there, so a place in the page's list is the
+// profile's index here.
+constexpr std::array<const char16_t*, MEMORY_PROFILE_PROTOCOL::MostProfiles> Profiles{
     u"Profile 1: DDR4-3200 16-18-18-38 1.35V",
     u"Profile 2: DDR4-2933 16-17-17-36 1.35V",
 };
-uint8_t gCurrentProfile = MEMORY_PROFILE_PROTOCOL::AutomaticProfile;
+uint8_t gCurrentProfile = MEMORY_PROFILE_PROTOCOL::NoProfile;
 MEMORY_PROFILE_PROTOCOL gMemoryProfile{};
 
 void DescribeCurrentProfile() {
   std::ranges::fill(gMemoryProfile.Description, u'\0');
-  const std::u16string_view Text = Profiles[gCurrentProfile];
+  const std::u16string_view Text = gCurrentProfile < Profiles.size() ? Profiles[gCurrentProfile] : u"Disabled";
   std::copy_n(Text.begin(), std::min(Text.size(), MEMORY_PROFILE_PROTOCOL::DescriptionLength),
               gMemoryProfile.Description);
 }
 
 uint32_t EFIAPI GetProfiles() { return (1u << Profiles.size()) - 1; }
 
-EFI_STATUS EFIAPI SetProfile(uint8_t Profile) {
-  if (Profile >= Profiles.size()) return EFI_INVALID_PARAMETER;
-  gCurrentProfile = Profile;
+EFI_STATUS EFIAPI SetProfile(uint8_t Index) {
+  gCurrentProfile = Index < Profiles.size() ? Index : MEMORY_PROFILE_PROTOCOL::NoProfile;
   DescribeCurrentProfile();
-  Trace("board: memory profile %u", Profile);
+  if (gCurrentProfile == MEMORY_PROFILE_PROTOCOL::NoProfile) {
+    Trace("board: standard memory timings");
+  } else {
+    Trace("board: memory profile %u", gCurrentProfile + 1);
+  }
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI GetCurrent(uint8_t* Profile) {
-  if (!Profile) return EFI_INVALID_PARAMETER;
-  *Profile = gCurrentProfile;
+EFI_STATUS EFIAPI GetCurrent(uint8_t* Index) {
+  if (!Index) return EFI_INVALID_PARAMETER;
+  *Index = gCurrentProfile;
   return EFI_SUCCESS;
 }
 

@@ -1,8 +1,12 @@
 #include "boot/menus/boot_menu.h"
 
+#include <algorithm>
+#include <map>
+
 #include "boot/launch/boot_sequence.h"
 #include "boot/launch/launch.h"
 #include "boot/options/boot_now.h"
+#include "boot/options/option_order.h"
 #include "boot/post/boot_flow.h"
 #include "boot/setup/setup_entry.h"
 #include "boot/variables.h"
@@ -30,6 +34,22 @@ EFI_STRING_ID GetEntryToken(const BBS_MENU_ITEM& Item) {
   return Tokens[Item.Index] = NewStringAllLanguages(gEngineHiiHandle, Tokens[Item.Index], *Item.Name);
 }
 
+// As "BootOrder" lists their options, so that the first entry is the one that a plain boot starts; an option that the
+// order lacks comes last. Each entry keeps its boot-now index, by which it is booted.
+void SortByBootOrder(std::vector<BBS_MENU_ITEM>& Items) {
+  const OptionOrder Order = GetCachedBootOrder();
+  std::map<uint16_t, size_t> Places;
+  for (size_t Place = 0; Place < Order.size(); ++Place) Places.try_emplace(Order[Place], Place);
+  std::vector<std::pair<size_t, BBS_MENU_ITEM>> Ranked;
+  for (BBS_MENU_ITEM& Item : Items) {
+    const auto Entry = FindBootNowEntry(Item.Index);
+    const auto Found = Entry ? Places.find(Entry->Option->OptionNumber) : Places.end();
+    Ranked.emplace_back(Found == Places.end() ? Order.size() : Found->second, std::move(Item));
+  }
+  std::ranges::stable_sort(Ranked, {}, &std::pair<size_t, BBS_MENU_ITEM>::first);
+  for (size_t Position = 0; Position < Items.size(); ++Position) Items[Position] = std::move(Ranked[Position].second);
+}
+
 }  // namespace
 
 EFI_STATUS BuildBbsMenuItems() {
@@ -41,6 +61,7 @@ EFI_STATUS BuildBbsMenuItems() {
   gBbsMenuItems.clear();
   const uint16_t Count = BootNowCountVariable.ReadValue<uint16_t>().value_or(UnknownEntryCount);
   for (uint32_t Index = 0; Index < Count; ++Index) gBbsMenuItems.push_back({GetBootNowName(Index), Index});
+  SortByBootOrder(gBbsMenuItems);
   return EFI_SUCCESS;
 }
 
@@ -61,7 +82,7 @@ EFI_STATUS ChooseBootDevice(PostOperation::PopupMenu* ShowPopup) {
   if (EFI_ERROR(Status)) return Status;
 
   if (Chosen < gBbsMenuItems.size()) {
-    gBbsMenuSelection = Chosen;
+    gBbsMenuSelection = gBbsMenuItems[Chosen].Index;
   } else {
     gEnterSetupRequest = true;
   }

@@ -13,6 +13,7 @@ struct BBS_MENU_ITEM {
   uint32_t Index = 0;
 };
 
+// In the order of "BootOrder", which a plain boot follows too.
 extern std::vector<BBS_MENU_ITEM> gBbsMenuItems;
 
 // The boot-now index chosen in the last menu. Nothing after ESC: the boot order decides.

@@ -1,6 +1,8 @@
 #include "boot/options/boot_now.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "boot/legacy/legacy_groups.h"
 #include "boot/options/option_order.h"
@@ -11,20 +13,36 @@ size_t CountEntries(const BOOT_OPTION& Option) { return Option.IsLegacyGroup() ?
 
 bool Contains(std::span<const uint16_t> Entries, uint16_t Wanted) { return std::ranges::count(Entries, Wanted) != 0; }
 
-OptionOrder OrderOfDiscovery() {
-  OptionOrder Order;
-  for (const BOOT_OPTION& Option : gBootOptions) Order.push_back(Option.OptionNumber);
-  return Order;
-}
-
 /// The cached order, with the disabled options in the places of their placeholders.
 OptionOrder CompleteCachedOrder() {
   OptionOrder Order = GetCachedBootOrder();
-  for (const uint16_t Number : OrderOfDiscovery()) {
-    const auto Place = std::ranges::find(Order, gUnusedBootOptionNumber);
-    if (Place != Order.end() && !Contains(Order, Number)) *Place = Number;
+  const std::set<uint16_t> Listed(Order.begin(), Order.end());
+  auto Place = Order.begin();
+  for (const BOOT_OPTION& Option : gBootOptions) {
+    if (Listed.contains(Option.OptionNumber)) continue;
+    Place = std::find(Place, Order.end(), gUnusedBootOptionNumber);
+    if (Place == Order.end()) break;
+    *Place++ = Option.OptionNumber;
   }
   return Order;
+}
+
+/// Menus ask for every entry in turn, so a walk must not look each option up anew: with a thousand options that
+/// would be a billion steps.
+std::vector<BOOT_OPTION*> ListEntryOptions(bool InBootOrder) {
+  std::vector<BOOT_OPTION*> Options;
+  if (!InBootOrder) {
+    for (BOOT_OPTION& Option : gBootOptions) Options.push_back(&Option);
+    return Options;
+  }
+  std::map<uint16_t, BOOT_OPTION*> ByNumber;
+  for (BOOT_OPTION& Option : gBootOptions) ByNumber.try_emplace(Option.OptionNumber, &Option);
+  for (const uint16_t Number : CompleteCachedOrder()) {
+    const auto Found = ByNumber.find(Number);
+    if (Found == ByNumber.end()) break;
+    Options.push_back(Found->second);
+  }
+  return Options;
 }
 
 bool IsDeviceEntryDisabled(const BootNowEntry& Entry, bool CheckOrder) {
@@ -43,9 +61,7 @@ uint16_t CountBootNowEntries() {
 }
 
 std::optional<BootNowEntry> FindBootNowEntry(size_t Index, bool InBootOrder) {
-  for (const uint16_t Number : InBootOrder ? CompleteCachedOrder() : OrderOfDiscovery()) {
-    BOOT_OPTION* Option = FindBootOption(Number);
-    if (!Option) break;
+  for (BOOT_OPTION* Option : ListEntryOptions(InBootOrder)) {
     if (Index < CountEntries(*Option)) return BootNowEntry{Option, Index};
     Index -= CountEntries(*Option);
   }

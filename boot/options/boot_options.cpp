@@ -63,9 +63,13 @@ std::vector<BOOT_OPTION> gDriverOptions;
 uint16_t gUnusedBootOptionNumber = HighestOptionNumber;
 uint16_t gUnusedDriverOptionNumber = HighestOptionNumber;
 
+// Menus ask this of every option, again and again; the first node is read in place, without listing the others.
 bool IsLegacyPath(ByteSpan Path) {
-  const auto Nodes = DevicePathNodes(Path);
-  return !Nodes.empty() && Nodes.front().Kind == PathKind::Bbs;
+  constexpr uint8_t TypeMask = 0x7F;
+  const ByteSpan First = FirstDevicePath(Path);
+  const auto Node = ReadAt<EFI_DEVICE_PATH_PROTOCOL>(First);
+  return Node && First.size() > sizeof *Node &&
+         static_cast<PathKind>((Node->Type & TypeMask) << 8 | Node->SubType) == PathKind::Bbs;
 }
 
 BOOT_OPTION* FindBootOption(uint16_t Number) { return FindIn(gBootOptions, Number); }

@@ -22,10 +22,27 @@ void SetOptionsAndDisabled(CONTROL_RECORD& Control, std::vector<LiveOption> Opti
 
 std::vector<LiveOption> ListVisible(std::span<const BOOT_OPTION> Options, EFI_HII_HANDLE HiiHandle,
                                     EFI_STRING_ID (*GetNameToken)(EFI_HII_HANDLE, size_t), size_t SelectedIndex) {
+  // Every slot of an order offers the same names, and a name's lookup costs as much as the package has strings. So
+  // they are looked up once for the first slot of a list, and the others take them over: a long order stays linear.
+  struct Names {
+    const BOOT_OPTION* Options = nullptr;
+    size_t Count = 0;
+    EFI_HII_HANDLE HiiHandle = nullptr;
+    std::vector<EFI_STRING_ID> Tokens;
+  };
+  static Names Known[2];
+  Names& Last = Known[Options.data() == gDriverOptions.data()];
+  if (SelectedIndex == 0 || Last.Options != Options.data() || Last.Count != Options.size() ||
+      Last.HiiHandle != HiiHandle) {
+    Last = {Options.data(), Options.size(), HiiHandle, {}};
+    for (size_t Index = 0; Index < Options.size(); ++Index)
+      Last.Tokens.push_back(Options[Index].IsHidden() ? InvalidStringId : GetNameToken(HiiHandle, Index));
+  }
+
   std::vector<LiveOption> Visible;
   for (size_t Index = 0; Index < Options.size(); ++Index) {
     if (Options[Index].IsHidden()) continue;
-    Visible.push_back({GetNameToken(HiiHandle, Index), Options[Index].OptionNumber, Index == SelectedIndex});
+    Visible.push_back({Last.Tokens[Index], Options[Index].OptionNumber, Index == SelectedIndex});
   }
   return Visible;
 }

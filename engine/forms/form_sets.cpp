@@ -56,7 +56,7 @@ FORMSET_RECORD* LoadFormSet(EFI_HII_HANDLE HiiHandle, EFI_STATUS* Status = nullp
   if (!Package) return nullptr;
   FORMSET_RECORD* Record = FindFormSet(HiiHandle);
   if (!Record) Record = &gFormSetList.emplace_back();
-  *Record = {.HiiHandle = HiiHandle, .Package = Package, .Identity = ReadFormSetIdentity(*Package)};
+  *Record = {.HiiHandle = HiiHandle, .Package = Package, .Identity = ReadFormSetClass(*Package)};
   return Record;
 }
 

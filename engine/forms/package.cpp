@@ -124,7 +124,7 @@ EFI_IFR_OP_HEADER* GetFormSetOpcode(const Bytes& Package) {
 
 bool IsFormOpcode(ConstOpcode Opcode) { return Opcode->OpCode == IfrOp::Form || Opcode->OpCode == IfrOp::FormMap; }
 
-GUID_LIST_ENTRY ReadFormSetIdentity(const Bytes& Package) {
+GUID_LIST_ENTRY ReadFormSetClass(const Bytes& Package) {
   const ConstOpcode FormSet = GetFormSetOpcode(Package);
   GUID_LIST_ENTRY Identity{.Guid = IfrAs<EFI_IFR_FORM_SET>(FormSet).Guid};
   for (ConstOpcode Opcode = NextOpcode(FormSet); Opcode->OpCode != IfrOp::End; Opcode = SkipScope(Opcode)) {

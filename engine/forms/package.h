@@ -12,6 +12,6 @@ ByteSpan FindFormsPackage(ByteSpan PackageList);
 
 // The rest take a well-formed package.
 EFI_IFR_OP_HEADER* GetFormSetOpcode(const Bytes& Package);
-GUID_LIST_ENTRY ReadFormSetIdentity(const Bytes& Package);
+GUID_LIST_ENTRY ReadFormSetClass(const Bytes& Package);
 bool IsFormOpcode(const EFI_IFR_OP_HEADER* Opcode);
 bool HoldsForm(const Bytes& Package, uint16_t FormId);

@@ -43,7 +43,7 @@ void MarkEntryPage(PAGE_RECORD& Page, const FORMSET_RECORD& FormSet) {
   Page.Flags |= PAGE_FLAG_HIDDEN;
   if (!Ordinary) return;
   Page.Flags |= PAGE_FLAG_DYNAMIC;
-  if (GetPage(gDynamicFormSetListPage)) Page.ParentPage = gDynamicFormSetListPage;
+  if (GetPageInfo(gDynamicFormSetListPage)) Page.ParentPage = gDynamicFormSetListPage;
 }
 
 // The page index for each of the parser's page numbers. In a replacement a page takes its predecessor's place when it
@@ -77,7 +77,7 @@ void StorePage(PAGE_RECORD Page) {
   for (const CONTROL_RECORD& Control : Page.Controls) {
     if (Control.Flags & CONTROL_FLAG_REFRESH_GROUP) CreateRefreshEvent(Control);
   }
-  PAGE_RECORD* Old = GetPage(Page.PageIndex);
+  PAGE_RECORD* Old = GetPageInfo(Page.PageIndex);
   if (!Old) return gPageTable.push_back(std::move(Page));
   // The new controls move into the old ones' memory, to which front ends may still point.
   std::ranges::move(Page.Controls, Old->Controls.begin());

@@ -32,7 +32,7 @@ CONTROL_RECORD* FindOnPage(PAGE_RECORD& Page, uint16_t QuestionId) {
 
 }  // namespace
 
-PAGE_RECORD* GetPage(size_t PageIndex) { return PageIndex < gPageTable.size() ? &gPageTable[PageIndex] : nullptr; }
+PAGE_RECORD* GetPageInfo(size_t PageIndex) { return PageIndex < gPageTable.size() ? &gPageTable[PageIndex] : nullptr; }
 
 const EFI_GUID& GetPageFormSetGuid(const PAGE_RECORD& Page) {
   static constexpr EFI_GUID NoGuid{};
@@ -49,7 +49,7 @@ PAGE_RECORD* FindPageByFormSetGuid(const EFI_GUID& FormSetGuid) {
 }
 
 size_t GetPageControlCount(size_t PageIndex) {
-  const PAGE_RECORD* Page = GetPage(PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(PageIndex);
   return Page && Page->HiiHandle ? Page->Controls.size() : 0;
 }
 
@@ -58,14 +58,14 @@ CONTROL_RECORD* GetPageControl(size_t PageIndex, size_t Position) {
 }
 
 std::optional<size_t> FindPageControlIndex(size_t PageIndex, uint16_t QuestionId) {
-  PAGE_RECORD* Page = GetPage(PageIndex);
+  PAGE_RECORD* Page = GetPageInfo(PageIndex);
   const CONTROL_RECORD* Control = Page ? FindOnPage(*Page, QuestionId) : nullptr;
   if (!Control) return std::nullopt;
   return Control - Page->Controls.data();
 }
 
 CONTROL_RECORD* FindQuestion(size_t PageIndex, uint16_t QuestionId) {
-  PAGE_RECORD* Own = GetPage(PageIndex);
+  PAGE_RECORD* Own = GetPageInfo(PageIndex);
   if (!Own || !Own->HiiHandle) return nullptr;
   if (CONTROL_RECORD* Control = FindOnPage(*Own, QuestionId)) return Control;
   for (PAGE_RECORD& Page : gPageTable) {

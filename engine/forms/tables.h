@@ -81,7 +81,9 @@ struct CONTROL_RECORD {
   uint32_t Flags = 0;
   EFI_STRING_ID Prompt = 0;
   EFI_STRING_ID Help = 0;
-  uint16_t OpcodeOrdinal = 0;  // Unique within the form, and the same at every boot.
+  // The opcodes in the scopes of the form's earlier controls. With the question id it finds the control again when
+  // its form set is parsed anew.
+  uint16_t OpcodeOrdinal = 0;
 
   EFI_IFR_OP_HEADER* Question = nullptr;   // Null for a check, and once the form set is removed.
   EFI_IFR_OP_HEADER* Condition = nullptr;  // The outermost condition around the control.
@@ -138,7 +140,7 @@ extern std::vector<GUID_LIST_ENTRY> gGuidList;
 extern std::vector<FORMSET_RECORD> gFormSetList;
 
 // Null for an index beyond the table.
-PAGE_RECORD* GetPage(size_t PageIndex);
+PAGE_RECORD* GetPageInfo(size_t PageIndex);
 const EFI_GUID& GetPageFormSetGuid(const PAGE_RECORD& Page);
 // These two look only at pages that have a handle.
 PAGE_RECORD* FindPageByGuidAndForm(const EFI_GUID& FormSetGuid, uint16_t FormId);

@@ -6,12 +6,36 @@
 #include "engine/boot_manager.h"
 #include "engine/forms/form_sets.h"
 #include "engine/forms/opcodes.h"
+#include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/questions/values.h"
 #include "engine/strings/strings.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/pool.h"
+#include "platform/uefi/services.h"
 
 namespace {
+
+// The console's own operations, while ours stand in for them.
+struct WatchedConsole {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* Console = nullptr;
+  decltype(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::OutputString) OutputString = nullptr;
+  decltype(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::ClearScreen) ClearScreen = nullptr;
+  bool CursorVisible = false;
+  bool Written = false;
+  size_t Depth = 0;
+};
+WatchedConsole gWatched;
+
+EFI_STATUS EFIAPI WatchedOutputString(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* This, const char16_t* Text) {
+  gWatched.Written = true;
+  return gWatched.OutputString(This, Text);
+}
+
+EFI_STATUS EFIAPI WatchedClearScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* This) {
+  gWatched.Written = true;
+  return gWatched.ClearScreen(This);
+}
 
 std::optional<Bytes> gSavedControlValue;
 std::optional<std::u16string> gSavedPasswordText;
@@ -154,6 +178,27 @@ EFI_STATUS DispatchCallback(const CONTROL_RECORD& Control, EFI_BROWSER_ACTION Ac
 
 }  // namespace
 
+ConsoleWatch::ConsoleWatch() {
+  if (gWatched.Depth++ != 0 || !gST || !gST->ConOut) return;
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& Console = *gST->ConOut;
+  gWatched.Console = &Console;
+  gWatched.OutputString = std::exchange(Console.OutputString, WatchedOutputString);
+  gWatched.ClearScreen = std::exchange(Console.ClearScreen, WatchedClearScreen);
+  gWatched.CursorVisible = Console.Mode && Console.Mode->CursorVisible;
+}
+
+ConsoleWatch::~ConsoleWatch() {
+  if (--gWatched.Depth != 0 || !gWatched.Console) return;
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& Console = *std::exchange(gWatched.Console, nullptr);
+  Console.OutputString = gWatched.OutputString;
+  Console.ClearScreen = gWatched.ClearScreen;
+  // A driver's popup may have left the cursor on.
+  if (Console.Mode && Console.Mode->CursorVisible != gWatched.CursorVisible) {
+    Console.EnableCursor(&Console, gWatched.CursorVisible);
+  }
+  if (std::exchange(gWatched.Written, false)) RedrawWholeScreen();
+}
+
 void SaveControlValue(const CONTROL_RECORD* Control) {
   gSavedControlValue.reset();
   if (Control && Control->IsInteractive()) gSavedControlValue = GetControlValue(*Control);
@@ -196,6 +241,7 @@ EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE HiiHandle, uint16_t QuestionI
 
   EFI_BROWSER_ACTION_REQUEST Request = EFI_BROWSER_ACTION_REQUEST_NONE;
   {
+    const ConsoleWatch Watch;
     const ScopedValue InCallback{gInConfigCallback, true};
     const ScopedValue Allowed{gBrowserCallbackAllowed, true};
     Status = Driver->Callback(Driver, Action, QuestionId, static_cast<uint8_t>(Type), Value, &Request);

@@ -42,6 +42,15 @@ class CallbackContext {
   ScopedValue<uint32_t> mVariableIndex;
 };
 
+// Text that a driver writes on the console while it runs lands on the graphical screen, and stays there; so while one
+// of these lives, the console is watched, and the screen is drawn again once the last of them ends.
+class ConsoleWatch {
+ public:
+  ConsoleWatch();
+  ConsoleWatch(const ConsoleWatch&) = delete;
+  ~ConsoleWatch();
+};
+
 // Keeps an interactive control's value from before the edit; null only forgets the last one.
 void SaveControlValue(const CONTROL_RECORD* Control);
 // Keeps the typed text of an interactive password for the next callback.

@@ -24,7 +24,7 @@ bool IsUnsupportedOperator(ConstOpcode Opcode) {
 
 // A check inside a question's scope follows that question on the page.
 const CONTROL_RECORD* FindCheckedQuestion(const CONTROL_RECORD& Check) {
-  const PAGE_RECORD* Page = GetPage(Check.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Check.PageIndex);
   if (!Page) return nullptr;
   const CONTROL_RECORD* Question = nullptr;
   for (const CONTROL_RECORD& Control : Page->Controls) {
@@ -48,11 +48,11 @@ class Evaluator {
       }
       auto Produced = Apply(Opcode);
       if (!Produced) break;
-      mStack.Push(std::move(*Produced));
+      mStack.PushValue(std::move(*Produced));
       Depth += Opcode->Scope;
     }
     if (IsUnsupportedOperator(Opcode)) mStack.Fail(EFI_UNSUPPORTED);
-    Value Top = mStack.Pop();
+    Value Top = mStack.PopValue();
     if (!mStack.IsEmpty()) mStack.Fail(EFI_INVALID_PARAMETER);
     Result = EFI_ERROR(mStack.Status()) ? Value{} : std::move(Top);
     return mStack.Status();
@@ -91,7 +91,7 @@ class Evaluator {
 
   // A question that does not exist, or whose store cannot be read, is 0.
   uint64_t GetQuestionValueById(uint16_t QuestionId, size_t PageIndex) {
-    if (const PAGE_RECORD* Page = GetPage(PageIndex); !Page || !Page->HiiHandle) mStack.Fail(EFI_NOT_FOUND);
+    if (const PAGE_RECORD* Page = GetPageInfo(PageIndex); !Page || !Page->HiiHandle) mStack.Fail(EFI_NOT_FOUND);
     const CONTROL_RECORD* Question = FindQuestion(PageIndex, QuestionId);
     return Question ? NumberOf(*Question) : 0;
   }
@@ -179,7 +179,7 @@ Value AccessStore(ConstOpcode Opcode, ExpressionStack& Stack, const CONTROL_RECO
     Stack.Fail(EFI_NOT_FOUND);
   } else if (Opcode->OpCode == IfrOp::Get) {
     Stack.Fail(GetQuestionValue(Index, Access.VarOffset, Width, &Result.Number));
-  } else if (Result = Stack.Pop(); Result.IsNumeric()) {
+  } else if (Result = Stack.PopValue(); Result.IsNumeric()) {
     SetQuestionValue(Index, Access.VarOffset, Width, &Result.Number);
   }
   return Result;
@@ -187,14 +187,14 @@ Value AccessStore(ConstOpcode Opcode, ExpressionStack& Stack, const CONTROL_RECO
 
 std::optional<Value> ApplyValueOperator(ConstOpcode Opcode, ExpressionStack& Stack, const CONTROL_RECORD& Control) {
   switch (Opcode->OpCode) {
-    case IfrOp::Map: return MapValue(Opcode, Stack.Pop(), Control);
+    case IfrOp::Map: return MapValue(Opcode, Stack.PopValue(), Control);
     case IfrOp::Get:
     case IfrOp::Set: return AccessStore(Opcode, Stack, Control);
     case IfrOp::This: return Value::Integer(GetControlNumber(Control));
     case IfrOp::Conditional: {
-      const Value IfFalse = Stack.Pop();
-      const Value IfTrue = Stack.Pop();
-      return Stack.Pop().IsTrue() ? IfTrue : IfFalse;
+      const Value IfFalse = Stack.PopValue();
+      const Value IfTrue = Stack.PopValue();
+      return Stack.PopValue().IsTrue() ? IfTrue : IfFalse;
     }
     default: return ApplyNumberOperator(Opcode, Stack);
   }
@@ -213,11 +213,11 @@ std::optional<EXPRESSION_VALUE> EvaluateValueExpression(ConstOpcode First, const
   ExpressionStack Stack{Control.HiiHandle};
   for (ConstOpcode Opcode = First, End = SkipScope(First); Opcode < End;) {
     if (Opcode->OpCode == IfrOp::Undefined) return std::nullopt;
-    if (auto Produced = ApplyValueOperator(Opcode, Stack, Control)) Stack.Push(std::move(*Produced));
+    if (auto Produced = ApplyValueOperator(Opcode, Stack, Control)) Stack.PushValue(std::move(*Produced));
     if (EFI_ERROR(Stack.Status())) return std::nullopt;
     Opcode = Opcode->OpCode == IfrOp::Map ? SkipScope(Opcode) : NextOpcode(Opcode);
   }
-  Value Result = Stack.Pop();
+  Value Result = Stack.PopValue();
   return Result.IsNumeric() ? std::optional{Result} : std::nullopt;
 }
 

@@ -17,7 +17,7 @@ std::optional<int64_t> CompareValues(const EXPRESSION_VALUE& Left, const EXPRESS
   return LeftText->compare(*RightText);
 }
 
-EXPRESSION_VALUE ExpressionStack::Pop() {
+EXPRESSION_VALUE ExpressionStack::PopValue() {
   if (mValues.empty()) {
     Fail(EFI_ACCESS_DENIED);
     return {};
@@ -28,7 +28,7 @@ EXPRESSION_VALUE ExpressionStack::Pop() {
 }
 
 uint64_t ExpressionStack::PopChecked(bool (*Accepts)(const EXPRESSION_VALUE&), EFI_STATUS Failure) {
-  const EXPRESSION_VALUE Value = Pop();
+  const EXPRESSION_VALUE Value = PopValue();
   if (!Accepts(Value)) Fail(Failure);
   return Value.Number;
 }
@@ -50,7 +50,7 @@ uint16_t ExpressionStack::PopId() {
 }
 
 std::u16string ExpressionStack::PopText() {
-  const EXPRESSION_VALUE Value = Pop();
+  const EXPRESSION_VALUE Value = PopValue();
   if (!Value.IsString()) {
     Fail(EFI_UNSUPPORTED);
     return {};

@@ -44,8 +44,8 @@ class ExpressionStack {
   EFI_HII_HANDLE Strings() const { return mStrings; }
   bool IsEmpty() const { return mValues.empty(); }
 
-  void Push(EXPRESSION_VALUE Value) { mValues.push_back(std::move(Value)); }
-  EXPRESSION_VALUE Pop();
+  void PushValue(EXPRESSION_VALUE Value) { mValues.push_back(std::move(Value)); }
+  EXPRESSION_VALUE PopValue();
   bool PopBoolean();
   uint64_t PopNumber();
   // The operands of string operations.

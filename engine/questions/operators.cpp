@@ -32,8 +32,8 @@ Value Constant(ConstOpcode Opcode, IfrType Type) {
 }
 
 Value Compare(ExpressionStack& Stack, auto Relation) {
-  const Value Right = Stack.Pop();
-  const Value Left = Stack.Pop();
+  const Value Right = Stack.PopValue();
+  const Value Left = Stack.PopValue();
   const auto Order = CompareValues(Left, Right, Stack.Strings());
   if (!Order || (Right.Type > IfrType::Boolean && !Right.IsString())) return Failure(Stack, EFI_INVALID_PARAMETER);
   return Value::Boolean(Relation(*Order, 0));
@@ -57,8 +57,8 @@ Value Connect(ExpressionStack& Stack, auto Operation) {
 }
 
 Value Conditional(ExpressionStack& Stack) {
-  const Value IfFalse = Stack.Pop();
-  const Value IfTrue = Stack.Pop();
+  const Value IfFalse = Stack.PopValue();
+  const Value IfTrue = Stack.PopValue();
   return Stack.PopBoolean() ? IfTrue : IfFalse;
 }
 
@@ -87,7 +87,7 @@ Value Match(ExpressionStack& Stack) {
 
 Value ToString(ExpressionStack& Stack, uint8_t Style) {
   constexpr std::array Patterns{u"%d", u"%d", u"%x", u"%X"};
-  const Value Operand = Stack.Pop();
+  const Value Operand = Stack.PopValue();
   if (Operand.IsString()) return Operand;
   if (Operand.Type == IfrType::Boolean) return Value::String(Operand.IsTrue() ? u"True" : u"False");
   if (!Operand.IsInteger() || Style >= Patterns.size()) return Failure(Stack, EFI_UNSUPPORTED);
@@ -97,16 +97,16 @@ Value ToString(ExpressionStack& Stack, uint8_t Style) {
 // A text counts only from its "0x" on; a decimal one gives 0.
 Value ToUint(ExpressionStack& Stack) {
   constexpr std::u16string_view Prefix = u"0X";
-  const Value Operand = Stack.Pop();
+  const Value Operand = Stack.PopValue();
   if (Operand.IsNumeric()) return Value::Integer(Operand.Number);
-  Stack.Push(Operand);
+  Stack.PushValue(Operand);
   const std::u16string Text = AsciiUpper(Stack.PopText());
   const size_t Start = Text.find(Prefix);
   return Value::Integer(Start == NotFound ? 0 : NumberFromBytes(HexStringToBuffer(Text.substr(Start + Prefix.size()))));
 }
 
 Value ToBoolean(ExpressionStack& Stack) {
-  const Value Operand = Stack.Pop();
+  const Value Operand = Stack.PopValue();
   if (Operand.IsNumeric()) return Value::Boolean(Operand.Number != 0);
   if (!Operand.IsString()) return Operand;
   const auto Text = Operand.GetText(Stack.Strings());
@@ -115,7 +115,7 @@ Value ToBoolean(ExpressionStack& Stack) {
 }
 
 Value Length(ExpressionStack& Stack) {
-  const Value Operand = Stack.Pop();
+  const Value Operand = Stack.PopValue();
   const auto Text = Operand.IsString() ? Operand.GetText(Stack.Strings()) : std::nullopt;
   return Text ? Value::Integer(Text->size()) : Failure(Stack, EFI_INVALID_PARAMETER);
 }
@@ -222,8 +222,8 @@ std::optional<Value> ApplyLogicOperator(ConstOpcode Opcode, ExpressionStack& Sta
     case IfrOp::Not: return Value::Boolean(!Stack.PopBoolean());
     case IfrOp::Conditional: return Conditional(Stack);
     case IfrOp::Dup: {
-      const Value Top = Stack.Pop();
-      Stack.Push(Top);
+      const Value Top = Stack.PopValue();
+      Stack.PushValue(Top);
       return Top;
     }
     default: return std::nullopt;

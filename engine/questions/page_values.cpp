@@ -48,7 +48,7 @@ using Questions = std::span<const CONTROL_RECORD* const>;
 
 // Hands Visit each store once, with its questions. Returns the first failure.
 EFI_STATUS ForEachStore(size_t PageIndex, EFI_STATUS (*Visit)(size_t Index, Questions Controls)) {
-  const PAGE_RECORD* Page = GetPage(PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(PageIndex);
   if (!Page || !Page->HiiHandle) return EFI_NOT_FOUND;
   const std::vector<const CONTROL_RECORD*> All = CollectQuestions(PageIndex);
   EFI_STATUS Result = EFI_SUCCESS;
@@ -102,7 +102,7 @@ EFI_STATUS LoadControlDefault(const CONTROL_RECORD& Control, uint16_t DefaultId)
 }  // namespace
 
 EFI_STATUS LoadPageDefaults(const CONTROL_RECORD& Control, uint16_t DefaultId) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   if (!Page || !Page->HiiHandle) return EFI_UNSUPPORTED;
   EFI_STATUS Result = EFI_SUCCESS;
   for (const CONTROL_RECORD& Question : Page->Controls) {

@@ -80,6 +80,7 @@ EFI_STATUS RouteVariableConfig(const VARIABLE_RECORD& Record, ByteSpan Data) {
 
 EFI_STATUS RouteConfigString(const std::u16string& Configuration) {
   if (const EFI_STATUS Status = LocateHiiProtocols(); EFI_ERROR(Status)) return Status;
+  const ConsoleWatch Watch;
   const ScopedValue InCallback{gInConfigCallback, true};
   const char16_t* Progress = nullptr;
   return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, Configuration.c_str(), &Progress);

@@ -59,16 +59,23 @@ void ReportNoDisplay() {
     gST->ConOut->OutputString(gST->ConOut, (u"\r\n" + GetHiiString(Str::SetupNeedsDisplay) + u"\r\n").c_str());
 }
 
+// The design screen, 1024 x 768, when the display offers it; else the first mode that is 1024 wide, whatever its
+// height. A mode that cannot be queried ends the search, and the current mode then stays unless one was found.
 void SelectGraphicsMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output) {
+  std::optional<uint32_t> Chosen;
   for (uint32_t Mode = 0; Mode < Output.Mode->MaxMode; ++Mode) {
     size_t Size = 0;
     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* Information = nullptr;
-    if (EFI_ERROR(Output.QueryMode(&Output, Mode, &Size, &Information))) return;
+    if (EFI_ERROR(Output.QueryMode(&Output, Mode, &Size, &Information))) break;
     const PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> Owned(Information);
     if (Information->HorizontalResolution != Theme::DesignWidth) continue;
-    if (Mode != Output.Mode->Mode) Output.SetMode(&Output, Mode);
-    return;
+    if (!Chosen) Chosen = Mode;
+    if (Information->VerticalResolution == Theme::DesignHeight) {
+      Chosen = Mode;
+      break;
+    }
   }
+  if (Chosen && *Chosen != Output.Mode->Mode) Output.SetMode(&Output, *Chosen);
 }
 
 // While one of these lives, other drivers get the graphical dialogs. Only the five operations that it takes over go

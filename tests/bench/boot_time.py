@@ -1,5 +1,7 @@
-"""Reset to loader with no POST delay, against the platform's stock firmware on the same machine."""
+"""Reset to loader with no POST delay, against the platform's stock firmware on the same machine, from each kind of
+drive that a board boots from."""
 
+import os
 import shutil
 import statistics
 import sys
@@ -9,22 +11,69 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "firmware"))
 
-from harness import BUILD, Machine  # noqa: E402
+from harness import BUILD, Machine, efi  # noqa: E402
+from harness.cd import write_cd  # noqa: E402
+from tools.fat import MIB, FatImage  # noqa: E402
 
-BUDGET = 1.10
-ROUNDS = 7
+BUDGET = 1.00
+ROUNDS = int(os.environ.get("VORLAN_BENCH_ROUNDS", 7))
 POLL_SECONDS = 0.005
+LOADER = "EFI/BOOT/BOOTX64.EFI"
 
 
-def make_machine(name: str) -> Machine:
-    machine = Machine(BUILD / "test-results" / f"boot-time-{name}")
+def probe_drive(machine: Machine, name: str) -> FatImage:
+    drive = FatImage.create(machine.folder / f"{name}.img", "PROBE", 8 * MIB)
+    drive.write(LOADER, efi("boot_probe"))
+    return drive
+
+
+def from_usb_drive(machine: Machine) -> None:
+    machine.board.usb_drive = machine.usb.path
     machine.add_boot_application("boot_probe")
+    machine.board.usb_keyboard = True
+
+
+def from_nvme(machine: Machine) -> None:
+    machine.board.nvme_disks.append(probe_drive(machine, "nvme").path)
+
+
+def from_sata(machine: Machine) -> None:
+    machine.board.disks.append(probe_drive(machine, "sata").path)
+
+
+def from_virtio(machine: Machine) -> None:
+    machine.board.virtio_disks.append(probe_drive(machine, "virtio").path)
+
+
+def from_usb_cd(machine: Machine) -> None:
+    machine.board.usb_cd = machine.folder / "cd.iso"
+    write_cd(machine.board.usb_cd, probe_drive(machine, "cd-image"))
+
+
+# What each case adds to the reference board, which has a USB tablet behind xHCI. Only the first has a USB drive.
+DRIVES: dict[str, Callable[[Machine], None]] = {
+    "USB drive, USB keyboard and tablet": from_usb_drive,
+    "NVMe": from_nvme,
+    "SATA (AHCI)": from_sata,
+    "virtio-blk": from_virtio,
+    "USB CD": from_usb_cd,
+}
+
+
+def make_machine(name: str, drive: Callable[[Machine], None] | None = None) -> Machine:
+    """Without a drive, the reference board boots the probe from its USB drive."""
+    machine = Machine(BUILD / "test-results" / f"boot-time-{name}")
+    if drive:
+        machine.board.usb_drive = None
+        drive(machine)
+    else:
+        machine.add_boot_application("boot_probe")
     return machine
 
 
-def make_stock_machine(name: str) -> Machine:
+def make_stock_machine(name: str, drive: Callable[[Machine], None] | None = None) -> Machine:
     """The same machine, with the platform's own firmware and no boot timeout."""
-    machine = make_machine(name)
+    machine = make_machine(name, drive)
     machine.nvram.set("Timeout", bytes(2))
     shutil.copyfile(machine.manifest.base, machine.board.code)
     return machine
@@ -36,10 +85,12 @@ def compare_with_stock(what: str, ours: Callable[[], float], stock: Callable[[],
     # Taking turns gives both the same share of whatever else the host is doing. The first turns fill the NVRAMs.
     times = [(ours(), stock()) for _ in range(1 + rounds)][1:]
     our_time, stock_time = (statistics.median(each) for each in zip(*times))
-    ratio = statistics.median(mine / theirs for mine, theirs in times)
+    ratios = sorted(mine / theirs for mine, theirs in times)
+    ratio = statistics.median(ratios)
     verdict = "" if ratio <= budget else "  MISSED"
-    budget_text = f"{ratio:.2f} times (budget {budget:.2f}){verdict}"
-    print(f"{what}: {our_time:.2f} s, {stock_what} {stock_time:.2f} s: {budget_text}")
+    spread = f"{ratios[0]:.2f} to {ratios[-1]:.2f}"
+    budget_text = f"{ratio:.2f} times, {spread} (budget {budget:.2f}){verdict}"
+    print(f"{what}: {our_time:.2f} s, {stock_what} {stock_time:.2f} s: {budget_text}", flush=True)
 
 
 def time_one_boot(machine: Machine) -> float:
@@ -57,10 +108,20 @@ def time_one_boot(machine: Machine) -> float:
         machine.stop()
 
 
+def load() -> str:
+    return f"load {os.getloadavg()[0]:.0f} on {os.cpu_count()} cores"
+
+
 def main() -> None:
-    ours, stock = make_machine("ours"), make_stock_machine("stock")
-    ours.settings["Timeout.Seconds"] = 0
-    compare_with_stock("Reset to loader", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
+    print(f"Reset to loader, timeout 0, median of {ROUNDS} turns each; {load()}", flush=True)
+    wanted = sys.argv[1:]
+    for number, (what, drive) in enumerate(DRIVES.items()):
+        if wanted and not any(word.lower() in what.lower() for word in wanted):
+            continue
+        ours, stock = make_machine(f"ours-{number}", drive), make_stock_machine(f"stock-{number}", drive)
+        ours.settings["Timeout.Seconds"] = 0
+        compare_with_stock(f"  {what}", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
+    print(f"Ended at {load()}")
 
 
 if __name__ == "__main__":

@@ -5,12 +5,14 @@ import struct
 import tempfile
 from pathlib import Path
 
+import pytest
+
 from harness import BUILD, Machine
 from harness import gpt
 from harness.booting import PROBE, add_option, next_launch
-from harness.load_option import END, node
+from harness.load_option import END, LoadOption, file_path, node, order
 from harness.nvram import Nvram
-from harness.setup import SetupByKeyboard
+from harness.setup import Setup, SetupByKeyboard
 from tools.fat import FatImage
 from tools.qemu import NVME_FIRST_SLOT
 from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, USER, preset_passwords
@@ -19,6 +21,9 @@ FILLER_GUID = "6F3A1C2E-9B47-4D85-A0E2-7C51D8B3F946"
 FILLER_SIZE = 30000
 NVME_NAMESPACE_1 = node(3, 23, struct.pack("<IQ", 1, 0))
 WHOLE_DISK_OPTION = 0x20
+MANY_OPTIONS = 1000
+MANY_OPTIONS_SETUP_SECONDS = 90  # about a quarter of that here; before, nothing came in four minutes
+WAIT_FOR_A_KEY = 0xFFFF
 TERMINAL_DELETE = "\x7f"  # what the DEL key sends on the PC-ANSI terminal that the platform emulates
 
 
@@ -79,3 +84,33 @@ def test_an_option_for_a_whole_disk_boots_the_default_loader_of_its_partition(ma
 
     machine.start()
     assert next_launch(machine) == (WHOLE_DISK_OPTION, "whole disk")
+
+
+def test_a_thousand_boot_options_open_setup_and_boot(machine: Machine):
+    machine.usb.write("probe.efi", PROBE)
+    for number in range(MANY_OPTIONS):
+        machine.nvram.set(f"Boot{number:04X}", LoadOption(f"Option {number}", file_path("probe.efi")).encode())
+    machine.nvram.set("BootOrder", order(*range(MANY_OPTIONS)))
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+
+    setup = Setup(machine)
+    machine.start().wait_for_trace("^post: waiting for hot keys")
+    machine.press("del")
+    machine.wait_for(lambda: setup.find("Advanced Mode"), "the first frame of setup", seconds=MANY_OPTIONS_SETUP_SECONDS)
+    machine.screenshot("many_options")
+
+    machine.stop()
+    machine.settings["Timeout.Seconds"] = 0
+    machine.start()
+    assert next_launch(machine) == (0, "")
+
+
+@pytest.mark.parametrize("preferred", [(800, 600), (1920, 1080)], ids=["800x600", "1920x1080"])
+def test_setup_takes_the_design_screen_whatever_mode_the_display_prefers(machine: Machine, preferred):
+    machine.board.screen_width, machine.board.screen_height = preferred
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+
+    machine.start().wait_for_trace("^post: waiting for hot keys")
+    machine.press("del")
+    Setup(machine).wait_for("Advanced Mode")
+    assert machine.screenshot(f"setup_{preferred[0]}").size == (1024, 768)

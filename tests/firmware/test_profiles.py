@@ -22,6 +22,7 @@ def open_profile_page(setup: Setup) -> None:
 def leave_profile_page(setup: Setup) -> None:
     setup.machine.press("esc")
     setup.wait_for("Do you want to exit VORLAN User Profile?")
+    setup.machine.screenshot("profile-exit")
     setup.click("Yes")
     setup.wait_until_gone(PAGE_TEXT)
 

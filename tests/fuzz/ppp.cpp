@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Host::Log().Recording = false;
   CheckingCarrier Carrier;
   gPppIdentifier = 0;
-  PPP_ROOT Ppp{Carrier, {"name", "secret"}};
+  PPP_ROOT Ppp{Carrier, {.Login_Name = "name", .Login_Password = "secret"}};
   Ppp.Start();
   for (ByteReader In{{Data, Size}}; !In.AtEnd();) {
     const ByteSpan Payload = In.Bytes(In.U16());

@@ -15,7 +15,7 @@ constexpr VorlanPppoeData Session{
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Host::PowerOn();
   Host::Log().Recording = false;
-  PppoeLink Link{Client, {"name", "secret"}, [](Bytes Frame) {
+  PppoeLink Link{Client, {.Login_Name = "name", .Login_Password = "secret"}, [](Bytes Frame) {
                    if (Frame.size() > MaxFrameSize) __builtin_trap();
                  }};
   Link.StartDiscovery();

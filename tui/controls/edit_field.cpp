@@ -31,7 +31,7 @@ void TuiEditField::DrawContent() {
   DrawPrompt();
   const uint8_t FocusedColors = (Editing ? mColors.Edit : mColors.FocusedValue) | mColors.EditBackground;
   const uint8_t Colors = Focused ? FocusedColors : ValueColors();
-  const int VisibleChars = std::min(static_cast<int>(mMaxChars), ValueWidth() - PromptMargin);
+  const int VisibleChars = std::min(static_cast<int>(mMaxChars), ValueWidth() - gPromptMargin);
   DrawTextRun(ValueColumn(), Top, VisibleChars, u' ', Colors);
   if (ControlInfo.Is(IfrOp::Password)) {
     DrawTextRun(ValueColumn(), Top, std::min(GetTextColumns(mText), VisibleChars), u'*', Colors);

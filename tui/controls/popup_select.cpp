@@ -73,8 +73,12 @@ void TuiPopupSelect::RepairSelection() {
 
 EFI_STATUS TuiPopupSelect::Draw() { return mPopup ? mPopup->Draw() : TuiSetupControl::Draw(); }
 
-void TuiPopupSelect::DrawContent() {
+void TuiPopupSelect::SyncSelection() {
   if (!ReadSelection()) RepairSelection();
+}
+
+void TuiPopupSelect::DrawContent() {
+  SyncSelection();
   DrawPrompt();
   DrawTextRun(ValueColumn(), Top, ValueWidth(), u' ', PlainColors(Foreground));
   if (Height >= 2) return DrawInColumn(ValueColumn(), ValueWidth(), u'[' + OptionText(mCurrent) + u']', ValueColors());
@@ -108,11 +112,14 @@ void TuiPopupSelect::OpenPopup() {
   if (mList.Options.empty() || EFI_ERROR(Popup->Initialize(ControlInfo))) return;
   mPopup = std::move(Popup);
   FitPopupWidth(*mPopup);
-  mPopup->SetCallback(
-      [this](const TUI_CALLBACK_DATA& Data) { mPopupChosen = std::holds_alternative<TuiReport::Selection>(Data); });
+  mPopup->SetCallback([this](const TUI_CALLBACK_DATA& Data) { PopupDoneCallback(Data); });
   if (mCurrent >= mList.Options.size()) mCurrent = 0;
   Editing = true;
   ListOptionsInPopup();
+}
+
+void TuiPopupSelect::PopupDoneCallback(const TUI_CALLBACK_DATA& Data) {
+  mPopupChosen = std::holds_alternative<TuiReport::Selection>(Data);
 }
 
 void TuiPopupSelect::FitPopupWidth(TuiPopupList& Popup) const {

@@ -39,6 +39,9 @@ class TuiPopupSelect : public TuiSetupControl {
   std::optional<size_t> FindOption(uint64_t Value) const;
   bool ReadSelection();
   void RepairSelection();
+  // Reads the stored choice, and repairs one that is no option.
+  void SyncSelection();
+  void PopupDoneCallback(const TUI_CALLBACK_DATA& Data);
   void OpenPopup();
   void StoreSelection(size_t Index);
   void MoveInOrder(bool Up);

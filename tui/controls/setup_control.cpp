@@ -42,7 +42,7 @@ EFI_STATUS TuiSetupControl::SetFocus(bool HasFocus) {
 }
 
 int TuiSetupControl::GetControlHeight(const TUI_FRAME_LAYOUT& Frame) {
-  return CountWrappedLines(Prompt(), mPromptWidth - Frame.Column - PromptMargin);
+  return CountWrappedLines(Prompt(), mPromptWidth - Frame.Column - gPromptMargin);
 }
 
 EFI_STRING_ID TuiSetupControl::PromptToken() const { return IfrAs<EFI_IFR_STATEMENT>(ControlInfo.Question).Prompt; }

@@ -63,8 +63,8 @@ EFI_STATUS TuiSubmenu::HandleAction(TUI_ACTION& Action) {
 // The marker stands in the indent, so that the prompt lines up with the other rows.
 void TuiSubmenu::DrawContent() {
   const uint8_t Colors = Focused ? mColors.FocusedPrompt | mColors.FocusedBackground : PromptColors();
-  DrawTextString(Left - ControlIndent, Top, std::u16string{Glyph::Right, u' '}, Colors);
-  const int Kept = Width - ControlIndent - PromptMargin;
+  DrawTextString(Left - gControlIndent, Top, std::u16string{Glyph::Right, u' '}, Colors);
+  const int Kept = Width - gControlIndent - gPromptMargin;
   DrawInColumn(Left, Width, Height < 2 ? Ellipsize(Prompt(), Width, Kept) : Prompt(), Colors);
 }
 
@@ -93,4 +93,4 @@ EFI_STATUS TuiText::FindTexts() const {
 
 std::u16string TuiText::ValueText() const { return Text(GetTextTwoToken(ControlInfo.Question)); }
 
-int TuiText::ValueRoom() const { return ValueWidth() + Left - PromptMargin; }
+int TuiText::ValueRoom() const { return ValueWidth() + Left - gPromptMargin; }

@@ -21,7 +21,7 @@ bool CanHaveTab(const PAGE_RECORD& Page) {
 // Bounded, because parents may form a circle.
 uint16_t FindTopLevelAncestor(uint16_t PageIndex) {
   for (size_t Steps = 0; Steps < gPageTable.size(); ++Steps) {
-    const PAGE_RECORD* Page = GetPage(PageIndex);
+    const PAGE_RECORD* Page = GetPageInfo(PageIndex);
     if (!Page || Page->ParentPage == RootPage) break;
     PageIndex = Page->ParentPage;
   }
@@ -47,7 +47,7 @@ std::vector<uint16_t> ListTabPages() {
 EFI_STATUS TuiPageTabBar::Initialize(const CONTROL_RECORD& Control) {
   if (const auto Result = TuiControl::Initialize(Control); EFI_ERROR(Result)) return Result;
   mTabs = ListTabPages();
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   mInSubpage = Page && Page->ParentPage != RootPage;
   const auto Tab = std::ranges::find(mTabs, FindTopLevelAncestor(Control.PageIndex));
   if (Tab != mTabs.end()) mCurrent = Tab - mTabs.begin();
@@ -65,7 +65,7 @@ EFI_STATUS TuiPageTabBar::SetFocus(bool HasFocus) {
 }
 
 std::optional<std::u16string> TuiPageTabBar::TitleOf(size_t Tab) const {
-  const PAGE_RECORD* Page = GetPage(mTabs[Tab]);
+  const PAGE_RECORD* Page = GetPageInfo(mTabs[Tab]);
   return Page ? FindHiiString(Page->HiiHandle, Page->Title) : std::nullopt;
 }
 

@@ -198,11 +198,13 @@ EFI_STATUS TuiMessageBox::HandleAction(TUI_ACTION& Action) {
   return EFI_SUCCESS;
 }
 
+void OnMessageBoxChoice(std::optional<uint8_t>& Choice, const TUI_CALLBACK_DATA& Data) {
+  if (const auto* Chosen = std::get_if<TuiReport::Selection>(&Data)) Choice = static_cast<uint8_t>(Chosen->Index);
+}
+
 uint8_t RunTextMessageBox(TuiMessageBox& Box) {
   std::optional<uint8_t> Choice;
-  Box.SetCallback([&Choice](const TUI_CALLBACK_DATA& Data) {
-    if (const auto* Chosen = std::get_if<TuiReport::Selection>(&Data)) Choice = static_cast<uint8_t>(Chosen->Index);
-  });
+  Box.SetCallback([&Choice](const TUI_CALLBACK_DATA& Data) { OnMessageBoxChoice(Choice, Data); });
 
   const SharedActionReader Reader;
   while (!Choice) {

@@ -1,6 +1,7 @@
 // The text-mode message box: a message above nothing, a row of buttons or a progress bar.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class TuiMessageBox : public TuiPopup {
   uint8_t mBoxType = MessageBoxType::NoButtons;
   uint8_t mSelected = 0;
 };
+
+// The box's report of a button, kept for the loop that runs it.
+void OnMessageBoxChoice(std::optional<uint8_t>& Choice, const TUI_CALLBACK_DATA& Data);
 
 // Runs the box until Enter or ESC, and returns the index of the chosen button.
 uint8_t RunTextMessageBox(TuiMessageBox& Box);

@@ -19,7 +19,7 @@ namespace {
 
 // The engine's own pages, and those of a removed form set, have nothing to show.
 const PAGE_RECORD* FindShowablePage(size_t PageIndex) {
-  const PAGE_RECORD* Page = GetPage(PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(PageIndex);
   return Page && Page->HiiHandle ? Page : nullptr;
 }
 
@@ -103,7 +103,7 @@ void TuiApplication::OpenPage(uint16_t PageIndex, uint16_t FocusedQuestionId) {
   const PAGE_RECORD* Page = FindShowablePage(PageIndex);
   if (!Page) return;
   gCurrentPageIndex = PageIndex;
-  mHistory.Push(*Page);
+  mHistory.PushPageHistory(*Page);
   if (FocusedQuestionId != 0) CurrentPage()->MainFrame().FocusQuestion(FocusedQuestionId);
   Redraw = true;
 }
@@ -122,7 +122,7 @@ void TuiApplication::OpenFallbackPage() {
 
 // False when there is nowhere to go back to.
 bool TuiApplication::GoBack() {
-  const PAGE_RECORD& Page = *GetPage(gCurrentPageIndex);
+  const PAGE_RECORD& Page = *GetPageInfo(gCurrentPageIndex);
   const auto Previous = mHistory.GetPreviousPage();
   if (Page.ParentPage == gCurrentPageIndex || (Page.ParentPage == RootPage && !Previous)) return false;
   if (ReportInconsistentIf(Page)) return true;
@@ -150,7 +150,7 @@ void TuiApplication::ApplyDriverChanges() {
   TuiPage* Page = CurrentPage();
   if (!Page || !(std::exchange(mPagesStale, false) || AreFormSetNotificationsPending())) return;
 
-  const auto Shown = PAGE_HISTORY_ENTRY::Of(*GetPage(gCurrentPageIndex));
+  const auto Shown = PAGE_HISTORY_ENTRY::Of(*GetPageInfo(gCurrentPageIndex));
   const auto Focus = Page->MainFrame().FocusIndex();
   mPages.clear();
   ApplyFormSetNotifications();
@@ -163,7 +163,7 @@ void TuiApplication::ApplyDriverChanges() {
 }
 
 bool IsModalPage(size_t PageIndex) {
-  const PAGE_RECORD* Page = GetPage(PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(PageIndex);
   return Page && Page->Flags & PAGE_FLAG_MODAL;
 }
 

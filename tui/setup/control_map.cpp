@@ -47,14 +47,19 @@ void OnValueChanged(const CONTROL_RECORD& Control, const TuiReport::ValueChange&
   if (!EFI_ERROR(Status)) NoteEdit(Control);
 }
 
+// A link back to the control's own page, after the driver refused the way on, focuses nothing.
+void OnPageLinkChosen(const CONTROL_RECORD& Control, const TuiReport::PageLink& Link) {
+  gTuiApplication->OpenPage(Link.Page, Link.Page == Control.DestinationPage ? Control.TargetQuestionId : 0);
+}
+
+void OnPageTabChosen(const TuiReport::PageTab& Tab) { gTuiApplication->OpenTab(Tab.Page); }
+
 void OnControlReport(const CONTROL_RECORD& Control, const TUI_CALLBACK_DATA& Data) {
   if (const auto* Change = std::get_if<TuiReport::ValueChange>(&Data)) OnValueChanged(Control, *Change);
   if (const auto* Change = std::get_if<TuiReport::PasswordChange>(&Data)) OnPasswordChanged(Control, Change->Text);
   if (!gTuiApplication) return;
-  if (const auto* Link = std::get_if<TuiReport::PageLink>(&Data)) {
-    gTuiApplication->OpenPage(Link->Page, Link->Page == Control.DestinationPage ? Control.TargetQuestionId : 0);
-  }
-  if (const auto* Tab = std::get_if<TuiReport::PageTab>(&Data)) gTuiApplication->OpenTab(Tab->Page);
+  if (const auto* Link = std::get_if<TuiReport::PageLink>(&Data)) OnPageLinkChosen(Control, *Link);
+  if (const auto* Tab = std::get_if<TuiReport::PageTab>(&Data)) OnPageTabChosen(*Tab);
 }
 
 }  // namespace

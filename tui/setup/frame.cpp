@@ -17,7 +17,7 @@ constexpr uint8_t ScrollBarColors = TextColor::Blue | TextColor::OnLightGray;
 EFI_STATUS TuiFrame::AddControl(const CONTROL_RECORD& Record) {
   auto Control = CreateSetupControl(Record);
   if (!Control) return EFI_UNSUPPORTED;
-  Control->SetPosition(Layout.Column + ControlIndent, Layout.Row);
+  Control->SetPosition(Layout.Column + gControlIndent, Layout.Row);
   Control->SetDimensions(Layout.Type == TuiFrameType::TabBar ? Layout.Width : GetControlWidth(Layout), 1);
   AddControl(std::move(Control));
   return EFI_SUCCESS;
@@ -189,7 +189,7 @@ EFI_STATUS TuiFrame::HandleAction(TUI_ACTION& Action) {
 EFI_STATUS TuiFrame::Navigate(TUI_ACTION& Action) {
   const InputAction Key = Action.Meaning();
   if (Key == InputAction::None && !IsSetupHotKey(Action.Key)) return EFI_UNSUPPORTED;
-  if (const PAGE_RECORD* Page = GetPage(mPageIndex); Page && ReportInconsistentIf(*Page)) {
+  if (const PAGE_RECORD* Page = GetPageInfo(mPageIndex); Page && ReportInconsistentIf(*Page)) {
     Action.ClearAction();
     return EFI_SUCCESS;
   }

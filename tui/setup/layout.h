@@ -6,10 +6,10 @@
 #include "tui/core/object.h"
 
 // Columns between a frame's left edge and its controls.
-constexpr int ControlIndent = 2;
+constexpr int gControlIndent = 2;
 
 // Columns kept free between a wrapped prompt and the value.
-constexpr int PromptMargin = 2;
+constexpr int gPromptMargin = 2;
 
 // A control's value starts this many columns to the right of its left edge.
 extern int gPromptWidth;
@@ -19,4 +19,4 @@ extern std::span<const TUI_FRAME_LAYOUT> gFrameLayout;
 // Selects the console mode for the screen size, and the layout for the size that this gave.
 void SetTextModeAndLayout();
 
-inline int GetControlWidth(const TUI_FRAME_LAYOUT& Frame) { return Frame.Width - ControlIndent - PromptMargin; }
+inline int GetControlWidth(const TUI_FRAME_LAYOUT& Frame) { return Frame.Width - gControlIndent - gPromptMargin; }

@@ -38,9 +38,13 @@ CONTROL_RECORD MakeOwnControl(CONTROL_TYPE Type, uint16_t PageIndex, const Fixed
   return Record;
 }
 
+void AddFixedLabel(TuiFrame& Frame, const FixedLabel& Label) {
+  Frame.AddControl(MakeOwnControl(CONTROL_TYPE_LABEL, RootPage, Label));
+}
+
 void FillMainFrame(TuiFrame& Frame, const PAGE_RECORD& Page) {
   if (Page.PageIndex == RootPage) {
-    for (const FixedLabel& Label : ExitLabels) Frame.AddControl(MakeOwnControl(CONTROL_TYPE_LABEL, RootPage, Label));
+    for (const FixedLabel& Label : ExitLabels) AddFixedLabel(Frame, Label);
     return;
   }
   for (const CONTROL_RECORD& Row : ListPageRows(Page)) Frame.AddControl(Row);

@@ -7,7 +7,7 @@ std::optional<uint16_t> PAGE_HISTORY_ENTRY::FindPage() const {
   return Page == gPageTable.end() ? std::nullopt : std::optional{Page->PageIndex};
 }
 
-void PageHistory::Push(const PAGE_RECORD& Page) {
+void PageHistory::PushPageHistory(const PAGE_RECORD& Page) {
   const auto Entry = PAGE_HISTORY_ENTRY::Of(Page);
   mEntries.erase(std::ranges::find(mEntries, Entry), mEntries.end());
   mEntries.push_back(Entry);

@@ -21,7 +21,7 @@ struct PAGE_HISTORY_ENTRY {
 class PageHistory {
  public:
   // Coming to a page again forgets the detour since it was left.
-  void Push(const PAGE_RECORD& Page);
+  void PushPageHistory(const PAGE_RECORD& Page);
   void Clear() { mEntries.clear(); }
 
   // The latest page before the last one pushed that still exists.

@@ -10,7 +10,6 @@ constexpr EFI_GUID UpdateCapsuleGuid = "4A3CA68B-7723-48FB-803D-578CC1FEC44D"_gu
 constexpr EFI_GUID DefaultOuterCapsuleGuid = "A691221B-760A-534C-BC26-9FEC7D54B16E"_guid;
 constexpr NvramVariable OuterCapsuleGuid{u"FwUpdCapGuid", "8E99C26B-2C18-44CE-9F89-1D934857CEA2"_guid};
 
-// In an update capsule, the 16-bit offset of the firmware image follows.
 struct EFI_CAPSULE_HEADER {
   EFI_GUID CapsuleGuid;
   uint32_t HeaderSize;
@@ -19,15 +18,23 @@ struct EFI_CAPSULE_HEADER {
 };
 static_assert(sizeof(EFI_CAPSULE_HEADER) == 28);
 
+// An update capsule's: the offset of the firmware image follows.
+struct [[gnu::packed]] UPDATE_CAPSULE_HEADER {
+  EFI_GUID CapsuleGuid;
+  uint32_t HeaderSize;
+  uint32_t Flags;
+  uint32_t CapsuleImageSize;
+  uint16_t ImageOffset;
+};
+static_assert(sizeof(UPDATE_CAPSULE_HEADER) == 30);
+
 ByteSpan From(ByteSpan Data, size_t Offset) { return Offset <= Data.size() ? Data.subspan(Offset) : ByteSpan{}; }
 
 ByteSpan WithoutUpdateHeader(ByteSpan Capsule) {
-  ByteReader In{Capsule};
-  const auto Header = In.Read<EFI_CAPSULE_HEADER>();
-  const uint16_t ImageOffset = In.U16();
+  const auto Header = ReadAt<UPDATE_CAPSULE_HEADER>(Capsule);
   const bool HasHeader =
-      In.Ok() && Header.CapsuleGuid == UpdateCapsuleGuid && Header.CapsuleImageSize == Capsule.size();
-  return HasHeader ? From(Capsule, ImageOffset) : Capsule;
+      Header && Header->CapsuleGuid == UpdateCapsuleGuid && Header->CapsuleImageSize == Capsule.size();
+  return HasHeader ? From(Capsule, Header->ImageOffset) : Capsule;
 }
 
 }  // namespace

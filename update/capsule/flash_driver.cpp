@@ -15,21 +15,19 @@ struct Installation {
   FLASH_UPDATE_PROTOCOL* Driver;
 };
 
-struct RunningWrite {
-  const volatile uint32_t* Remaining;
-  uint32_t Total;
-  FlashProgress OnProgress;
-};
-
 // The board's own driver stays in memory when a capsule's takes its place, and stays the judge of every later capsule.
 FLASH_UPDATE_PROTOCOL* gBoardFlashDriver;
-RunningWrite gWrite;
+
+// Of the write under way: the driver's counter, which counts down, its value at the start, and who shows the progress.
+const volatile uint32_t* gFlashProgressCounter;
+uint32_t gFlashProgressStart;
+FlashProgress gFlashProgressShown;
 
 void EFIAPI IgnoreProgress() {}
 
 void EFIAPI OnFlashProgress() {
-  const uint32_t Done = gWrite.Total - *gWrite.Remaining;
-  if (gWrite.Total != 0 && Done <= gWrite.Total) gWrite.OnProgress(Done, gWrite.Total);
+  const uint32_t Done = gFlashProgressStart - *gFlashProgressCounter;
+  if (gFlashProgressStart != 0 && Done <= gFlashProgressStart) gFlashProgressShown(Done, gFlashProgressStart);
 }
 
 bool Accepts(FLASH_UPDATE_PROTOCOL* Driver, ByteSpan Image) {
@@ -98,7 +96,9 @@ EFI_STATUS WriteCapsuleImage(ByteSpan Image, FlashProgress OnProgress, std::u16s
   LockConsoleInput(false);
 
   const FLASH_UPDATE_INFO& Info = *Driver->Info;
-  gWrite = {Info.Remaining, *Info.Remaining, OnProgress};
+  gFlashProgressCounter = Info.Remaining;
+  gFlashProgressStart = *Info.Remaining;
+  gFlashProgressShown = OnProgress;
   *Info.Options = FLASH_UPDATE_PROTOCOL::UpdateOptions;
   if (Driver->Flash(Image.data(), OnFlashProgress, FLASH_UPDATE_PROTOCOL::UpdateMode) != 0) {
     Error = Widen(TextOf(Info.ErrorText));

@@ -20,6 +20,7 @@
 #include "resources/string_ids.h"
 #include "update/pages/internet_dialog.h"
 #include "update/pages/method_dialog.h"
+#include "update/pages/page_strings.h"
 #include "update/pages/update_sequence.h"
 
 namespace {
@@ -46,7 +47,6 @@ enum : NodeId {
 
 struct Browser {
   VOLUME_LIST Volumes;
-  std::u16string Path = u"fs0:\\";
   FILE_LIST Entries;  // What the file list shows.
 };
 
@@ -54,6 +54,10 @@ NodeRef gFlashPageTree;
 NodeRef gSavedPageTree;
 NodeRef gSavedFocusItem;
 Browser gBrowser;
+std::u16string gFlashPagePath;  // The folder shown, with a final backslash.
+bool gVolumesPresent;
+bool gHideUpdateImage;
+bool gInternetUpdateEnabled;
 
 PAGE_NODE* Find(NodeId Id) { return FindNodeById(gFlashPageTree, Id); }
 
@@ -61,15 +65,14 @@ void SetLine(NodeId Id, EFI_STRING_ID Caption, std::u16string_view Text) {
   Find(Id)->SetText(GetHiiString(Caption).append(Text));
 }
 
+// The same, for a line that has a string of its own.
+void SetLine(NodeId Id, EFI_STRING_ID Line, EFI_STRING_ID Caption, std::u16string_view Text) {
+  SetStringAndRefreshNode(Line, GetHiiString(Caption).append(Text), gFlashPageTree, Id);
+}
+
 void SetHidden(NodeId Id, bool Hidden) {
   Find(Id)->Item.State = Hidden ? ITEM_STATE_HIDDEN : ITEM_STATE_NORMAL;
   Find(Id)->Raise(DIRTY_STATE);
-}
-
-void ShowIdentity(const FirmwareIdentity& Firmware, NodeId Model, NodeId Version, NodeId Date) {
-  SetLine(Model, Str::ModelCaption, Widen(Firmware.Model));
-  SetLine(Version, Str::VersionCaption, Widen(Firmware.Version()));
-  SetLine(Date, Str::DateCaption, Widen(Firmware.Date));
 }
 
 void ShowCurrentFirmwareInfo() {
@@ -77,14 +80,16 @@ void ShowCurrentFirmwareInfo() {
   if (!Driver) return;
   FirmwareIdentity Running = RunningFirmware();
   if (Driver->Info->Model) Running.Model = Driver->Info->Model;
-  ShowIdentity(Running, RunningModel, RunningVersion, RunningDate);
+  SetLine(RunningModel, Str::RunningModelLine, Str::ModelCaption, Widen(Running.Model));
+  SetLine(RunningVersion, Str::RunningVersionLine, Str::VersionCaption, Widen(Running.Version()));
+  SetLine(RunningDate, Str::RunningDateLine, Str::DateCaption, Widen(Running.Date));
 }
 
 // A folder that cannot be read shows as empty, rather than as the one before it.
 void ListCapsuleFiles(std::u16string Path) {
   gBrowser.Entries = ListDirectory(gBrowser.Volumes, Path, u".cap", u".CAP").value_or(FILE_LIST{});
-  gBrowser.Path = std::move(Path);
-  SetLine(PathLine, Str::FilePathCaption, gBrowser.Path);
+  gFlashPagePath = std::move(Path);
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gFlashPagePath);
   PAGE_NODE& List = *Find(FileList);
   List.Item.Options.clear();
   for (const FILE_ENTRY& Entry : gBrowser.Entries) List.Item.Options.push_back(FormatFileEntry(Entry));
@@ -126,9 +131,9 @@ void OnDriveListEvent(PAGE_NODE& List) {
 void OnCapsuleFileListEvent(PAGE_NODE& List) {
   if (List.Item.Current >= gBrowser.Entries.size()) return;
   const FILE_ENTRY Entry = gBrowser.Entries[List.Item.Current];
-  if (Entry.IsDirectory) return OpenFolder(EnterDirectory(gBrowser.Path, Entry.Name));
-  UpdateFromFile(gBrowser.Path + Entry.Name);
-  SetLine(PathLine, Str::FilePathCaption, gBrowser.Path);
+  if (Entry.IsDirectory) return OpenFolder(EnterDirectory(gFlashPagePath, Entry.Name));
+  UpdateFromFile(gFlashPagePath + Entry.Name);
+  SetLine(PathLine, Str::FilePathLine, Str::FilePathCaption, gFlashPagePath);
   ShowPage(gFlashPageTree, &List);
 }
 
@@ -198,10 +203,10 @@ constexpr LAYOUT_ROW FlashRows[] = {
     {.Parent = HelpBox, .Layout = Label, .Box = {28, 4, 592}, .Look = Styles::Heading, .Style = {TextColour(Theme::Text)},
      .Text = Str::HelpHeading},
     {.Parent = HelpBox, .Layout = Label, .Box = {28, 28, 592}, .Look = Styles::Note, .Text = Str::UpdatePageHelp},
-    {.Id = StatusLine, .Layout = Label, .Box = {Margin, FooterTop + 24, 608}, .Look = Styles::Body, .Text = Str::Processing},
+    {.Id = StatusLine, .Layout = Label, .Box = {Margin, FooterTop + 24, 608}, .Look = Styles::Body, .Text = Str::FlashStatusText},
     {.Id = ProgressLine, .Layout = ProgressBar, .Box = {Margin, FooterTop + 52, 608, 24}, .Type = &ItemNumber},
     {.Id = InternetButton, .Layout = Button, .Box = {664, FooterTop + 34, 200}, .Look = Styles::Button,
-     .Text = Str::InternetOffline, .Handler = OpenInternetUpdatePage},
+     .Text = Str::InternetButtonText, .Handler = OpenInternetUpdatePage},
     {.Layout = Button, .Box = {873, FooterTop + 34}, .Look = Styles::Button, .Text = Str::ExitButton,
      .Handler = ConfirmLeaveFlashUpdate},
 };
@@ -213,17 +218,20 @@ void ShowFlashProgressBar(bool Shown) {
   SetHidden(ProgressLine, !Shown);
 }
 
-void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
+void BuildFlashUpdatePage() {
   BuildPageTree(gFlashPageTree, FlashRows);
-  if (Features.HideBrandImages) FreeNodeTree(Find(Logo));
-  if (!Features.InternetUpdate) FreeNodeTree(Find(InternetButton));
+  if (gHideUpdateImage) FreeNodeTree(Find(Logo));
+  if (gInternetUpdateEnabled) {
+    ShowInternetState(false);
+  } else {
+    FreeNodeTree(Find(InternetButton));
+  }
   ShowFlashProgressBar(false);
   ShowCurrentFirmwareInfo();
 
-  gBrowser = {.Volumes = CollectVolumes()};
   for (const VOLUME& Volume : gBrowser.Volumes.Volumes) Find(DriveList)->Item.Options.push_back(Volume.Label);
-  ListCapsuleFiles(gBrowser.Path);
-  if (gBrowser.Volumes.Volumes.empty()) {
+  ListCapsuleFiles(gFlashPagePath);
+  if (!gVolumesPresent) {
     FreeNodeTree(Find(DriveList));
     FreeNodeTree(Find(FileList));
   }
@@ -233,41 +241,54 @@ void BuildFlashUpdatePage(const BoardFeatureStore& Features) {
 
 bool IsFlashUpdatePageRequested() { return UpdatePageRequest.ReadValue<uint8_t>() == 1; }
 
-void OpenFlashUpdatePage() {
+EFI_STATUS OpenFlashUpdatePage() {
   // Cleared first: an unattended update ends in a reset, which must not come back here.
-  UpdatePageRequest.WriteValue(uint8_t{0});
+  const EFI_STATUS Cleared = UpdatePageRequest.WriteValue(uint8_t{0});
   if (!gFlashPageTree || gCurrentPageTree.Get() != gFlashPageTree.Get()) {
     gSavedPageTree = gCurrentPageTree;
     gSavedFocusItem = gCurrentFocusItem;
   }
+  gBrowser = {.Volumes = CollectVolumes()};
+  gVolumesPresent = !gBrowser.Volumes.Volumes.empty();
   const auto Features =
       NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(
           BoardFeatureStore{});
-  BuildFlashUpdatePage(Features);
+  gHideUpdateImage = Features.HideBrandImages;
+  gInternetUpdateEnabled = Features.InternetUpdate;
+  gFlashPagePath = u"fs0:\\";
+  BuildFlashUpdatePage();
   AtSetupExit([] { gBrowser = {}; });
   ShowFlashPage();
   RunBootModeCapsuleUpdate();
-  if (Features.InternetUpdate && !IsFlashBootMode()) OpenUpdateMethodDialog();
+  if (gInternetUpdateEnabled && !IsFlashBootMode()) ShowPage(&BuildUpdateMethodPage());
+  return Cleared;
 }
+
+void OpenFlashUpdatePageAction() { OpenFlashUpdatePage(); }
 
 void ShowFlashPage() { SwitchToPage(gFlashPageTree, Find(DriveList)); }
 
 void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
-  ShowIdentity(Capsule, FileModel, FileVersion, FileDate);
+  SetLine(FileModel, Str::ModelCaption, Widen(Capsule.Model));
+  SetLine(FileVersion, Str::VersionCaption, Widen(Capsule.Version()));
+  SetLine(FileDate, Str::DateCaption, Widen(Capsule.Date));
   UpdateNodeWidgets(gFlashPageTree);
 }
 
 void ShowCapsuleName(const FirmwareIdentity& Capsule) {
-  SetLine(PathLine, Str::FilePathCaption,
-          Format(u"%s%a-VORLAN-%a.CAP", gBrowser.Path, Capsule.Model, Capsule.Version()));
+  SetStringAndRefreshNode(Str::FilePathLine,
+                          Format(u"%s%s%a-VORLAN-%a%a.CAP", GetHiiString(Str::FilePathCaption), gFlashPagePath,
+                                 Capsule.Model, Capsule.MajorVersion, Capsule.MinorVersion),
+                          gFlashPageTree, PathLine);
 }
 
 void ShowInternetState(bool Online) {
-  if (PAGE_NODE* Button = Find(InternetButton)) Button->SetText(Online ? Str::InternetOnline : Str::InternetOffline);
-  UpdateNodeWidgets(gFlashPageTree);
+  SetStringAndRefreshNode(Str::InternetButtonText, GetHiiString(Online ? Str::InternetOnline : Str::InternetOffline),
+                          gFlashPageTree, InternetButton);
 }
 
 void ShowFlashProcessing() {
+  SetStringAndRefreshNode(Str::FlashStatusText, GetHiiString(Str::Processing), gFlashPageTree, StatusLine);
   ShowFlashProgressBar(true);
   Find(ProgressLine)->Item.Current = 0;
   Find(ProgressLine)->Raise(DIRTY_TEXT);

@@ -18,6 +18,7 @@
 #include "update/pages/choice_cards.h"
 #include "update/pages/flash_page.h"
 #include "update/pages/network_stack.h"
+#include "update/pages/page_strings.h"
 #include "update/pages/update_sequence.h"
 
 namespace {
@@ -37,14 +38,14 @@ std::u16string gPppoeAccount;
 std::u16string gPppoePassword;
 std::array<EFI_IPv4_ADDRESS, AddressRowCount> gFixedAddressOctets;
 std::unique_ptr<ServerConnection> gConnection;  // It outlasts the dialog.
-std::u16string gDownloadPath;                   // Of the release on offer, on the server.
+enum class ConnectionMode { None, Dhcp, Pppoe, FixedAddress } gConnectionMode;
+std::u16string gDownloadPath;  // Of the release on offer, on the server.
 
 void OnDhcpButton(PAGE_NODE& Card);
 void OnPppoeButton(PAGE_NODE& Card);
 void OnFixedIpButton(PAGE_NODE& Card);
 void ShowTypeStep();
-void OnPppoeOkButton(PAGE_NODE& Button);
-void OnFixedIpOkButton();
+void OnConnectionOkButton(PAGE_NODE& Button);
 void OnDownloadOkButton();
 
 // Fields
@@ -116,12 +117,12 @@ constexpr LAYOUT_ROW PppoeRows[] = {
     {.Layout = Label, .Box = {Left, 422, 248}, .Look = Styles::Body, .Text = Str::PppoePassword},
     {.Layout = EditBox, .Box = {FieldLeft, 416, 371}, .Look = Styles::Field, .ValueType = VALUE_PASSWORD,
      .Type = &ItemLoginField<gPppoePassword>},
-    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnPppoeOkButton},
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
     {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
 };
 
 constexpr LAYOUT_ROW FixedIpButtons[] = {
-    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnFixedIpOkButton},
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
     {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
 };
 
@@ -167,6 +168,7 @@ void ShowTypeStep() {
 }
 
 void ShowPppoeStep() {
+  gConnectionMode = ConnectionMode::Pppoe;
   BuildInternetStep(Str::Pppoe, Str::EnterPppoeLogin, PppoeRows);
   ShowInternetStep();
 }
@@ -192,16 +194,22 @@ void AppendAddressRow(PAGE_NODE& Step, size_t Row) {
 }
 
 void ShowFixedIpStep() {
+  gConnectionMode = ConnectionMode::FixedAddress;
   BuildInternetStep(Str::FixedIp, Str::EnterAddresses, {});
   for (size_t Row = 0; Row < AddressRowCount; ++Row) AppendAddressRow(*gInternetPageTree, Row);
   AppendLayoutRows(*gInternetPageTree, FixedIpButtons);
   ShowPage(gInternetPageTree, FindNode(gInternetPageTree, [](PAGE_NODE& Node) { return Node.Is(ItemOctetField); }));
 }
 
+// Gives a line of the dialog a text of the package, through the line's own string.
+void CopyHiiStringToPageLine(EFI_STRING_ID Target, EFI_STRING_ID Source, NodeId Node) {
+  SetStringAndRefreshNode(Target, GetHiiString(Source), gInternetPageTree, Node);
+}
+
 void ShowInternetUpdateResult(EFI_STRING_ID Title, EFI_STRING_ID Detail) {
   BuildDialog(gInternetPageTree, {}, ResultRows);
-  Find(TitleLabel)->SetText(Title);
-  Find(DetailLabel)->SetText(Detail);
+  CopyHiiStringToPageLine(Str::ResultTitleLine, Title, TitleLabel);
+  CopyHiiStringToPageLine(Str::ResultDetailLine, Detail, DetailLabel);
   ShowPage(gInternetPageTree);
 }
 
@@ -229,7 +237,7 @@ void LookUpUpdateIndex() {
 
   gDownloadPath = std::u16string{Newest->ROMPath} + u'/' + Newest->Name;
   BuildInternetStep(Str::DownloadTitle, Str::LatestFile, DownloadRows);
-  Find(DetailLabel)->SetText(Newest->Name);
+  SetStringAndRefreshNode(Str::LatestFileName, Newest->Name, gInternetPageTree, DetailLabel);
   ShowInternetStep();
 }
 
@@ -249,52 +257,64 @@ void CommitFields() {
 }
 
 void OnDhcpButton(PAGE_NODE& Card) {
-  ActivateChoiceCard(Card, [] { Connect(DhcpLink{}); });
+  ActivateChoiceCard(Card, [] {
+    gConnectionMode = ConnectionMode::Dhcp;
+    Connect(DhcpLink{});
+  });
 }
 void OnPppoeButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowPppoeStep); }
 void OnFixedIpButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFixedIpStep); }
 
-void OnPppoeOkButton(PAGE_NODE& Button) {
-  CommitFields();
-  FocusNode(&Button);  // A password field hands the focus on as it commits.
-  Connect(PppoeLogin{gPppoeAccount, gPppoePassword});
-}
-
-// These fields commit as the focus leaves them.
-void OnFixedIpOkButton() {
+// The OK of the PPPoE and the fixed-address steps. The address fields commit as the focus leaves them; the login
+// fields are told to, and the focus stays on the button as the password field hands it on.
+void OnConnectionOkButton(PAGE_NODE& Button) {
+  if (gConnectionMode == ConnectionMode::Pppoe) {
+    CommitFields();
+    FocusNode(&Button);
+    return Connect(PppoeLogin{gPppoeAccount, gPppoePassword});
+  }
   const auto& Typed = gFixedAddressOctets;
   Connect(FixedAddresses{Typed[StationRow], Typed[MaskRow], Typed[GatewayRow], Typed[DnsRow]});
 }
 
 // Downloading
 
-class DownloadProgressBox {
- public:
-  DownloadProgressBox() { Show(ProgressBoxAction::Open); }
-  ~DownloadProgressBox() { Show(ProgressBoxAction::Close); }
+// The bar follows the segments as they come, but at most every 100 ms: the pause starts after the painting, so that
+// however slow that is, the transfer gets its turn.
+struct DownloadBox {
+  bool IsOpen = false;
+  void* Box = nullptr;
+  size_t Percent = 0;
+  Event Pause;
+} gDownloadBox;
 
-  void Update(size_t Percent) {
-    if (Percent == mPercent || !mPause.Fired()) return;
-    mPercent = Percent;
-    Show(ProgressBoxAction::Update);
-  }
+void ShowDownloadBox(ProgressBoxAction Action) {
+  GuiProgressBox(Action, GetHiiString(Str::DownloadBoxTitle).c_str(), GetHiiString(Str::DownloadBoxMessage).c_str(),
+                 nullptr, gDownloadBox.Percent, &gDownloadBox.Box, nullptr);
+  gDownloadBox.Pause = Event::Timer(TimerRelative, TimerMilliseconds(100));
+}
 
- private:
-  // The pause starts after the painting, so that however slow that is, the transfer gets its turn.
-  void Show(ProgressBoxAction Action) {
-    GuiProgressBox(Action, GetHiiString(Str::DownloadBoxTitle).c_str(), GetHiiString(Str::DownloadBoxMessage).c_str(),
-                   nullptr, mPercent, &mBox, nullptr);
-    mPause = Event::Timer(TimerRelative, TimerMilliseconds(100));
-  }
+// Opening an open box or closing a closed one is refused.
+EFI_STATUS RunDownloadProgressBox(bool Open) {
+  if (Open == gDownloadBox.IsOpen) return EFI_INVALID_PARAMETER;
+  gDownloadBox.IsOpen = Open;
+  if (Open) gDownloadBox.Percent = 0;
+  ShowDownloadBox(Open ? ProgressBoxAction::Open : ProgressBoxAction::Close);
+  if (!Open) gDownloadBox.Pause.Close();
+  return EFI_SUCCESS;
+}
 
-  void* mBox = nullptr;
-  size_t mPercent = 0;
-  Event mPause;
-};
+void ShowDownloadProgress(size_t Percent) {
+  if (!gDownloadBox.IsOpen || Percent == gDownloadBox.Percent || !gDownloadBox.Pause.Fired()) return;
+  gDownloadBox.Percent = Percent;
+  ShowDownloadBox(ProgressBoxAction::Update);
+}
 
 std::optional<ByteSpan> DownloadOfferedRelease() {
-  DownloadProgressBox Box;
-  return gConnection->Download(gDownloadPath, [&](size_t Percent) { Box.Update(Percent); });
+  RunDownloadProgressBox(true);
+  const auto Capsule = gConnection->Download(gDownloadPath, ShowDownloadProgress);
+  RunDownloadProgressBox(false);
+  return Capsule;
 }
 
 void OnDownloadOkButton() {

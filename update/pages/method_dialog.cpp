@@ -1,7 +1,6 @@
 #include "update/pages/method_dialog.h"
 
 #include "gui/pages/dialogs/dialog.h"
-#include "gui/pages/model/shown_page.h"
 #include "gui/pages/styles.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
@@ -12,8 +11,6 @@
 namespace {
 
 using enum LAYOUT_TYPE;
-
-enum : NodeId { StorageCard = 1 };
 
 constexpr int32_t CardWidth = 254;
 
@@ -26,7 +23,7 @@ constexpr LAYOUT_ROW MethodRows[] = {
     {.Layout = Label, .Box = {256, 283, 512}, .Look = Styles::Body, .Style = {Prop::TextColour(Theme::SoftText)},
      .Text = Str::SelectUpdateMethod},
     {.Layout = Separator, .Box = {256, 312, 512}, .Look = Styles::DialogSeparator},
-    {.Id = StorageCard, .Layout = Button, .Box = {253, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
+    {.Layout = Button, .Box = {253, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::UpdateFromStorage), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaStorage, .Handler = OnStorageMethodButton},
     {.Layout = Button, .Box = {517, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::UpdateFromInternet), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
@@ -38,8 +35,7 @@ NodeRef gUpdateMethodTree;
 
 }  // namespace
 
-void OpenUpdateMethodDialog() {
+PAGE_NODE& BuildUpdateMethodPage() {
   ClearChoice();
-  PAGE_NODE& Tree = BuildDialog(gUpdateMethodTree, {}, MethodRows);
-  ShowPage(&Tree, FindNodeById(&Tree, StorageCard));
+  return BuildDialog(gUpdateMethodTree, {}, MethodRows);
 }

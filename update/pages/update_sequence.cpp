@@ -40,6 +40,18 @@ bool ConfirmUpdate(const FirmwareIdentity& Capsule, CapsuleSource Source) {
   return GuiMessageBoxIdText(Str::ConfirmUpdateTitle, Text, MessageBoxType::YesNo);
 }
 
+// Of the two messages for a capsule that is refused, the one for the step that refused it.
+EFI_STRING_ID RefusalOf(EFI_STATUS Loaded) {
+  switch (Loaded) {
+    case EFI_ACCESS_DENIED:  // The board's driver, which judges first, refused the image, or there is none to ask.
+    case EFI_UNSUPPORTED:    // The capsule's driver offers no flash protocol.
+    case EFI_SUCCESS:        // The capsule's driver refused the image.
+      return Str::NotAProperImage;
+    default:  // No firmware image, no flash driver in it, or one that would not start.
+      return Str::NotAFirmwareImage;
+  }
+}
+
 }  // namespace
 
 void OfferCapsule(ByteSpan Capsule, CapsuleSource Source) {
@@ -47,8 +59,7 @@ void OfferCapsule(ByteSpan Capsule, CapsuleSource Source) {
   const EFI_STATUS Loaded = LoadCapsuleFlashDriver(Image);
   const auto Identity = EFI_ERROR(Loaded) ? std::nullopt : VerifyCapsuleImage(Image);
   if (!Identity) {
-    const bool WasRefused = Loaded == EFI_ACCESS_DENIED || Loaded == EFI_UNSUPPORTED || Loaded == EFI_SUCCESS;
-    GuiMessageBoxIds(Str::UpdateTitle, WasRefused ? Str::NotAProperImage : Str::NotAFirmwareImage);
+    GuiMessageBoxIds(Str::UpdateTitle, RefusalOf(Loaded));
     return;
   }
   ShowCapsuleFileInfo(*Identity);

@@ -16,9 +16,11 @@ bool RefersWithin(ConstOpcode Opcode, const EFI_GUID& FormSetGuid) {
 
 }  // namespace
 
-FORM_PAGE_MAP::FORM_PAGE_MAP(ConstOpcode FormSet) {
-  NumberForms(FormSet);
-  if (PageCount() < NoPage) BreakCycles(FollowReferences(FormSet));
+FORM_PAGE_MAP BuildFormPageMap(ConstOpcode FormSet) {
+  FORM_PAGE_MAP Map;
+  Map.NumberForms(FormSet);
+  if (Map.PageCount() < NoPage) Map.BreakCycles(Map.FollowReferences(FormSet));
+  return Map;
 }
 
 uint16_t FORM_PAGE_MAP::LookupFormPage(uint16_t FormId) const {

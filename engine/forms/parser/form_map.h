@@ -8,7 +8,7 @@
 
 class FORM_PAGE_MAP {
  public:
-  explicit FORM_PAGE_MAP(ConstOpcode FormSet);
+  friend FORM_PAGE_MAP BuildFormPageMap(ConstOpcode FormSet);
 
   size_t PageCount() const { return mParents.size() - 1; }
   // RootPage for a form that the form set does not have.
@@ -17,6 +17,7 @@ class FORM_PAGE_MAP {
   uint16_t ParentOf(uint16_t Page) const { return mParents[Page]; }
 
  private:
+  FORM_PAGE_MAP() = default;
   void NumberForms(ConstOpcode FormSet);
   std::vector<uint16_t> FollowReferences(ConstOpcode FormSet);
   void BreakCycles(const std::vector<uint16_t>& Pages);
@@ -24,3 +25,5 @@ class FORM_PAGE_MAP {
   std::map<uint16_t, uint16_t> mPages;
   std::vector<uint16_t> mParents{RootPage};
 };
+
+FORM_PAGE_MAP BuildFormPageMap(ConstOpcode FormSet);

@@ -59,7 +59,7 @@ class FormSetParser {
   FormSetParser(const FORMSET_RECORD& FormSet, const std::vector<VARIABLE_RECORD>& Variables)
       : mFormSet(FormSet),
         mOpcode(GetFormSetOpcode(*FormSet.Package)),
-        mForms(mOpcode),
+        mForms(BuildFormPageMap(mOpcode)),
         mStores(FormSet.HiiHandle, Variables) {}
 
   std::optional<std::vector<PAGE_RECORD>> Parse(std::vector<VARIABLE_RECORD>& Variables) {
@@ -95,6 +95,7 @@ class FormSetParser {
     if (Form->OpCode == IfrOp::FormMap) ReadFormMapTitle(Form, Page);
 
     mLocked = false;
+    mOrdinal = 0;
     const Opcode End = SkipScope(Form);
     for (Opcode Op = NextOpcode(Form); Op < End;) Op = ParseStatement(Op, Page);
     if (Page.Controls.size() > ControlLimit) ShowUnrecoverableError(u"Reached STEN Maximum supported Controls");
@@ -110,29 +111,39 @@ class FormSetParser {
     if (!Type) return NextOpcode(Op);
 
     CONTROL_RECORD& Control = AddControl(Page, *Type, mCondition);
-    if (Control.IsCheck()) return SkipScope(Op);
+    if (Control.IsCheck()) return SkipCountedScope(Op);
     Control.Question = Op;
     if (*Type == CONTROL_TYPE_SUBTITLE) {
       Control.Prompt = GetTitleToken(Op);
-      return NextOpcode(Op);  // Its scope holds statements of their own.
+      // Its scope holds statements of their own. An empty one is passed over like any other control's.
+      if (Op->Scope && NextOpcode(Op)->OpCode == IfrOp::End) ++mOrdinal;
+      return NextOpcode(Op);
     }
     Describe(Control, Page);
+    const Opcode Next = SkipCountedScope(Op);
 
     // The question's checks follow it on the page, each under no condition but itself.
     for (const Opcode Inner : ScopeOf(Op)) {
       if (IsCheckOpcode(Inner)) AddControl(Page, *ControlTypeOf(Inner), Inner);
     }
+    return Next;
+  }
+
+  // The opcodes inside the scopes of a form's earlier controls number the next control. That stays the same when a
+  // driver adds or drops a question elsewhere in the form set, and at every boot.
+  Opcode SkipCountedScope(Opcode Op) {
+    if (!Op->Scope) return NextOpcode(Op);
+    for ([[maybe_unused]] const Opcode Inner : ScopeOf(Op)) ++mOrdinal;
     return SkipScope(Op);
   }
 
   CONTROL_RECORD& AddControl(PAGE_RECORD& Page, CONTROL_TYPE Type, Opcode Condition) {
-    const uint16_t Ordinal = Page.Controls.size();
     CONTROL_RECORD& Control = Page.Controls.emplace_back();
     Control.HiiHandle = mFormSet.HiiHandle;
     Control.Type = Type;
     Control.PageIndex = Page.PageIndex;
     Control.Flags = mLocked ? CONTROL_FLAG_VISIBLE | CONTROL_FLAG_READ_ONLY : CONTROL_FLAG_VISIBLE;
-    Control.OpcodeOrdinal = Ordinal;
+    Control.OpcodeOrdinal = mOrdinal;
     Control.Condition = Condition;
     Control.Opcodes = mFormSet.Package;
     return Control;
@@ -175,6 +186,7 @@ class FormSetParser {
   Opcode mCondition = nullptr;  // The outermost open one, which may lie outside the form.
   Opcode mConditionEnd = nullptr;
   bool mLocked = false;
+  uint16_t mOrdinal = 0;
 };
 
 }  // namespace

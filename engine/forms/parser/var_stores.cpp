@@ -18,11 +18,15 @@ constexpr uint32_t BoardFlags = VARIABLE_FLAG_NO_WRITE | VARIABLE_FLAG_CACHE_ONL
 
 }  // namespace
 
+std::optional<uint32_t> VarStoreMap::FindSetupVariable(const EFI_GUID& Guid) const {
+  const auto Found = std::ranges::find_if(mVariables, [&](const VARIABLE_RECORD& Record) {
+    return Record.Is(u"Setup", Guid) || Record.Is(u"setup", Guid);
+  });
+  return Found == mVariables.end() ? std::nullopt : std::optional<uint32_t>(Found - mVariables.begin());
+}
+
 void VarStoreMap::AddSetupVariable(const EFI_GUID& FormSetGuid) {
-  const auto IsSetup = [&](const VARIABLE_RECORD& Record) {
-    return Record.Is(u"Setup", FormSetGuid) || Record.Is(u"setup", FormSetGuid);
-  };
-  if (std::ranges::any_of(mVariables, IsSetup)) return;
+  if (FindSetupVariable(FormSetGuid)) return;
   AppendVariableRecord({.Guid = FormSetGuid, .Name = u"Setup", .Attributes = VariableAccess::StoredRuntime});
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/forms/opcodes.h"
@@ -21,6 +22,7 @@ class VarStoreMap {
   std::vector<VARIABLE_RECORD> TakeVariables() { return std::move(mVariables); }
 
  private:
+  std::optional<uint32_t> FindSetupVariable(const EFI_GUID& Guid) const;
   void Declare(VARIABLE_RECORD Declared, ByteSpan AsciiName);
   bool IsSameStore(size_t Index, const VARIABLE_RECORD& Declared) const;
   uint32_t LookupName(uint32_t Store, EFI_STRING_ID NameId, size_t Width);

@@ -26,7 +26,7 @@ std::string gSetupEntryLanguage;
 
 void ShowNewValues() {
   RefreshFixedTrees();
-  ReopenCurrentPage();
+  ShowEnginePage();
 }
 
 void SaveAndExit() {
@@ -64,9 +64,12 @@ void DiscardAndStay() {
   ShowNewValues();
 }
 
+// The front page, which comes next, puts a hosted input panel away as it is shown.
+void PrepareLeaveWithoutSaving() { gPlatformLangCache = gSetupEntryLanguage; }
+
 void DiscardAndShowFrontPage() {
   DiscardChanges();
-  gPlatformLangCache = gSetupEntryLanguage;
+  PrepareLeaveWithoutSaving();
   gChangesSaved = false;
   RefreshFixedTrees();
   ShowFrontPage();
@@ -102,7 +105,7 @@ struct ExitAction {
 };
 
 constexpr ExitAction gExitActionTable[] = {
-    {SetupCommand::UpdateFirmware, OpenFlashUpdatePage},
+    {SetupCommand::UpdateFirmware, OpenFlashUpdatePageAction},
     {SetupCommand::SaveAndExit, ConfirmSaveAndExit},
     {SetupCommand::ExitWithoutSaving, ConfirmExitWithoutSaving},
     {SetupCommand::SaveAndReset, OpenSavePopup},

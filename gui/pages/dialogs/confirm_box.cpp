@@ -39,6 +39,12 @@ PAGE_NODE& BuildConfirmBoxTree(std::u16string Title, std::u16string Message, uin
 PAGE_NODE& BuildConfirmBoxTree(NodeRef& Tree, std::u16string Title, std::u16string Message, uint8_t Buttons,
                                CONFIRM_ACTION Action) {
   PAGE_NODE& Box = BuildDialog(Tree, {.Type = &ItemConfirmBox}, ConfirmRows);
+  SetConfirmBoxText(Box, std::move(Title), std::move(Message), Buttons, Action);
+  return Box;
+}
+
+void SetConfirmBoxText(PAGE_NODE& Box, std::u16string Title, std::u16string Message, uint8_t Buttons,
+                       CONFIRM_ACTION Action) {
   Box.Item.Handler = Action.Cancel;
   FindNodeById(&Box, TitleLabel)->SetText(std::move(Title));
   FindNodeById(&Box, MessageLabel)->SetText(std::move(Message));
@@ -54,7 +60,6 @@ PAGE_NODE& BuildConfirmBoxTree(NodeRef& Tree, std::u16string Title, std::u16stri
     AppendNodeProperty(First, {Prop::X(LoneButtonX)});
     FreeNodeTree(&Second);
   }
-  return Box;
 }
 
 void ShowConfirmBox(EFI_STRING_ID Title, EFI_STRING_ID Message, CONFIRM_ACTION Action) {

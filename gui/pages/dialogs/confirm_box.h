@@ -21,3 +21,6 @@ PAGE_NODE& BuildConfirmBoxTree(std::u16string Title, std::u16string Message, uin
 // The same in a tree of the caller's, for a box that must leave the shared one as it is.
 PAGE_NODE& BuildConfirmBoxTree(NodeRef& Tree, std::u16string Title, std::u16string Message, uint8_t Buttons,
                                CONFIRM_ACTION Action);
+// Puts the texts and the action on a box just built; "Ok" alone stands in the middle.
+void SetConfirmBoxText(PAGE_NODE& Box, std::u16string Title, std::u16string Message, uint8_t Buttons,
+                       CONFIRM_ACTION Action);

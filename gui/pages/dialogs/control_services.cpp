@@ -13,7 +13,7 @@ void ShowInputRangeError(void* UserData) {
   ShowPage(Tree, Field);
 }
 
-void ShowLineLimitWarning() { ShowNotice(Str::WarningTitle, Str::LineLimitReached); }
+void ShowLineLimitWarning() { ShowNotice(Str::LineLimitTitle, Str::LineLimitReached); }
 
 bool WantsPasswordText(void* UserData) {
   const ITEM_TYPE* Type = static_cast<PAGE_NODE*>(UserData)->Item.Type;

@@ -38,11 +38,13 @@ constexpr LAYOUT_ROW EditBoxRows[] = {
 };
 // clang-format on
 
+PAGE_NODE& BuildEditBoxTree() { return BuildDialog(gEditBoxTree, {.Height = 400}, EditBoxRows); }
+
 }  // namespace
 
 std::optional<std::u16string> AskForText(std::u16string Title, std::u16string Prompt, std::u16string Text,
                                          size_t MaxLength) {
-  PAGE_NODE& Box = BuildDialog(gEditBoxTree, {.Height = 400}, EditBoxRows);
+  PAGE_NODE& Box = BuildEditBoxTree();
   FindNodeById(&Box, TitleLabel)->SetText(std::move(Title));
   FindNodeById(&Box, PromptLabel)->SetText(std::move(Prompt));
   const Ref<PAGE_NODE> Field = FindNodeById(&Box, TextField);

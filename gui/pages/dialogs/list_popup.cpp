@@ -18,16 +18,16 @@ enum : NodeId { Column = 1, TitleLabel, HelpLabel, Lower, Choices, ButtonBar };
 constexpr int32_t ColumnWidth = 512;
 
 NodeRef gListPopupTree;
-EFI_STATUS gListPopupStatus = EFI_UNSUPPORTED;
+bool gListPopupChosen = false;
 
-template <EFI_STATUS Status>
+template <bool Chosen>
 void CloseWith() {
-  gListPopupStatus = Status;
+  gListPopupChosen = Chosen;
   CloseDialog();
 }
 
 // Escape closes it with no choice, as the buttons do.
-constexpr ITEM_TYPE ItemListPopup{.OnCancel = CloseWith<EFI_UNSUPPORTED>, .PutsInputPanelAway = true};
+constexpr ITEM_TYPE ItemListPopup{.OnCancel = CloseWith<false>, .PutsInputPanelAway = true};
 
 // The band grows with the help text. A row is chosen by activating it; "Ok" does not take the highlighted one.
 // clang-format off
@@ -45,15 +45,22 @@ constexpr LAYOUT_ROW ListPopupRows[] = {
     {.Id = Lower, .Parent = Column, .Layout = PageContainer, .Box = {0, 0, ColumnWidth, 368},
      .Style = {NavigationMode(NAV_MODE::Row)}},
     {.Id = Choices, .Parent = Lower, .Layout = ListBox, .Box = {0, 8, ColumnWidth, 300}, .Look = Styles::ListBox,
-     .Type = &ItemOptionList, .Handler = CloseWith<EFI_SUCCESS>},
+     .Type = &ItemOptionList, .Handler = CloseWith<true>},
     {.Id = ButtonBar, .Parent = Lower, .Layout = PageContainer, .Box = {0, 308, ColumnWidth, 60},
      .Style = {NavigationMode(NAV_MODE::Closed)}},
     {.Parent = ButtonBar, .Layout = Button, .Box = {240, 15}, .Look = Styles::Button, .Text = Str::Ok,
-     .Handler = CloseWith<EFI_UNSUPPORTED>},
+     .Handler = CloseWith<false>},
     {.Parent = ButtonBar, .Layout = Button, .Box = {380, 15}, .Look = Styles::Button, .Text = Str::Cancel,
-     .Handler = CloseWith<EFI_UNSUPPORTED>},
+     .Handler = CloseWith<false>},
 };
 // clang-format on
+
+PAGE_NODE& BuildListPopupTree() { return BuildPageTree(gListPopupTree, ListPopupRows); }
+
+void SetListPopupTexts(PAGE_NODE& Popup, std::u16string Title, std::u16string Help) {
+  FindNodeById(&Popup, TitleLabel)->SetText(std::move(Title));
+  FindNodeById(&Popup, HelpLabel)->SetText(std::move(Help));
+}
 
 }  // namespace
 
@@ -62,15 +69,15 @@ EFI_STATUS RunListPopup(std::u16string Title, std::u16string Help, std::vector<s
     ShowNotice(Str::ErrorTitle, Str::NoValidFile);
     return EFI_UNSUPPORTED;
   }
-  PAGE_NODE& Popup = BuildPageTree(gListPopupTree, ListPopupRows);
-  FindNodeById(&Popup, TitleLabel)->SetText(std::move(Title));
-  FindNodeById(&Popup, HelpLabel)->SetText(std::move(Help));
+  PAGE_NODE& Popup = BuildListPopupTree();
+  SetListPopupTexts(Popup, std::move(Title), std::move(Help));
   const Ref<PAGE_NODE> List = FindNodeById(&Popup, Choices);
   List->Item.Options = std::move(Rows);
 
   RunDialog(Popup);
-  if (gListPopupStatus == EFI_SUCCESS) Chosen = List->Item.Current;
-  return std::exchange(gListPopupStatus, EFI_UNSUPPORTED);
+  if (!std::exchange(gListPopupChosen, false)) return EFI_UNSUPPORTED;
+  Chosen = List->Item.Current;
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI GuiPopupList(EFI_HII_HANDLE Strings, EFI_STRING_ID TitleId, EFI_STRING_ID HelpId,

@@ -5,10 +5,11 @@
 
 namespace {
 
-bool gMessageBoxConfirmed = false;
+// 0 when the user confirmed, else 1.
+uint32_t gMessageBoxResult = 1;
 
 void Confirm() {
-  gMessageBoxConfirmed = true;
+  gMessageBoxResult = 0;
   CloseDialog();
 }
 
@@ -18,7 +19,7 @@ bool RunMessageBox(std::u16string Title, std::u16string Message, uint8_t BoxType
   const uint8_t Buttons = BoxType & MessageBoxType::ButtonMask;
   RunDialog(BuildConfirmBoxTree(std::move(Title), std::move(Message), Buttons, {Confirm, CloseDialog}));
   // Taking the answer away keeps it from counting for a box that this one has interrupted.
-  return std::exchange(gMessageBoxConfirmed, false);
+  return std::exchange(gMessageBoxResult, 1) == 0;
 }
 
 bool GuiMessageBoxIds(EFI_STRING_ID Title, EFI_STRING_ID Message, uint8_t BoxType) {

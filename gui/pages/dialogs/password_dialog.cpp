@@ -131,13 +131,20 @@ constexpr LAYOUT_ROW PasswordRows[] = {
 };
 // clang-format on
 
+PAGE_NODE& BuildPasswordDialogTree() {
+  return BuildDialog(gPasswordDialogTree, {.Type = &ItemPasswordDialog}, PasswordRows);
+}
+
+// Without a password in place, there is no current one to ask for. The field to start in comes back.
+PAGE_NODE* PreparePasswordDialog(PAGE_NODE& Box) {
+  if (IsPasswordSet(gEntry->Question)) return FindNodeById(&Box, CurrentField);
+  for (const NodeId Part : {CurrentLabel, CurrentField}) FreeNodeTree(FindNodeById(&Box, Part));
+  return FindNodeById(&Box, NewField);
+}
+
 void ShowPasswordDialog() {
-  PAGE_NODE& Box = BuildDialog(gPasswordDialogTree, {.Type = &ItemPasswordDialog}, PasswordRows);
-  const bool AsksForCurrent = IsPasswordSet(gEntry->Question);
-  if (!AsksForCurrent) {
-    for (const NodeId Part : {CurrentLabel, CurrentField}) FreeNodeTree(FindNodeById(&Box, Part));
-  }
-  ShowPage(&Box, FindNodeById(&Box, AsksForCurrent ? CurrentField : NewField));
+  PAGE_NODE& Box = BuildPasswordDialogTree();
+  ShowPage(&Box, PreparePasswordDialog(Box));
 }
 
 }  // namespace

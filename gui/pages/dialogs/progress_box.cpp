@@ -49,16 +49,21 @@ void CloseForgottenBox() {
   if (gShownPageTree == gProgressBoxTree.Get()) ShowCurrentPage();
 }
 
-void ChangeText(NodeId Id, std::u16string Text) {
-  PAGE_NODE& Node = *FindNodeById(gProgressBoxTree, Id);
-  if (Node.Item.Text != Text) Node.SetText(std::move(Text));
+void BuildProgressBoxTree() { BuildDialog(gProgressBoxTree, {.Type = nullptr, .Layout = PageContainer}, ProgressRows); }
+
+void SetProgressBoxTexts(const char16_t* Title, const char16_t* Message, std::u16string PercentText) {
+  const auto Change = [](NodeId Id, std::u16string Text) {
+    PAGE_NODE& Node = *FindNodeById(gProgressBoxTree, Id);
+    if (Node.Item.Text != Text) Node.SetText(std::move(Text));
+  };
+  Change(TitleLabel, Title ? Title : u"");
+  Change(MessageLabel, Message ? Message : u"");
+  Change(PercentLabel, std::move(PercentText));
 }
 
 void ShowProgress(const char16_t* Title, const char16_t* Message, size_t Percent, std::u16string PercentText) {
-  if (!gProgressBoxTree) BuildDialog(gProgressBoxTree, {.Type = nullptr, .Layout = PageContainer}, ProgressRows);
-  ChangeText(TitleLabel, Title ? Title : u"");
-  ChangeText(MessageLabel, Message ? Message : u"");
-  ChangeText(PercentLabel, std::move(PercentText));
+  if (!gProgressBoxTree) BuildProgressBoxTree();
+  SetProgressBoxTexts(Title, Message, std::move(PercentText));
   PAGE_NODE& Filled = *FindNodeById(gProgressBoxTree, Bar);
   Filled.Item.Current = std::min(Percent, Complete);
   Filled.Raise(DIRTY_TEXT);
@@ -68,11 +73,8 @@ void ShowProgress(const char16_t* Title, const char16_t* Message, size_t Percent
   RunInMainLoop(CloseForgottenBox);
 }
 
-}  // namespace
-
-EFI_STATUS EFIAPI GuiProgressBox(ProgressBoxAction Action, const char16_t* Title, const char16_t* Message,
-                                 const char16_t*, size_t Percent, void** Box, POST_HOT_KEY*) {
-  if (!gST->ConOut) return EFI_NOT_READY;
+EFI_STATUS RunProgressBox(ProgressBoxAction Action, const char16_t* Title, const char16_t* Message, size_t Percent,
+                          void** Box) {
   switch (Action) {
     case ProgressBoxAction::Open:
       ShowCursor(false);
@@ -88,4 +90,12 @@ EFI_STATUS EFIAPI GuiProgressBox(ProgressBoxAction Action, const char16_t* Title
       break;
   }
   return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS EFIAPI GuiProgressBox(ProgressBoxAction Action, const char16_t* Title, const char16_t* Message,
+                                 const char16_t*, size_t Percent, void** Box, POST_HOT_KEY*) {
+  if (!gST->ConOut) return EFI_NOT_READY;
+  return RunProgressBox(Action, Title, Message, Percent, Box);
 }

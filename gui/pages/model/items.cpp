@@ -75,7 +75,7 @@ ITEM_STATE EvaluateItemState(PAGE_NODE& Node) {
   return Type && Type->GetState ? Type->GetState(Node) : Node.Item.State;
 }
 
-bool IsItemFocusable(PAGE_NODE& Node) {
+void ApplyNodeFocusability(PAGE_NODE& Node, CControl& Control) {
   const ITEM_TYPE* Type = Node.Item.Type;
-  return Type && Type->IsFocusable ? Type->IsFocusable(Node) : TakesFocus(Node.LayoutType);
+  Control.SetInteractive(Type && Type->IsFocusable ? Type->IsFocusable(Node) : TakesFocus(Node.LayoutType));
 }

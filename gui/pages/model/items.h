@@ -19,4 +19,5 @@ bool HasFormat(const PAGE_NODE& Node);
 ControlValue GetNodeValue(PAGE_NODE& Node);
 ControlFormat BuildFormatRecord(PAGE_NODE& Node);
 ITEM_STATE EvaluateItemState(PAGE_NODE& Node);
-bool IsItemFocusable(PAGE_NODE& Node);
+// Whether the item may take the focus, given to its control.
+void ApplyNodeFocusability(PAGE_NODE& Node, CControl& Control);

@@ -53,6 +53,14 @@ Ref<PAGE_NODE> MakeNode(const LAYOUT_ROW& Row) {
 
 }  // namespace
 
+std::vector<LAYOUT_ROW> RemoveLayoutRows(std::span<const LAYOUT_ROW> Rows, std::initializer_list<NodeId> Ids) {
+  std::vector<LAYOUT_ROW> Kept;
+  for (const LAYOUT_ROW& Row : Rows) {
+    if (!Row.Id || std::ranges::find(Ids, Row.Id) == Ids.end()) Kept.push_back(Row);
+  }
+  return Kept;
+}
+
 PAGE_NODE& BuildPageTree(NodeRef& Tree, const LAYOUT_ROW& Root) {
   FreeNodeTree(Tree);
   Tree = &AddPageTree(MakeNode(Root));

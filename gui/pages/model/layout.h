@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "gui/pages/model/page_node.h"
 
@@ -44,6 +45,10 @@ struct STYLE_ENTRY {
   STYLE Look{};
   std::initializer_list<NODE_PROPERTY> Style{};
 };
+
+// The rows without those whose id is in the list, for the features that a board switch or the boot mode turns off.
+// Leave out no row that others name as their parent.
+std::vector<LAYOUT_ROW> RemoveLayoutRows(std::span<const LAYOUT_ROW> Rows, std::initializer_list<NodeId> Ids);
 
 // Frees the tree that Tree names, if any, and builds a new one. The first row is the root.
 PAGE_NODE& BuildPageTree(NodeRef& Tree, std::span<const LAYOUT_ROW> Rows);

@@ -60,13 +60,9 @@ void NodeEventCallback(void* UserData, ControlEvent& Event) {
     case CONTROL_EVENT_HOVER_IN: return Tell(Type.OnHover, Node, true);
     case CONTROL_EVENT_HOVER_OUT: return Tell(Type.OnHover, Node, false);
     case CONTROL_EVENT_PANEL: break;
-    case CONTROL_EVENT_CURRENT_CHANGED: gCurrentFocusItem = FindShownNode(Event.Item); break;
+    case CONTROL_EVENT_CURRENT_CHANGED: gCurrentFocusItem = FindNodeByDescriptor(Event.Item, gShownPageTree); break;
     case CONTROL_EVENT_TIMER:
       if (&GetRootNode(Node) == gShownPageTree) Type.OnTimer(Node);
       break;
   }
-}
-
-PAGE_NODE* FindShownNode(const void* UserData) {
-  return FindNode(gShownPageTree, [&](PAGE_NODE& Node) { return &Node == UserData; });
 }

@@ -10,6 +10,3 @@ extern bool gRefreshEnabled;
 
 // The user data is the control's node.
 void NodeEventCallback(void* UserData, ControlEvent& Event);
-
-// The node of the shown tree whose control has that user data. Parts of a composite control have none.
-PAGE_NODE* FindShownNode(const void* UserData);

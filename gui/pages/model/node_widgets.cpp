@@ -34,12 +34,6 @@ void CreateNodeWidget(PAGE_NODE& Node) {
   if (!Parent) return;
   Node.Control = CreateWidgetForNode(Node, Parent);
   Node.Dirty = DIRTY_FORMAT;
-  BindNode(Node);
-}
-
-void ApplyNodeFormat(PAGE_NODE& Node, CControl& Control) {
-  Node.ShownFormat = BuildFormatRecord(Node);
-  if (!std::holds_alternative<std::monostate>(Node.ShownFormat)) Control.SetFormat(Node.ShownFormat);
 }
 
 void ApplyNodeValue(PAGE_NODE& Node, CControl& Control) {
@@ -55,18 +49,29 @@ void ApplyNodeState(PAGE_NODE& Node, CControl& Control) {
   if (&GetRootNode(Node) == gShownPageTree) Control.UpdateFocusEntry();
 }
 
+// Everything but the properties.
+void ApplyNodeFormat(PAGE_NODE& Node, CControl& Control) {
+  Node.ShownFormat = BuildFormatRecord(Node);
+  if (!std::holds_alternative<std::monostate>(Node.ShownFormat)) Control.SetFormat(Node.ShownFormat);
+  ApplyNodeValue(Node, Control);
+  ApplyNodeFocusability(Node, Control);
+  ApplyNodeState(Node, Control);
+}
+
 void ApplyDirtyLevel(PAGE_NODE& Node) {
   if (Node.Dirty == DIRTY_REBUILD) DetachNodeWidgets(&Node);
-  if (!Node.GetView()) CreateNodeWidget(Node);
+  if (!Node.GetView()) {
+    CreateNodeWidgets(&Node);
+    BindNodeWidgets(&Node, BindMode::Bind);
+  }
   if (Node.BareView) return void(Node.Dirty = DIRTY_NONE);
   const Ref<CControl> Control = Node.Control.Lock();
   if (!Control) return;
 
   const DIRTY_LEVEL Level = std::exchange(Node.Dirty, DIRTY_NONE);
   if (Level >= DIRTY_TEXT) ++Node.Reapplied;
-  if (Level >= DIRTY_FORMAT) ApplyNodeFormat(Node, *Control);
-  if (Level >= DIRTY_TEXT) ApplyNodeValue(Node, *Control);
-  if (Level >= DIRTY_FORMAT) Control->SetInteractive(IsItemFocusable(Node));
+  if (Level >= DIRTY_FORMAT) return ApplyNodeFormat(Node, *Control);
+  if (Level == DIRTY_TEXT) ApplyNodeValue(Node, *Control);
   if (Level >= DIRTY_STATE) ApplyNodeState(Node, *Control);
 }
 
@@ -86,6 +91,20 @@ bool FocusView(CView* View) {
 }
 
 }  // namespace
+
+void CreateNodeWidgets(PAGE_NODE* Node) {
+  VisitNodes(Node, [](PAGE_NODE& Each) {
+    if (!Each.GetView()) CreateNodeWidget(Each);
+  });
+}
+
+void BindNodeWidgets(PAGE_NODE* Node, BindMode Mode) {
+  VisitNodes(Node, [Mode](PAGE_NODE& Each) {
+    const Ref<CControl> Control = Each.Control.Lock();
+    if (!Control) return;
+    Mode == BindMode::Bind ? BindNode(Each) : ApplyNodeFormat(Each, *Control);
+  });
+}
 
 void UpdateNodeWidgets(PAGE_NODE* Node) { VisitNodes(Node, ApplyDirtyLevel); }
 
@@ -127,6 +146,6 @@ void ScrollToFocus() {
   CDeferredTaskList::GetInstance().RunPending();
   CView* Focused = CFocusChain::GetInstance().GetFocusedView();
   if (!Focused) return;
-  gLastFocusedView = Focused;
+  gScrollTarget = Focused;
   Focused->PostEventToAncestor(EVENT_FOCUS_SHOWN);
 }

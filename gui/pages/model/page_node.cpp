@@ -34,14 +34,24 @@ PAGE_NODE& AddPageTree(Ref<PAGE_NODE> Root) { return *gPageTrees.emplace_back(st
 
 std::vector<Ref<PAGE_NODE>> ListPageTrees() { return gPageTrees; }
 
+Ref<PAGE_NODE> RemoveChildNode(PAGE_NODE* Parent, PAGE_NODE& Child) {
+  const Ref<PAGE_NODE> Held = &Child;
+  std::erase(Parent ? Parent->Children : gPageTrees, &Child);
+  Child.Parent = nullptr;
+  return Held;
+}
+
+void DeleteNodeSubtree(PAGE_NODE& Node) {
+  const Ref<PAGE_NODE> Held = RemoveChildNode(Node.Parent, Node);
+  // A handler may still hold a node of this subtree, so none may keep a link to a parent that is gone.
+  while (!Node.Children.empty()) DeleteNodeSubtree(*Node.Children.back());
+}
+
 void FreeNodeTree(PAGE_NODE* Node) {
   if (!Node) return;
   const Ref<PAGE_NODE> Held = Node;
   DetachNodeWidgets(Node);
-  // A handler may still hold a node of this subtree, so none may keep a link to a parent that is gone.
-  FreeChildNodes(*Node);
-  std::erase(Node->Parent ? Node->Parent->Children : gPageTrees, Node);
-  Node->Parent = nullptr;
+  DeleteNodeSubtree(*Node);
 }
 
 void FreeChildNodes(PAGE_NODE& Node) {
@@ -53,6 +63,10 @@ void FreeAllPageTrees() {
 }
 
 PAGE_NODE& GetRootNode(PAGE_NODE& Node) { return Node.Parent ? GetRootNode(*Node.Parent) : Node; }
+
+PAGE_NODE* FindNodeByDescriptor(const void* Descriptor, PAGE_NODE* Node) {
+  return FindNode(Node, [&](PAGE_NODE& Candidate) { return &Candidate == Descriptor; });
+}
 
 PAGE_NODE* FindNodeById(PAGE_NODE* Node, NodeId Id) {
   return FindNode(Node, [&](PAGE_NODE& Candidate) { return &Candidate != Node && Candidate.Id == Id; });

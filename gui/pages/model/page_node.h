@@ -160,7 +160,12 @@ PAGE_NODE& AppendChildNode(PAGE_NODE& Parent, Ref<PAGE_NODE> Child);
 PAGE_NODE& AddPageTree(Ref<PAGE_NODE> Root);
 std::vector<Ref<PAGE_NODE>> ListPageTrees();
 
-// Destroys the subtree's widgets, takes it out of its tree and frees it. Nothing happens for null.
+// Unlinks a child, or a root from the list of trees. What is returned holds it.
+Ref<PAGE_NODE> RemoveChildNode(PAGE_NODE* Parent, PAGE_NODE& Child);
+// Takes the node out of its tree and frees it with everything below it, once nothing else holds them. Its widgets are
+// left to the caller.
+void DeleteNodeSubtree(PAGE_NODE& Node);
+// Destroys the subtree's widgets, and deletes it. Nothing happens for null.
 void FreeNodeTree(PAGE_NODE* Node);
 void FreeChildNodes(PAGE_NODE& Node);
 void FreeAllPageTrees();
@@ -178,6 +183,8 @@ PAGE_NODE* FindNode(PAGE_NODE* Node, const std::predicate<PAGE_NODE&> auto& Acce
 
 // Among the descendants only.
 PAGE_NODE* FindNodeById(PAGE_NODE* Node, NodeId Id);
+// The node whose control has that user data, the node itself, in the subtree; Node included.
+PAGE_NODE* FindNodeByDescriptor(const void* Descriptor, PAGE_NODE* Node);
 
 // Visits a subtree in pre-order, except for its dormant parts. The visitor may change the tree.
 void VisitNodes(PAGE_NODE* Node, const std::invocable<PAGE_NODE&> auto& Visit) {

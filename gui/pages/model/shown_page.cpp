@@ -93,6 +93,11 @@ void ShowPage(PAGE_NODE* Tree, PAGE_NODE* Focus) {
 
 void ShowCurrentPage() { ShowPage(gCurrentPageTree, gCurrentFocusItem); }
 
+void RedrawWholeScreen() {
+  CRenderManager& Manager = CRenderManager::GetInstance();
+  if (CView* Root = Manager.GetRootView()) Manager.AddDirtyRect(Root);
+}
+
 void SwitchToPage(PAGE_NODE* Tree, PAGE_NODE* Focus) {
   if (!Tree) return;
   gCurrentPageTree = Tree;

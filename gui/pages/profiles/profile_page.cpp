@@ -328,12 +328,16 @@ void ShowFirmwareIdentity() {
   SetLine(DateLine, Str::DateCaption, Widen(Running.Date));
 }
 
-void BuildUserProfilePage() {
+void BuildUserProfileTree() {
   BuildPageTree(gUserProfileTree, ProfileRows);
   const auto Features =
       NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(
           BoardFeatureStore{});
   if (Features.HideBrandImages) FreeNodeTree(Find(Logo));
+}
+
+void BuildUserProfilePage() {
+  BuildUserProfileTree();
   ShowFirmwareIdentity();
   for (const VOLUME& Drive : gProfile.Drives) Find(DriveList)->Item.Options.push_back(Drive.Name);
   if (!ListProfileFiles(gProfile.Drives.front().Name)) {
@@ -369,7 +373,7 @@ bool RunUserProfilePage(PROFILE_CALLBACK Callback) {
   if (Applied) {
     // The loaded values are in the cache; every page shows them from now on.
     RefreshFixedTrees();
-    ReopenCurrentPage();
+    ShowEnginePage();
   }
   return true;
 }

@@ -27,6 +27,13 @@ const SHOWN_CONTROL& QuestionOf(const PAGE_NODE& Node) { return *Node.Item.Quest
 ITEM_STATE GetState(PAGE_NODE& Node) { return GetQuestionState(QuestionOf(Node)); }
 void Activate(PAGE_NODE& Node, const ControlValue& Chosen) { ActivateQuestion(QuestionOf(Node), Chosen); }
 
+// A typed number or text shows what was stored, whatever was typed.
+void ActivateField(PAGE_NODE& Node, const ControlValue& Chosen) {
+  const CONTROL_TYPE Type = QuestionOf(Node).Type;
+  if (Type == CONTROL_TYPE_NUMERIC || Type == CONTROL_TYPE_STRING) MarkEditValuesForFormat(Node.Parent);
+  Activate(Node, Chosen);
+}
+
 // The date and the time are set in the clock's dialog.
 bool IsStatement(const SHOWN_CONTROL& Control) {
   return Control.Type == CONTROL_TYPE_TEXT || Control.Type == CONTROL_TYPE_SUBTITLE || Control.IsDateOrTime();
@@ -35,7 +42,7 @@ bool IsStatement(const SHOWN_CONTROL& Control) {
 bool IsWritable(const CONTROL_RECORD& Control) { return !(Control.Flags & CONTROL_FLAG_READ_ONLY); }
 
 bool IsOnForm(const CONTROL_RECORD& Control, uint16_t FormId) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   return Page && Page->FormId == FormId && GetPageFormSetGuid(*Page) == MainFormSetGuid;
 }
 
@@ -81,7 +88,11 @@ NodeId ChoosePromptStyle(const SHOWN_CONTROL& Control) {
   return IsOnForm(Control, SetupForm::Information) ? RowStyle::InformationPrompt : RowStyle::TextPrompt;
 }
 
-// Narrows the prompt to make room for them.
+// Narrows the prompt to make room for that many readings beside it.
+void SelectValueStyleByCount(PAGE_NODE& Prompt, size_t Count) {
+  Prompt.Id = static_cast<NodeId>(RowStyle::PromptBesideOne + Count - 1);
+}
+
 void AppendLiveValues(PAGE_NODE& Row, PAGE_NODE& Prompt) {
   const SHOWN_CONTROL& Control = QuestionOf(Row);
   if (Control.Type != CONTROL_TYPE_ONE_OF && Control.Type != CONTROL_TYPE_STRING) return;
@@ -90,7 +101,7 @@ void AppendLiveValues(PAGE_NODE& Row, PAGE_NODE& Prompt) {
   if (!Last) return;
 
   const size_t First = *Last < MaxSubItemsSideBySide ? 0 : *Last;
-  Prompt.Id = static_cast<NodeId>(RowStyle::PromptBesideOne + *Last - First);
+  SelectValueStyleByCount(Prompt, *Last - First + 1);
   for (size_t Index = First; Index <= *Last; ++Index) {
     AppendPart(Row, {.Id = RowStyle::LiveValue,
                      .Layout = LabeledImage,
@@ -169,11 +180,23 @@ bool ReadAgain(const SHOWN_CONTROL& Control) {
     CallQuestionCallback(Control, EFI_BROWSER_ACTION_CHANGING);
     return true;
   }
-  if (Control.Type != CONTROL_TYPE_ACTION) return Control.IsDateOrTime() || !EFI_ERROR(RefreshControlValue(Control));
-  if (Control.IsInteractive() && GetSuppressIfValue(Control.Condition, Control.Question) == TimedActionKey) {
-    CallTimedActionCallback(Control);
-  }
-  return true;
+  return Control.Type == CONTROL_TYPE_ACTION || Control.IsDateOrTime() || !EFI_ERROR(RefreshControlValue(Control));
+}
+
+bool IsTimedAction(const CONTROL_RECORD& Control) {
+  return Control.Type == CONTROL_TYPE_ACTION &&
+         GetSuppressIfValue(Control.Condition, Control.Question) == TimedActionKey;
+}
+
+// The driver's timed callback updates what the row above shows, a reading beside it for instance.
+void RunTimedAction(PAGE_NODE& Row) {
+  const SHOWN_CONTROL& Control = QuestionOf(Row);
+  if (Control.IsInteractive()) CallTimedActionCallback(Control);
+  if (!Row.Parent) return;
+  const auto& Siblings = Row.Parent->Children;
+  const auto Place = std::ranges::find(Siblings, &Row, &Ref<PAGE_NODE>::Get);
+  if (Place == Siblings.begin() || Place == Siblings.end()) return;
+  for (PAGE_NODE* Part : (*std::prev(Place))->Children) Part->Dirty = DIRTY_TEXT;
 }
 
 bool HasShownOptions(PAGE_NODE& Value) {
@@ -208,7 +231,7 @@ constexpr ITEM_TYPE ItemValue{
     .GetFormat = [](PAGE_NODE& Node) { return GetQuestionFormat(QuestionOf(Node)); },
     .GetState = GetState,
     .IsFocusable = [](PAGE_NODE& Node) { return IsWritable(QuestionOf(Node)) && !IsStatement(QuestionOf(Node)); },
-    .OnActivate = Activate,
+    .OnActivate = ActivateField,
 };
 
 PAGE_NODE& BuildQuestionRow(PAGE_NODE& List, SHOWN_CONTROL Control) {
@@ -247,10 +270,25 @@ void RefreshQuestionRow(PAGE_NODE& Row) {
   const ITEM_STATE State = GetState(Row);
   VisitNodes(&Row, [&](PAGE_NODE& Part) {
     if (Part.Item.State != State) Part.Raise(DIRTY_STATE);
-    if (!HasValue(Part) || Part.Dirty >= DIRTY_TEXT) return;
-    if (GetNodeValue(Part) != Part.ShownValue) return Part.Raise(DIRTY_TEXT);
+    if (HasValue(Part) && Part.Dirty < DIRTY_TEXT && GetNodeValue(Part) != Part.ShownValue) Part.Raise(DIRTY_TEXT);
+  });
+  MarkOptionValuesForFormat(&Row);
+}
+
+void MarkOptionValuesForFormat(PAGE_NODE* Node) {
+  VisitNodes(Node, [](PAGE_NODE& Part) {
     // A sensor's reading is the text of an option, whose index stays the same.
-    if (Part.ValueType == VALUE_OPTION && !HasShownOptions(Part)) Part.Raise(DIRTY_FORMAT);
+    if (Part.ValueType == VALUE_OPTION && Part.Is(ItemValue) && Part.Dirty < DIRTY_FORMAT && !HasShownOptions(Part)) {
+      Part.Raise(DIRTY_FORMAT);
+    }
+  });
+}
+
+void MarkEditValuesForFormat(PAGE_NODE* Node) {
+  VisitNodes(Node, [](PAGE_NODE& Part) {
+    if (Part.LayoutType != LAYOUT_TYPE::EditBox || !Part.Is(ItemValue)) return;
+    Part.Raise(DIRTY_FORMAT);
+    if (Part.Parent) Part.Parent->Raise(DIRTY_TEXT);
   });
 }
 
@@ -258,7 +296,9 @@ void RefreshCountdowns(PAGE_NODE* Node) {
   VisitNodes(Node, [](PAGE_NODE& Each) {
     if (Each.Is(ItemQuestionRow)) {
       const SHOWN_CONTROL& Control = QuestionOf(Each);
-      if (IsDue(Each, GetRefreshPeriod(Control)) && ReadAgain(SHOWN_CONTROL(Control))) RefreshQuestionRow(Each);
+      if (!IsDue(Each, GetRefreshPeriod(Control))) return;
+      if (IsTimedAction(Control)) RunTimedAction(Each);
+      if (ReadAgain(SHOWN_CONTROL(Control))) RefreshQuestionRow(Each);
     } else if (Each.Is(ItemLiveValue) && IsDue(Each, LiveRefreshSeconds)) {
       if (!IsPointerBusy() && Each.Control && Each.GetView()->IsOnScreen()) Each.Raise(DIRTY_TEXT);
     }

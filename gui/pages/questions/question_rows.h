@@ -17,6 +17,10 @@ bool SetQuestionRows(PAGE_NODE& List, ControlList Controls);
 
 // Marks the parts of a row whose state or value is no longer the one shown.
 void RefreshQuestionRow(PAGE_NODE& Row);
+// Below the node: the values of choices whose options read otherwise now, to be given their options again.
+void MarkOptionValuesForFormat(PAGE_NODE* Node);
+// Below the node: the fields of numbers and texts, to be given their limits again, and their rows their values.
+void MarkEditValuesForFormat(PAGE_NODE* Node);
 
 // One second has passed: re-reads the rows below the node whose turn it is.
 void RefreshCountdowns(PAGE_NODE* Node);

@@ -34,7 +34,9 @@ std::optional<uint64_t> ReadDefault(const CONTROL_RECORD& Control) {
 }
 
 ControlValue GetOptionIndex(const SHOWN_CONTROL& Control) {
-  if (GetQuestionState(Control) == ITEM_STATE_HIDDEN) return {};
+  // Nor does one whose value its conditions refuse.
+  const CONTROL_STATUS Status = GetControlStatus(Control);
+  if (Status != CONTROL_STATUS_ACTIVE && Status != CONTROL_STATUS_GRAYED_OUT) return {};
   const std::vector<OPTION_ENTRY> Options = GetOptionList(Control).Options;
   if (Options.empty() || Control.DeletesOption()) return 0;
 
@@ -105,8 +107,10 @@ ControlFormat GetQuestionFormat(const SHOWN_CONTROL& Control) {
 }
 
 ITEM_STATE GetQuestionState(const CONTROL_RECORD& Control) {
-  const CONTROL_STATUS Status = GetControlStatus(Control);
-  if (Status == CONTROL_STATUS_SUPPRESSED) return ITEM_STATE_HIDDEN;
-  const bool Grayed = Status == CONTROL_STATUS_GRAYED_OUT || (Control.Flags & CONTROL_FLAG_READ_ONLY);
-  return Grayed ? ITEM_STATE_GRAYED : ITEM_STATE_NORMAL;
+  switch (GetControlStatus(Control)) {
+    case CONTROL_STATUS_SUPPRESSED: return ITEM_STATE_HIDDEN;
+    case CONTROL_STATUS_GRAYED_OUT: return ITEM_STATE_GRAYED;
+    case CONTROL_STATUS_ACTIVE: return Control.Flags & CONTROL_FLAG_READ_ONLY ? ITEM_STATE_GRAYED : ITEM_STATE_NORMAL;
+    default: return ITEM_STATE_NORMAL;  // A refused value leaves the row usable, so that it can be mended.
+  }
 }

@@ -34,11 +34,17 @@ bool StartProgram(const SPECIAL_VARIABLE& Descriptor) {
   return false;
 }
 
+// Its boxes go back to the current page. A row that names nothing to start warns as one whose program failed.
+void WarnNothingStarted() { ShowNotice(Str::WarningTitle, Str::LaunchFailedNotice); }
+
 bool LaunchProgram(const SPECIAL_VARIABLE& Descriptor) {
-  if (!(Descriptor.Flags & (SPECIAL_FLAG_START_VOLUME_FILE | SPECIAL_FLAG_START_PATH))) return false;
+  if (!(Descriptor.Flags & (SPECIAL_FLAG_START_VOLUME_FILE | SPECIAL_FLAG_START_PATH))) {
+    WarnNothingStarted();
+    return true;
+  }
   bool Failed = false;
   LaunchFromRow([&] { Failed = !StartProgram(Descriptor); });
-  if (Failed) ShowNotice(Str::WarningTitle, Str::LaunchFailedNotice);
+  if (Failed) WarnNothingStarted();
   return true;
 }
 

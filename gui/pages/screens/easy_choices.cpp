@@ -14,6 +14,7 @@
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/easy_page.h"
+#include "gui/pages/start/boot_entries.h"
 #include "gui/pages/styles.h"
 #include "gui/toolkit/containers/grid_containers.h"
 #include "gui/toolkit/controls/pictures/fade_image_button.h"
@@ -98,30 +99,20 @@ void ChooseTuningMode(uint8_t Mode) {
   UpdateTuningModeSelector();
 }
 
-// Memory profiles. The list shows the profiles that the modules carry, then "Disabled", which runs the modules' own
-// standard timings. A place in that list is no profile number.
+// Memory profiles. The list shows the profiles that the modules carry, in their order, then "Disabled", which runs the
+// modules' own standard timings. The protocol is told, and tells, a place in that list.
 
-constexpr std::array<std::pair<uint8_t, EFI_STRING_ID>, 2> ChosenProfiles{
-    {{1, Str::MemoryProfile1}, {2, Str::MemoryProfile2}}};
-constexpr uint8_t StandardTimings = MEMORY_PROFILE_PROTOCOL::AutomaticProfile;
+constexpr std::array<EFI_STRING_ID, MEMORY_PROFILE_PROTOCOL::MostProfiles> ProfileNames{Str::MemoryProfile1,
+                                                                                        Str::MemoryProfile2};
 
-std::vector<uint8_t> ListProfiles(MEMORY_PROFILE_PROTOCOL* Protocol) {
-  std::vector<uint8_t> Profiles;
+std::vector<EFI_STRING_ID> ListProfileOptions(MEMORY_PROFILE_PROTOCOL* Protocol) {
+  std::vector<EFI_STRING_ID> Options;
   const uint32_t Mask = Protocol ? Protocol->GetProfiles() : 0;
-  for (const auto& [Profile, Name] : ChosenProfiles) {
-    if (Mask & 1u << Profile) Profiles.push_back(Profile);
+  for (size_t Profile = 0; Profile < ProfileNames.size(); ++Profile) {
+    if (Mask & 1u << Profile) Options.push_back(ProfileNames[Profile]);
   }
-  Profiles.push_back(StandardTimings);
-  return Profiles;
-}
-
-std::vector<std::u16string> NameProfiles(std::span<const uint8_t> Profiles) {
-  std::vector<std::u16string> Names;
-  for (const uint8_t Profile : Profiles) {
-    const auto Known = std::ranges::find(ChosenProfiles, Profile, &std::pair<uint8_t, EFI_STRING_ID>::first);
-    Names.push_back(GetHiiString(Known != ChosenProfiles.end() ? Known->second : Str::MemoryProfileDisabled));
-  }
-  return Names;
+  Options.push_back(Str::MemoryProfileDisabled);
+  return Options;
 }
 
 // The protocol's description of the profile, or nothing when the page says "Disabled" in its own language.
@@ -138,17 +129,17 @@ void ShowProfile(PAGE_NODE& Selector, size_t Chosen, std::optional<std::u16strin
   Selector.Raise(DIRTY_FORMAT);
   PAGE_NODE* StatusText = FindEasyNode(EasyId::MemoryProfileStatus);
   if (!StatusText) return;
+  StatusText->Raise(DIRTY_FORMAT);
   Status ? StatusText->SetText(std::move(*Status)) : StatusText->SetText(Str::MemoryProfileDisabled);
 }
 
 void MemoryProfileChanged(PAGE_NODE& Selector) {
   MEMORY_PROFILE_PROTOCOL* Protocol = GetMemoryProfileProtocol();
   // The list was made from the same answer of the protocol.
-  const std::vector<uint8_t> Profiles = ListProfiles(Protocol);
-  const size_t Chosen = std::min(Selector.Item.Current, Profiles.size() - 1);
-  const uint8_t Profile = Profiles[Chosen];
-  const bool Applied = Protocol && !EFI_ERROR(Protocol->SetProfile(Profile));
-  ShowProfile(Selector, Chosen, DescribeProfile(Protocol, !Applied || Profile == StandardTimings));
+  const size_t Disabled = ListProfileOptions(Protocol).size() - 1;
+  const size_t Chosen = std::min(Selector.Item.Current, Disabled);
+  const bool Applied = Protocol && !EFI_ERROR(Protocol->SetProfile(static_cast<uint8_t>(Chosen)));
+  ShowProfile(Selector, Chosen, DescribeProfile(Protocol, !Applied || Chosen == Disabled));
   RedrawPageNodes(gCurrentPageTree);
 }
 
@@ -167,6 +158,7 @@ struct PANEL_PLACE {
 constexpr PANEL_PLACE CollapsedBootPanel{230, 311, 245};
 constexpr PANEL_PLACE ExpandedBootPanel{0, 541, 473};
 constexpr int32_t TuningPanelHeight = 228;
+constexpr int32_t BootEntryIconSize = 22;
 
 ControlValue ShownBootOrder(PAGE_NODE& Grid) {
   ItemOrder Order;
@@ -199,7 +191,10 @@ void RememberFocusItem(PAGE_NODE& Node) { gCurrentFocusItem = &Node; }
 constexpr ITEM_TYPE ItemMemoryProfile{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue { return Node.Item.Current; },
     .GetFormat = [](PAGE_NODE&) -> ControlFormat {
-      return OPTION_LIST{NameProfiles(ListProfiles(GetMemoryProfileProtocol()))};
+      OPTION_LIST List;
+      for (const EFI_STRING_ID Name : ListProfileOptions(GetMemoryProfileProtocol()))
+        List.Options.push_back(GetHiiString(Name));
+      return List;
     },
     .OnActivate = [](PAGE_NODE& Node, const ControlValue& Chosen) { Node.Item.Current = Chosen.Number(); },
 };
@@ -242,15 +237,13 @@ void UpdateMemoryProfileItem(bool Force) {
   PAGE_NODE* Selector = FindEasyNode(EasyId::MemoryProfile);
   if (!Selector) return;
   MEMORY_PROFILE_PROTOCOL* Protocol = GetMemoryProfileProtocol();
-  const std::vector<uint8_t> Profiles = ListProfiles(Protocol);
+  const size_t Disabled = ListProfileOptions(Protocol).size() - 1;
   Selector->Item.Handler = MemoryProfileChanged;
-  Selector->Item.State = Profiles.size() > 1 ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
-  const size_t Disabled = Profiles.size() - 1;
+  Selector->Item.State = Disabled > 0 ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
 
-  uint8_t Current = StandardTimings;
-  if (Force || Profiles.size() == 1 || EFI_ERROR(Protocol->GetCurrent(&Current))) Current = StandardTimings;
-  const auto Place = std::ranges::find(Profiles, Current);
-  const size_t Chosen = Place != Profiles.end() ? Place - Profiles.begin() : Disabled;
+  uint8_t Current = MEMORY_PROFILE_PROTOCOL::NoProfile;
+  if (Force || Disabled == 0 || EFI_ERROR(Protocol->GetCurrent(&Current))) Current = MEMORY_PROFILE_PROTOCOL::NoProfile;
+  const size_t Chosen = std::min<size_t>(Current, Disabled);
   ShowProfile(*Selector, Chosen, DescribeProfile(Protocol, Chosen == Disabled));
 }
 
@@ -262,12 +255,15 @@ void FillEasyBootPriority() {
   for (const uint16_t Number : GetCachedBootOrder()) {
     const BOOT_OPTION* Option = FindBootOption(Number);
     if (!Option || Option->IsHidden()) continue;
-    PAGE_NODE& Entry = AppendLayoutRow(*Grid, {.Layout = LAYOUT_TYPE::Button,
-                                               .Box = {0, 0, 296, 36},
-                                               .Look = Styles::Button,
-                                               .Style = {Prop::AlignX(Alignment::None), Prop::TextX(12)},
-                                               .Tag = Number,
-                                               .Handler = RememberFocusItem});
+    PAGE_NODE& Entry = AppendLayoutRow(
+        *Grid, {.Layout = LAYOUT_TYPE::Button,
+                .Box = {0, 0, 296, 36},
+                .Look = Styles::Button,
+                .Style = {Prop::AlignX(Alignment::None), Prop::InsetX(10), Prop::IconPlace(IconPlacement::BeforeText),
+                          Prop::IconSize(BootEntryIconSize)},
+                .Tag = Number,
+                .Handler = RememberFocusItem});
+    AppendNodeProperty(Entry, GetBootEntryIcons(GetBootOptionDeviceClass(Number)));
     Entry.SetText(GetBootOptionDisplayName(*Option));
   }
   if (!Grid->Control) return;

@@ -99,7 +99,7 @@ size_t EasyFanCount() { return std::min(gBoardInfo.EasyFanCount, MostFans); }
 
 void OpenBootMenu() { ShowGuiBootMenu(); }
 
-void LoadDefaults() {
+void DefaultsButton() {
   if (IsMainFrameShown() || IsEasyPageShown()) ConfirmLoadOptimizedDefaults();
 }
 
@@ -369,7 +369,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Id = Id::Footer, .Layout = Row, .Box = {336, FooterTop + 4, ScreenWidth - 342, 32},
      .Style = {RowMode(ROW_MODE::BottomRight)}},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasyDefaults)},
-     .Text = Str::EasyDefaults, .Handler = LoadDefaults},
+     .Text = Str::EasyDefaults, .Handler = DefaultsButton},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasySaveExit)},
      .Text = Str::EasySaveAndExit, .Handler = HotKeyF10},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::SwitchMode)},
@@ -460,12 +460,18 @@ void ResetEasyPage() {
   ResetEasyChoices();
 }
 
+// Without the rows of what the board leaves out.
+void BuildEasyPageTree() {
+  std::vector<LAYOUT_ROW> Rows(std::begin(EasyRows), std::end(EasyRows));
+  if (gBoardSwitch9) Rows = RemoveLayoutRows(Rows, {Id::Logo});
+  if (HidesSataList()) Rows = RemoveLayoutRows(Rows, {Id::SataLines});
+  BuildPageTree(gEasyPageTree, Rows);
+}
+
 }  // namespace
 
 void BuildEasyPage() {
-  PAGE_NODE& Root = BuildPageTree(gEasyPageTree, EasyRows);
-  if (gBoardSwitch9) FreeNodeTree(FindNodeById(&Root, Id::Logo));
-  if (HidesSataList()) FreeNodeTree(FindNodeById(&Root, SataCard));
+  BuildEasyPageTree();
   CheckTuningCustomized();
   ReadTuningMode();
   FillBoardTexts();

@@ -136,8 +136,8 @@ constexpr LAYOUT_ROW FrameRows[] = {
 // clang-format on
 
 void BuildMainFrame() {
-  PAGE_NODE& Frame = BuildPageTree(gMainFrameTree, FrameRows);
-  if (gBoardSwitch9) FreeNodeTree(FindNodeById(&Frame, Id::Logo));
+  if (!gBoardSwitch9) return void(BuildPageTree(gMainFrameTree, FrameRows));
+  BuildPageTree(gMainFrameTree, RemoveLayoutRows(FrameRows, {Id::Logo}));
 }
 
 }  // namespace

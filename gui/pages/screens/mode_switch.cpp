@@ -11,7 +11,7 @@ void SwitchToAdvancedMode() {
   LeaveEasyPage();
   gCurrentPageTree = gMainFrameTree;
   gCurrentFocusItem = nullptr;
-  ReopenCurrentPage();
+  ShowEnginePage();
 }
 
 void ToggleSetupMode() {

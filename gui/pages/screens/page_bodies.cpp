@@ -36,7 +36,8 @@ constexpr uint16_t RequestOnlyForm = 1;
 NodeRef gPreviousPageBody;
 
 const PAGE_RECORD& GetBodyPage(const PAGE_NODE& Body) { return gPageTable[Body.Item.Tag]; }
-PAGE_NODE& GetControlList(const PAGE_NODE& Body) { return *Body.Children.front(); }
+// A body's first child.
+PAGE_NODE& FindControlListNode(const PAGE_NODE& Body) { return *Body.Children.front(); }
 
 constexpr ITEM_TYPE ItemPagePath{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue { return PagePathText(gPageTable[Node.Item.Tag]); }};
@@ -55,7 +56,7 @@ void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
 // also has the page focus the row that had the focus before.
 bool ReExpandDynamicControls(PAGE_NODE& Body) {
   const PAGE_RECORD& Page = GetBodyPage(Body);
-  PAGE_NODE& List = GetControlList(Body);
+  PAGE_NODE& List = FindControlListNode(Body);
   const bool HasPath = FindNodeById(&List, RowStyle::PathRow);
   if (HasPath == IsTopLevelPage(Page)) {
     DetachNodeWidgets(&List);
@@ -78,7 +79,7 @@ PAGE_NODE* FindPageNodeByIndex(size_t PageIndex) {
 
 // Without rows. Null for a page that is not to be shown.
 PAGE_NODE* FindOrAddPageBody(size_t PageIndex) {
-  const PAGE_RECORD* Page = GetPage(PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(PageIndex);
   if (!gMainFrameTree || !Page || !CanShowPage(*Page)) return nullptr;
   if (PAGE_NODE* Body = FindPageNodeByIndex(PageIndex)) return Body;
 
@@ -103,13 +104,15 @@ PAGE_NODE* FindRememberedRow(PAGE_NODE& Body) {
 
 CPageContainer* GetContainer(const PAGE_NODE* Body) { return Body ? Body->As<CPageContainer>() : nullptr; }
 
-void PutAway(PAGE_NODE* Body) {
-  if (!Body) return;
-  Body->Dormant = true;
-  CPageContainer* Container = GetContainer(Body);
-  if (!Container) return;
-  Container->StopTransition();
-  Container->GetView()->SetVisible(false);
+// A body out of sight is passed by when nodes are refreshed.
+void HideAllPageBodies() {
+  for (PAGE_NODE* Body : FindFrameNode(FrameId::PageArea)->Children) {
+    Body->Dormant = true;
+    CPageContainer* Container = GetContainer(Body);
+    if (!Container) continue;
+    Container->StopTransition();
+    Container->GetView()->SetVisible(false);
+  }
 }
 
 bool IsPageAnimationEnabled() {
@@ -187,8 +190,7 @@ void ShowPageBody(size_t PageIndex, bool Animate) {
   // A field that is being edited commits to the page that it is on.
   if (IsMainFrameShown()) CFocusChain::GetInstance().DropFocus(CFocusChain::GetInstance().GetFocusedView());
 
-  PutAway(gPreviousPageBody);
-  PutAway(gCurrentPageBody);
+  HideAllPageBodies();
   if (Changed) gPreviousPageBody = gCurrentPageBody;
   gCurrentPageBody = Body.Get();
   gCurrentPageIndex = static_cast<uint16_t>(PageIndex);
@@ -214,7 +216,7 @@ bool OpenParentPage() {
   if (!gCurrentPageBody) return false;
   const PAGE_RECORD& Page = GetBodyPage(*gCurrentPageBody);
   const bool FromFavourites = gInFavouritesTab && gFavouritesDepth > 0;
-  const PAGE_RECORD* Parent = IsTopLevelPage(Page) ? nullptr : GetPage(Page.ParentPage);
+  const PAGE_RECORD* Parent = IsTopLevelPage(Page) ? nullptr : GetPageInfo(Page.ParentPage);
   if (FromFavourites && (--gFavouritesDepth == 0 || !Parent)) {
     gFavouritesDepth = 0;
     Parent = FindPageRecordByFormId(SetupForm::Favourites);

@@ -27,7 +27,7 @@ constexpr NODE_PROPERTY TabLook[] = {Height(Theme::TabHeight),       FontSize(Th
                                      FocusImage(Img::TabUnderline),  HoverFocusImage(Img::TabUnderline)};
 
 // A tab's Item.Tag is the index of its own page, and Item.Current that of the page that it opens now.
-const PAGE_RECORD& GetHomePage(const PAGE_NODE& Tab) { return gPageTable[Tab.Item.Tag]; }
+const PAGE_RECORD& FindPageRecordForTab(const PAGE_NODE& Tab) { return gPageTable[Tab.Item.Tag]; }
 
 std::vector<Ref<PAGE_NODE>>& Tabs() { return FindFrameNode(FrameId::TabBar)->Children; }
 
@@ -41,7 +41,7 @@ void MarkTab(PAGE_NODE& Tab) {
 }
 
 void OpenPageFromTab(PAGE_NODE& Tab, bool Animate) {
-  gInFavouritesTab = IsMainForm(GetHomePage(Tab), SetupForm::Favourites);
+  gInFavouritesTab = IsMainForm(FindPageRecordForTab(Tab), SetupForm::Favourites);
   // The page that was last shown here may have gone with its driver.
   if (!gPageTable[Tab.Item.Current].HiiHandle) Tab.Item.Current = Tab.Item.Tag;
   if (gInFavouritesTab && Tab.Item.Current == Tab.Item.Tag) gFavouritesDepth = 0;
@@ -51,13 +51,14 @@ void OpenPageFromTab(PAGE_NODE& Tab, bool Animate) {
 
 constexpr ITEM_TYPE ItemPageTab{
     .GetValue = [](PAGE_NODE& Tab) -> ControlValue {
-      return GetHiiString(GetHomePage(Tab).HiiHandle, GetHomePage(Tab).Title);
+      return GetHiiString(FindPageRecordForTab(Tab).HiiHandle, FindPageRecordForTab(Tab).Title);
     },
     .OnActivate = [](PAGE_NODE& Tab, const ControlValue&) { OpenPageFromTab(Tab, true); },
 };
 
 PAGE_NODE* FindTab(const std::predicate<const PAGE_RECORD&> auto& IsHome) {
-  const auto Found = std::ranges::find_if(Tabs(), [&](const PAGE_NODE* Tab) { return IsHome(GetHomePage(*Tab)); });
+  const auto Found =
+      std::ranges::find_if(Tabs(), [&](const PAGE_NODE* Tab) { return IsHome(FindPageRecordForTab(*Tab)); });
   return Found != Tabs().end() ? Found->Get() : nullptr;
 }
 
@@ -80,15 +81,15 @@ void BuildPageTabs() {
 }
 
 bool IsTopLevelPage(const PAGE_RECORD& Page) {
-  const PAGE_RECORD* Parent = GetPage(Page.ParentPage);
+  const PAGE_RECORD* Parent = GetPageInfo(Page.ParentPage);
   return Page.ParentPage == RootPage || !Parent || IsTabGroup(*Parent);
 }
 
 std::vector<const PAGE_RECORD*> ListPageAncestry(const PAGE_RECORD& Page) {
   std::vector<const PAGE_RECORD*> Line{&Page};
   // Forms that link to each other can end up as each other's parents.
-  while (!IsTopLevelPage(*Line.back()) && !std::ranges::count(Line, GetPage(Line.back()->ParentPage))) {
-    Line.push_back(GetPage(Line.back()->ParentPage));
+  while (!IsTopLevelPage(*Line.back()) && !std::ranges::count(Line, GetPageInfo(Line.back()->ParentPage))) {
+    Line.push_back(GetPageInfo(Line.back()->ParentPage));
   }
   return Line;
 }
@@ -108,7 +109,7 @@ void SetTabCurrentPage(const PAGE_RECORD& Page) {
   MarkTab(*Tab);
 }
 
-void ReopenCurrentPage() {
+void ShowEnginePage() {
   ShowCurrentPage();
   // The tree map's tabs are remembered too, but open no page of the frame.
   if (IsMainFrameShown() && gMainFrameFocusItem && &GetRootNode(*gMainFrameFocusItem) == gMainFrameTree.Get())

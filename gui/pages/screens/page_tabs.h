@@ -20,4 +20,4 @@ void SelectTab(uint16_t FormId);
 // Has the tab above the page reopen it, and marks that tab.
 void SetTabCurrentPage(const PAGE_RECORD& Page);
 // Shows the current page; in the main frame by way of its tab, so that all of it is read again.
-void ReopenCurrentPage();
+void ShowEnginePage();

@@ -54,13 +54,14 @@ const CLASS_PICTURES& PicturesOf(BootDeviceClass Class) {
 }  // namespace
 
 PAGE_NODE& AppendBootEntry(PAGE_NODE& Parent, BOOT_ENTRY Entry) {
-  const CLASS_PICTURES& Shown = PicturesOf(Entry.Class);
-  PAGE_NODE& Node = AppendLayoutRow(Parent, {.Layout = LAYOUT_TYPE::Button,
-                                             .Look = EntryLook,
-                                             .Style = {Icon(Shown.Icon), HoverIcon(Shown.Icon),
-                                                       FocusIcon(Shown.FocusIcon), HoverFocusIcon(Shown.FocusIcon)},
-                                             .Tag = Entry.Tag,
-                                             .Handler = Entry.Handler});
+  PAGE_NODE& Node = AppendLayoutRow(
+      Parent, {.Layout = LAYOUT_TYPE::Button, .Look = EntryLook, .Tag = Entry.Tag, .Handler = Entry.Handler});
+  AppendNodeProperty(Node, GetBootEntryIcons(Entry.Class));
   Node.SetText(std::move(Entry.Name));
   return Node;
+}
+
+std::array<NODE_PROPERTY, 4> GetBootEntryIcons(BootDeviceClass Class) {
+  const CLASS_PICTURES& Shown = PicturesOf(Class);
+  return {Icon(Shown.Icon), HoverIcon(Shown.Icon), FocusIcon(Shown.FocusIcon), HoverFocusIcon(Shown.FocusIcon)};
 }

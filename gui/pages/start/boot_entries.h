@@ -1,6 +1,8 @@
 // The look of one boot option on the boot screens: a wide button with the picture of its kind of device.
 #pragma once
 
+#include <array>
+
 #include "gui/pages/model/page_node.h"
 #include "gui/pages/start/boot_pages.h"
 
@@ -12,3 +14,6 @@ struct BOOT_ENTRY {
 };
 
 PAGE_NODE& AppendBootEntry(PAGE_NODE& Parent, BOOT_ENTRY Entry);
+
+// The picture of an entry of that kind, in each of its states, for a list whose entries have a look of their own.
+std::array<NODE_PROPERTY, 4> GetBootEntryIcons(BootDeviceClass Class);

@@ -23,7 +23,7 @@ ITEM_STATE ToItemState(CONTROL_STATUS Status) {
 
 // The least restricted of the submenus that open the page from its parent; normal when none does.
 ITEM_STATE GetEntryRestriction(const PAGE_RECORD& Page) {
-  const PAGE_RECORD* Parent = GetPage(Page.ParentPage);
+  const PAGE_RECORD* Parent = GetPageInfo(Page.ParentPage);
   if (!Parent || Parent == &Page) return ITEM_STATE_NORMAL;
   std::optional<ITEM_STATE> Least;
   for (const CONTROL_RECORD& Control : Parent->Controls) {
@@ -38,7 +38,8 @@ PAGE_NODE* FindQuestionRow(PAGE_NODE* Body, const CONTROL_RECORD& Control) {
   return FindNode(Body, [&](PAGE_NODE& Node) {
     if (!Node.Is(ItemQuestionRow)) return false;
     const SHOWN_CONTROL& Shown = *Node.Item.Question;
-    return Shown.PageIndex == Control.PageIndex && Shown.OpcodeOrdinal == Control.OpcodeOrdinal;
+    return Shown.PageIndex == Control.PageIndex && Shown.OpcodeOrdinal == Control.OpcodeOrdinal &&
+           Shown.QuestionId == Control.QuestionId;
   });
 }
 
@@ -50,16 +51,18 @@ void ShowMainFrame() {
 }  // namespace
 
 QUESTION_REF MakeQuestionRef(const CONTROL_RECORD& Control) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   return {.ControlIndex = Control.OpcodeOrdinal,
-          .ControlKey = ParsedControlKey,
+          .ControlKey = Control.QuestionId,
           .FormId = Page ? Page->FormId : uint16_t{0}};
 }
 
 std::optional<SHOWN_CONTROL> FindReferencedControl(const QUESTION_REF& Ref) {
   const PAGE_RECORD* Page = FindPageRecordByFormId(Ref.FormId);
-  if (!Page || Ref.ControlKey != ParsedControlKey) return std::nullopt;
-  const auto Found = std::ranges::find(Page->Controls, Ref.ControlIndex, &CONTROL_RECORD::OpcodeOrdinal);
+  if (!Page || Ref.ControlKey == 0) return std::nullopt;
+  const auto Found = std::ranges::find_if(Page->Controls, [&](const CONTROL_RECORD& Each) {
+    return Each.OpcodeOrdinal == Ref.ControlIndex && Each.QuestionId == Ref.ControlKey;
+  });
   if (Found == Page->Controls.end() || !Found->Question || Found->IsCheck()) return std::nullopt;
   if (GetSpecialQuestionKey(*Found) == ListTemplateKey) return std::nullopt;
 
@@ -78,7 +81,7 @@ ITEM_STATE GetPathRestriction(const PAGE_RECORD& Page) {
 }
 
 void GoToQuestion(const CONTROL_RECORD& Control) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   if (!Page || !gMainFrameTree || GetPathRestriction(*Page) != ITEM_STATE_NORMAL) return;
   ShowMainFrame();
   const PAGE_RECORD* Top = ListPageAncestry(*Page).back();

@@ -10,14 +10,12 @@
 // As "Pinbd" stores it.
 struct QUESTION_REF {
   uint16_t ControlIndex;
-  uint16_t ControlKey;  // Always ParsedControlKey: nothing else tells two controls of a form apart.
+  uint16_t ControlKey;  // The question id, without which controls of a form can have the same index.
   uint16_t FormId;
 
   bool operator==(const QUESTION_REF&) const = default;
 };
 static_assert(sizeof(QUESTION_REF) == 6);
-
-inline constexpr uint16_t ParsedControlKey = 0;
 
 QUESTION_REF MakeQuestionRef(const CONTROL_RECORD& Control);
 

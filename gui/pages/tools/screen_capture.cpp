@@ -88,11 +88,11 @@ void RunCaptureDialog(PAGE_NODE& Tree, PAGE_NODE* ReturnTree, PAGE_NODE* ReturnF
   if (Back) ShowPage(Back, Focus);
 }
 
-void EndCaptureDialog() { CApplication::GetInstance().EndModal(); }
+void CloseCapturePopup() { CApplication::GetInstance().EndModal(); }
 
 void ShowCaptureNotice(EFI_STRING_ID Title, std::u16string Message) {
   PAGE_NODE& Box = BuildConfirmBoxTree(gCaptureNoticeTree, GetHiiString(Title), std::move(Message), MessageBoxType::Ok,
-                                       {EndCaptureDialog, EndCaptureDialog});
+                                       {CloseCapturePopup, CloseCapturePopup});
   RunCaptureDialog(Box, nullptr, nullptr);
 }
 
@@ -131,10 +131,10 @@ void SaveCapture(const VOLUME& Volume) {
   ShowCaptureNotice(Str::CaptureSaved, Format(GetHiiString(Str::CaptureSavedIn), Path));
 }
 
-void ChooseDrive(PAGE_NODE& List, const ControlValue&) {
+void CapturePopupList(PAGE_NODE& List, const ControlValue&) {
   const std::vector<VOLUME> Usb = gCapture->Volumes.UsbVolumes();
   if (List.Item.Current < Usb.size()) SaveCapture(Usb[List.Item.Current]);
-  EndCaptureDialog();
+  CloseCapturePopup();
 }
 
 constexpr ITEM_TYPE ItemDriveList{
@@ -143,11 +143,11 @@ constexpr ITEM_TYPE ItemDriveList{
     .OnActivate =
         [](PAGE_NODE& Node, const ControlValue& Chosen) {
           Node.Item.Current = Chosen.Number();
-          ChooseDrive(Node, Chosen);
+          CapturePopupList(Node, Chosen);
         },
 };
 
-constexpr ITEM_TYPE ItemCapturePopup{.OnCancel = EndCaptureDialog};
+constexpr ITEM_TYPE ItemCapturePopup{.OnCancel = CloseCapturePopup};
 
 constexpr int32_t ColumnLeft = 256;
 constexpr int32_t ColumnWidth = 512;
@@ -160,7 +160,7 @@ constexpr LAYOUT_ROW CapturePopupRows[] = {
     {.Id = Drives, .Layout = ListBox, .Box = {ColumnLeft, Theme::BandTop + 72, ColumnWidth, 200},
      .Look = Styles::ListBox, .Type = &ItemDriveList},
     {.Layout = Button, .Box = {ColumnLeft + ColumnWidth - Theme::ButtonWidth, Theme::BandTop + 296},
-     .Look = Styles::Button, .Text = Str::Cancel, .Handler = EndCaptureDialog},
+     .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseCapturePopup},
 };
 // clang-format on
 

@@ -82,7 +82,7 @@ bool IsTooShort(std::u16string_view Term) {
 // The search gives the screen back to the page that it came from, which may be the easy page, and the hit's page
 // opens from there.
 void OpenHitPage(const SHOWN_CONTROL& Control) {
-  const PAGE_RECORD* Page = GetPage(Control.PageIndex);
+  const PAGE_RECORD* Page = GetPageInfo(Control.PageIndex);
   if (!Page || GetPathRestriction(*Page) != ITEM_STATE_NORMAL) return;
   const SHOWN_CONTROL Kept = Control;
   gCurrentPageTree = gSearchReturnTree;
@@ -107,12 +107,12 @@ constexpr NODE_PROPERTY HitPathLook[] = {Width(Theme::PageWidth - 4 * Theme::Gri
 
 constexpr ITEM_TYPE ItemHitPath{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue {
-      const PAGE_RECORD* Page = GetPage(Node.Item.Question->PageIndex);
+      const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
       return Page ? PagePathText(*Page) : std::u16string();
     },
     .GetState =
         [](PAGE_NODE& Node) {
-          const PAGE_RECORD* Page = GetPage(Node.Item.Question->PageIndex);
+          const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
     .OnActivate = [](PAGE_NODE& Node, const ControlValue&) { OpenHitPage(*Node.Item.Question); },
@@ -133,11 +133,15 @@ size_t BuildSearchResultRows(PAGE_NODE& List) {
   return Shown;
 }
 
+void RemoveSearchResults(PAGE_NODE& List) {
+  DetachNodeWidgets(&List);
+  FreeChildNodes(List);
+}
+
 size_t ShowSearchResults() {
   PAGE_NODE* List = FindNodeById(gSearchPageTree, Results);
   if (!List) return 0;
-  DetachNodeWidgets(List);
-  FreeChildNodes(*List);
+  RemoveSearchResults(*List);
   const size_t Shown = BuildSearchResultRows(*List);
   UpdateNodeWidgets(gSearchPageTree);
   return Shown;
@@ -156,17 +160,23 @@ void ShowAgain() {
   if (gSearchPageTree) ShowPage(gSearchPageTree);
 }
 
-void RunSearch() {
-  const std::u16string Term = GetTerm();
-  if (IsTooShort(Term)) {
-    GuiMessageBoxIdText(0, GetHiiString(Str::SearchTooShort));
-    return ShowAgain();
-  }
-  gSearchHits = CollectSearchHits(Term);
-  if (ShowSearchResults() > 0) return ShowAgain();
-  const std::u16string Message = Format(GetHiiString(Str::SearchNotFound), UpperCase(Term));
+void ShowSearchTooShort() {
+  GuiMessageBoxIdText(0, GetHiiString(Str::SearchTooShort));
+  ShowAgain();
+}
+
+void ShowSearchNotFound(std::u16string_view Term) {
+  const std::u16string Message = Format(GetHiiString(Str::SearchNotFound), UpperCase(std::u16string(Term)));
   GuiMessageBoxIdText(Str::SearchNotFoundTitle, Message.substr(0, NotFoundLength));
   ShowAgain();
+}
+
+void RunSearch() {
+  const std::u16string Term = GetTerm();
+  if (IsTooShort(Term)) return ShowSearchTooShort();
+  gSearchHits = CollectSearchHits(Term);
+  if (ShowSearchResults() > 0) return ShowAgain();
+  ShowSearchNotFound(Term);
 }
 
 void OnFieldEntered() {
@@ -221,7 +231,7 @@ std::vector<QUESTION_REF> CollectSearchHits(std::u16string_view Term) {
       if (!IsSearchedControl(Control)) continue;
       const std::u16string Prompt = UpperCase(GetHiiString(Page.HiiHandle, Control.Prompt, SearchLanguage));
       if (Prompt.find(Wanted) == std::u16string::npos) continue;
-      Hits.push_back({.ControlIndex = Control.OpcodeOrdinal, .ControlKey = ParsedControlKey, .FormId = Page.FormId});
+      Hits.push_back({.ControlIndex = Control.OpcodeOrdinal, .ControlKey = Control.QuestionId, .FormId = Page.FormId});
       if (Hits.size() == MaxSearchHits) return Hits;
     }
   }

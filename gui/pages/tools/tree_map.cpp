@@ -138,7 +138,7 @@ void OnQuestionFocus(PAGE_NODE& Node, bool Gained) { ShowHelp(Gained ? QuestionO
 
 void AddFavouriteRow(PAGE_NODE& List, SHOWN_CONTROL Control);
 
-void AddFocusedQuestion(PAGE_NODE& Node, const ControlValue&) {
+void TreeQuestionHandler(PAGE_NODE& Node, const ControlValue&) {
   if (!AddFavourite(QuestionOf(Node))) return;
   PAGE_NODE* List = Find(Favourites);
   if (auto Control = FindReferencedControl(MakeQuestionRef(QuestionOf(Node))); List && Control) {
@@ -151,7 +151,7 @@ void AddFocusedQuestion(PAGE_NODE& Node, const ControlValue&) {
 
 constexpr ITEM_TYPE ItemTreeQuestion{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue { return QuestionOf(Node).GetPrompt(); },
-    .OnActivate = AddFocusedQuestion,
+    .OnActivate = TreeQuestionHandler,
     .OnFocus = OnQuestionFocus,
 };
 
@@ -163,7 +163,7 @@ PAGE_NODE* FindNeighbourRow(PAGE_NODE& Row) {
   return std::next(At) != Rows.end() ? std::next(At)->Get() : nullptr;
 }
 
-void RemoveFavouriteRow(PAGE_NODE& Row) {
+void RemoveFocusedFavourite(PAGE_NODE& Row) {
   const Ref<PAGE_NODE> Held = &Row;
   RemoveFavourite(MakeQuestionRef(QuestionOf(Row)));
   PAGE_NODE* Next = FindNeighbourRow(Row);
@@ -171,8 +171,8 @@ void RemoveFavouriteRow(PAGE_NODE& Row) {
   if (!FocusNode(Next)) FocusFirstInside(Find(TreeArea));
 }
 
-void OnFavouriteRow(PAGE_NODE& Row, const ControlValue& Action) {
-  if (Action.Number() != REMOVABLE_SECONDARY) return RemoveFavouriteRow(Row);
+void FavouriteRowHandler(PAGE_NODE& Row, const ControlValue& Action) {
+  if (Action.Number() != REMOVABLE_SECONDARY) return RemoveFocusedFavourite(Row);
   GoToQuestion(QuestionOf(Row));
 }
 
@@ -180,10 +180,10 @@ constexpr ITEM_TYPE ItemFavouriteRow{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue { return QuestionOf(Node).GetPrompt(); },
     .GetState =
         [](PAGE_NODE& Node) {
-          const PAGE_RECORD* Page = GetPage(QuestionOf(Node).PageIndex);
+          const PAGE_RECORD* Page = GetPageInfo(QuestionOf(Node).PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
-    .OnActivate = OnFavouriteRow,
+    .OnActivate = FavouriteRowHandler,
 };
 
 void AddFavouriteRow(PAGE_NODE& List, SHOWN_CONTROL Control) {
@@ -216,7 +216,7 @@ void AddTreeQuestions(PAGE_NODE& Parent, const PAGE_RECORD& Page, std::vector<co
     PAGE_NODE& Node = AppendLayoutRow(Parent, {.Layout = TreeNode, .Look = QuestionLook, .Type = &ItemTreeQuestion});
     Node.Item.Question = std::make_shared<SHOWN_CONTROL>(Control);
     if (Control.Type != CONTROL_TYPE_SUBMENU) continue;
-    const PAGE_RECORD* Target = GetPage(Control.DestinationPage);
+    const PAGE_RECORD* Target = GetPageInfo(Control.DestinationPage);
     if (!Target || !Target->HiiHandle || IsExcluded(Target->FormId) || std::ranges::count(Path, Target)) continue;
     AppendNodeProperty(Node, {Expandable()});
     AddTreeQuestions(Node, *Target, Path);
@@ -231,7 +231,7 @@ PAGE_NODE* FindTreePageNode(size_t PageIndex) {
   return Found != Area->Children.end() ? Found->Get() : nullptr;
 }
 
-PAGE_NODE& AddTreePage(const PAGE_RECORD& Page) {
+PAGE_NODE& AddTreePages(const PAGE_RECORD& Page) {
   PAGE_NODE& List = AppendLayoutRow(
       *Find(TreeArea), {.Layout = VerticalList, .Box = {0, 0, TreeWidth, TreeHeight}, .Tag = Page.PageIndex});
   std::vector<const PAGE_RECORD*> Path;
@@ -277,8 +277,8 @@ void ToggleExpandAll() {
   UpdateNodeWidgets(Find(ToolBar));
 }
 
-template <InputAction Key>
-void PageTree() {
+// The key goes to the focused question of the tree on show, or to its first one.
+void SendToVisibleTree(InputAction Key) {
   PAGE_NODE* Page = FindVisibleTreePage();
   if (!Page || !Page->GetView()) return;
   CView* Focused = CFocusChain::GetInstance().GetFocusedView();
@@ -290,6 +290,9 @@ void PageTree() {
   }
   if (Node) Node->OnKey(Key);
 }
+
+void TreePageUp() { SendToVisibleTree(InputAction::PageUp); }
+void TreePageDown() { SendToVisibleTree(InputAction::PageDown); }
 
 void RecoverDefaults() {
   RecoverDefaultFavourites();
@@ -322,10 +325,10 @@ constexpr LAYOUT_ROW TreeMapRows[] = {
     {.Id = ToolBar, .Layout = HorizontalList, .Box = {TreeLeft, ToolBarTop, TreeWidth, ToolBarHeight},
      .Style = {Spacing(Theme::Grid), StartMargin(Theme::Grid), NoWrap()}},
     {.Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::PickerUp), HoverIcon(Img::PickerUpActive),
-     FocusIcon(Img::PickerUpActive), HoverFocusIcon(Img::PickerUpActive)}, .Handler = PageTree<InputAction::PageUp>},
+     FocusIcon(Img::PickerUpActive), HoverFocusIcon(Img::PickerUpActive)}, .Handler = TreePageUp},
     {.Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::PickerDown),
      HoverIcon(Img::PickerDownActive), FocusIcon(Img::PickerDownActive), HoverFocusIcon(Img::PickerDownActive)},
-     .Handler = PageTree<InputAction::PageDown>},
+     .Handler = TreePageDown},
     {.Id = ExpandButton, .Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::TreeExpanded)},
      .Handler = ToggleExpandAll},
     {.Id = ExpandLabel, .Parent = ToolBar, .Layout = Label, .Box = {.Width = 200, .Height = ToolSize},
@@ -380,7 +383,7 @@ void BuildTreeMap() {
   gTreeExpanded = false;
   AddTabs();
   for (const uint16_t FormId : {SetupForm::Main}) {
-    if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) AddTreePage(*Page).Dormant = true;
+    if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) AddTreePages(*Page).Dormant = true;
   }
   RebuildFavouriteRows();
 }
@@ -406,7 +409,7 @@ void ShowTreePage(uint16_t FormId) {
     if (Each->GetView()) Each->GetView()->SetVisible(false);
   }
   PAGE_NODE* Tree = FindTreePageNode(Page->PageIndex);
-  if (!Tree) Tree = &AddTreePage(*Page);
+  if (!Tree) Tree = &AddTreePages(*Page);
   Tree->Dormant = false;
   UpdateNodeWidgets(gTreeMapTree);
   MarkTab(Page->PageIndex);

@@ -248,8 +248,8 @@ void CTreeNodeContainer::OnEvent(WIDGET_EVENT Event) {
       }
       return SetExpanded(Event == EVENT_EXPAND);
     case EVENT_FOCUS_IN:
-      mChildren->SetFocusLink(gLastFocusedView);
-      gLastFocusedView = GetView();
+      mChildren->SetFocusLink(gScrollTarget);
+      gScrollTarget = GetView();
       return GetView()->PostEventToAncestor(Event);
     default: return;
   }

@@ -133,7 +133,7 @@ void CVerticalListContainer::FocusTopOfPage() {
 
 void CVerticalListContainer::ShowFocusedItem() {
   // While the news of a focus change climbs the tree, the containers put themselves in the focused view's place.
-  const CView* Item = gLastFocusedView;
+  const CView* Item = gScrollTarget;
   if (!Item || !Item->IsInside(mItems)) Item = NavigateFocus(FocusTarget::Focused);
   if (!Item || !Item->IsInside(mItems)) return;
 

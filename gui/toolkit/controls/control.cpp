@@ -216,7 +216,7 @@ bool CControl::OnKey(InputAction Action) {
 
 void CControl::OnFocusGained() {
   mFocused = true;
-  gLastFocusedView = GetView();
+  gScrollTarget = GetView();
   GetView()->PostEventToAncestor(EVENT_FOCUS_IN);
 }
 
@@ -263,8 +263,8 @@ bool CControl::MoveFocus(CView* Target) {
 }
 
 void CControl::LinkFocusedChild() {
-  GetView()->SetFocusLink(gLastFocusedView);
-  gLastFocusedView = GetView();
+  GetView()->SetFocusLink(gScrollTarget);
+  gScrollTarget = GetView();
   GetView()->PostEventToAncestor(EVENT_FOCUS_IN);
 }
 

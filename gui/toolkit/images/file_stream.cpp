@@ -87,7 +87,7 @@ bool FILE_STREAM::Read(std::span<uint8_t> Buffer) {
   return true;
 }
 
-EFI_STATUS FILE_STREAM::Seek(uint64_t Offset, SeekOrigin Origin) {
+EFI_STATUS FILE_STREAM::SeekFileStream(uint64_t Offset, SeekOrigin Origin) {
   const size_t Base = Origin == SeekOrigin::Start ? 0 : Origin == SeekOrigin::Current ? mPosition : mSize;
   if (Offset > mSize - Base) return EFI_INVALID_PARAMETER;
   mPosition = Base + Offset;

@@ -12,9 +12,9 @@ class FILE_STREAM : public Gfx::Stream {
  public:
   bool Read(std::span<uint8_t> Buffer) final;
   // A position beyond the end is refused.
-  EFI_STATUS Seek(uint64_t Offset, SeekOrigin Origin);
-  bool Skip(size_t Count) final { return Seek(Count, SeekOrigin::Current) == EFI_SUCCESS; }
-  bool Rewind() final { return Seek(0, SeekOrigin::Start) == EFI_SUCCESS; }
+  EFI_STATUS SeekFileStream(uint64_t Offset, SeekOrigin Origin);
+  bool Skip(size_t Count) final { return SeekFileStream(Count, SeekOrigin::Current) == EFI_SUCCESS; }
+  bool Rewind() final { return SeekFileStream(0, SeekOrigin::Start) == EFI_SUCCESS; }
   size_t Length() const final { return mSize; }
 
  protected:

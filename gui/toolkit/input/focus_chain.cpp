@@ -5,7 +5,7 @@
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/render/render_manager.h"
 
-Weak<CView> gLastFocusedView;
+Weak<CView> gScrollTarget;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 // The view of the control that gained the focus last. While `EVENT_FOCUS_IN` climbs the tree, each container takes it
 // as its focus link and puts its own view in its place.
-extern Weak<CView> gLastFocusedView;
+extern Weak<CView> gScrollTarget;
 
 // Entries that `CFocusChain::Find` can look for. Previous and Next skip disabled entries and do not wrap around.
 enum class FocusTarget { Previous, Next, Oldest, Newest, NewestEnabled, OldestEnabled, Focused };

@@ -28,7 +28,7 @@ bool ReadKeyCode(KEY_CODE_PROTOCOL& Keyboard, KEY_RECORD& Key) {
 
 }  // namespace
 
-CApplication::CApplication() : mPointerListeners{&CPointerDispatcher::GetInstance()} {}
+CApplication::CApplication() : mPointerListeners{&CPointerDispatcher::GetInstance()} { FindKeyboard(); }
 
 CApplication& CApplication::GetInstance() {
   static auto* const Instance = new CApplication;
@@ -46,8 +46,9 @@ void CApplication::Attach(std::unique_ptr<POINTER_ADAPTER> PointerSource) {
   FindKeyboard();
 }
 
+// The key-code protocol of the board's keyboard driver, else the console's extended text input.
 void CApplication::FindKeyboard() {
-  const EFI_HANDLE Console = mPointerSource ? gST->ConsoleInHandle : nullptr;
+  const EFI_HANDLE Console = gST ? gST->ConsoleInHandle : nullptr;
   mKeyCode = Console ? HandleProtocol<KEY_CODE_PROTOCOL>(Console) : nullptr;
   mTextInput = Console && !mKeyCode ? HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(Console) : nullptr;
 }

@@ -23,8 +23,8 @@ class CApplication {
  public:
   static CApplication& GetInstance();
 
-  // For each run of setup: finds the keyboard, takes the pointer, and forgets the last run. Without a pointer source
-  // the application lets go of both.
+  // For each run of setup: finds the keyboard again (it is first found when the application is made), takes the
+  // pointer, and forgets the last run. Without a pointer source the application lets go of the pointer.
   void Attach(std::unique_ptr<POINTER_ADAPTER> PointerSource);
 
   // The main loop. It ends after the pass in which `RequestExit` is called.

@@ -11,7 +11,8 @@ constexpr int32_t GlowCore = 2;
 
 }  // namespace
 
-CTextElement::CTextElement(CView* Parent) : CElement(Parent) { GetView()->SetForegroundColour(Theme::Black); }
+// The view starts with its parent's foreground colour, which is the text's until the owner sets another.
+CTextElement::CTextElement(CView* Parent) : CElement(Parent) {}
 
 void CTextElement::SetText(std::u16string_view Text) {
   if (Text.empty() && mText.empty()) return;

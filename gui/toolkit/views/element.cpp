@@ -8,7 +8,7 @@ void Bubble(const CView* View, void (CView::*Handler)(const PointerEvent&), cons
 
 }  // namespace
 
-CElement::CElement(CView* Parent) : mView(CView::Create(Parent)) { mView->mElement.reset(this); }
+CElement::CElement(CView* Parent) : mView(CView::Create(Parent)) { mView->SetElement(this); }
 
 void CElement::OnPointerDown(const PointerEvent& Event) { Bubble(mView, &CView::OnPointerDown, Event); }
 void CElement::OnPointerUp(const PointerEvent& Event) { Bubble(mView, &CView::OnPointerUp, Event); }

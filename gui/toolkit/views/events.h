@@ -24,7 +24,7 @@ enum WIDGET_EVENT : uint32_t {
   EVENT_NAV_PAGE_DOWN,
   EVENT_NAV_HOME,
   EVENT_NAV_END,
-  EVENT_FOCUS_SHOWN,  // Containers scroll `gLastFocusedView` into sight.
+  EVENT_FOCUS_SHOWN,  // Containers scroll `gScrollTarget` into sight.
   EVENT_COLLAPSE,
   EVENT_EXPAND,
   EVENT_FOCUS_IN,

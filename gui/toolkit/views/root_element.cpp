@@ -7,19 +7,24 @@ namespace {
 
 CRootElement* gRootElement;
 
+// The mouse cursor: an arrow that starts in the middle of the parent.
+CElement* InitCursorElement(CView* Parent) {
+  CElement* Cursor = Create<CElement>(Parent);
+  CView* View = Cursor->GetView();
+  View->SetSize(Theme::CursorSize, Theme::CursorSize);
+  View->SetPosition(Parent->GetWidth() / 2, Parent->GetHeight() / 2);
+  View->SetDrawImage(true);
+  View->SetImageResource(Img::CursorArrow);
+  return Cursor;
+}
+
 }  // namespace
 
 // The cursor is made last, so that it is composed on top of everything.
 CRootElement::CRootElement(CView* Desktop)
-    : CElement(Desktop), mTooltip(Create<CTooltip>(Desktop)), mCursor(Create<CElement>(Desktop)) {
+    : CElement(Desktop), mTooltip(Create<CTooltip>(Desktop)), mCursor(InitCursorElement(Desktop)) {
   gRootElement = this;
   GetView()->SetSize(Desktop->GetWidth(), Desktop->GetHeight());
-
-  CView* Cursor = GetCursorView();
-  Cursor->SetSize(Theme::CursorSize, Theme::CursorSize);
-  Cursor->SetPosition(Desktop->GetWidth() / 2, Desktop->GetHeight() / 2);
-  Cursor->SetDrawImage(true);
-  SetCursorShape(CursorShape::Arrow);
 }
 
 CRootElement::~CRootElement() { gRootElement = nullptr; }

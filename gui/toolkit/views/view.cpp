@@ -17,6 +17,8 @@ CView::~CView() {
   }
 }
 
+void CView::SetElement(CElement* Element) { mElement.reset(Element); }
+
 CView* CView::Create(CView* Parent) {
   auto* View = new CView;
   View->mForegroundColour = Parent->mForegroundColour;

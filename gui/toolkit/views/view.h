@@ -263,10 +263,16 @@ class CView final : public CCounted {
   void SetComposition(T& Property, T Value);
   void SetContentFlag(bool& Flag, bool On);
   void InvalidateSubtree();
+  // The view owns its element, which an element's constructor hands it.
+  void SetElement(CElement* Element);
+  // The flattened layer is drawn again at the next composition.
+  void InvalidateLayer();
   void InvalidateLayersUp();
   uint8_t GetAlphaBelow(const CView* Ancestor) const;
   bool IsOffScreen() const;
   void FreeCaches();
+  // True, with the subtree's caches freed, for a view that cannot be seen: hidden, or off the screen outside a layer.
+  bool ReleaseCachesIfHidden(bool InLayer);
   void RenderSubtree(bool InLayer);
   void RenderContent();
 

@@ -58,7 +58,7 @@ void CView::Resize(int32_t& Side, int32_t Value, VIEW_CHANGE Change, void (CElem
   InvalidateSubtree();
   Side = Value;
   mCache.reset();
-  mLayer.reset();
+  InvalidateLayer();
   InvalidateSubtree();
 
   RunLayout();

@@ -76,7 +76,7 @@ void CView::SetClipChildren(bool On) {
 
 void CView::SetLayerMode(bool On) {
   SetComposition(mLayerMode, On);
-  mLayer.reset();
+  InvalidateLayer();
 }
 
 void CView::SetUseColorMatrix(bool On) {
@@ -111,8 +111,10 @@ void CView::InvalidateSubtree() {
   CApplication::GetInstance().RaiseEvent(LoopEvent::Layout);
 }
 
+void CView::InvalidateLayer() { mLayer.reset(); }
+
 void CView::InvalidateLayersUp() {
-  for (CView* View = this; View; View = View->mParent) View->mLayer.reset();
+  for (CView* View = this; View; View = View->mParent) View->InvalidateLayer();
 }
 
 void CView::RequestRender() { CRenderManager::GetInstance().RequestLayout(this); }
@@ -143,7 +145,7 @@ void CView::FreeCaches() {
   if (std::exchange(mCachesReleased, true)) return;
   mDirty |= mCache != nullptr;
   mCache.reset();
-  mLayer.reset();
+  InvalidateLayer();
   for (CView* Child : Children()) Child->FreeCaches();
 }
 
@@ -154,8 +156,14 @@ std::span<Gfx::Pixel> CView::EnsureCacheBitmap() {
 }
 
 // A layer can move without being flattened again, so what is in it is rendered even while it is off the screen.
+bool CView::ReleaseCachesIfHidden(bool InLayer) {
+  if (mVisible && (InLayer || !IsOffScreen())) return false;
+  FreeCaches();
+  return true;
+}
+
 void CView::RenderSubtree(bool InLayer) {
-  if (!mVisible || (!InLayer && IsOffScreen())) return FreeCaches();
+  if (ReleaseCachesIfHidden(InLayer)) return;
   mCachesReleased = false;
   if (mDirty && mHasContent) RenderContent();
   for (CView* Child : Children()) Child->RenderSubtree(InLayer || mLayerMode);

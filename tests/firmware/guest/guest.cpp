@@ -66,6 +66,18 @@ void ShowTextMenu() {
   Trace("guest: text menu %r %d", Status, Choice);
 }
 
+// As a driver's own popup does it: text on the console until a key, and the cursor put back.
+void WriteOnConsole() {
+  auto* Console = gST->ConOut;
+  const int32_t Column = Console->Mode->CursorColumn;
+  const int32_t Row = Console->Mode->CursorRow;
+  Console->SetCursorPosition(Console, 30, 12);
+  Console->OutputString(Console, u"Invalid IP address!");
+  Trace("guest: text written");
+  for (EFI_INPUT_KEY Key; EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &Key));) Hardware::Pause();
+  Console->SetCursorPosition(Console, Column, Row);
+}
+
 void SendOwnForm() {
   auto* Browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
   Trace("guest: SendForm: %r", Browser->SendForm(Browser, &gForms, 1, nullptr, 0, nullptr, nullptr));
@@ -77,6 +89,7 @@ EFI_STATUS EFIAPI OnQuestion(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION
   switch (Question) {
     case Guest::QuestionId::ShowDialogs: ShowDialogs(); break;
     case Guest::QuestionId::TextMenu: ShowTextMenu(); break;
+    case Guest::QuestionId::WriteText: WriteOnConsole(); break;
     default: SendOwnForm();
   }
   return EFI_SUCCESS;

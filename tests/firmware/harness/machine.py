@@ -196,6 +196,8 @@ class Machine:
 
     def _await_keyboard(self) -> None:
         """The keyboard's own queue is short, so let the firmware fetch each key, if it is listening at all."""
+        if not self.board.ps2_controller:
+            return  # a USB keyboard reports what is held down, and has no queue to wait on
         deadline = time.monotonic() + _KEYBOARD_PATIENCE_SECONDS
         while time.monotonic() < deadline:
             status = self.qmp.monitor(f"i /b {_KEYBOARD_STATUS_PORT:#x}").split("=")[-1]

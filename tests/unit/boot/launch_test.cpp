@@ -132,6 +132,29 @@ TEST(Launch, ShortUsbPathsFindTheirDrive) {
   for (const auto& Case : Cases) EXPECT_EQ(FindUsbBootFileSystem(Case.first) == Stick, Case.second) << &Case - Cases;
 }
 
+// As stock firmware writes options for NVMe namespaces: the disk, with neither partition nor file.
+TEST(Launch, AWholeDiskBootsTheFirstOfItsFileSystemsThatHoldsTheDefaultLoader) {
+  static EFI_BLOCK_IO_MEDIA Media{.MediaPresent = true, .BlockSize = 512, .LastBlock = 0xFFFF};
+  static EFI_BLOCK_IO_PROTOCOL Disk{.Media = &Media};
+  const Bytes DiskPath = JoinDevicePaths(Host::PciDevicePath(4), MakeDevicePath(PathKind::Nvme, Bytes(12)));
+  EFI_HANDLE Whole = AddDevice(DiskPath);
+  InstallProtocol(Whole, Disk);
+  const auto AddPartition = [&](uint32_t Number) {
+    return &Host::Drive::Attach(JoinDevicePaths(DiskPath, Host::PartitionDevicePath(Number, {Number})), false);
+  };
+  Host::Drive* Partitions[] = {AddPartition(3), AddPartition(1), AddPartition(2)};
+  Partitions[0]->Put(REMOVABLE_MEDIA_FILE, Loader(EFI_ABORTED));
+  Partitions[2]->Put(REMOVABLE_MEDIA_FILE, Loader());
+  WriteOption(1, DiskPath);
+  StartPost();
+  DiscoverBootOptions();
+
+  EXPECT_EQ(FindRemovableMediaFileSystem(DiskPath), Partitions[2]->Handle) << "the first partition has no loader";
+  EXPECT_EQ(LaunchBootOption(1), EFI_SUCCESS);
+  EXPECT_EQ(FindRemovableMediaFileSystem(MakeFileDevicePath(Partitions[1]->Handle, u"\\missing.efi")), nullptr);
+  EXPECT_EQ(FindRemovableMediaFileSystem(Host::PciDevicePath(4)), nullptr) << "a controller is no disk";
+}
+
 TEST(Launch, TheBoardsPolicyStartsItsLoaderFromFixedDisksOnly) {
   static BOOT_POLICY_PROTOCOL Policy{.IsEnabled = Service<[] { return true; }>,
                                      .GetPolicy = Service<[](BOOT_POLICY* Record) {

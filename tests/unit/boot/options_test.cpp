@@ -1,4 +1,5 @@
 // Reading the options from NVRAM, their orders and their names.
+#include "boot/menus/boot_menu.h"
 #include "boot/options/boot_now.h"
 #include "boot/options/key_options.h"
 #include "boot/options/option_names.h"
@@ -119,6 +120,26 @@ TEST(BootNow, EntriesFollowTheArrayOrTheEditedOrder) {
   gVariableCache[VarIndex::BootOrder].assign(LongOrderBytes.begin(), LongOrderBytes.end());
   EXPECT_TRUE(IsBootNowEntryDisabled(1, false, true));
   EXPECT_FALSE(IsBootNowEntryDisabled(3, false, true));
+}
+
+// Where options share a path, only the order tells them apart, and the menu must start where a plain boot would.
+TEST(BootMenu, ListsTheEntriesAsTheBootOrderHasThemAndBootsTheOneChosen) {
+  StartDriver();
+  for (const uint16_t Number : {1, 2, 3}) WriteOption(Number, SomePath);
+  WriteBootOrder({3, 1, 2});
+  DiscoverBootOptions();
+  ASSERT_EQ(BuildBbsMenuItems(), EFI_SUCCESS);
+  std::vector<uint32_t> Indexes;
+  for (const BBS_MENU_ITEM& Item : gBbsMenuItems) Indexes.push_back(Item.Index);
+  EXPECT_THAT(Indexes, testing::ElementsAre(2, 0, 1));
+
+  constexpr auto ChooseFirst =
+      Service<[](EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, POPUP_MENU_ITEM*, uint16_t, uint16_t* Chosen) {
+        *Chosen = 0;
+        return EFI_SUCCESS;
+      }>;
+  ASSERT_EQ(ChooseBootDevice(ChooseFirst), EFI_SUCCESS);
+  EXPECT_EQ(gBbsMenuSelection, 2u) << "Boot0003, the first of the order";
 }
 
 uint32_t gChannel = 0;

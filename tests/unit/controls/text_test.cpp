@@ -71,6 +71,23 @@ TEST_F(TextControls, SteppedNumberShowsAtOnceAndWaitsForEnter) {
   EXPECT_FALSE(Pages.InputPanel);
 }
 
+// Without a value the field shows nothing and takes nothing; a label that fits its text sizes the field around it.
+TEST_F(TextControls, FieldWithoutAValueIsEmptyAndALabelThatFitsSizesIt) {
+  auto* Field =
+      Add<CEditBox>(At(0, 0, 200, 40) + Style{Prop::InsetX(6)}, {VALUE_TEXT, u"abc", LENGTH_RANGE{0, 9}, true});
+  Focus(Field);
+  Field->SetValue({});
+  Press(u'x', Enter);
+  EXPECT_FALSE(Shows("abc"));
+  EXPECT_FALSE(Shows("x"));
+  EXPECT_THAT(Activations(), testing::Not(testing::Contains("x")));
+
+  Field->Text->GetView()->SetFitWidth(true);
+  Field->SetValue(u"wide text");
+  EXPECT_EQ(Field->GetView()->GetWidth(), Field->Text->GetView()->GetWidth() + 12);
+  EXPECT_GT(Field->GetView()->GetWidth(), 12);
+}
+
 TEST_F(TextControls, TextFieldKeepsToItsLengths) {
   Focus(Add<CEditBox>(At(0, 0, 200, 40), {VALUE_TEXT, u"ab", LENGTH_RANGE{2, 5}, true}));
   Press(Backspace, Enter);

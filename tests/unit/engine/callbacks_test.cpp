@@ -3,6 +3,7 @@
 #include "engine/questions/page_values.h"
 #include "engine/questions/refresh_events.h"
 #include "platform/uefi/event.h"
+#include "tests/host/devices/console.h"
 #include "tests/unit/engine/fixture.h"
 
 namespace {
@@ -53,6 +54,27 @@ TEST_F(Callbacks, TheDriverAcceptsChangesOrRefusesAnEdit) {
   UninstallProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(Driver.Handle, Driver);
   EXPECT_EQ(Edit(Control(1), 99), EFI_UNSUPPORTED);
   EXPECT_EQ(GetControlNumber(Control(1)), 1u);
+}
+
+// What the driver writes lands on the graphical screen; the console is given back as it was.
+TEST_F(Callbacks, TheConsoleIsWatchedOnlyWhileADriverRuns) {
+  Open(Form(1, Numeric<U16>({.Id = 1, .Flags = Callback})));
+  auto& Console = Host::Console();
+  const auto OwnOutput = Console.OutputString;
+  const auto OwnClear = Console.ClearScreen;
+  Driver.OnCallback = [&](EFI_BROWSER_ACTION Action, EFI_IFR_TYPE_VALUE&) {
+    EXPECT_NE(Console.OutputString, OwnOutput);
+    if (Action == Changing) {
+      EXPECT_EQ(Console.OutputString(&Console, u"Invalid input!"), EFI_SUCCESS);
+    }
+    Console.EnableCursor(&Console, true);
+    return EFI_SUCCESS;
+  };
+  Console.EnableCursor(&Console, false);
+  EXPECT_EQ(Edit(Control(1), 5), EFI_SUCCESS);
+  EXPECT_EQ(Console.OutputString, OwnOutput);
+  EXPECT_EQ(Console.ClearScreen, OwnClear);
+  EXPECT_FALSE(Console.Mode->CursorVisible) << "a driver's popup leaves no cursor behind";
 }
 
 TEST_F(Callbacks, OpeningRetrievingAndClosingDamageNoValue) {

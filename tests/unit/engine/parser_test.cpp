@@ -1,5 +1,3 @@
-#include <set>
-
 #include "engine/questions/conditions.h"
 #include "tests/unit/engine/fixture.h"
 
@@ -20,15 +18,16 @@ TEST_F(Parser, MakesAControlOfEachStatement) {
                    Op(IfrOp::Locked) + List));
 
   std::vector<CONTROL_TYPE> Types;
-  std::set<uint16_t> Ordinals;
+  std::vector<uint16_t> Ordinals;
   for (const CONTROL_RECORD& Entry : Page().Controls) {
     Types.push_back(Entry.Type);
-    Ordinals.insert(Entry.OpcodeOrdinal);
+    Ordinals.push_back(Entry.OpcodeOrdinal);
   }
   EXPECT_THAT(
       Types, ElementsAre(CONTROL_TYPE_SUBTITLE, CONTROL_TYPE_MARKED_CHECKBOX, CONTROL_TYPE_TEXT, CONTROL_TYPE_NUMERIC,
                          CONTROL_TYPE_INCONSISTENT, CONTROL_TYPE_ACTION, CONTROL_TYPE_NONE, CONTROL_TYPE_ORDERED_LIST));
-  EXPECT_EQ(Ordinals.size(), Types.size());
+  // The check box's scope holds two opcodes, the numeric's six; the statements of a subtitle are not in its scope.
+  EXPECT_THAT(Ordinals, ElementsAre(0, 0, 2, 2, 8, 8, 8, 8));
   EXPECT_EQ(Page().Flags, PAGE_FLAG_HIDDEN | PAGE_FLAG_MODAL | PAGE_FLAG_DYNAMIC);
   EXPECT_EQ(Page().Controls[0].DefaultsWidth, 0) << "a subtitle must not take its questions' defaults";
   EXPECT_EQ(Control(2).Flags, CONTROL_FLAG_VISIBLE | CONTROL_FLAG_RESET_REQUIRED | CONTROL_FLAG_REFRESH_MASK);

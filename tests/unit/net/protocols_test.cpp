@@ -20,6 +20,11 @@ Protocol* Published() {
   return LocateProtocol<Protocol>();
 }
 
+// The trace texts of a path through the client, each in its own line.
+void ExpectTraced(std::initializer_list<std::string_view> Texts) {
+  for (const std::string_view Text : Texts) EXPECT_TRUE(Log().Contains(Text)) << Text;
+}
+
 // The adapters that a DeviceHandle operation lists.
 template <typename Protocol>
 std::vector<EFI_HANDLE> Adapters(Protocol* Client, EFI_STATUS(EFIAPI* DeviceHandle)(Protocol*, size_t*, EFI_HANDLE**)) {
@@ -70,6 +75,8 @@ TEST(ClientProtocols, DnsResolvesIntoTheSharedAddressAndGivesUpOnASilentServer) 
   ASSERT_EQ(Dns->GetIPbyName(Dns, Instance, "update.example"), EFI_SUCCESS);
   EXPECT_EQ(Dotted(gResolvedAddress), "93.184.216.34");
   EXPECT_EQ(ReadAt<uint16_t>(Server.Queries.at(0)), ByteReader{AsBytes(Instance->TransactionId)}.U16Be());
+  ExpectTraced({"Initialize UDP4 Instance Data\n", "DNS Route\n", "SubnetMask = 255.255.255.0 \n",
+                "GatewayAddress[0]=100000a\n", "UDP DEBUG: Rx Flag is set\n", "RemoteIP = 93.184.216.34\n"});
 
   // A driver that keeps an overdue token could write into it later, so the child must go.
   Server.Silent = Server.RefusesCancel = true;
@@ -98,6 +105,7 @@ TEST(ClientProtocols, HttpFetchesTheIndexIntoPlainRecords) {
                         Newest.Day),
             "411 /pub/board NEW.zip 18-11-5");
   EXPECT_FALSE(Newest.Module_name);
+  ExpectTraced({"code[0] = 2\n", "Now version is :0411\n", "Rom name is NEW.zip\n", "GET_Idx Status = Success\n"});
   EXPECT_EQ(Http->HTTPDisconnect(Http, &Instance), EFI_SUCCESS);
 
   HTTP_INSTANCE* Other = nullptr;
@@ -148,6 +156,9 @@ TEST(ClientProtocols, PppoeLogsInGetsAnAddressAndStopsWithTheAdaptersAnswer) {
   ASSERT_TRUE(Published && Published->Connected);
   EXPECT_EQ(Published->ServerAddress, Concentrator::AcMac);
   EXPECT_EQ(Published->SessionId(), Concentrator::SessionId);
+  ExpectTraced({"PPPOE Pre Receive\n", "~~PPPOE Frame Received~~\n", "LCP Req Sent State\n", "Check PPP Output\n",
+                "!!PPP PAP Configure Request!!\n", "IPCP CurrentState set to REQ_SENT\n",
+                "IPCP Current State = OPENED\n", "IpConfigPtr->ServerAddress = 2 0 0 0 0 2\n"});
 
   Peer.ConfigureResult = EFI_DEVICE_ERROR;
   EXPECT_EQ(Pppoe->PPPOE_Stop(Pppoe, Service), EFI_DEVICE_ERROR);

@@ -179,7 +179,7 @@ TEST_F(BoardInfo, TheMachinesOwnFacts) {
   EXPECT_EQ(CountSubItems(SetupPrompt::CasLatency), std::nullopt) << "the board type reads no memory controller";
   EXPECT_EQ(GetSubItemText(SetupPrompt::MemoryVoltage, VoltageSubItem), u"1.200V");
   ASSERT_TRUE(GetMemoryProfileProtocol());
-  EXPECT_EQ(GetMemoryProfileProtocol()->SetProfile(1), EFI_SUCCESS);
+  EXPECT_EQ(GetMemoryProfileProtocol()->SetProfile(0), EFI_SUCCESS);
   EXPECT_THAT(ToUtf8(GetMemoryProfileProtocol()->Description), StartsWith("Profile 1: DDR4-3200"));
 }
 

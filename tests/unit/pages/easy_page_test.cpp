@@ -16,8 +16,10 @@
 #include "gui/toolkit/controls/gauges/busy_indicator.h"
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/monitor_override.h"
+#include "platform/uefi/protocol.h"
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
+#include "tests/host/service.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
 
@@ -209,8 +211,25 @@ TEST_F(EasyPage, TheMemoryProfileReachesItsProtocolAtOnce) {
   PressEnter();
   uint8_t Current = 0;
   ASSERT_FALSE(EFI_ERROR(GetMemoryProfileProtocol()->GetCurrent(&Current)));
-  EXPECT_EQ(Current, 2);
+  EXPECT_EQ(Current, 1) << "the protocol is told the place in the list";
   EXPECT_THAT(Shown(EasyId::MemoryProfileStatus), testing::StartsWith("Profile 2"));
+
+  FocusNode(Selector);
+  PressEnter();
+  Keyboard().Press(SCAN_END);
+  PressEnter();
+  ASSERT_FALSE(EFI_ERROR(GetMemoryProfileProtocol()->GetCurrent(&Current)));
+  EXPECT_EQ(Current, MEMORY_PROFILE_PROTOCOL::NoProfile);
+  EXPECT_EQ(Shown(EasyId::MemoryProfileStatus), "Disabled");
+}
+
+TEST_F(EasyPage, WithOneProfileThereAndNoneChosenTheSelectorSaysDisabled) {
+  LocateProtocol<MEMORY_PROFILE_PROTOCOL>()->GetProfiles = Service<[] { return uint32_t{0b10}; }>;
+  EnterEasyMode();
+  PAGE_NODE* Selector = FindEasyNode(EasyId::MemoryProfile);
+  EXPECT_THAT(std::get<OPTION_LIST>(BuildFormatRecord(*Selector)).Options, ElementsAre(u"Profile#2", u"Disabled"));
+  EXPECT_EQ(Selector->Item.Current, 1);
+  EXPECT_EQ(Shown(EasyId::MemoryProfileStatus), "Disabled");
 }
 
 TEST_F(EasyPage, F8OpensTheBootMenuOnlyHere) {
@@ -254,6 +273,7 @@ TEST_F(EasyPage, TheBoardMayLeaveTheSataPortsOut) {
   EnterEasyMode();
   EXPECT_FALSE(Shows("SATA_1"));
   EXPECT_FALSE(FindEasyNode(EasyId::SataLines));
+  EXPECT_TRUE(Shows("SATA Information")) << "only the list goes";
   EXPECT_TRUE(Shows("DRAM Status"));
 }
 

@@ -105,11 +105,12 @@ TEST_F(Tools, TreeMapPinsOnceAndTheTabEditsThePinnedQuestion) {
 }
 
 TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
-  const FAVOURITE_RECORD Logo{.ControlIndex = 1, .ControlKey = 0, .FormId = SetupForm::Boot};
-  const FAVOURITE_RECORD Delay{.ControlIndex = 2, .ControlKey = 0, .FormId = SetupForm::Boot};
-  const FAVOURITE_RECORD Mode{.ControlIndex = 3, .ControlKey = 0, .FormId = SetupForm::Boot};
+  const FAVOURITE_RECORD Logo{.ControlIndex = 1, .ControlKey = 193, .FormId = SetupForm::Boot};
+  const FAVOURITE_RECORD Delay{.ControlIndex = 7, .ControlKey = 194, .FormId = SetupForm::Boot};
+  const FAVOURITE_RECORD Mode{.ControlIndex = 10, .ControlKey = 195, .FormId = SetupForm::Boot};
   const FAVOURITE_RECORD Gone{.ControlIndex = 900, .ControlKey = 0, .FormId = 4321};
-  Bytes Stored = RecordBytes({Logo, Gone, Delay, Mode});
+  const FAVOURITE_RECORD Older{.ControlIndex = 2, .ControlKey = 0, .FormId = SetupForm::Boot};  // No question id.
+  Bytes Stored = RecordBytes({Logo, Gone, Delay, Mode, Older});
   Stored.push_back(0x55);  // A broken record at the end.
   Pinboard.Write(Stored);
   EnterGraphicalSetup();
@@ -123,7 +124,7 @@ TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
   // A question that is gone keeps its record.
   DeleteAllFavourites();
   EXPECT_EQ(DeletedAll.ReadValue<uint8_t>(), 1);
-  EXPECT_THAT(*gFavouriteList, ElementsAre(Gone));
+  EXPECT_THAT(*gFavouriteList, ElementsAre(Gone, Older));
   OpenTab("Boot");
   OpenTab("Pinboard");
   EXPECT_THAT(RowPrompts(), IsEmpty());

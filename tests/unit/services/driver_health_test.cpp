@@ -67,8 +67,8 @@ TEST_F(DriverHealth, ARepairMayLeadToTheDriversFormOrToAReboot) {
   UpdateDriverHealthControllerCount(1);
   CONTROL_RECORD Row{.PageIndex = 5};
   ASSERT_TRUE(ProcessDriverHealthController(Row, 0));
-  EXPECT_EQ(GetPage(Row.DestinationPage)->FormId, Workbench::FormId::Top);
-  EXPECT_EQ(GetPage(Row.DestinationPage)->ParentPage, 5);
+  EXPECT_EQ(GetPageInfo(Row.DestinationPage)->FormId, Workbench::FormId::Top);
+  EXPECT_EQ(GetPageInfo(Row.DestinationPage)->ParentPage, 5);
 
   Driver.Status = EfiDriverHealthStatusRebootRequired;
   EXPECT_THAT(ToUtf8(GetDriverHealthControllerText(0).value()), EndsWith(" Child 0     Reboot Required"));

@@ -49,10 +49,10 @@ TEST(FileStream, ReadsAndSeeksPastTheEndChangeNothing) {
   const auto Stream = OpenFileStream(BuiltInFontName);
   std::array<uint8_t, 6> Tail;
   std::array<uint8_t, 7> TooLong;
-  EXPECT_EQ(Stream->Seek(50, SeekOrigin::Start), EFI_SUCCESS);
+  EXPECT_EQ(Stream->SeekFileStream(50, SeekOrigin::Start), EFI_SUCCESS);
   EXPECT_TRUE(Stream->Skip(Font.size() - 56));
   EXPECT_FALSE(Stream->Read(TooLong));
-  EXPECT_EQ(Stream->Seek(UINT64_MAX, SeekOrigin::Current), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Stream->SeekFileStream(UINT64_MAX, SeekOrigin::Current), EFI_INVALID_PARAMETER);
   EXPECT_TRUE(Stream->Read(Tail));
   EXPECT_TRUE(std::ranges::equal(Tail, Font.last(6)));
 }

@@ -116,6 +116,12 @@ TEST_F(Text, ViewsFitTheirText) {
   EXPECT_EQ(Tooltip->GetView()->GetBounds(), (Gfx::IntRect{0, 0, 140, 2 * 16 + 4 + 6}));
 }
 
+TEST_F(Text, TextIsInItsParentsColourUntilGivenOne) {
+  CView* Parent = CView::Create(Content());
+  Parent->SetForegroundColour(Theme::Accent);
+  EXPECT_EQ(Create<CTextElement>(Parent)->GetView()->GetForegroundColour(), Theme::Accent);
+}
+
 TEST_F(Text, AlignmentIgnoresTheMarginsAndGlowSurroundsTheText) {
   Label->MarginX = 30;
   Label->HorizontalAlignment = Label->VerticalAlignment = Alignment::End;

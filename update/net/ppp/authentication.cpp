@@ -31,18 +31,24 @@ std::array<uint8_t, br_md5_SIZE> Md5(std::initializer_list<ByteSpan> Parts) {
 
 }  // namespace
 
-void Authentication::Begin(PppAuthKind Kind) {
-  mKind = Kind;
-  mOutcome = Kind == PppAuthKind::None ? Outcome::Accepted : Outcome::Pending;
+void Login::Begin() {
+  mBegun = true;
+  mOutcome = Outcome::Pending;
   mAwaitedIdentifier.reset();
   mTicks = 0;
 }
 
-void Authentication::Tick() {
+void Login::Tick() {
   if (mOutcome == Outcome::Pending && ++mTicks >= PatienceTicks) mOutcome = Outcome::Refused;
 }
 
-void Authentication::PapSendAuthenticate() {
+void Login::Conclude(const LCP_PACKET& Answer, Outcome Verdict) {
+  if (!mBegun || mOutcome != Outcome::Pending || Answer.Identifier != mAwaitedIdentifier) return;
+  if (Verdict == Outcome::Accepted) NetDebugPrint("Authentication Success\n");
+  mOutcome = Verdict;
+}
+
+void PAP_SERVICE::PapSendAuthenticate() {
   NetDebugPrint("PAP Send Authentication\n");
   // A growing buffer would leave pieces of the password behind.
   std::array<uint8_t, 2 * (1 + PPPOE_CONFIG::MaxLoginLength)> Request;
@@ -56,32 +62,25 @@ void Authentication::PapSendAuthenticate() {
   WipeMemory(Request.data(), Request.size());
 }
 
-void Authentication::PPP_PAP_Interpret(const LCP_PACKET& Packet) {
+void PAP_SERVICE::PPP_PAP_Interpret(const LCP_PACKET& Packet) {
   NetDebugPrint("PPP_PAP_Interpret\n");
-  if (Packet.Code == AuthenticateAck) Conclude(PppAuthKind::Pap, Packet, Outcome::Accepted);
-  if (Packet.Code == AuthenticateNak) Conclude(PppAuthKind::Pap, Packet, Outcome::Refused);
+  if (Packet.Code == AuthenticateAck) Conclude(Packet, Outcome::Accepted);
+  if (Packet.Code == AuthenticateNak) Conclude(Packet, Outcome::Refused);
 }
 
-void Authentication::PPP_CHAP_Interpret(const LCP_PACKET& Packet) {
+void CHAP_SERVICE::PPP_CHAP_Interpret(const LCP_PACKET& Packet) {
   NetDebugPrint("PPP_CHAP_Interpret\n");
   if (Packet.Code == ChapChallenge) ChapSendResponse(Packet);
-  if (Packet.Code == ChapSuccess) Conclude(PppAuthKind::Chap, Packet, Outcome::Accepted);
-  if (Packet.Code == ChapFailure) Conclude(PppAuthKind::Chap, Packet, Outcome::Refused);
+  if (Packet.Code == ChapSuccess) Conclude(Packet, Outcome::Accepted);
+  if (Packet.Code == ChapFailure) Conclude(Packet, Outcome::Refused);
 }
 
-// The peer may challenge us again at any time.
-void Authentication::ChapSendResponse(const LCP_PACKET& Challenge) {
+void CHAP_SERVICE::ChapSendResponse(const LCP_PACKET& Challenge) {
   ByteReader In{Challenge.Data};
   const ByteSpan Value = In.Bytes(In.U8());
   if (!In.Ok()) return;
   const auto Digest = Md5({AsBytes(Challenge.Identifier), LoginBytes(mConfig.Login_Password), Value});
-  if (mKind == PppAuthKind::Chap) mAwaitedIdentifier = Challenge.Identifier;
+  mAwaitedIdentifier = Challenge.Identifier;
   mCarrier.SendPacket(PppProtocol::Chap, ChapResponse, Challenge.Identifier,
                       ByteWriter{}.U8(Digest.size()).Append(Digest).Append(LoginBytes(mConfig.Login_Name)).Span());
-}
-
-void Authentication::Conclude(PppAuthKind Kind, const LCP_PACKET& Answer, Outcome Verdict) {
-  if (mOutcome != Outcome::Pending || Kind != mKind || Answer.Identifier != mAwaitedIdentifier) return;
-  if (Verdict == Outcome::Accepted) NetDebugPrint("Authentication Success\n");
-  mOutcome = Verdict;
 }

@@ -6,32 +6,50 @@
 #include "update/net/client_protocols.h"
 #include "update/net/ppp/lcp.h"
 
-class Authentication {
+// What logging in by either protocol has: the account, the verdict, and patience with a silent peer.
+class Login {
  public:
   enum class Outcome { Pending, Accepted, Refused };
 
-  Authentication(PppCarrier& Carrier, const PPPOE_CONFIG& Config) : mCarrier{Carrier}, mConfig{Config} {}
-  Authentication(const Authentication&) = delete;
-  ~Authentication() { WipeMemory(mConfig.Login_Password, sizeof(mConfig.Login_Password)); }
-
-  // The request of PAP is then for the caller to send; CHAP waits for the peer's challenge.
-  void Begin(PppAuthKind Kind);
-  void PapSendAuthenticate();
-  void PPP_PAP_Interpret(const LCP_PACKET& Packet);
-  void PPP_CHAP_Interpret(const LCP_PACKET& Packet);
+  Login(const Login&) = delete;
+  // A login that begins again forgets the verdict of the last.
+  void Begin();
   // A peer that stays silent has refused.
   void Tick();
-
   Outcome Result() const { return mOutcome; }
 
- private:
-  void ChapSendResponse(const LCP_PACKET& Challenge);
-  void Conclude(PppAuthKind Kind, const LCP_PACKET& Answer, Outcome Verdict);
+ protected:
+  Login(PppCarrier& Carrier, const PPPOE_CONFIG& Config) : mCarrier{Carrier}, mConfig{Config} {}
+  ~Login() { WipeMemory(mConfig.Login_Password, sizeof(mConfig.Login_Password)); }
+
+  // Only the answer to the request that we await counts, and only once.
+  void Conclude(const LCP_PACKET& Answer, Outcome Verdict);
 
   PppCarrier& mCarrier;
   PPPOE_CONFIG mConfig;
-  PppAuthKind mKind = PppAuthKind::None;
-  Outcome mOutcome = Outcome::Pending;
   std::optional<uint8_t> mAwaitedIdentifier;
+
+ private:
+  bool mBegun = false;
+  Outcome mOutcome = Outcome::Pending;
   unsigned mTicks = 0;
+};
+
+class PAP_SERVICE final : public Login {
+ public:
+  PAP_SERVICE(PppCarrier& Carrier, const PPPOE_CONFIG& Config) : Login{Carrier, Config} {}
+
+  void PapSendAuthenticate();
+  void PPP_PAP_Interpret(const LCP_PACKET& Packet);
+};
+
+// The peer may challenge us again at any time, so every challenge is answered.
+class CHAP_SERVICE final : public Login {
+ public:
+  CHAP_SERVICE(PppCarrier& Carrier, const PPPOE_CONFIG& Config) : Login{Carrier, Config} {}
+
+  void PPP_CHAP_Interpret(const LCP_PACKET& Packet);
+
+ private:
+  void ChapSendResponse(const LCP_PACKET& Challenge);
 };

@@ -62,7 +62,7 @@ bool LCP_SERVICE::HasProperSize(const PppOption& Option) const {
 Negotiation::Objections LCP_SERVICE::CheckRequest(const PppOptions& Options) {
   NetDebugPrint("LCP_Configure_Req_Check\n");
   Objections Found;
-  mAuthKind = PppAuthKind::None;
+  gPppAuthKind = PppAuthKind::None;
   for (const PppOption& Option : Options) {
     switch (Option.Type) {
       case AuthProtocol: CheckAuthProtocol(Option.Value, Found.Naks); break;
@@ -85,10 +85,10 @@ void LCP_SERVICE::CheckAuthProtocol(ByteSpan Value, ByteWriter& Naks) {
   const PppProtocol Protocol{ByteReader{Value}.U16Be()};
   if (std::ranges::equal(Value, ChapWithMd5)) {
     NetDebugPrint("PPP_CHAP_PROTOCOL\n");
-    mAuthKind = PppAuthKind::Chap;
+    gPppAuthKind = PppAuthKind::Chap;
   } else if (Protocol == PppProtocol::Pap) {
     NetDebugPrint("PPP_PAP_PROTOCOL\n");
-    mAuthKind = PppAuthKind::Pap;
+    gPppAuthKind = PppAuthKind::Pap;
   } else {
     AppendOption(Naks, {AuthProtocol, Protocol == PppProtocol::Chap ? ByteSpan{ChapWithMd5} : ByteSpan{Pap}});
   }

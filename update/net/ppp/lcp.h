@@ -5,12 +5,14 @@
 
 enum class PppAuthKind : uint8_t { None, Chap, Pap };
 
+// How the peer's last request asked us to log in. One PPP link exists at a time.
+inline PppAuthKind gPppAuthKind;
+
 class LCP_SERVICE final : public Negotiation {
  public:
   explicit LCP_SERVICE(PppCarrier& Carrier);
 
   void PPP_LCP_Interpret(const LCP_PACKET& Packet);
-  PppAuthKind AuthKind() const { return mAuthKind; }
   // For a session frame's payload, from its protocol field on.
   void LcpSendProtocolReject(ByteSpan Payload);
 
@@ -28,5 +30,4 @@ class LCP_SERVICE final : public Negotiation {
   // Each is 0 once the peer has rejected its option.
   uint16_t mMru = PppoeMru;
   uint32_t mMagicNumber;
-  PppAuthKind mAuthKind = PppAuthKind::None;
 };

@@ -3,8 +3,12 @@
 #include "update/net/base/debug.h"
 
 PPP_ROOT::PPP_ROOT(PppCarrier& Carrier, const PPPOE_CONFIG& Config)
-    : mLcp{Carrier}, mLogin{Carrier, Config}, mIpcp{Carrier, Config.RequestDns1, Config.RequestDns2} {
+    : mLcp{Carrier},
+      mPap{Carrier, Config},
+      mChap{Carrier, Config},
+      mIpcp{Carrier, Config.RequestDns1, Config.RequestDns2} {
   NetDebugPrint("PPP Environment Init\n");
+  gPppAuthKind = PppAuthKind::None;
   mLcp.Listen();
 }
 
@@ -17,7 +21,7 @@ void PPP_ROOT::PppOutput() {
   NetDebugPrint("Check PPP Output\n");
   switch (mPhase) {
     case PppPhase::Lcp: NetDebugPrint("PPP LCP Configure Request\n"); return mLcp.LcpSendConfigReq();
-    case PppPhase::Pap: return mLogin.PapSendAuthenticate();
+    case PppPhase::Pap: return mPap.PapSendAuthenticate();
     case PppPhase::Chap: return;  // The peer's challenge comes first.
     case PppPhase::Ipcp: return mIpcp.LcpSendConfigReq();
   }
@@ -44,8 +48,8 @@ void PPP_ROOT::Dispatch(PppProtocol Protocol, const LCP_PACKET& Packet) {
     return mLcp.PPP_LCP_Interpret(Packet);
   }
   if (!mLcp.IsOpen()) return;
-  if (Protocol == PppProtocol::Pap) return mLogin.PPP_PAP_Interpret(Packet);
-  if (Protocol == PppProtocol::Chap) return mLogin.PPP_CHAP_Interpret(Packet);
+  if (Protocol == PppProtocol::Pap) return mPap.PPP_PAP_Interpret(Packet);
+  if (Protocol == PppProtocol::Chap) return mChap.PPP_CHAP_Interpret(Packet);
   mIpcp.IpcpInterpret(Packet);
 }
 
@@ -55,18 +59,20 @@ void PPP_ROOT::Advance() {
     return mIpcp.Reset();
   }
   if (mPhase == PppPhase::Lcp) BeginAuthentication();
-  if (mPhase != PppPhase::Ipcp && mLogin.Result() == Authentication::Outcome::Accepted) BeginIpcp();
+  if (mPhase != PppPhase::Ipcp && (!IsAuthenticating() || ActiveLogin().Result() == Login::Outcome::Accepted))
+    BeginIpcp();
 }
 
 void PPP_ROOT::BeginAuthentication() {
   NetDebugPrint("Set LCPCurrentState to OPEND\n");
-  mLogin.Begin(mLcp.AuthKind());
-  if (mLcp.AuthKind() == PppAuthKind::Chap) {
+  if (gPppAuthKind == PppAuthKind::Chap) {
     NetDebugPrint("!!PPP CHAP Configure Request!!\n");
     mPhase = PppPhase::Chap;
-  } else if (mLcp.AuthKind() == PppAuthKind::Pap) {
+    mChap.Begin();
+  } else if (gPppAuthKind == PppAuthKind::Pap) {
     NetDebugPrint("!!PPP PAP Configure Request!!\n");
     mPhase = PppPhase::Pap;
+    mPap.Begin();
     PppOutput();
   }
 }
@@ -81,11 +87,16 @@ void PPP_ROOT::BeginIpcp() {
 
 void PPP_ROOT::Tick() {
   mLcp.Tick();
-  if (IsAuthenticating()) mLogin.Tick();
+  if (IsAuthenticating()) ActiveLogin().Tick();
   mIpcp.Tick();
 }
 
 bool PPP_ROOT::HasFailed() const {
   return mLcp.HasFailed() || mIpcp.HasFailed() ||
-         (IsAuthenticating() && mLogin.Result() == Authentication::Outcome::Refused);
+         (IsAuthenticating() && ActiveLogin().Result() == Login::Outcome::Refused);
+}
+
+const Login& PPP_ROOT::ActiveLogin() const {
+  if (mPhase == PppPhase::Pap) return mPap;
+  return mChap;
 }

@@ -2,6 +2,8 @@
 // too quick for us.
 #pragma once
 
+#include <utility>
+
 #include "update/net/ppp/authentication.h"
 #include "update/net/ppp/ipcp.h"
 
@@ -30,9 +32,13 @@ class PPP_ROOT {
   void BeginAuthentication();
   void BeginIpcp();
   bool IsAuthenticating() const { return mPhase == PppPhase::Pap || mPhase == PppPhase::Chap; }
+  // Of the phase, while it is one of logging in.
+  const Login& ActiveLogin() const;
+  Login& ActiveLogin() { return const_cast<Login&>(std::as_const(*this).ActiveLogin()); }
 
   PppPhase mPhase = PppPhase::Lcp;
   LCP_SERVICE mLcp;
-  Authentication mLogin;
+  PAP_SERVICE mPap;
+  CHAP_SERVICE mChap;
   IPCP_SERVICE mIpcp;
 };

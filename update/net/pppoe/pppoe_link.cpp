@@ -73,18 +73,30 @@ void PppoeLink::SendDiscoveryRequest() {
 }
 
 void PppoeLink::SendPacket(PppProtocol Protocol, uint8_t Code, uint8_t Identifier, ByteSpan Data) {
+  Transmit(EtherType::PppoeSession, NewPppFrame(Protocol, Code, Identifier, Data));
+}
+
+// A session frame to the access concentrator that carries one PPP packet. Data that would exceed the MRU is cut off.
+Bytes PppoeLink::NewPppFrame(PppProtocol Protocol, uint8_t Code, uint8_t Identifier, ByteSpan Data) const {
   Data = Data.first(std::min(Data.size(), MaxPppDataSize));
   ByteWriter Header;
   Header.U16Be(static_cast<uint16_t>(Protocol))
       .U8(Code)
       .U8(Identifier)
       .U16Be(static_cast<uint16_t>(PppHeaderSize + Data.size()));
-  SendFrame(EtherType::PppoeSession, PppoeCode::Session, {Header.Span(), Data});
+  return NewFrame(EtherType::PppoeSession, PppoeCode::Session, {Header.Span(), Data});
+}
+
+Bytes PppoeLink::NewFrame(EtherType Type, PppoeCode Code, std::initializer_list<ByteSpan> Payload) const {
+  return BuildPppoeFrame({mAcMac, mLocalMac, Type}, {.Code = Code, .SessionId = mSessionId}, Payload);
 }
 
 void PppoeLink::SendFrame(EtherType Type, PppoeCode Code, std::initializer_list<ByteSpan> Payload) {
+  Transmit(Type, NewFrame(Type, Code, Payload));
+}
+
+void PppoeLink::Transmit(EtherType Type, Bytes Frame) {
   const EthernetHeader Ethernet{mAcMac, mLocalMac, Type};
-  Bytes Frame = BuildPppoeFrame(Ethernet, {.Code = Code, .SessionId = mSessionId}, Payload);
   TracePppoeFrame(FrameDirection::Sent, *ParsePppoeFrame(Ethernet, ByteSpan{Frame}.subspan(EthernetHeaderSize)));
   mSend(std::move(Frame));
 }

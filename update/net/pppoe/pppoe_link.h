@@ -40,6 +40,9 @@ class PppoeLink final : PppCarrier {
   void SendDiscoveryRequest();
   void SendFrame(EtherType Type, PppoeCode Code, std::initializer_list<ByteSpan> Payload);
   void SendPacket(PppProtocol Protocol, uint8_t Code, uint8_t Identifier, ByteSpan Data) override;
+  Bytes NewPppFrame(PppProtocol Protocol, uint8_t Code, uint8_t Identifier, ByteSpan Data) const;
+  Bytes NewFrame(EtherType Type, PppoeCode Code, std::initializer_list<ByteSpan> Payload) const;
+  void Transmit(EtherType Type, Bytes Frame);
 
   void OnDiscoveryFrame(const PppoeFrame& Frame);
   void OnPado(const PppoeFrame& Frame, const DiscoveryTags& Tags);

@@ -9,6 +9,8 @@
 
 namespace {
 
+// On the design screen. The date and the weekday share the left column, the time has the right one, and the button sits
+// on the top edge beyond it.
 struct LineMetrics {
   int32_t X;
   int32_t Width;
@@ -16,20 +18,30 @@ struct LineMetrics {
   int32_t FontSize;
 };
 
-constexpr LineMetrics SmallLine{.X = 0, .Width = 72, .Height = 16, .FontSize = 11};
-constexpr LineMetrics TimeLine{.X = 73, .Width = 83, .Height = 36, .FontSize = 28};
-constexpr int32_t ButtonX = 154;
+constexpr LineMetrics SmallLine{.X = 0, .Width = 70, .Height = 15, .FontSize = 12};
+// Our typeface's digits are wider than those the column was drawn for: at 32 pixels the time would be cut off at both
+// ends, at 28 it fills the column.
+constexpr LineMetrics TimeLine{.X = 70, .Width = 82, .Height = 36, .FontSize = 28};
+constexpr int32_t ButtonX = 152;
 constexpr int32_t ButtonSize = 18;
+// The date's baseline sits a little below the upper quarter, the time's a little above the middle.
+constexpr int32_t DateDrop = 4;
+constexpr int32_t TimeLift = 2;
 
 CTextElement* AddLine(CView* Parent, const LineMetrics& Metrics) {
   CTextElement* Line = Create<CTextElement>(Parent);
   Line->FontSize = ScaleY(Metrics.FontSize);
+  Line->HorizontalAlignment = Alignment::Centre;
   Line->MultiLine = false;
   Line->WordWrap = false;
-  Line->GetView()->SetX(ScaleX(Metrics.X));
-  Line->GetView()->SetSize(ScaleX(Metrics.Width), ScaleY(Metrics.Height));
   Line->GetView()->SetForegroundColour(Theme::Text);
   return Line;
+}
+
+void PlaceLine(CTextElement* Line, const LineMetrics& Metrics, int32_t Top) {
+  CView* View = Line->GetView();
+  View->SetSize(ScaleX(Metrics.Width), ScaleY(Metrics.Height));
+  View->SetPosition(ScaleX(Metrics.X), ScaleY(Top - View->GetHeight() / 2));
 }
 
 void UpdateLine(CTextElement* Line, std::u16string_view Text) {
@@ -47,7 +59,7 @@ CClock::CClock(CView* Parent)
       mTimer(CTimerManager::GetInstance().AddCallbackTimer(GetView(), 1, [this] { Tick(); })) {
   TextColour.Focus = TextColour.Hover = Theme::Accent;
   GetView()->SetInteractive(true);
-  mButton->GetView()->SetX(ScaleX(ButtonX));
+  mButton->GetView()->SetPosition(ScaleX(ButtonX), 0);
   mButton->GetView()->SetSize(ScaleX(ButtonSize), ScaleY(ButtonSize));
   mButton->Image.Normal = Img::ClockSettings;
   ListenTo(mButton, this, &CClock::OnButtonEvent);
@@ -61,14 +73,11 @@ void CClock::ApplyProperties(const PropertyList& Properties) {
     Line->FontKey = FontKey;
     Line->GetView()->RequestRender();
   }
-}
-
-void CClock::OnHeightChanged() {
-  CControl::OnHeightChanged();
-  const int32_t Middle = ContentView->GetHeight() / 2;
-  DateText->GetView()->SetY(Middle - DateText->GetView()->GetHeight());
-  WeekdayText->GetView()->SetY(Middle);
-  TimeText->GetView()->SetY(Middle - TimeText->GetView()->GetHeight() / 2);
+  // Each line is centred on its own height, in the view's height as the box gave it.
+  const int32_t Height = GetView()->GetHeight();
+  PlaceLine(DateText, SmallLine, Height / 4 + DateDrop);
+  PlaceLine(TimeText, TimeLine, Height / 2 - TimeLift);
+  PlaceLine(WeekdayText, SmallLine, Height / 4 + Height / 2);
 }
 
 void CClock::SetState(ITEM_STATE State) {

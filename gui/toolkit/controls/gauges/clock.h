@@ -17,7 +17,6 @@ class CClock : public CReactiveControl {
 
   void OnClick(const PointerEvent& Event) override;
   bool OnKey(InputAction Action) override { return ActivateOnEnter(Action); }
-  void OnHeightChanged() override;
 
   CTextElement* const DateText;
   CTextElement* const TimeText;

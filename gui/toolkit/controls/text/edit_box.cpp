@@ -51,18 +51,32 @@ CEditBox::CEditBox(CView* Parent) : CInputField(Parent) {
   CControl::RefreshVisualState();
 }
 
+// An edit box has no horizontal alignment: the key of the other controls' one places its text vertically.
 void CEditBox::ApplyProperties(const PropertyList& Properties) {
   CInputField::ApplyProperties(Properties);
+  Properties.Read(Prop::AlignX, Text->VerticalAlignment);
   Properties.Read(Prop::AutoCommit, mAutoCommit);
+  if (BackgroundColour.Normal == 0) BackgroundColour.Normal = GetView()->GetBackgroundColour();
 }
 
 void CEditBox::SetValue(ControlValue Value) {
   CControl::SetValue(std::move(Value));
   mValueText = FormatValue(GetValue());
-  if (!mValueText) return;
-  RestoreValueText();
-  // A value that is too long to be edited is still shown whole.
-  if (!IsPassword()) Text->SetText(*mValueText);
+  if (!mValueText) {
+    mEditText.clear();
+    Text->SetText(u"");
+  } else {
+    RestoreValueText();
+    // A value that is too long to be edited is still shown whole.
+    if (!IsPassword()) Text->SetText(*mValueText);
+  }
+  FitToLabel();
+}
+
+void CEditBox::FitToLabel() {
+  const CView* Label = Text->GetView();
+  if (Label->GetFitHeight()) GetView()->SetHeight(Label->GetHeight() + 2 * GetInsetY());
+  if (Label->GetFitWidth()) GetView()->SetWidth(Label->GetWidth() + 2 * GetInsetX());
 }
 
 void CEditBox::RestoreValueText() {

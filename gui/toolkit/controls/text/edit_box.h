@@ -22,6 +22,8 @@ class CEditBox : public CInputField {
   bool CanEdit() const { return mValueText && GetLengthLimits().MaxLength > 0; }
   bool HasRoom() const { return mEditText.size() < GetLengthLimits().MaxLength; }
   void RestoreValueText();
+  // A label that is sized to its text sizes the field.
+  void FitToLabel();
   void ShowEditText();
 
   bool HandleEditingKey(InputAction Action);

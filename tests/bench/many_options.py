@@ -1,0 +1,44 @@
+"""Setup entry and a plain boot with a thousand boot options, against the same with ten: no worse than linear."""
+
+import statistics
+from collections.abc import Callable
+
+from tests.bench.boot_time import Machine, make_machine, time_one_boot
+from tests.bench.setup_start import time_first_frame
+
+from harness.load_option import LoadOption, file_path, order
+
+FEW, MANY = 10, 1000
+SETUP_BUDGET = 100  # as long as the options are more: linear
+BOOT_BUDGET = 10
+ROUNDS = 3
+
+
+def make(count: int, timeout: int) -> Machine:
+    machine = make_machine(f"options-{count}")
+    path = file_path("EFI/BOOT/BOOTX64.EFI")
+    for number in range(count):
+        machine.nvram.set(f"Boot{number:04X}", LoadOption(f"Option {number}", path).encode())
+    machine.nvram.set("BootOrder", order(*range(count)))
+    machine.settings["Timeout.Seconds"] = timeout
+    return machine
+
+
+def compare(what: str, measure: Callable[[Machine], float], timeout: int, budget: float) -> None:
+    few, many = make(FEW, timeout), make(MANY, timeout)
+    # The first turn of each fills its NVRAM.
+    times = [(measure(few), measure(many)) for _ in range(1 + ROUNDS)][1:]
+    few_time, many_time = (statistics.median(each) for each in zip(*times))
+    ratio = many_time / few_time
+    verdict = "" if ratio <= budget else "  MISSED"
+    print(f"{what} with {MANY} boot options: {many_time:.2f} s, with {FEW} {few_time:.2f} s: "
+          f"{ratio:.1f} times (budget {budget}){verdict}")
+
+
+def main() -> None:
+    compare("DEL to the first setup frame", time_first_frame, 0xFFFF, SETUP_BUDGET)
+    compare("Reset to the loader", time_one_boot, 0, BOOT_BUDGET)
+
+
+if __name__ == "__main__":
+    main()
