@@ -8,6 +8,7 @@
 #include "board/boot_phase/driver_options.h"
 #include "board/boot_phase/flash_files.h"
 #include "board/boot_phase/languages.h"
+#include "board/boot_phase/physical_presence.h"
 #include "board/boot_phase/store_notice.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
@@ -81,6 +82,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   StartDriverOptions(gBootPhaseImage);
   const EFI_STATUS OptionsStored = UpdateDeviceBootOptions();
   SignalEventGroup(DevicesConnectedGroup);
+  ProcessPhysicalPresenceRequest();
   if (ConsolesStored == EFI_OUT_OF_RESOURCES || OptionsStored == EFI_OUT_OF_RESOURCES) ReportFullVariableStore();
   if (IsFlashBootMode()) BootFlowVariable.WriteValue(BootFlow::FirmwareUpdate);
   HandOverToPostManager();

@@ -158,7 +158,7 @@ void ShowGeneralHelp() {
   if (IsMainFrameShown()) ShowNotice(Str::GeneralHelpTitle, Str::HotKeyHelp);
 }
 
-void HotKeyF2() {
+void OnHotKeyPreviousValues() {
   if (IsMainFrameShown()) ConfirmLoadPreviousValues();
 }
 
