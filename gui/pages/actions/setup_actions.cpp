@@ -162,7 +162,7 @@ void OnHotKeyPreviousValues() {
   if (IsMainFrameShown()) ConfirmLoadPreviousValues();
 }
 
-void HotKeyF5() {
+void OnHotKeyOptimizedDefaults() {
   if (IsMainFrameShown() || IsEasyPageShown()) ConfirmLoadOptimizedDefaults();
 }
 

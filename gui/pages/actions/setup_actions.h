@@ -13,7 +13,7 @@ void ConfirmRestoreUserDefaults();
 // Each hot key knows on which pages it acts.
 void ShowGeneralHelp();
 void OnHotKeyPreviousValues();
-void HotKeyF5();
+void OnHotKeyOptimizedDefaults();
 void HotKeyF10();
 void HotKeyEsc();
 
