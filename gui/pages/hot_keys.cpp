@@ -21,7 +21,7 @@ constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F9, 0, 0}, HotKeyF9, 0},
     {{SCAN_F12, 0, 0}, HotKeyF12, 0},
     {{SCAN_F6, 0, 0}, OnFanPageHotKey, 0},
-    {{SCAN_F10, 0, 0}, HotKeyF10, 0},
+    {{SCAN_F10, 0, 0}, OnHotKeySaveAndExit, 0},
     {{SCAN_F2, 0, 0}, OnHotKeyPreviousValues, 1},
     {{SCAN_F5, 0, 0}, OnHotKeyOptimizedDefaults, 1},
     {{SCAN_F1, 0, 0}, ShowGeneralHelp, 1},

@@ -166,7 +166,7 @@ void OnHotKeyOptimizedDefaults() {
   if (IsMainFrameShown() || IsEasyPageShown()) ConfirmLoadOptimizedDefaults();
 }
 
-void HotKeyF10() {
+void OnHotKeySaveAndExit() {
   WriteBackBootOrder();
   if (IsMainFrameShown() || IsEasyPageShown()) OpenSavePopup();
 }

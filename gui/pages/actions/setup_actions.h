@@ -14,7 +14,7 @@ void ConfirmRestoreUserDefaults();
 void ShowGeneralHelp();
 void OnHotKeyPreviousValues();
 void OnHotKeyOptimizedDefaults();
-void HotKeyF10();
+void OnHotKeySaveAndExit();
 void HotKeyEsc();
 
 // Saves the cache, with what the easy page still holds. On false the user has been told why, and is back on the
