@@ -171,7 +171,7 @@ void OnHotKeySaveAndExit() {
   if (IsMainFrameShown() || IsEasyPageShown()) OpenSavePopup();
 }
 
-void HotKeyEsc() {
+void OnHotKeyExit() {
   if (!IsMainFrameShown()) return ShowCurrentPage();
   ShowConfirmBox(Str::ExitWithoutSaving, Str::ExitWithoutSavingQuestion, {DiscardAndShowFrontPage});
 }

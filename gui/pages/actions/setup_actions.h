@@ -15,7 +15,7 @@ void ShowGeneralHelp();
 void OnHotKeyPreviousValues();
 void OnHotKeyOptimizedDefaults();
 void OnHotKeySaveAndExit();
-void HotKeyEsc();
+void OnHotKeyExit();
 
 // Saves the cache, with what the easy page still holds. On false the user has been told why, and is back on the
 // current page with every edit.
