@@ -24,7 +24,7 @@ constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F10, 0, 0}, OnHotKeySaveAndExit, 0},
     {{SCAN_F2, 0, 0}, OnHotKeyPreviousValues, 1},
     {{SCAN_F5, 0, 0}, OnHotKeyOptimizedDefaults, 1},
-    {{SCAN_F1, 0, 0}, ShowGeneralHelp, 1},
+    {{SCAN_F1, 0, 0}, OnHotKeyGeneralHelp, 1},
     {{SCAN_ESC, 0, 0}, OnHotKeyExit, 0},
     {{SCAN_F11, 0, 0}, DoNothing, 0},
 };

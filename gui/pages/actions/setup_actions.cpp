@@ -154,7 +154,7 @@ void RunExitAction(uint16_t Code) {
   }
 }
 
-void ShowGeneralHelp() {
+void OnHotKeyGeneralHelp() {
   if (IsMainFrameShown()) ShowNotice(Str::GeneralHelpTitle, Str::HotKeyHelp);
 }
 

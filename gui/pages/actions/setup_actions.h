@@ -11,7 +11,7 @@ void ConfirmSaveUserDefaults();
 void ConfirmRestoreUserDefaults();
 
 // Each hot key knows on which pages it acts.
-void ShowGeneralHelp();
+void OnHotKeyGeneralHelp();
 void OnHotKeyPreviousValues();
 void OnHotKeyOptimizedDefaults();
 void OnHotKeySaveAndExit();

@@ -100,7 +100,7 @@ void PlaceBelowButton(PAGE_NODE& Popup, const PAGE_NODE& Button) {
 }
 
 void ShowHotKeysButton(PAGE_NODE&, ToolEvent Event) {
-  if (!ShowsHint(Event, Str::HotKeysHint, HintWidth, HintPlacement::MovedLeft)) ShowGeneralHelp();
+  if (!ShowsHint(Event, Str::HotKeysHint, HintWidth, HintPlacement::MovedLeft)) OnHotKeyGeneralHelp();
 }
 
 void OpenSearchButton(PAGE_NODE&, ToolEvent Event) {
