@@ -14,7 +14,7 @@ namespace {
 
 // Searched in this order. Each handler knows on which pages it acts.
 constexpr SETUP_HOT_KEY HotKeys[] = {
-    {{SCAN_F3, 0, 0}, HotKeyF3, 0},
+    {{SCAN_F3, 0, 0}, OnHotKeyFavourites, 0},
     {{SCAN_F4, 0, 0}, HotKeyF4, 0},
     {{SCAN_F7, 0, 0}, ToggleSetupMode, 0},
     {{SCAN_F8, 0, 0}, OpenBootMenuHotKey, 0},

@@ -395,7 +395,7 @@ void RebuildTreeMap() {
   if (Shown) OpenTreeMap();
 }
 
-void HotKeyF3() {
+void OnHotKeyFavourites() {
   if (IsMainFrameShown()) OpenTreeMap();
 }
 
