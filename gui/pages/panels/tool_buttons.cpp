@@ -104,7 +104,7 @@ void ShowHotKeysButton(PAGE_NODE&, ToolEvent Event) {
 }
 
 void OpenSearchButton(PAGE_NODE&, ToolEvent Event) {
-  if (!ShowsHint(Event, Str::SearchTitle, HintWidth, HintPlacement::MovedLeft)) HotKeyF9();
+  if (!ShowsHint(Event, Str::SearchTitle, HintWidth, HintPlacement::MovedLeft)) OnHotKeySearch();
 }
 
 void OpenLanguagePopupButton(PAGE_NODE& Button, ToolEvent Event) { LanguageButton(Button, Event); }

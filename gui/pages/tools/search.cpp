@@ -238,7 +238,7 @@ std::vector<QUESTION_REF> CollectSearchHits(std::u16string_view Term) {
   return Hits;
 }
 
-void HotKeyF9() {
+void OnHotKeySearch() {
   if (!IsMainFrameShown() && !IsEasyPageShown()) return;
   gSearchReturnTree = gCurrentPageTree;
   gSearchReturnFocus = gCurrentFocusItem;
