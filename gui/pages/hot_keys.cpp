@@ -19,7 +19,7 @@ constexpr SETUP_HOT_KEY HotKeys[] = {
     {{SCAN_F7, 0, 0}, ToggleSetupMode, 0},
     {{SCAN_F8, 0, 0}, OpenBootMenuHotKey, 0},
     {{SCAN_F9, 0, 0}, OnHotKeySearch, 0},
-    {{SCAN_F12, 0, 0}, HotKeyF12, 0},
+    {{SCAN_F12, 0, 0}, OnHotKeyScreenCapture, 0},
     {{SCAN_F6, 0, 0}, OnFanPageHotKey, 0},
     {{SCAN_F10, 0, 0}, OnHotKeySaveAndExit, 0},
     {{SCAN_F2, 0, 0}, OnHotKeyPreviousValues, 1},

@@ -198,7 +198,7 @@ PoolBuffer BuildCaptureBmp(ByteSpan Pixels, uint32_t Width, uint32_t Height) {
   return File;
 }
 
-void HotKeyF12() {
+void OnHotKeyScreenCapture() {
   if (gCaptureBusy || !gShownPageTree) return;
   const ScopedValue Busy(gCaptureBusy, true);
   const NodeRef Back = gShownPageTree;
