@@ -6,7 +6,9 @@
 #include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/driver_options.h"
+#include "board/boot_phase/flash_files.h"
 #include "board/boot_phase/languages.h"
+#include "board/boot_phase/physical_presence.h"
 #include "board/boot_phase/store_notice.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
@@ -80,6 +82,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   StartDriverOptions(gBootPhaseImage);
   const EFI_STATUS OptionsStored = UpdateDeviceBootOptions();
   SignalEventGroup(DevicesConnectedGroup);
+  ProcessPhysicalPresenceRequest();
   if (ConsolesStored == EFI_OUT_OF_RESOURCES || OptionsStored == EFI_OUT_OF_RESOURCES) ReportFullVariableStore();
   if (IsFlashBootMode()) BootFlowVariable.WriteValue(BootFlow::FirmwareUpdate);
   HandOverToPostManager();
@@ -91,6 +94,7 @@ EFI_BDS_ARCH_PROTOCOL gBootPhase{RunBootPhase};
 
 EFI_STATUS BootPhaseEntry(EFI_HANDLE Image, EFI_SYSTEM_TABLE*) {
   gBootPhaseImage = Image;
+  PublishOnDemandFiles();
   return InstallOnNewHandle(gBootPhase);
 }
 

@@ -15,7 +15,7 @@ struct EFI_DEFERRED_IMAGE_LOAD_PROTOCOL {
    size_t* ImageSize, BOOLEAN* BootOption);
 };
 
-constexpr size_t WatchdogSeconds = 5 * 60;  // What a driver gets for its start, as a boot option does.
+constexpr size_t WatchdogSeconds = size_t{5} * 60;  // What a driver gets for its start, as a boot option does.
 
 void StartImage(EFI_HANDLE BootPhase, EFI_DEVICE_PATH_PROTOCOL* Path) {
   EFI_HANDLE Image = nullptr;

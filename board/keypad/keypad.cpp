@@ -1,6 +1,8 @@
 #include "board/keypad/keypad.h"
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 
 #include "board/common/keypad_keys.h"
 #include "board/keypad/keypad_layout.h"
@@ -10,16 +12,21 @@
 namespace Board {
 namespace {
 
-// Where the keypad first shows, from the screen's left and bottom edges: clear of the value fields and of the buttons
-// of the setup's dialogs.
-constexpr uint32_t LeftMargin = 16;
-constexpr uint32_t BottomMargin = 56;
+// Where the keypad shows until the user moves it: at the right of setup's page area, above the help line, which
+// explains the field being typed into; or at the top of the page area when the field, which was just clicked, lies
+// behind that. The edges are those of the 1024 x 768 design screen, scaled to the real one.
+constexpr uint32_t DesignWidth = 1024, DesignHeight = 768;
+constexpr uint32_t PageAreaTop = 136, PageAreaRight = 840;
+constexpr uint32_t HelpLineTop = 592;
+constexpr uint32_t Margin = 8;
+constexpr uint32_t TitleBarShare = 5;  // The setup's window around the keypad puts a title bar of a fifth above it.
 
 struct Keypad {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* Output = nullptr;
   GUI_POINTER_PROTOCOL* Pointer = nullptr;
   bool Started = false;
   bool Placed = false;
+  bool Moved = false;  // By the user; it then stays where it was put.
   InputPanelLayout Mode = InputPanelLayout::Digits;
   KeypadLayout Layout = MakeKeypadLayout(InputPanelLayout::Digits);
   uint32_t Top = 0, Left = 0;
@@ -32,13 +39,27 @@ INPUT_PANEL_PROTOCOL gPanel;
 
 size_t PixelCount() { return size_t{gKeypad.Layout.Width} * gKeypad.Layout.Height; }
 
-// The first time it is shown, the keypad goes near the screen's lower left corner.
+// Nothing when the keypad does not fit in front of the edge.
+uint32_t Before(uint32_t Edge, uint32_t Size) { return Edge > Size + Margin ? Edge - Size - Margin : 0; }
+
+// The setup's pointer tells where the keypad is; the device itself tells where the click was that opened it.
+std::optional<int32_t> PointerRow() {
+  auto* Pointer = LocateProtocol<GUI_POINTER_PROTOCOL>();
+  int32_t X = 0, Y = 0, Z = 0;
+  if (!Pointer || EFI_ERROR(Pointer->GetPosition(Pointer, &X, &Y, &Z))) return std::nullopt;
+  return Y;
+}
+
 void PlaceOnScreen() {
   if (gKeypad.Placed || !gKeypad.Output || !gKeypad.Output->Mode || !gKeypad.Output->Mode->Info) return;
   const auto& Info = *gKeypad.Output->Mode->Info;
-  const uint32_t Width = gKeypad.Layout.Width, Height = gKeypad.Layout.Height;
-  gKeypad.Left = Info.HorizontalResolution > Width + LeftMargin ? LeftMargin : 0;
-  gKeypad.Top = Info.VerticalResolution > Height + BottomMargin ? Info.VerticalResolution - Height - BottomMargin : 0;
+  const uint32_t Height = gKeypad.Layout.Height;
+  gKeypad.Left = Before(Info.HorizontalResolution * PageAreaRight / DesignWidth, gKeypad.Layout.Width);
+  gKeypad.Top = Before(Info.VerticalResolution * HelpLineTop / DesignHeight, Height);
+  const uint32_t TitleBarTop = gKeypad.Top - std::min(gKeypad.Top, Height / TitleBarShare);
+  if (const auto Row = PointerRow(); Row && *Row + int32_t(Margin) >= int32_t(TitleBarTop)) {
+    gKeypad.Top = Info.VerticalResolution * PageAreaTop / DesignHeight + Margin + Height / TitleBarShare;
+  }
   gKeypad.Placed = true;
 }
 
@@ -82,6 +103,7 @@ EFI_STATUS EFIAPI Stop(INPUT_PANEL_PROTOCOL*) {
 
 EFI_STATUS EFIAPI Show(INPUT_PANEL_PROTOCOL*) {
   if (!gKeypad.Started) return EFI_NOT_STARTED;
+  if (!gKeypad.Moved) gKeypad.Placed = false;  // Away from the field that is being typed into now.
   PlaceOnScreen();
   gPanel.Visible = 1;
   Draw();
@@ -119,7 +141,7 @@ EFI_STATUS EFIAPI GetSize(INPUT_PANEL_PROTOCOL*, uint32_t* Width, uint32_t* Heig
 EFI_STATUS EFIAPI SetPosition(INPUT_PANEL_PROTOCOL*, uint32_t, uint32_t Top, uint32_t Left) {
   gKeypad.Top = Top;
   gKeypad.Left = Left;
-  gKeypad.Placed = true;
+  gKeypad.Placed = gKeypad.Moved = true;
   return EFI_SUCCESS;
 }
 

@@ -2,15 +2,23 @@
 
 import re
 import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
 
 import pytest
 
 from harness import Machine
 from harness.setup import Setup, SetupByKeyboard
+from test_profiles import FIELD_X, frame_box
 
 WAIT_FOR_A_KEY = 0xFFFF
 GUEST_SWITCH_PORT = 0x3FF  # the guest driver publishes its form while this is not zero
 DRIVER_TEXT = "Invalid IP address!"
+PPI_MEMORY = 0xFED45000  # QEMU's physical-presence memory, with these fields
+PPI_RESPONSE, PPI_REQUEST, PPI_LAST_REQUEST = 0x105, 0x109, 0x111
+USER_ABORT = 0xFFFFFFF0
 KEYS_ENROLLED = "/usr/share/OVMF/OVMF_VARS_4M.ms.fd"
 
 
@@ -119,3 +127,84 @@ def test_an_adapters_own_driver_shows_its_form(machine: Machine):
     assert setup.value("Driver") == "virtio-net"
     machine.screenshot("adapter-form")
 
+
+
+def overlaps(box: tuple[int, int, int, int], text) -> bool:
+    left, top, right, bottom = box
+    return left < text.x + text.width and text.x < right and top < text.y + text.height and text.y < bottom
+
+
+@pytest.mark.parametrize("page, prompt", [("Onboard Devices", "I/O Address"), ("iSCSI Configuration", "iSCSI Initiator Name")])
+def test_the_keypad_leaves_the_field_and_its_help_in_sight(machine: Machine, page, prompt):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine)
+    setup.enter()
+    setup.open("Advanced", page)
+    row = setup.reach(prompt)
+    machine.click(FIELD_X, row.centre[1])
+    keypad = machine.wait_for(lambda: frame_box(machine.screenshot()), "the keypad's window")
+    machine.screenshot("keypad")
+    help_line = [text for text in setup.texts if text.y >= 592 and text.x < 840 and text.text.strip()]
+    assert help_line and not [text.text for text in help_line if overlaps(keypad, text)]
+    assert not [text.text for text in setup.page if abs(text.centre[1] - row.centre[1]) < 16 and overlaps(keypad, text)]
+
+
+
+@pytest.fixture
+def tpm(machine: Machine):
+    """A TPM 2.0 of swtpm's on QEMU's TIS interface, for the length of the test."""
+    state = machine.folder / "tpm"
+    state.mkdir()
+    # A socket's path has to be short.
+    sockets = Path(tempfile.mkdtemp(prefix="vorlan-tpm-"))
+    control = sockets / "control"
+    command = ["swtpm", "socket", "--tpm2", "--tpmstate", f"dir={state}", "--ctrl", f"type=unixio,path={control}"]
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL)
+    deadline = time.monotonic() + 10
+    while not control.exists():
+        assert process.poll() is None and time.monotonic() < deadline, "swtpm did not start"
+        time.sleep(0.05)
+    machine.qemu_options += ["-chardev", f"socket,id=tpm,path={control}", "-tpmdev", "emulator,id=tpm,chardev=tpm"]
+    machine.qemu_options += ["-device", "tpm-tis,tpmdev=tpm"]
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    yield
+    process.kill()
+    process.wait()
+    shutil.rmtree(sockets)
+
+
+def ppi_word(machine: Machine, offset: int) -> int:
+    """A 32-bit field of QEMU's physical-presence memory."""
+    reply = machine.qmp.monitor(f"xp /4xb {PPI_MEMORY + offset:#x}")
+    return int.from_bytes(bytes(int(byte, 16) for byte in reply.split(":")[1].split()), "little")
+
+
+def request_tpm_change(machine: Machine, change) -> Setup:
+    setup = Setup(machine)
+    setup.enter()
+    setup.open("Advanced", "TCG2 Configuration")
+    change(setup)
+    setup.save_and_reset()
+    return setup
+
+
+def test_a_tpm_change_is_asked_for_and_carried_out_at_the_next_start(machine: Machine, tpm):
+    setup = request_tpm_change(machine, lambda setup: setup.toggle("PCR Bank: SHA1"))
+    machine.wait_for_console_text("Change the TPM's PCR banks")
+    machine.screenshot("tpm-prompt")
+    machine.press("f12")
+    machine.wait_for_trace("^board: TPM request 23 answered 0$")
+    machine.wait_for_reset()
+    assert (ppi_word(machine, PPI_REQUEST), ppi_word(machine, PPI_LAST_REQUEST), ppi_word(machine, PPI_RESPONSE)) == (0, 23, 0)
+    setup.enter()
+    setup.open("Advanced", "TCG2 Configuration")
+    assert setup.value("TPM2 Active PCR Hash Algorithm") == "SHA256, SHA384, SHA512"
+
+
+def test_a_refused_tpm_change_is_recorded_as_refused(machine: Machine, tpm):
+    request_tpm_change(machine, lambda setup: setup.choose("TPM2 Operation", "TPM2 ClearControl(NO) + Clear"))
+    machine.wait_for_console_text("Clear the TPM")
+    machine.press("esc")
+    machine.wait_for_trace("^post: waiting for hot keys")
+    assert (ppi_word(machine, PPI_REQUEST), ppi_word(machine, PPI_LAST_REQUEST)) == (0, 5)
+    assert ppi_word(machine, PPI_RESPONSE) == USER_ABORT

@@ -4,6 +4,7 @@
 #include "boot/post/boot_flow.h"
 #include "boot/post/post_state.h"
 #include "boot/setup/control_lists.h"
+#include "engine/forms/opcodes.h"
 #include "engine/state.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/page_bodies.h"
@@ -155,6 +156,27 @@ Ifr::Code DiagnosticsForms(EFI_STRING_ID Prompt) {
   return Ifr::Op(IfrOp::Guid, ClassExtension, IfrExtension::Class, Ifr::U16{0x40}) +
          Ifr::Op(IfrOp::Guid, ClassExtension, IfrExtension::SubClass, Ifr::U16{0}) +
          Ifr::Form(1, Ifr::CheckBox({.Id = 1, .Prompt = Prompt}));
+}
+
+// Its driver updates what the row above shows, each second.
+TEST_F(MainFrame, ATimedActionHasTheRowAboveItShowItsValuesAgain) {
+  using namespace Ifr;
+  SampleDriver Driver;
+  const EFI_STRING_ID Reading = Driver.AddText(u"Reading");
+  const EFI_STRING_ID Poll = Driver.AddText(u"Poll");
+  constexpr uint16_t PollId = 3;
+  const Code Timed = Ask(IfrOp::Action, {.Id = PollId, .Flags = IfrQuestionFlag::Callback, .Prompt = Poll}, U16{0});
+  ASSERT_FALSE(EFI_ERROR(Driver.Publish(
+      Form(1, Op(IfrOp::Text, U16{Reading}, U16{0}, U16{Reading}) + SuppressIf(IdIs(9, TimedActionKey), Timed)))));
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Sample"});
+  const auto Before = CountRowUpdates();
+  const size_t CallsBefore = Driver.Calls.size();
+  Cpu().RunFor(3s);
+  EXPECT_GE(CountRowUpdates().at("Reading"), Before.at("Reading") + 2);
+  EXPECT_GE(Driver.Calls.size(), CallsBefore + 2);
+  EXPECT_EQ(Driver.Calls.back().QuestionId, PollId);
+  LeaveGraphicalSetup();
 }
 
 TEST_F(MainFrame, OpensAtThePageThatTheBootFlowAskedFor) {

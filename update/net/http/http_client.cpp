@@ -24,7 +24,7 @@ EFI_STATUS HTTP_RecieveFile(TCP4_SESSION& Session, HttpResponse& Response) {
 
 EFI_STATUS HttpGet(TCP4_SESSION& Session, std::string_view Request, std::string_view NotSent, HttpResponse& Response) {
   NetDebugPrint("TransferData = %a\n", Request);
-  const EFI_STATUS Status = Session.Transmit(ElementBytes(Request));
+  const EFI_STATUS Status = Session.HttpTransmit(ElementBytes(Request));
   NetDebugPrint("HttpTransmit Status = %r\n", Status);
   if (!EFI_ERROR(Status)) return HTTP_RecieveFile(Session, Response);
   NetDebugPrint("GET Fail\n");

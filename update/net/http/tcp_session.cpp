@@ -96,8 +96,8 @@ EFI_STATUS TCP4_SESSION::TcpAddRoutes() {
   return TraceFailure(AddRoutes(mTcp4.Get(), Path.Routes), "TCP Add Route Fail, Status = %r\n");
 }
 
-EFI_STATUS TCP4_SESSION::Transmit(ByteSpan Data) {
-  const auto Fragment = EFI_FRAGMENT_DATA::Of(Data);
+EFI_STATUS TCP4_SESSION::HttpTransmit(ByteSpan Request) {
+  const auto Fragment = EFI_FRAGMENT_DATA::Of(Request);
   EFI_TCP4_TRANSMIT_DATA TxData{.Push = true, .DataLength = Fragment.Length, .FragmentCount = 1, .Fragment = Fragment};
   return Perform(&EFI_TCP4_PROTOCOL::Transmit, {{}, &TxData}, mTransmitted, NetGuardTime, {}, "Tcp4pack->TxFlag set\n");
 }

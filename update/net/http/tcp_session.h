@@ -20,7 +20,7 @@ class TCP4_SESSION {
   EFI_STATUS Connect();
   // As last configured.
   const EFI_TCP4_CONFIG_DATA& ConfigData() const { return mConfig; }
-  EFI_STATUS Transmit(ByteSpan Data);
+  EFI_STATUS HttpTransmit(ByteSpan Request);
   // The segment lasts until the next call. EFI_CONNECTION_FIN once the peer has closed and all its data was read.
   EFI_STATUS Receive(ByteSpan& Segment);
   EFI_STATUS Disconnect();  // In agreement with the peer.

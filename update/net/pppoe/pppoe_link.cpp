@@ -59,7 +59,6 @@ void PppoeLink::PPPOETerminate() {
   if (mState == PppoeState::Session) SendFrame(EtherType::PppoeDiscovery, PppoeCode::Padt, {});
   mState = PppoeState::Idle;
   NetDebugPrint("PPPOEState set to IDLE\n");
-  mAcName.reset();
   mAcCookie.reset();
 }
 
@@ -129,24 +128,12 @@ void PppoeLink::OnDiscoveryFrame(const PppoeFrame& Frame) {
 
 void PppoeLink::OnPado(const PppoeFrame& Frame, const DiscoveryTags& Tags) {
   NetDebugPrint("PPPOE Receive PADO\n");
-  if (!IsExpected(Frame, PppoeState::PadiSent) || !AnswersOurRequest(Tags, PadoTexts) || !IsUsableOffer(Frame, Tags) ||
-      !IsAsRecorded(Tags))
+  if (!IsExpected(Frame, PppoeState::PadiSent) || !AnswersOurRequest(Tags, PadoTexts) || !IsUsableOffer(Frame, Tags))
     return;
+  NetDebugPrint("Received ACName is %s\n", Widen(AsText(*Tags.AcName)));
   mAcMac = Frame.Ethernet.Source;
-  mAcName.emplace(Tags.AcName->begin(), Tags.AcName->end());
   if (Tags.AcCookie) mAcCookie.emplace(Tags.AcCookie->begin(), Tags.AcCookie->end());
   EnterDiscoveryStep(PppoeState::PadrSent);
-}
-
-// An access concentrator that we have heard from before must say the same again.
-bool PppoeLink::IsAsRecorded(const DiscoveryTags& Tags) const {
-  if (mAcName && !std::ranges::equal(*mAcName, *Tags.AcName)) {
-    NetDebugPrint("ConfigData->ACName is %s\n", Widen(AsText(*mAcName)));
-    NetDebugPrint("Received ACName is %s\n", Widen(AsText(*Tags.AcName)));
-    return Refuse("AC Name different with earlier record\n");
-  }
-  return !mAcCookie || !Tags.AcCookie || std::ranges::equal(*mAcCookie, *Tags.AcCookie) ||
-         Refuse("AC Cookie different with earlier record\n");
 }
 
 void PppoeLink::OnPads(const PppoeFrame& Frame, const DiscoveryTags& Tags) {

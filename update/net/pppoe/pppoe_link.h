@@ -50,7 +50,6 @@ class PppoeLink final : PppCarrier {
   void OnPadt(const PppoeFrame& Frame);
   bool IsExpected(const PppoeFrame& Frame, PppoeState In) const;
   bool AnswersOurRequest(const DiscoveryTags& Tags, const AnswerTexts& Texts) const;
-  bool IsAsRecorded(const DiscoveryTags& Tags) const;
   bool IsOurSession(const PppoeFrame& Frame) const;
 
   EthernetAddress mLocalMac;
@@ -59,7 +58,6 @@ class PppoeLink final : PppCarrier {
 
   PppoeState mState = PppoeState::Idle;
   EthernetAddress mAcMac = BroadcastMac;  // Until one has made an offer.
-  std::optional<Bytes> mAcName;           // Of the offer that we took.
   std::optional<Bytes> mAcCookie;
   uint16_t mSessionId = 0;
   uint32_t mHostUniq = 0;

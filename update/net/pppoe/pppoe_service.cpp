@@ -179,8 +179,11 @@ void EFIAPI PPPOE_SERVICE::OnFrame(EFI_EVENT, void* Service) {
   const EFI_STATUS Status = Self.mRxToken.Status;
   if (Self.mLink) {  // Else the token comes back as the session ends.
     NetDebugPrint("~~PPPOE Frame Received~~\n");
-    if (Status == EFI_ABORTED) NetDebugPrint("Frame Status Fail\n");
-    if (EFI_ERROR(Status) || !Packet) NetDebugPrint("Mnp error, Status=%r.\n", Status);
+    if (Status == EFI_ABORTED) {
+      NetDebugPrint("Frame Status Fail\n");
+    } else if (EFI_ERROR(Status) || !Packet) {
+      NetDebugPrint("Mnp error, Status=%r.\n", Status);
+    }
   }
   if (EFI_ERROR(Status) || !Packet) return;
   if (Self.mLink) {
