@@ -154,24 +154,24 @@ void RunExitAction(uint16_t Code) {
   }
 }
 
-void OnHotKeyGeneralHelp() {
+void ShowGeneralHelp() {
   if (IsMainFrameShown()) ShowNotice(Str::GeneralHelpTitle, Str::HotKeyHelp);
 }
 
-void OnHotKeyPreviousValues() {
+void HotKeyF2() {
   if (IsMainFrameShown()) ConfirmLoadPreviousValues();
 }
 
-void OnHotKeyOptimizedDefaults() {
+void HotKeyF5() {
   if (IsMainFrameShown() || IsEasyPageShown()) ConfirmLoadOptimizedDefaults();
 }
 
-void OnHotKeySaveAndExit() {
+void HotKeyF10() {
   WriteBackBootOrder();
   if (IsMainFrameShown() || IsEasyPageShown()) OpenSavePopup();
 }
 
-void OnHotKeyExit() {
+void HotKeyEsc() {
   if (!IsMainFrameShown()) return ShowCurrentPage();
   ShowConfirmBox(Str::ExitWithoutSaving, Str::ExitWithoutSavingQuestion, {DiscardAndShowFrontPage});
 }

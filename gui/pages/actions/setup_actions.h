@@ -11,11 +11,11 @@ void ConfirmSaveUserDefaults();
 void ConfirmRestoreUserDefaults();
 
 // Each hot key knows on which pages it acts.
-void OnHotKeyGeneralHelp();
-void OnHotKeyPreviousValues();
-void OnHotKeyOptimizedDefaults();
-void OnHotKeySaveAndExit();
-void OnHotKeyExit();
+void ShowGeneralHelp();
+void HotKeyF2();
+void HotKeyF5();
+void HotKeyF10();
+void HotKeyEsc();
 
 // Saves the cache, with what the easy page still holds. On false the user has been told why, and is back on the
 // current page with every edit.

@@ -100,11 +100,11 @@ void PlaceBelowButton(PAGE_NODE& Popup, const PAGE_NODE& Button) {
 }
 
 void ShowHotKeysButton(PAGE_NODE&, ToolEvent Event) {
-  if (!ShowsHint(Event, Str::HotKeysHint, HintWidth, HintPlacement::MovedLeft)) OnHotKeyGeneralHelp();
+  if (!ShowsHint(Event, Str::HotKeysHint, HintWidth, HintPlacement::MovedLeft)) ShowGeneralHelp();
 }
 
 void OpenSearchButton(PAGE_NODE&, ToolEvent Event) {
-  if (!ShowsHint(Event, Str::SearchTitle, HintWidth, HintPlacement::MovedLeft)) OnHotKeySearch();
+  if (!ShowsHint(Event, Str::SearchTitle, HintWidth, HintPlacement::MovedLeft)) HotKeyF9();
 }
 
 void OpenLanguagePopupButton(PAGE_NODE& Button, ToolEvent Event) { LanguageButton(Button, Event); }

@@ -371,7 +371,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasyDefaults)},
      .Text = Str::EasyDefaults, .Handler = DefaultsButton},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasySaveExit)},
-     .Text = Str::EasySaveAndExit, .Handler = OnHotKeySaveAndExit},
+     .Text = Str::EasySaveAndExit, .Handler = HotKeyF10},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::SwitchMode)},
      .Text = Str::EasyAdvancedMode, .Handler = SwitchToAdvancedMode},
     {.Id = Id::FaqButton, .Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::Faq)},

@@ -198,7 +198,7 @@ PoolBuffer BuildCaptureBmp(ByteSpan Pixels, uint32_t Width, uint32_t Height) {
   return File;
 }
 
-void OnHotKeyScreenCapture() {
+void HotKeyF12() {
   if (gCaptureBusy || !gShownPageTree) return;
   const ScopedValue Busy(gCaptureBusy, true);
   const NodeRef Back = gShownPageTree;

@@ -7,4 +7,4 @@
 // Rows are given top down, 4 bytes a pixel; the file holds them bottom up. Empty when memory runs out.
 PoolBuffer BuildCaptureBmp(ByteSpan Pixels, uint32_t Width, uint32_t Height);
 
-void OnHotKeyScreenCapture();
+void HotKeyF12();

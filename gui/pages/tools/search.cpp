@@ -238,7 +238,7 @@ std::vector<QUESTION_REF> CollectSearchHits(std::u16string_view Term) {
   return Hits;
 }
 
-void OnHotKeySearch() {
+void HotKeyF9() {
   if (!IsMainFrameShown() && !IsEasyPageShown()) return;
   gSearchReturnTree = gCurrentPageTree;
   gSearchReturnFocus = gCurrentFocusItem;

@@ -20,6 +20,6 @@ inline constexpr size_t MaxSearchLength = 31;
 std::vector<QUESTION_REF> CollectSearchHits(std::u16string_view Term);
 
 // F9 over the main frame or the easy page.
-void OnHotKeySearch();
+void HotKeyF9();
 // After the forms changed: the rows follow the hits.
 void RebuildSearchResults();

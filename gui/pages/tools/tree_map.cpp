@@ -395,7 +395,7 @@ void RebuildTreeMap() {
   if (Shown) OpenTreeMap();
 }
 
-void OnHotKeyFavourites() {
+void HotKeyF3() {
   if (IsMainFrameShown()) OpenTreeMap();
 }
 

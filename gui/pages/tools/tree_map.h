@@ -12,7 +12,7 @@ void BuildTreeMap();
 void RebuildTreeMap();
 
 // F3 and the main frame's Pinboard button: the tree map, opened at the start page.
-void OnHotKeyFavourites();
+void HotKeyF3();
 void PinboardButton();
 
 void ShowTreePage(uint16_t FormId);
