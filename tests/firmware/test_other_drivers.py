@@ -141,6 +141,20 @@ def open_static_ipv4(machine: Machine) -> Setup:
     return setup
 
 
+def test_the_ipv4_address_fields_show_while_dhcp_is_off(setup: Setup, machine: Machine):
+    machine.settings["Network.Enabled"] = 1
+    machine.board.nic_rom = True
+    setup.enter()
+    setup.open("Advanced", "IPv4 Network Configuration")
+    setup.toggle("Configured")
+    setup.wait_for("Local IP Address")
+    setup.toggle("Enable DHCP")
+    setup.wait_until_gone("Local IP Address")
+    machine.screenshot("ipv4-dhcp")
+    setup.toggle("Enable DHCP")
+    setup.wait_for("Local IP Address")
+
+
 def test_an_address_that_the_ipv4_driver_refuses_leaves_no_text_behind(machine: Machine):
     setup = open_static_ipv4(machine)
     setup.type_value("Local IP Address", "300.1.2.3")
