@@ -5,7 +5,8 @@
 #       with NEEDS, once those protocols are. Drivers that are ready together start in the order of START.
 #   vorlan_image_application(NAME GUID guid [FILE pe-file] [COMPRESSED])
 #   vorlan_image_data(NAME GUID guid [FILE file] [COMPRESSED])
-#       A data file; FILE is its raw section. COMPRESSED leaves the unpacking to the first read, instead of every boot.
+#       A data file; FILE is its raw section. COMPRESSED leaves the unpacking to the first read, instead of every boot,
+#       and keeps the file out of the volume that the boot waits for while it is unpacked.
 #   vorlan_image_section(NAME FILE file [SUBTYPE guid])
 #       One more section of the file NAME: a raw one, or a freeform one that starts with the SUBTYPE GUID.
 #   vorlan_image_remove(PLATFORM-FILE...)

@@ -16,6 +16,12 @@ from tools.volume import File, FileType, Section, SectionType, Volume, VolumeErr
 # The dispatcher starts the drivers that are ready in the order of their files.
 START_ORDER = ("first", "normal", "late", "last")
 
+# Files that are unpacked when first read go into a volume of their own beside the compressed one, which the whole
+# boot waits for while it is unpacked. The board's boot phase finds it by this name and hands it to the dispatcher.
+UNPACKED_ON_DEMAND_GUID = "6F3B2C1D-8E4A-4B57-9C60-D1E2F3A4B5C6"
+_ON_DEMAND_BLOCK = 4096
+_ALIGNMENT_BITS = 0x001F0000  # the volume lies inside a file, whose data is aligned to 8 bytes only
+
 
 @dataclass
 class SectionSource:
@@ -77,17 +83,29 @@ def _edited_files(files: list[File], manifest: Manifest) -> list[File]:
             raise VolumeError(f"the platform's image has no file called {name}")
     for name, guid in manifest.rename.items():
         named[name].guid = guid_bytes(guid)
-    files = [file for file in files if file.name not in manifest.remove]
+    return [file for file in files if file.name not in manifest.remove]
 
-    for source in sorted(manifest.files, key=lambda source: START_ORDER.index(source.start)):
+
+def _in_start_order(manifest: Manifest) -> list[FileSource]:
+    return sorted(manifest.files, key=lambda source: START_ORDER.index(source.start))
+
+
+def _added_files(manifest: Manifest, present: list[File]) -> list[File]:
+    files = []
+    for source in _in_start_order(manifest):
         try:
             added = source.build()
         except ValueError:
             raise VolumeError(f"{source.name} has a malformed GUID") from None
-        if twin := next((file for file in files if file.guid == added.guid), None):
+        if twin := next((file for file in [*present, *files] if file.guid == added.guid), None):
             raise VolumeError(f"{source.name} and {twin.name} have the same GUID, {guid_text(added.guid)}")
         files.append(added)
     return files
+
+
+def _on_demand_volume(files: list[File], attributes: int) -> File:
+    data = Volume.create(files, _ON_DEMAND_BLOCK, attributes & ~_ALIGNMENT_BITS).encode()
+    return File(guid_bytes(UNPACKED_ON_DEMAND_GUID), FileType.RAW, data)
 
 
 def pack(manifest: Manifest, preset: int = 6) -> bytes:
@@ -100,9 +118,14 @@ def pack(manifest: Manifest, preset: int = 6) -> bytes:
             raise VolumeError("found no compressed volume")
         sections = volume.decompress(container.sections[0])
         drivers = Volume.parse(sections[-1].body)
-        drivers.files = _edited_files(drivers.files, manifest)
+        kept = _edited_files(drivers.files, manifest)
+        added = list(zip(_in_start_order(manifest), _added_files(manifest, kept)))
+        on_demand = [file for source, file in added if source.compressed]
+        drivers.files = kept + [file for source, file in added if not source.compressed]
         sections[-1].body = drivers.encode()
         container.body = volume.compress(sections, preset).encode()
+        if on_demand:
+            flash.files.append(_on_demand_volume(on_demand, drivers.attributes))
         return flash.encode() + base[flash.size :]
     except VolumeError as error:
         raise ToolError(manifest.base, f"cannot pack the image: {error}") from None

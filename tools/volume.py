@@ -10,6 +10,7 @@ from tools.common import align, guid_bytes, utf16z
 
 
 class FileType(IntEnum):
+    RAW = 0x01
     DATA = 0x02
     DRIVER = 0x07
     APPLICATION = 0x09
@@ -159,12 +160,12 @@ class Volume:
     files: list[File]
 
     @staticmethod
-    def create(files: list[File], block_size: int) -> "Volume":
+    def create(files: list[File], block_size: int, attributes: int = _ERASES_TO_ONES) -> "Volume":
         """The smallest volume of whole blocks that holds the files."""
         size = align(_NEW_VOLUME_HEADER.size + sum(align(len(file.encode()), _FILE_ALIGNMENT) for file in files), block_size)
 
         def header(checksum: int) -> bytes:
-            head = (_FILE_SYSTEM_GUID, size, _VOLUME_SIGNATURE, _ERASES_TO_ONES, _NEW_VOLUME_HEADER.size)
+            head = (_FILE_SYSTEM_GUID, size, _VOLUME_SIGNATURE, attributes, _NEW_VOLUME_HEADER.size)
             return _NEW_VOLUME_HEADER.pack(*head, checksum, _VOLUME_REVISION, size // block_size, block_size)
 
         return Volume(header(-sum(memoryview(header(0)).cast("H")) & 0xFFFF), size, files)
@@ -184,6 +185,10 @@ class Volume:
             volume.files.append(File(guid, file_type, data[offset + _FILE_HEADER.size : end], attributes))
             offset = align(end, _FILE_ALIGNMENT)
         return volume
+
+    @property
+    def attributes(self) -> int:
+        return _NEW_VOLUME_HEADER.unpack(self.header[: _NEW_VOLUME_HEADER.size])[3]
 
     def encode(self) -> bytes:
         data = bytearray(self.header)

@@ -6,6 +6,7 @@
 #include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/driver_options.h"
+#include "board/boot_phase/flash_files.h"
 #include "board/boot_phase/languages.h"
 #include "board/boot_phase/physical_presence.h"
 #include "board/boot_phase/store_notice.h"
@@ -93,6 +94,7 @@ EFI_BDS_ARCH_PROTOCOL gBootPhase{RunBootPhase};
 
 EFI_STATUS BootPhaseEntry(EFI_HANDLE Image, EFI_SYSTEM_TABLE*) {
   gBootPhaseImage = Image;
+  PublishOnDemandFiles();
   return InstallOnNewHandle(gBootPhase);
 }
 

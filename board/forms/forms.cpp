@@ -44,10 +44,13 @@ EFI_STATUS EFIAPI EnableAllUsbPorts(EFI_BROWSER_ACTION Action, uint16_t, EFI_IFR
   return SetBrowserBytes(PeripheralsVariable, First, Bytes(Last - First + 1, true));
 }
 
-// The facts are gathered when setup opens, so that they cost an ordinary boot nothing.
+// The facts are gathered and the readings followed from when setup opens, so that they cost an ordinary boot nothing.
 void FollowSetup(EFI_BROWSER_ACTION Action) {
+  static bool ReadingsFollowed = false;
   if (Action == EFI_BROWSER_ACTION_FORM_CLOSE) gSetupOpen = false;
-  if (Action == EFI_BROWSER_ACTION_FORM_OPEN && !std::exchange(gSetupOpen, true)) PublishSystemFacts(gForms);
+  if (Action != EFI_BROWSER_ACTION_FORM_OPEN || std::exchange(gSetupOpen, true)) return;
+  PublishSystemFacts(gForms);
+  if (!std::exchange(ReadingsFollowed, true)) StartMonitorReadings(gForms);
 }
 
 EFI_STATUS EFIAPI Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION Action, uint16_t QuestionId, uint8_t,
@@ -79,7 +82,6 @@ EFI_STATUS FormsEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   SetHandler(QuestionId::EnableAllUsbPorts, EnableAllUsbPorts);
   InstallProtocol(Owner, gConfigAccess);
   InstallProtocol(Owner, gForms);
-  StartMonitorReadings(gForms);
   return EFI_SUCCESS;
 }
 

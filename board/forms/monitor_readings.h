@@ -1,5 +1,6 @@
 // The hardware monitor's present readings, shown as the texts of the monitor page's first options. They follow the
-// chip once a second for as long as the forms are published.
+// chip once a second from when setup first opens: each change rewrites a text in every language, which a boot
+// should not wait for.
 #pragma once
 
 #include <string>

@@ -6,13 +6,12 @@
 #include "boot/variables.h"
 #include "engine/events.h"
 #include "engine/forms/tables.h"
-#include "engine/messages.h"
 #include "engine/services/setup_services.h"
 #include "engine/strings/strings.h"
+#include "engine/variables/commit.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/event.h"
-#include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -99,10 +98,10 @@ void PrepareCsmSettings() {
   gBeforeSave = Event::OnProtocol(BeforeSaveEvent, OnSaveAdjustCsmSettings);
 }
 
-// The settings themselves are saved by now, so the save goes on; the user only learns that the count is behind.
+// The settings themselves are saved by now, so the save goes on; the save's one message names the count too.
 void CountSettingsUpdate() {
   const EFI_STATUS Status = SaveCountVariable.WriteValue(SaveCountVariable.ReadValue<uint32_t>().value_or(0) + 1);
-  if (EFI_ERROR(Status)) ShowEngineMessage(Str::WarningTitle, Format(GetHiiString(Str::SaveCountNotUpdated), Status));
+  if (EFI_ERROR(Status)) SaveReport::NoteUnsaved(SaveCountVariable.Name, Status);
 }
 
 void MarkBootFromBootMenu() {

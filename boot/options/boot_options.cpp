@@ -37,7 +37,10 @@ std::vector<BOOT_OPTION> ReadOptions(std::span<const OptionVariable> Variables) 
   return Options;
 }
 
-void AppendDriveSize(BOOT_OPTION& Option) {
+// An option without a description gets a name from its path; one on a drive gets the drive's size.
+void CompleteDescription(BOOT_OPTION& Option) {
+  const bool Undescribed = Option.Description.find_first_not_of(u' ') == std::u16string::npos;
+  if (Undescribed && !Option.IsLegacyGroup()) Option.Description = NameDevicePath(Option.DevicePath);
   const auto Suffix = GetDevicePathSizeSuffix(Option.DevicePath);
   if (!Suffix) return;
   TrimTrailingBlanks(Option.Description);
@@ -87,7 +90,7 @@ EFI_STATUS DiscoverBootOptions() {
   gBootOptions = ReadOptions(Variables.Boot);
   gDriverOptions = ReadOptions(Variables.Drivers);
   ReadKeyOptions(Variables.Keys);
-  std::ranges::for_each(gBootOptions, AppendDriveSize);
+  std::ranges::for_each(gBootOptions, CompleteDescription);
   gUnusedBootOptionNumber = FindUnusedNumber(gBootOptions);
   gUnusedDriverOptionNumber = FindUnusedNumber(gDriverOptions);
   if (!Found) return EFI_NOT_FOUND;

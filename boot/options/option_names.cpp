@@ -4,7 +4,9 @@
 
 #include "boot/launch/device_search.h"
 #include "boot/legacy/legacy_groups.h"
+#include "boot/legacy/legacy_names.h"
 #include "boot/options/sata_port.h"
+#include "engine/strings/device_path_text.h"
 #include "engine/strings/names.h"
 #include "engine/strings/strings.h"
 #include "platform/uefi/devices/storage.h"
@@ -42,6 +44,10 @@ Bytes WithoutLastNode(ByteSpan Path) {
 }  // namespace
 
 void TrimTrailingBlanks(std::u16string& Text) { Text.erase(Text.find_last_not_of(u' ') + 1); }
+
+std::u16string NameDevicePath(ByteSpan Path) {
+  return GetLegacyDevicePathName(Path, 0, {}).value_or(DevicePathToDisplayText(Path));
+}
 
 std::u16string GetBootOptionDisplayName(const BOOT_OPTION& Option) {
   return Option.IsLegacyGroup() ? GetBbsGroupDisplayName(Option) : Option.Description;

@@ -114,6 +114,15 @@ void RestoreLocalValues(EFI_HII_HANDLE HiiHandle, const LocalValues& Kept) {
   }
 }
 
+// The values come before the rows that show them.
+void AttachFormSetPages(EFI_HII_HANDLE HiiHandle, size_t OldVariableCount) {
+  ApplyControlDefaults(HiiHandle, OldVariableCount);
+  RebindPageNodes();
+  for (size_t Index = 0; Index < gPageTable.size(); ++Index) {
+    if (gPageTable[Index].HiiHandle == HiiHandle) BuildPageBodies(Index, Index + 1);
+  }
+}
+
 void AddFormSet(EFI_HII_HANDLE HiiHandle) {
   const Replacement Replaced = std::exchange(gReplacement, {});
   const LocalValues Kept = KeepLocalValues(Replaced.HiiHandle == HiiHandle ? Replaced.Pages : std::vector<uint16_t>{});
@@ -126,14 +135,8 @@ void AddFormSet(EFI_HII_HANDLE HiiHandle) {
   const size_t OldVariableCount = gVariableList.size();
   AddFormSetPages(*FormSet, Replaced.HiiHandle == HiiHandle ? Replaced.Pages : std::span<const uint16_t>{});
   ResolveRefTargets();
-
-  // The values come before the rows that show them.
   RestoreLocalValues(HiiHandle, Kept);
-  ApplyControlDefaults(HiiHandle, OldVariableCount);
-  RebindPageNodes();
-  for (size_t Index = 0; Index < gPageTable.size(); ++Index) {
-    if (gPageTable[Index].HiiHandle == HiiHandle) BuildPageBodies(Index, Index + 1);
-  }
+  AttachFormSetPages(HiiHandle, OldVariableCount);
 }
 
 void ApplyChange(const FormSetChange& Change) {

@@ -200,12 +200,12 @@ EFI_STATUS ReadSetupDataSection(EFI_HANDLE ImageHandle, PoolBuffer& Section) {
 
 }  // namespace
 
-std::optional<SETUP_DATA> ParseSetupData(ByteSpan Blob) { return SetupDataParser(Blob).Parse(); }
+std::optional<SETUP_DATA> ParseSetupDataHeader(ByteSpan Blob) { return SetupDataParser(Blob).Parse(); }
 
 EFI_STATUS LoadSetupData(EFI_HANDLE ImageHandle) {
   PoolBuffer Section;
   if (const EFI_STATUS Status = ReadSetupDataSection(ImageHandle, Section); EFI_ERROR(Status)) return Status;
-  auto Data = ParseSetupData(Section.Span().subspan(sizeof SETUP_DATA_SECTION_GUID));
+  auto Data = ParseSetupDataHeader(Section.Span().subspan(sizeof SETUP_DATA_SECTION_GUID));
   if (!Data) return EFI_VOLUME_CORRUPTED;
   gSetupData = std::move(*Data);
   ResetSetupTables();

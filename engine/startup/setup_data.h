@@ -62,7 +62,7 @@ extern std::vector<SPECIAL_VARIABLE>& gSpecialVariableList;
 inline SCREEN_TEXTS gScreenTexts;
 
 // Blob starts at the header. Nothing when any table or record leaves it, or an index names nothing.
-std::optional<SETUP_DATA> ParseSetupData(ByteSpan Blob);
+std::optional<SETUP_DATA> ParseSetupDataHeader(ByteSpan Blob);
 
 // Reads the image's blob into gSetupData and makes its tables the current ones.
 EFI_STATUS LoadSetupData(EFI_HANDLE ImageHandle);

@@ -11,11 +11,52 @@
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/orders.h"
+#include "platform/protocols/post_manager.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
 #include "resources/string_ids.h"
 
 namespace {
+
+constexpr uint64_t MomentMilliseconds = 500;
+constexpr size_t Complete = 100;
+
+size_t gOpenReports = 0;
+EFI_STATUS gFirstFailure = EFI_SUCCESS;
+std::vector<std::u16string> gUnsavedStores;
+
+// A write that makes the store reclaim its space can take many seconds. Once the save has taken longer than a moment,
+// a progress box says that it goes on, and follows it from store to store.
+class SaveProgress {
+ public:
+  ~SaveProgress() {
+    if (mShown) Show(ProgressBoxAction::Close, Complete);
+  }
+
+  void Step(size_t Done, size_t Total) {
+    if (!mSlow || !Total) return;
+    Show(mShown ? ProgressBoxAction::Update : ProgressBoxAction::Open, Done * Complete / Total);
+    mShown = true;
+  }
+
+ private:
+  static void EFIAPI OnMomentPassed(EFI_EVENT, void* Slow) { *static_cast<volatile bool*>(Slow) = true; }
+
+  void Show(ProgressBoxAction Action, size_t Percent) {
+    const auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
+    if (!PostManager) return;
+    const std::u16string Title = GetHiiString(Str::SavingSettings);
+    PostManager->ShowPostProgressBox(Action, Title.c_str(), u"", nullptr, Percent, &mBox, nullptr);
+  }
+
+  volatile bool mSlow = false;
+  bool mShown = false;
+  void* mBox = nullptr;
+  const Event mTimer =
+      Event::Timer(TimerRelative, TimerMilliseconds(MomentMilliseconds), OnMomentPassed, const_cast<bool*>(&mSlow));
+};
 
 bool HasQuestions(size_t Index) {
   return std::ranges::any_of(gPageTable, [&](const PAGE_RECORD& Page) {
@@ -49,13 +90,17 @@ EFI_STATUS CommitVariable(size_t Index) {
   const EFI_STATUS Status = WriteVariableToStore(Index, Entry);
   if (!EFI_ERROR(Status)) return EFI_SUCCESS;
   Trace("engine: writing %s failed: %r", gVariableList[Index].Name, Status);
-  return HoldsEdit(Index, Entry) ? Status : EFI_SUCCESS;
+  if (!HoldsEdit(Index, Entry)) return EFI_SUCCESS;
+  SaveReport::NoteUnsaved(gVariableList[Index].Name, Status);
+  return Status;
 }
 
 }  // namespace
 
 EFI_STATUS CommitSetupChanges() {
   if (ReportNoSubmitIf()) return EFI_ABORTED;
+  const SaveReport Report;
+  SaveProgress Progress;
   SignalNamedEvent(BeforeSaveEvent);
   if (const auto ResetFlag = FindResetFlagVariable(); ResetFlag && gResetRequired) {
     SetCachedValue<uint16_t>(*ResetFlag, 0, 1);
@@ -65,12 +110,40 @@ EFI_STATUS CommitSetupChanges() {
   const auto Note = [&](EFI_STATUS Status) {
     if (!EFI_ERROR(Result)) Result = Status;
   };
-  for (size_t Index = 0; Index < gVariableList.size(); ++Index) Note(CommitVariable(Index));
-  Note(CommitOptionDeletions());
+  for (size_t Index = 0; Index < gVariableList.size(); ++Index) {
+    Progress.Step(Index, gVariableList.size());
+    Note(CommitVariable(Index));
+  }
+  if (const EFI_STATUS Status = CommitOptionDeletions(); EFI_ERROR(Status)) {
+    SaveReport::NoteUnsaved(u"Boot####", Status);
+    Note(Status);
+  }
 
   CallHook(HOOK_AFTER_SAVE_CHANGES);
   SignalNamedEvent(AfterSaveEvent);
   Trace("engine: saved: %r", Result);
-  if (EFI_ERROR(Result)) ShowEngineMessage(Str::SubmitError, Format(GetHiiString(Str::SettingsNotSaved), Result));
   return Result;
+}
+
+SaveReport::SaveReport() {
+  if (gOpenReports++ > 0) return;
+  gFirstFailure = EFI_SUCCESS;
+  gUnsavedStores.clear();
+}
+
+SaveReport::~SaveReport() {
+  if (--gOpenReports > 0 || gUnsavedStores.empty()) return;
+  std::u16string Stores;
+  for (const std::u16string& Store : gUnsavedStores) Stores += (Stores.empty() ? u"" : u", ") + Store;
+  gUnsavedStores.clear();
+  ShowEngineMessage(Str::SubmitError, Format(GetHiiString(Str::SettingsNotSaved), gFirstFailure, Stores));
+}
+
+void SaveReport::NoteUnsaved(std::u16string_view Store, EFI_STATUS Status) {
+  if (gOpenReports == 0) {
+    const SaveReport Alone;
+    return NoteUnsaved(Store, Status);
+  }
+  if (!EFI_ERROR(gFirstFailure)) gFirstFailure = Status;
+  if (!std::ranges::count(gUnsavedStores, Store)) gUnsavedStores.emplace_back(Store);
 }

@@ -51,7 +51,7 @@ double MillisecondsToBuild(SampleDriver& Driver, U16 Questions) {
 
 int main() {
   Host::PowerOn();
-  gSetupData = *ParseSetupData(SetupDataBuilder{}.Build());
+  gSetupData = *ParseSetupDataHeader(SetupDataBuilder{}.Build());
   SampleDriver Driver;
   const double Few = MillisecondsToBuild(Driver, 500);
   const double Many = MillisecondsToBuild(Driver, 5000);

@@ -114,3 +114,19 @@ def test_setup_takes_the_design_screen_whatever_mode_the_display_prefers(machine
     machine.press("del")
     Setup(machine).wait_for("Advanced Mode")
     assert machine.screenshot(f"setup_{preferred[0]}").size == (1024, 768)
+
+
+def test_the_language_row_follows_a_change_of_language_made_anywhere(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    setup.choose("System Language", "한국어")
+    setup.wait_for("시스템 언어")
+    setup.click("한국어")  # the header's language button
+    setup.click("English")
+
+    setup.wait_for("System Language")
+    assert not setup.find("시스템 언어")
+    setup.click("System Language")
+    machine.wait_for(lambda: setup.help.startswith("The language of the setup"), "the row's help in English")
+    machine.screenshot("language_back_in_english")
+

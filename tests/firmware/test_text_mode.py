@@ -20,7 +20,7 @@ def shows(machine: Machine, *texts: str) -> list[str]:
 
 
 def check_message_box(machine: Machine):
-    lines = shows(machine, "Question 1", "This message is exactly sixty columns", "wide, so it must wrap.", "Yes", "└")
+    lines = shows(machine, "Question 1", "│This message is exactly sixty columns wide,│", "so it must wrap.", "Yes", "└")
     top = next(line for line in lines if "Question 1" in line)
     left, right = top.index("┌"), top.index("┐")
     assert right - left + 1 == 45 and abs(left + right + 1 - machine.screenshot().width // CELL_WIDTH) <= 1
@@ -44,7 +44,7 @@ def check_popup_menu(machine: Machine):
     shows(machine, "Second menu")
     machine.press("s")
     machine.wait_for_trace("dialogs: menu Success 30$")
-    assert not any("Entry" in line for line in shows(machine, "Question 3", "wide, so it must wrap."))
+    assert not any("Entry" in line for line in shows(machine, "Question 3", "so it must wrap."))
     machine.press("x")
 
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Host::PowerOn();
   Host::Log().Recording = false;
   static SampleDriver Driver;
-  gSetupData = *ParseSetupData(SetupDataBuilder{}.Build());
+  gSetupData = *ParseSetupDataHeader(SetupDataBuilder{}.Build());
   ResetSetupTables();
 
   const Ifr::Code Forms{Bytes(Data, Data + Size)};

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static SampleDriver Driver;
   if (!Driver.HiiHandle) Driver.Publish(Form(1, GrayOutIf(IdIs(1, 7), Numeric({1})) + CheckBox({2, 1}) + Ref(1)));
 
-  auto Parsed = ParseSetupData({Data, Size});
+  auto Parsed = ParseSetupDataHeader({Data, Size});
   if (!Parsed) return 0;
   gSetupData = std::move(*Parsed);
   ResetSetupTables();

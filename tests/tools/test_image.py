@@ -25,6 +25,7 @@ def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
     files = [
         data_file(tmp_path, b"odd", "Late", start="late", compressed=True),
         data_file(tmp_path, b"x", "Early", OTHER_GUID),
+        data_file(tmp_path, b"y", "Last", "77777777-2222-3333-4444-555555555555", start="last"),
     ]
     packed = image.pack(Manifest(str(PLATFORM), files, remove=["UiApp"]), QUICK)
 
@@ -33,9 +34,13 @@ def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
     container = next(file for file in flash.files if file.type == FileType.VOLUME)
     drivers = Volume.parse(volume.decompress(container.sections[0])[-1].body).files
     names = [file.name for file in drivers]
-    assert names[-2:] == ["Early", "Late"] and "UiApp" not in names and "DxeCore" in names
-    assert drivers[-1].guid == guid_bytes(GUID)
-    assert volume.decompress(drivers[-1].sections[0])[0].body == b"odd"
+    assert names[-2:] == ["Early", "Last"] and "UiApp" not in names and "DxeCore" in names
+
+    # What is unpacked on its first read is not unpacked with the rest, but lies beside it, 8-byte aligned.
+    beside = next(file for file in flash.files if file.guid == guid_bytes(image.UNPACKED_ON_DEMAND_GUID))
+    assert beside.type == FileType.RAW and packed.index(beside.body) % 8 == 0
+    (late,) = Volume.parse(beside.body).files
+    assert late.guid == guid_bytes(GUID) and volume.decompress(late.sections[0])[0].body == b"odd"
 
 
 @pytest.mark.parametrize(

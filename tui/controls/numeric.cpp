@@ -54,7 +54,7 @@ void TuiNumeric::FormatNumber(Number Value) {
 // A stored value outside the range is shown as the default, without being written back.
 void TuiNumeric::ShowStoredValue() {
   Number Value = FromStored(GetControlNumber(ControlInfo));
-  if (!IsInRange(Value)) Value = std::min(std::max(FromStored(DefaultNumber()), mMinimum), mMaximum);
+  if (IsOutOfRange(Value)) Value = std::min(std::max(FromStored(DefaultNumber()), mMinimum), mMaximum);
   FormatNumber(Value);
 }
 

@@ -18,7 +18,8 @@ class TuiNumeric : public TuiEditField {
   using Number = __int128_t;
 
   Number FromStored(uint64_t Raw) const;
-  bool IsInRange(Number Value) const { return Value >= mMinimum && Value <= mMaximum; }
+  bool IsOutOfRange(Number Value) const { return Value < mMinimum || Value > mMaximum; }
+  bool IsInRange(Number Value) const { return !IsOutOfRange(Value); }
   std::optional<unsigned> DigitValue(char16_t Character) const;
   Number ParseText() const;
   void FormatNumber(Number Value);

@@ -144,10 +144,13 @@ void TuiPopupEdit::Cancel() {
   Report(TuiReport::Cancelled{});
 }
 
+void EndPopupEditCallback(std::optional<bool>& Accepted, const TUI_CALLBACK_DATA& Data) {
+  Accepted = std::holds_alternative<TuiReport::TextEntered>(Data);
+}
+
 bool RunPopupEdit(TuiPopupEdit& Edit) {
   std::optional<bool> Accepted;
-  Edit.SetCallback(
-      [&Accepted](const TUI_CALLBACK_DATA& Data) { Accepted = std::holds_alternative<TuiReport::TextEntered>(Data); });
+  Edit.SetCallback([&Accepted](const TUI_CALLBACK_DATA& Data) { EndPopupEditCallback(Accepted, Data); });
 
   auto* Console = gST->ConOut;
   const auto PreviousAttribute = Console ? Console->Mode->Attribute : 0;

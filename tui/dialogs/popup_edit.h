@@ -1,6 +1,7 @@
 // The popup in which the user types a string or a password.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tui/dialogs/popup.h"
@@ -51,6 +52,9 @@ class TuiPopupEdit : public TuiPopup {
   int mCursorColumn = 0;
   int mCursorRow = 0;
 };
+
+// The popup's report of its end: accepted on Enter, not on ESC.
+void EndPopupEditCallback(std::optional<bool>& Accepted, const TUI_CALLBACK_DATA& Data);
 
 // Runs the popup until Enter (true; the text is in Edit.Text()) or ESC (false).
 bool RunPopupEdit(TuiPopupEdit& Edit);

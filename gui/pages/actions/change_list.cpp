@@ -62,16 +62,18 @@ std::vector<std::u16string> BuildChangeList() {
   return Lines;
 }
 
-void WriteChangeLog(std::span<const std::u16string> Lines) {
-  if (Lines.empty()) return;
+EFI_STATUS WriteChangeLog(std::span<const std::u16string> Lines) {
+  if (Lines.empty()) return EFI_SUCCESS;
+  EFI_STATUS Status = EFI_SUCCESS;
   // The firmware does not tell how large a variable may be.
   for (; !Lines.empty(); Lines = Lines.first(Lines.size() / 2)) {
     std::u16string Log = MakeTimeStamp() + u'\0';
     for (const std::u16string& Line : Lines) Log += Line + u'\0';
-    if (!EFI_ERROR(ChangeLog.Write(ElementBytes(Log)))) return;
+    if (Status = ChangeLog.Write(ElementBytes(Log)); !EFI_ERROR(Status)) return Status;
   }
   // The log of an earlier save would pass for that of this one.
   ChangeLog.Delete();
+  return Status;
 }
 
 std::vector<std::u16string> ReadChangeLog() { return ParseChangeLog(ChangeLog.Read().value_or(Bytes{})); }

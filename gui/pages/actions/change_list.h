@@ -10,8 +10,9 @@
 // One line for each, "prompt [old]->[new]", in the order of the forms.
 std::vector<std::u16string> BuildChangeList();
 
-// Replaces the log by a time stamp and as many of the lines as a variable holds. No lines leave it as it is.
-void WriteChangeLog(std::span<const std::u16string> Lines);
+// Replaces the log by a time stamp and as many of the lines as a variable holds. No lines leave it as it is. When not
+// even one line fits, the old log goes too, and the write's failure is returned.
+EFI_STATUS WriteChangeLog(std::span<const std::u16string> Lines);
 // The time stamp, then the lines.
 std::vector<std::u16string> ReadChangeLog();
 

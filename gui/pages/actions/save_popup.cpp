@@ -2,6 +2,7 @@
 
 #include "engine/state.h"
 #include "engine/strings/strings.h"
+#include "engine/variables/commit.h"
 #include "gui/pages/actions/change_list.h"
 #include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/dialogs/list_dialog.h"
@@ -16,12 +17,20 @@ std::vector<std::u16string> OrNoChanges(std::vector<std::u16string> Lines) {
   return Lines;
 }
 
+// One message names all that the save could not write: settings, the change log and the favourites.
+bool SaveWithLogAndFavourites(std::span<const std::u16string> Changes) {
+  const SaveReport Report;
+  if (!CommitFromSetup()) return false;
+  if (const EFI_STATUS Status = WriteChangeLog(Changes); EFI_ERROR(Status))
+    SaveReport::NoteUnsaved(GetHiiString(Str::LastModifiedTitle), Status);
+  if (const EFI_STATUS Status = SaveFavourites(); EFI_ERROR(Status))
+    SaveReport::NoteUnsaved(GetHiiString(Str::PinboardTitle), Status);
+  return true;
+}
+
 void SavePopupOk() {
   // A commit reloads the cache, and a driver may have adjusted it; the log is of what the user was shown.
-  const std::vector<std::u16string> Changes = BuildChangeList();
-  if (!CommitFromSetup()) return;
-  WriteChangeLog(Changes);
-  SaveFavourites();
+  if (!SaveWithLogAndFavourites(BuildChangeList())) return;
   gResetRequired = true;
   ExitSetup();
 }

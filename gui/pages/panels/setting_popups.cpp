@@ -1,5 +1,7 @@
 #include "gui/pages/panels/setting_popups.h"
 
+#include "gui/pages/screens/page_bodies.h"
+
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
@@ -12,6 +14,7 @@
 #include "gui/pages/screens/easy_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
+#include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/styles.h"
 #include "resources/string_ids.h"
@@ -143,6 +146,9 @@ void LanguageListHandler(PAGE_NODE&, const ControlValue& Chosen) {
   SetQuestionValue(VarIndex::Language, 0, sizeof Index, &Index);
   FollowCachedLanguage();
   ShowPageUnderPopup();
+  // The page's rows take its controls anew, as after an edit of the language row, whose texts are made in the language
+  // of the moment.
+  RefreshAfterChange();
 }
 
 void LedListHandler(PAGE_NODE& List, const ControlValue& Chosen) {

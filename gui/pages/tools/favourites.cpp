@@ -78,9 +78,9 @@ void RecoverDefaultFavourites() {
   WriteDeletedAll(false);
 }
 
-void SaveFavourites() {
-  if (!gFavouriteList) return;
-  PinboardVariable.Write(
+EFI_STATUS SaveFavourites() {
+  if (!gFavouriteList) return EFI_SUCCESS;
+  return PinboardVariable.Write(
       {reinterpret_cast<const uint8_t*>(gFavouriteList->data()), gFavouriteList->size() * sizeof(FAVOURITE_RECORD)});
 }
 

@@ -30,7 +30,7 @@ void DeleteAllFavourites();
 void RecoverDefaultFavourites();
 
 // For the save popup's Ok; leaving without saving keeps the stored list.
-void SaveFavourites();
+EFI_STATUS SaveFavourites();
 
 // The rows of the favourites tab, one for each record whose question is there to show. The tab compares them with the
 // rows that it has, and builds its body anew only when they differ.

@@ -19,6 +19,10 @@ void DrawInRow(Gfx::Canvas& Canvas, const Gfx::Bitmap& Image, int32_t X) {
 
 }  // namespace
 
+CVerticalListContainer* CTreeNodeContainer::FindEnclosingList() const {
+  return FindAncestor<CVerticalListContainer>(GetView());
+}
+
 CTreeNodeContainer::CTreeNodeContainer(CView* Parent)
     : CControl(Parent), mChildren(CView::Create(ContentView)), mTitle(Create<CTextElement>(mChildren)) {
   SetClassName(ClassName);
@@ -173,7 +177,7 @@ bool CTreeNodeContainer::OnKey(InputAction Action) {
 
 // Walks the focus from node to node until the list has scrolled by a page, or the nodes run out.
 void CTreeNodeContainer::Page(Direction Way) {
-  const Ref List = FindAncestor<CVerticalListContainer>(GetView());
+  const Ref List = FindEnclosingList();
   if (!List) return;
   const CView* Items = List->GetContentView();
   const int32_t StartY = Items->GetY();
@@ -191,7 +195,7 @@ void CTreeNodeContainer::Page(Direction Way) {
 }
 
 void CTreeNodeContainer::ScrollRowIntoView() {
-  auto* List = FindAncestor<CVerticalListContainer>(GetView());
+  auto* List = FindEnclosingList();
   if (!List) return;
   const Gfx::IntRect Window = List->ContentView->GetBounds();
   const int32_t Top = GetView()->GetAbsY();
@@ -241,8 +245,7 @@ void CTreeNodeContainer::OnEvent(WIDGET_EVENT Event) {
     case EVENT_COLLAPSE:
     case EVENT_EXPAND:
       // When the whole tree folds or unfolds, the list starts over at its first row.
-      if (const auto* List = FindAncestor<CVerticalListContainer>(GetView());
-          List && List->GetFirstItem() == GetView()) {
+      if (const auto* List = FindEnclosingList(); List && List->GetFirstItem() == GetView()) {
         GetView()->GainFocus();
         mFocused = NavigateFocus(FocusTarget::Focused) == GetView();
       }

@@ -5,6 +5,8 @@
 #include "gui/toolkit/controls/control.h"
 #include "gui/toolkit/layouts/tree_layout.h"
 
+class CVerticalListContainer;
+
 class CTreeNodeContainer : public CControl {
  public:
   static constexpr char16_t ClassName[] = u"CTreeNodeContainer";
@@ -41,6 +43,7 @@ class CTreeNodeContainer : public CControl {
   static CTreeNodeContainer* FindFirstNode(const CView* Start, Direction Way);
   static CTreeNodeContainer* FindLastRow(const CView* Start);
   CTreeNodeContainer* FindParentNode() const { return FindAncestor<CTreeNodeContainer>(GetView()); }
+  CVerticalListContainer* FindEnclosingList() const;
   CTreeNodeContainer* FindNeighbourNode(Direction Way) const;
   bool IsOpen() const { return mExpandable && mExpanded; }
 

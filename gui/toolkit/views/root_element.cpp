@@ -1,13 +1,17 @@
 #include "gui/toolkit/views/root_element.h"
 
+#include <utility>
+
 #include "gui/toolkit/text/tooltip.h"
 #include "resources/image_ids.h"
 
 namespace {
 
 CRootElement* gRootElement;
+// The arrow appears with the pointer's first movement, so that a machine without a pointer shows none.
+bool gPointerHasMoved = false;
 
-// The mouse cursor: an arrow that starts in the middle of the parent.
+// The mouse cursor: an arrow that waits in the middle of the parent, hidden until the pointer moves.
 CElement* InitCursorElement(CView* Parent) {
   CElement* Cursor = Create<CElement>(Parent);
   CView* View = Cursor->GetView();
@@ -15,6 +19,7 @@ CElement* InitCursorElement(CView* Parent) {
   View->SetPosition(Parent->GetWidth() / 2, Parent->GetHeight() / 2);
   View->SetDrawImage(true);
   View->SetImageResource(Img::CursorArrow);
+  View->SetVisible(false);
   return Cursor;
 }
 
@@ -25,6 +30,7 @@ CRootElement::CRootElement(CView* Desktop)
     : CElement(Desktop), mTooltip(Create<CTooltip>(Desktop)), mCursor(InitCursorElement(Desktop)) {
   gRootElement = this;
   GetView()->SetSize(Desktop->GetWidth(), Desktop->GetHeight());
+  gPointerHasMoved = false;
 }
 
 CRootElement::~CRootElement() { gRootElement = nullptr; }
@@ -37,5 +43,8 @@ void SetCursorShape(CursorShape Shape) {
 }
 
 void MoveCursor(int32_t X, int32_t Y) {
-  if (gRootElement) gRootElement->GetCursorView()->SetPosition(X, Y);
+  if (!gRootElement) return;
+  CView* Cursor = gRootElement->GetCursorView();
+  Cursor->SetPosition(X, Y);
+  if (!std::exchange(gPointerHasMoved, true)) Cursor->SetVisible(true);
 }

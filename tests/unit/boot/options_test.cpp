@@ -122,6 +122,20 @@ TEST(BootNow, EntriesFollowTheArrayOrTheEditedOrder) {
   EXPECT_FALSE(IsBootNowEntryDisabled(3, false, true));
 }
 
+TEST(OptionNames, AnOptionWithoutADescriptionIsNamedAfterItsPath) {
+  StartDriver();
+  const Bytes OnTheStick = MakeFileDevicePath(UsbDrive().Handle, u"\\a.efi");
+  WriteOption(1, OnTheStick, Active, u"");
+  WriteOption(2, OnTheStick, Active, u"  ");
+  WriteOption(3, MakeDevicePath(PathKind::Nvme, Bytes(12)), Active, u"");
+  WriteOption(4, OnTheStick, Active, u"Named");
+  DiscoverBootOptions();
+  EXPECT_EQ(GetBootNowName(0), u"USB 1 (64MB) ");
+  EXPECT_EQ(GetBootNowName(1), u"USB 1 (64MB) ");
+  EXPECT_EQ(GetBootNowName(2), u"DevicePath(Type 3, SubType 17)");
+  EXPECT_EQ(GetBootNowName(3), u"Named (64MB) ");
+}
+
 // Where options share a path, only the order tells them apart, and the menu must start where a plain boot would.
 TEST(BootMenu, ListsTheEntriesAsTheBootOrderHasThemAndBootsTheOneChosen) {
   StartDriver();

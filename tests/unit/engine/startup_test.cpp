@@ -52,8 +52,8 @@ TEST_F(Startup, AFailedEntryLeavesNothingRegistered) {
 TEST_F(Startup, RefusesABlobThatIsCutShortOrNamesWhatItLacks) {
   Blob.Pages.push_back({.Controls = {{.Type = CONTROL_TYPE_SUBMENU, .Destination = 1}}});
   const Bytes Whole = Blob.Build();
-  ASSERT_TRUE(ParseSetupData(Whole));
-  for (size_t Size = 0; Size < Whole.size(); Size += 7) EXPECT_FALSE(ParseSetupData(ByteSpan{Whole}.first(Size)));
+  ASSERT_TRUE(ParseSetupDataHeader(Whole));
+  for (size_t Size = 0; Size < Whole.size(); Size += 7) EXPECT_FALSE(ParseSetupDataHeader(ByteSpan{Whole}.first(Size)));
 
   void (*const Damages[])(SetupDataBuilder&) = {
       [](auto& Data) { Data.Pages[1].GuidIndex = 1; },
@@ -67,7 +67,7 @@ TEST_F(Startup, RefusesABlobThatIsCutShortOrNamesWhatItLacks) {
   for (const auto& Damage : Damages) {
     SetupDataBuilder Damaged = Blob;
     Damage(Damaged);
-    EXPECT_FALSE(ParseSetupData(Damaged.Build())) << &Damage - Damages;
+    EXPECT_FALSE(ParseSetupDataHeader(Damaged.Build())) << &Damage - Damages;
   }
 }
 

@@ -58,6 +58,7 @@ def samples() -> dict[str, bytes]:
         "422.jpg": piped(ppm, "cjpeg -sample 2x1"),
         "grey.jpg": piped(ppm, "cjpeg -grayscale"),
         "progressive.jpg": piped(ppm, "cjpeg -progressive"),
+        "arithmetic.jpg": piped(ppm, "cjpeg -arithmetic"),
     }
 
 

@@ -79,6 +79,37 @@ TEST_F(Saving, AFailedWriteKeepsSetupAndTheEdits) {
   EXPECT_EQ(Name(), "lab-7");
 }
 
+// A full store refuses whatever the save writes: the user reads one true message that names each store refused.
+TEST_F(Saving, OneMessageNamesEveryStoreThatTheSaveCouldNotWrite) {
+  SetName(u"lab-7");
+  const struct {
+    std::vector<std::u16string_view> Refused;
+    const char* Message;
+    bool Resets;
+  } Cases[] = {
+      {{u"Setup", u"SetUpdateCountVar"},
+       "These settings could not be saved (Out of Resources): Setup, SetUpdateCountVar",
+       false},
+      {{u"BiosEventLog", u"Pinbd"},
+       "These settings could not be saved (Out of Resources): Last modified, Pinboard & Shortcut",
+       true},
+  };
+  for (const auto& [Refused, Message, Resets] : Cases) {
+    Variables().BeforeWrite = [&](const VariableName& Id) {
+      return std::ranges::count(Refused, Id.Name) ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
+    };
+    Keyboard().Press(SCAN_F10);
+    PressEnter();
+    EXPECT_TRUE(Shows(Message)) << Message;
+    EXPECT_FALSE(Shows("count of saves"));
+    PressEnter();
+    EXPECT_FALSE(Shows("could not be saved")) << "one message";
+    if (Resets) {
+      EXPECT_TRUE(Cpu().RunToEnd() && Cpu().WasReset());
+    }
+  }
+}
+
 TEST_F(Saving, EachKindOfEarlierValuesComesBack) {
   SetName(u"saved");
   Command("Save Changes");

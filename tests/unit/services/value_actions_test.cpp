@@ -97,8 +97,9 @@ TEST_F(BootMenus, TheChoiceBootsFirstAndEscapeFollowsTheBootOrder) {
   SampleOptions Options{{u"Off", Inactive}, {u"Twin"}, {u"Unseen", Hidden}, {u"Twin"}};
   WriteBootOrder({3, 2, 1, 0});
   LoadSetup();
+  // The menu lists the twins as the boot order has them, so its first entry is the one that a plain boot starts.
   const std::pair<std::vector<decltype(SCAN_NULL)>, std::vector<uint16_t>> Cases[] = {
-      {{}, {1, 3}}, {{SCAN_DOWN}, {3, 1}}, {{SCAN_ESC}, {3, 1}}, {{SCAN_UP}, {}}};
+      {{}, {3, 1}}, {{SCAN_DOWN}, {1, 3}}, {{SCAN_ESC}, {3, 1}}, {{SCAN_UP}, {}}};
   for (const auto& [Moves, Started] : Cases) {
     Options.Started.clear();
     gPostStatus = PostStatus::WaitingForHotKeys;

@@ -25,6 +25,14 @@ class Input : public ToolkitTest {
   CProbe* B = Create<CProbe>(Content(), "B", 200, 0);
 };
 
+TEST_F(Input, TheArrowAppearsOnlyOnceThePointerMoves) {
+  const CView& Arrow = *CRootElement::GetInstance().GetCursorView();
+  EXPECT_FALSE(Arrow.IsVisible()) << "a machine without a pointer shows no arrow";
+  Mouse().MoveTo(30, 40);
+  EXPECT_TRUE(Arrow.IsVisible());
+  EXPECT_EQ(Arrow.GetX(), 30);
+}
+
 TEST_F(Input, ClickMovesTheFocusAndAnyMoveCancelsIt) {
   Chain.FocusFirst();
   Mouse().Click(210, 20);
