@@ -166,6 +166,21 @@ def test_an_address_that_the_ipv4_driver_refuses_leaves_no_text_behind(machine: 
     machine.screenshot("ipv4-again")
 
 
+def test_a_static_ipv4_address_reaches_its_driver(machine: Machine):
+    setup = open_static_ipv4(machine)
+    address = {"Local IP Address": "10.0.2.99", "Local NetMask": "255.255.255.0", "Local Gateway": "10.0.2.2"}
+    for prompt, value in address.items():
+        setup.type_value(prompt, value)
+    setup.activate("Save Changes and Exit")
+    setup.answer("Ok")
+    machine.wait_for_trace("^setup: left")
+    # Nothing boots, so setup comes back, and the form shows what its driver now holds.
+    machine.wait_for_trace("^setup: entering")
+    setup.open("Advanced", "IPv4 Network Configuration")
+    assert {prompt: setup.value(prompt) for prompt in address} == address
+    machine.screenshot("ipv4-saved")
+
+
 def overlaps(box: tuple[int, int, int, int], text) -> bool:
     left, top, right, bottom = box
     return left < text.x + text.width and text.x < right and top < text.y + text.height and text.y < bottom
