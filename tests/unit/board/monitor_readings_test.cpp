@@ -11,6 +11,7 @@
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/monitor_override.h"
 #include "platform/uefi/formats/bytes.h"
+#include "platform/uefi/hii/ifr.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/variable.h"
 #include "tests/host/machine.h"
@@ -53,6 +54,16 @@ std::vector<std::u16string> TextsOf(EFI_STRING_ID Id) {
   return Texts;
 }
 
+// As the engine does when setup starts.
+void OpenSetup() {
+  const auto Forms = LocateHandles<FORMS_PROTOCOL>();
+  ASSERT_THAT(Forms, SizeIs(1));
+  auto* Access = HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(Forms.front());
+  EFI_IFR_TYPE_VALUE Value{};
+  EFI_BROWSER_ACTION_REQUEST Request{};
+  Access->Callback(Access, EFI_BROWSER_ACTION_FORM_OPEN, 0, 0, &Value, &Request);
+}
+
 TEST(MonitorReadings, AreWrittenInTheirUnits) {
   using enum ReadingKind;
   const struct {
@@ -70,6 +81,9 @@ TEST(MonitorReadings, AreWrittenInTheirUnits) {
 TEST(MonitorReadings, FollowTheChipInEveryLanguage) {
   FixReadings({{MonitorSensor::CpuTemperature, 413}, {MonitorSensor::Chassis2Fan, 0}});
   Host::StartBoard();
+  Host::Cpu().RunFor(1500ms);
+  EXPECT_THAT(TextsOf(TextId::CpuTemperatureReading), Each(std::u16string(u"N/A"))) << "a boot does not wait for them";
+  OpenSetup();
   EXPECT_THAT(TextsOf(TextId::CpuTemperatureReading), Each(std::u16string(u"41°C")));
   EXPECT_THAT(TextsOf(TextId::ChassisFan2Reading), Each(std::u16string(u"N/A"))) << "the fan stands still";
   const auto Languages = TextsOf(TextId::CpuTemperatureReading).size();
@@ -103,6 +117,7 @@ TEST(MonitorReadings, AreSetOnlyWhenTheirTextChanges) {
                {MonitorSensor::Rail5V, 5000},
                {MonitorSensor::Rail12V, 12000}});
   Host::StartBoard();
+  OpenSetup();
   Host::Cpu().RunFor(1500ms);
   auto* Strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
   gSetString = std::exchange(Strings->SetString,
@@ -124,6 +139,7 @@ TEST(MonitorReadings, AreSetOnlyWhenTheirTextChanges) {
 
 TEST(MonitorReadings, ReadNothingUntilTheChipIsThere) {
   ASSERT_EQ(Host::Images().StartDriver(FormsEntry), EFI_SUCCESS);
+  OpenSetup();
   EXPECT_THAT(TextsOf(TextId::CpuFanReading), Each(std::u16string(u"N/A")));
   FixReadings({{MonitorSensor::CpuFan, 1234}});
   ASSERT_EQ(Host::Images().StartDriver(MonitorChipEntry), EFI_SUCCESS);
