@@ -14,18 +14,12 @@ namespace {
 
 // Searched in this order. Each handler knows on which pages it acts.
 constexpr SETUP_HOT_KEY HotKeys[] = {
-    {{SCAN_F3, 0, 0}, HotKeyF3, 0},
-    {{SCAN_F4, 0, 0}, HotKeyF4, 0},
-    {{SCAN_F7, 0, 0}, ToggleSetupMode, 0},
-    {{SCAN_F8, 0, 0}, OpenBootMenuHotKey, 0},
-    {{SCAN_F9, 0, 0}, HotKeyF9, 0},
-    {{SCAN_F12, 0, 0}, HotKeyF12, 0},
-    {{SCAN_F6, 0, 0}, OnFanPageHotKey, 0},
-    {{SCAN_F10, 0, 0}, HotKeyF10, 0},
-    {{SCAN_F2, 0, 0}, OnHotKeyPreviousValues, 1},
-    {{SCAN_F5, 0, 0}, HotKeyF5, 1},
-    {{SCAN_F1, 0, 0}, ShowGeneralHelp, 1},
-    {{SCAN_ESC, 0, 0}, HotKeyEsc, 0},
+    {{SCAN_F3, 0, 0}, HotKeyF3, 0},        {{SCAN_F4, 0, 0}, HotKeyF4, 0},
+    {{SCAN_F7, 0, 0}, ToggleSetupMode, 0}, {{SCAN_F8, 0, 0}, OpenBootMenuHotKey, 0},
+    {{SCAN_F9, 0, 0}, HotKeyF9, 0},        {{SCAN_F12, 0, 0}, HotKeyF12, 0},
+    {{SCAN_F6, 0, 0}, OnFanPageHotKey, 0}, {{SCAN_F10, 0, 0}, HotKeyF10, 0},
+    {{SCAN_F2, 0, 0}, HotKeyF2, 1},        {{SCAN_F5, 0, 0}, HotKeyF5, 1},
+    {{SCAN_F1, 0, 0}, ShowGeneralHelp, 1}, {{SCAN_ESC, 0, 0}, HotKeyEsc, 0},
     {{SCAN_F11, 0, 0}, DoNothing, 0},
 };
 

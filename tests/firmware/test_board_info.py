@@ -69,7 +69,7 @@ def test_cancel_leaves_the_clock_alone(machine: Machine):
 
 
 def test_the_pages_fit_a_screen_of_600_lines(machine: Machine):
-    machine.board.command = _with_screen(machine.board.command, 600)
+    machine.use_netbook_panel()
     setup = enter(machine)
     machine.screenshot("main-frame-600")
     open_clock_dialog(setup)
@@ -107,9 +107,3 @@ def test_without_the_board_information_the_pages_stay_usable(machine: Machine):
     setup.click("Cancel")
     setup.wait_until_gone("System Date & Time setting")
 
-
-def _with_screen(command, height: int):
-    def changed() -> list[str]:
-        return [word.replace("yres=768", f"yres={height}") for word in command()]
-
-    return changed

@@ -141,7 +141,7 @@ def test_a_dragged_manual_curve_reaches_the_chip_and_is_saved(machine: Machine):
 
 
 def test_the_page_fits_a_small_screen(machine: Machine):
-    machine.board.screen_height = 600
+    machine.use_netbook_panel()
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     setup = Setup(machine).enter()
     open_fan_page(setup)

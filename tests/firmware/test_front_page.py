@@ -95,7 +95,7 @@ def test_buttons_are_arranged_and_the_boot_screens_reorder_and_boot(machine: Mac
 
 
 def test_the_screens_are_whole_on_the_smaller_screen(machine: Machine):
-    machine.board.screen_height = 600
+    machine.use_netbook_panel()
     add_probe_option(machine, 0, "return")
     gui = open_front_page(machine)
     machine.move_pointer(1000, 8)

@@ -117,16 +117,68 @@ def test_text_that_a_driver_writes_leaves_the_screen_with_its_callback(machine: 
 
 
 
-def test_an_adapters_own_driver_shows_its_form(machine: Machine):
+def enter_with_adapter(machine: Machine) -> Setup:
+    """Setup, with the network stack on and the adapter's own option ROM in place."""
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     machine.settings["Network.Enabled"] = 1
     machine.board.nic_rom = True
-    setup = Setup(machine)
-    setup.enter()
+    return Setup(machine).enter()
+
+
+def test_an_adapters_own_driver_shows_its_form(machine: Machine):
+    setup = enter_with_adapter(machine)
     setup.open("Advanced", "iPXE (52:54:00:12:34:56)")
     assert setup.value("Driver") == "virtio-net"
     machine.screenshot("adapter-form")
 
+
+def open_static_ipv4(machine: Machine) -> Setup:
+    """The adapter's IPv4 form, with its address fields shown."""
+    setup = enter_with_adapter(machine)
+    setup.open("Advanced", "IPv4 Network Configuration")
+    setup.toggle("Configured")
+    setup.reach("Local IP Address")
+    return setup
+
+
+def test_the_ipv4_address_fields_show_while_dhcp_is_off(setup: Setup, machine: Machine):
+    machine.settings["Network.Enabled"] = 1
+    machine.board.nic_rom = True
+    setup.enter()
+    setup.open("Advanced", "IPv4 Network Configuration")
+    setup.toggle("Configured")
+    setup.wait_for("Local IP Address")
+    setup.toggle("Enable DHCP")
+    setup.wait_until_gone("Local IP Address")
+    machine.screenshot("ipv4-dhcp")
+    setup.toggle("Enable DHCP")
+    setup.wait_for("Local IP Address")
+
+
+def test_an_address_that_the_ipv4_driver_refuses_leaves_no_text_behind(machine: Machine):
+    setup = open_static_ipv4(machine)
+    setup.type_value("Local IP Address", "300.1.2.3")
+    machine.wait_for_console_text(DRIVER_TEXT)
+    machine.screenshot("ipv4-refused")
+    machine.press("enter")
+    machine.wait_for(lambda: not machine.find_console_text(DRIVER_TEXT), "the driver's text to leave the screen")
+    setup.wait_for("Local NetMask")
+    machine.screenshot("ipv4-again")
+
+
+def test_a_static_ipv4_address_reaches_its_driver(machine: Machine):
+    setup = open_static_ipv4(machine)
+    address = {"Local IP Address": "10.0.2.99", "Local NetMask": "255.255.255.0", "Local Gateway": "10.0.2.2"}
+    for prompt, value in address.items():
+        setup.type_value(prompt, value)
+    setup.activate("Save Changes and Exit")
+    setup.answer("Ok")
+    machine.wait_for_trace("^setup: left")
+    # Nothing boots, so setup comes back, and the form shows what its driver now holds.
+    machine.wait_for_trace("^setup: entering")
+    setup.open("Advanced", "IPv4 Network Configuration")
+    assert {prompt: setup.value(prompt) for prompt in address} == address
+    machine.screenshot("ipv4-saved")
 
 
 def overlaps(box: tuple[int, int, int, int], text) -> bool:
@@ -134,12 +186,27 @@ def overlaps(box: tuple[int, int, int, int], text) -> bool:
     return left < text.x + text.width and text.x < right and top < text.y + text.height and text.y < bottom
 
 
-@pytest.mark.parametrize("page, prompt", [("Onboard Devices", "I/O Address"), ("iSCSI Configuration", "iSCSI Initiator Name")])
-def test_the_keypad_leaves_the_field_and_its_help_in_sight(machine: Machine, page, prompt):
-    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
-    setup = Setup(machine)
-    setup.enter()
-    setup.open("Advanced", page)
+def open_advanced_page(page: str):
+    def opener(machine: Machine) -> Setup:
+        machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+        setup = Setup(machine).enter()
+        setup.open("Advanced", page)
+        return setup
+
+    return opener
+
+
+@pytest.mark.parametrize(
+    "opener, prompt",
+    [
+        (open_advanced_page("Onboard Devices"), "I/O Address"),
+        (open_advanced_page("iSCSI Configuration"), "iSCSI Initiator Name"),
+        (open_static_ipv4, "Local IP Address"),
+    ],
+    ids=["board", "iscsi", "ipv4"],
+)
+def test_the_keypad_leaves_the_field_and_its_help_in_sight(machine: Machine, opener, prompt):
+    setup = opener(machine)
     row = setup.reach(prompt)
     machine.click(FIELD_X, row.centre[1])
     keypad = machine.wait_for(lambda: frame_box(machine.screenshot()), "the keypad's window")

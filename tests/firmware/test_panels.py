@@ -12,11 +12,10 @@ CPU_CORE_VOLTAGE = 0x93B
 LANGUAGE_BUTTON = (56, 64)  # on the design screen, as the LED button below
 
 
-def enter(machine: Machine, height: int = 768) -> Setup:
+def enter(machine: Machine, netbook: bool = False) -> Setup:
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
-    if height != 768:
-        command = machine.board.command
-        machine.board.command = lambda: [word.replace("yres=768", f"yres={height}") for word in command()]
+    if netbook:
+        machine.use_netbook_panel()
     return Setup(machine).enter()
 
 
@@ -84,7 +83,7 @@ def test_the_monitor_shows_the_boards_readings(machine: Machine):
 
 
 def test_the_panels_fit_a_screen_of_600_lines(machine: Machine):
-    setup = enter(machine, height=600)
+    setup = enter(machine, netbook=True)
     setup.wait_for("+3.3V")
     machine.press("f4")
     machine.wait_for(lambda: shows_whole(setup, "OFF"), "the LED popup")

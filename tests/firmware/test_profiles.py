@@ -189,7 +189,7 @@ def test_the_keypad_types_into_a_number_and_stays_on_the_screen(machine: Machine
 
 
 def test_the_profile_page_is_whole_on_the_smaller_screen(machine: Machine):
-    machine.board.screen_height = 600
+    machine.use_netbook_panel()
     machine.usb.write("mine.CMO", b"")
     setup = Setup(machine).enter()
     setup.wait_for("System Language")

@@ -10,6 +10,7 @@ from harness.setup import SetupByKeyboard
 
 BLACK, WHITE, ACCENT = (0, 0, 0), (255, 255, 255), (0x1C, 0xEC, 0xFE)
 DOWN, LETTER = 4, 14
+CURSOR = 32  # the arrow's side
 
 
 def half_transparent_red() -> bytes:
@@ -74,7 +75,14 @@ def test_drawing_input_and_modal_loop(machine):
     gui.wait_for_focus("Second")
     gui.click("First")
     machine.move_pointer(512, 384)
-    machine.wait_for(lambda: not ImageChops.difference(machine.screenshot(), page).getbbox(), "the page as it was")
+
+    # The page was taken before the pointer first moved, so without the arrow, which is now where it started.
+    def is_page_again() -> bool:
+        difference = ImageChops.difference(machine.screenshot(), page)
+        difference.paste(BLACK, (512, 384, 512 + CURSOR, 384 + CURSOR))
+        return not difference.getbbox()
+
+    machine.wait_for(is_page_again, "the page as it was")
 
     machine.press("esc")
     machine.wait_for_trace("^showcase: stopped")

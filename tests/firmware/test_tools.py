@@ -14,6 +14,9 @@ WAIT_FOR_A_KEY = 0xFFFF
 GUEST_SWITCH_PORT = 0x3FF
 TOOLS_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 BOOT_FORM = 10015
+# A favourite is its question's place among the opcodes of its form, its question id and its form.
+BOOT_LOGO = (1, 0xC1)
+POST_DELAY = (7, 0xC2)
 SCREEN = (1024, 768)
 CAPTURE_SIZE = 54 + 4 * SCREEN[0] * SCREEN[1]
 # A favourite's cross, from the right edge of the Pinboard's list.
@@ -95,7 +98,7 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     machine.press("esc")
     setup.wait_until_gone("Setup Tree Map")
     setup.save_and_reset()
-    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<6H", 1, 0, BOOT_FORM, 2, 0, BOOT_FORM)
+    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<6H", *BOOT_LOGO, BOOT_FORM, *POST_DELAY, BOOT_FORM)
 
     setup.enter()
     setup.open("Pinboard")
@@ -112,7 +115,7 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     machine.press("esc")
     setup.wait_until_gone("Setup Tree Map")
     setup.save_and_reset()
-    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<3H", 1, 0, BOOT_FORM)
+    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<3H", *BOOT_LOGO, BOOT_FORM)
 
     setup.enter()
     machine.press("f3")

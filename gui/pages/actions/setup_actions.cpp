@@ -158,7 +158,7 @@ void ShowGeneralHelp() {
   if (IsMainFrameShown()) ShowNotice(Str::GeneralHelpTitle, Str::HotKeyHelp);
 }
 
-void OnHotKeyPreviousValues() {
+void HotKeyF2() {
   if (IsMainFrameShown()) ConfirmLoadPreviousValues();
 }
 

@@ -12,7 +12,7 @@ void ConfirmRestoreUserDefaults();
 
 // Each hot key knows on which pages it acts.
 void ShowGeneralHelp();
-void OnHotKeyPreviousValues();
+void HotKeyF2();
 void HotKeyF5();
 void HotKeyF10();
 void HotKeyEsc();

@@ -70,6 +70,11 @@ class Machine:
         code = image.SectionSource("PE32", str(build.efi(name)))
         self.manifest.files.append(image.FileSource(name, guid, "DRIVER", [code], start))
 
+    def use_netbook_panel(self) -> None:
+        """Makes the display a 1024 x 600 panel that offers no other mode."""
+        self.board.screen_height = 600
+        self.add_driver("netbook_panel")
+
     def remove_file(self, name: str) -> None:
         """Leaves one of our drivers or data files out of the flash image."""
         self.manifest.files.remove(self.manifest.file(name))

@@ -11,7 +11,8 @@ constexpr size_t AllocationPoints = 96;  // Spread evenly over all the allocatio
 constexpr int Chunks = 4;
 constexpr std::u16string_view EditedStore = u"Setup";  // Where the system name that the save changes is kept.
 constexpr std::u16string_view SaveCounter = u"SetUpdateCountVar";
-constexpr std::string_view SaveCountReport = "the count of saves could not be updated";
+// The save tells of every store that it could not write in one message, the count of saves among them.
+constexpr std::string_view SaveCountReport = "could not be saved (Device Error): SetUpdateCountVar";
 
 // Enters setup, changes a setting and saves, with nothing failing. Counts what `Count` is given to count.
 struct Baseline {
