@@ -22,7 +22,7 @@ bool FormatInPlace(EFI_STRING_ID Id, std::string_view Language, auto... Argument
 }  // namespace
 
 void FormatVersionStrings() {
-  for (const auto& Language : gLanguageTable) {
+  for (const auto& Language : LanguageTable()) {
     if (!FormatInPlace(Str::VersionLine, Language.AsciiCode, MajorVersion, MinorVersion, BuildNumber, BuildYear)) break;
     if (!FormatInPlace(Str::TitleLine, Language.AsciiCode, BuildYear)) break;
   }

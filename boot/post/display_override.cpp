@@ -18,7 +18,7 @@ POST_DISPLAY_OVERRIDE_PROTOCOL* gPostDisplayOverride = nullptr;
 std::span<SHARED_LANGUAGE> ShareableLanguages() {
   static std::vector<SHARED_LANGUAGE> Languages;
   Languages.clear();
-  for (const LANGUAGE_ENTRY& Entry : gLanguageTable)
+  for (const LANGUAGE_ENTRY& Entry : LanguageTable())
     Languages.push_back(
         {Entry.AsciiCode.c_str(), Entry.UnicodeCode.c_str(), Entry.DisplayName.c_str(), Entry.NameToken});
   return Languages;

@@ -23,7 +23,6 @@
 #include "platform/uefi/trace.h"
 #include "platform/uefi/variable.h"
 #include "resources/string_ids.h"
-#include "tui/version_strings.h"
 
 namespace {
 
@@ -114,8 +113,7 @@ bool FinishPost() {
   DropToApplicationPriority();
 
   DiscoverBootOptions();
-  BuildLanguageTable();
-  FormatVersionStrings();
+  BuildLanguageTableOnNextUse();
   gPostStatus = PostStatus::WaitingForHotKeys;
   uint16_t Timeout = ReadTimeoutSeconds();
 

@@ -91,7 +91,7 @@ int DrawSmallLogo() {
 
 void InitializePostScreen() {
   gConsoleControl = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
-  BuildLanguageTable();
+  BuildLanguageTableOnNextUse();
   gQuietBootActive = IsQuietBootSelected();
   if (gST->ConOut) MatchScreenToConsole();
 

@@ -5,11 +5,9 @@
 #include "engine/state.h"
 #include "platform/uefi/devices/console.h"
 #include "platform/uefi/event.h"
-#include "tui/version_strings.h"
 
 EFI_STATUS RunSetupForDriver() {
   const LoweredTpl AtApplicationLevel;
-  FormatVersionStrings();
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
 
   // A user who asked for setup before the driver's form came up still gets it afterwards.

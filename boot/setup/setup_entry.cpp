@@ -19,6 +19,7 @@
 #include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
 #include "resources/string_ids.h"
+#include "tui/version_strings.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void DiscardCurrentPage() {
 EFI_STATUS EnterSetup() {
   ClosePendingPostTimer();
   const bool WasInSetup = std::exchange(gInSetup, true);
+  // Only setup shows them, and a boot that shows no setup does not fill them in.
+  FormatVersionStrings();
   PatchVersionStrings();
   Trace("setup: entering");
   const EFI_STATUS Status = RunGraphicalSetup();
@@ -83,7 +86,7 @@ EFI_STATUS EnterSetup() {
 void PatchVersionStrings() {
   const auto Version = GetBoardVersionText();
   if (!Version) return;
-  for (const LANGUAGE_ENTRY& Language : gLanguageTable) {
+  for (const LANGUAGE_ENTRY& Language : LanguageTable()) {
     auto Line = FindHiiString(gEngineHiiHandle, Str::VersionLine, Language.AsciiCode);
     if (!Line) return;
     const size_t VersionEnd = OverwriteDigits(*Line, 0, VersionShape, *Version);

@@ -122,7 +122,7 @@ EFI_STRING_ID GetSharedTextToken(EFI_HII_HANDLE HiiHandle, std::u16string_view T
 void BuildLanguageOptions(CONTROL_RECORD& Control) {
   if (!Control.Question || !IsQuestionOpcode(Control.Question)) return;
   std::vector<LiveOption> Options;
-  for (LANGUAGE_ENTRY& Language : gLanguageTable) {
+  for (LANGUAGE_ENTRY& Language : LanguageTable()) {
     Language.NameToken = NewStringAllLanguages(gEngineHiiHandle, Language.NameToken, Language.DisplayName);
     Options.push_back({Language.NameToken, static_cast<uint16_t>(Options.size())});
   }

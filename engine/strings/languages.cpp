@@ -12,6 +12,8 @@ std::string gPlatformLangCache;
 
 namespace {
 
+bool gLanguageTableDue = true;
+
 constexpr NvramVariable PlatformLang{u"PlatformLang", EFI_GLOBAL_VARIABLE};
 constexpr NvramVariable PlatformLangCodes{u"PlatformLangCodes", EFI_GLOBAL_VARIABLE};
 constexpr size_t MaxLanguageLength = 39;
@@ -59,11 +61,12 @@ std::string PickBestLanguage(std::span<const std::string> Supported,
 }
 
 void BuildLanguageTable() {
+  gLanguageTableDue = false;  // Writing the names reads the table.
   std::vector<std::string> Codes = SplitLanguageCodes(ReadText(PlatformLangCodes));
   if (Codes.empty()) Codes = SplitLanguageCodes(ReadPlatformLanguage());
   if (Codes.empty()) Codes.emplace_back(DefaultLanguage);
 
-  // Adding strings is slow, and the table is built twice at every boot.
+  // Adding strings is slow, and the table is asked for twice at every boot.
   if (std::ranges::equal(Codes, gLanguageTable, {}, {}, &LANGUAGE_ENTRY::AsciiCode)) return;
 
   gLanguageTable.clear();
@@ -74,4 +77,11 @@ void BuildLanguageTable() {
   for (LANGUAGE_ENTRY& Entry : gLanguageTable) {
     Entry.NameToken = SetStringAllLanguages(gEngineHiiHandle, Entry.DisplayName);
   }
+}
+
+void BuildLanguageTableOnNextUse() { gLanguageTableDue = true; }
+
+std::vector<LANGUAGE_ENTRY>& LanguageTable() {
+  if (gLanguageTableDue) BuildLanguageTable();
+  return gLanguageTable;
 }

@@ -17,11 +17,16 @@ struct LANGUAGE_ENTRY {
   EFI_STRING_ID NameToken = 0;  // DisplayName in the engine's package, the same in all languages.
 };
 
-// The language question's value is an index into this table.
+// The language question's value is an index into this table. Readers go through LanguageTable().
 extern std::vector<LANGUAGE_ENTRY> gLanguageTable;
 
 // From "PlatformLangCodes", else "PlatformLang", else English alone.
 void BuildLanguageTable();
+// Writing the names into the package is slow, and a boot that shows no setup never reads them: the table is built
+// again on its next read, from the variables as they are then.
+void BuildLanguageTableOnNextUse();
+// gLanguageTable, built first when that is due.
+std::vector<LANGUAGE_ENTRY>& LanguageTable();
 
 // The setup language. A front end assigns to it when the user picks another; empty means "not read yet".
 extern std::string gPlatformLangCache;

@@ -78,16 +78,18 @@ void EnsureVariableCache() {
 }
 
 void ReplaceByLanguageIndex(ByteSpan StoredLanguage, std::span<uint8_t> Value) {
-  const auto Found = std::ranges::find(gLanguageTable, LanguageCodeOf(StoredLanguage), &LANGUAGE_ENTRY::AsciiCode);
-  if (Found == gLanguageTable.end()) return;
-  const uint16_t Position = Found - gLanguageTable.begin();
+  const auto& Languages = LanguageTable();
+  const auto Found = std::ranges::find(Languages, LanguageCodeOf(StoredLanguage), &LANGUAGE_ENTRY::AsciiCode);
+  if (Found == Languages.end()) return;
+  const uint16_t Position = Found - Languages.begin();
   std::ranges::fill(Value, 0);
   std::memcpy(Value.data(), &Position, std::min(Value.size(), sizeof Position));
 }
 
 std::optional<Bytes> LanguageCodeAt(size_t Position) {
-  if (Position >= gLanguageTable.size()) return std::nullopt;
-  return ByteWriter().AsciiZ(gLanguageTable[Position].AsciiCode).Take();
+  const auto& Languages = LanguageTable();
+  if (Position >= Languages.size()) return std::nullopt;
+  return ByteWriter().AsciiZ(Languages[Position].AsciiCode).Take();
 }
 
 // Whether the value is a choice that stands for a new content of the whole variable.

@@ -85,12 +85,11 @@ PAGE_NODE& BuildPopup(NodeRef& Tree, const ITEM_TYPE& ListType, int32_t Width) {
 
 PAGE_NODE& BuildLanguagePopup() {
   PAGE_NODE& List = BuildPopup(gLanguagePopupTree, ItemLanguageList, LanguageListWidth);
-  // The boot flow reads the list; setup may have been entered without it.
-  if (gLanguageTable.empty()) BuildLanguageTable();
-  for (const LANGUAGE_ENTRY& Language : gLanguageTable) List.Item.Options.push_back(Language.DisplayName);
+  const auto& Languages = LanguageTable();
+  for (const LANGUAGE_ENTRY& Language : Languages) List.Item.Options.push_back(Language.DisplayName);
   const std::string Current = LanguageCodeOf(GetCachedVariable(VarIndex::Language));
-  const auto Found = std::ranges::find(gLanguageTable, Current, &LANGUAGE_ENTRY::AsciiCode);
-  List.Item.Current = Found != gLanguageTable.end() ? Found - gLanguageTable.begin() : 0;
+  const auto Found = std::ranges::find(Languages, Current, &LANGUAGE_ENTRY::AsciiCode);
+  List.Item.Current = Found != Languages.end() ? Found - Languages.begin() : 0;
   return List;
 }
 

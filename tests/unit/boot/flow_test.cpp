@@ -3,6 +3,7 @@
 #include "boot/post/post_notice.h"
 #include "boot/post/post_state.h"
 #include "engine/forms/tables.h"
+#include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/boot/boot_events.h"
@@ -40,6 +41,7 @@ TEST(PostFlow, WaitsOutTheTimeoutThenTriesEveryOptionThenEntersSetup) {
   Cpu().RunFor(4900ms);
   EXPECT_EQ(WaitsOver, 0);
   EXPECT_EQ(gPostManager.GetPostStatus(nullptr, nullptr, nullptr, nullptr), 3u);
+  EXPECT_TRUE(gLanguageTable.empty()) << "nothing has shown a text that needs it";
   ASSERT_TRUE(RunUntilTrace(InSetup, 1s));
   EXPECT_THAT(gLaunches, ElementsAre(3, 1));
   EXPECT_EQ(FirstTries, 1);

@@ -37,6 +37,20 @@ TEST_F(HiiStrings, ANewStringReadsTheSameInEverySetupLanguage) {
   EXPECT_EQ(GetHiiString(Driver.HiiHandle, 3), u"c");
 }
 
+TEST_F(HiiStrings, TheLanguageTableIsBuiltOnItsFirstReadFromTheCodesOfThatTime) {
+  PlatformLangCodes.Write(Pack(std::string{"en-US;de-DE"}));
+  StartDriver();
+  BuildLanguageTableOnNextUse();
+  EXPECT_TRUE(gLanguageTable.empty());
+  PlatformLangCodes.Write(Pack(std::string{"fr-FR;en-US;de-DE"}));
+  EXPECT_EQ(LanguageTable().size(), 3u);
+  PlatformLangCodes.Write(Pack(std::string{"ja-JP"}));
+  EXPECT_EQ(LanguageTable().size(), 3u);
+  BuildLanguageTableOnNextUse();
+  ASSERT_EQ(LanguageTable().size(), 1u);
+  EXPECT_EQ(GetHiiString(gEngineHiiHandle, gLanguageTable[0].NameToken, "ja-JP"), u"日本語");
+}
+
 TEST_F(HiiStrings, TheLanguageQuestionIsAnIndexAndIsStoredAtOnce) {
   BuildLanguageTable();
   EXPECT_EQ(gLanguageTable.at(0).AsciiCode, "en-US");
