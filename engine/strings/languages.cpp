@@ -20,6 +20,13 @@ constexpr size_t MaxLanguageLength = 39;
 
 std::string ReadText(const NvramVariable& Variable) { return LanguageCodeOf(Variable.Read().value_or(Bytes{})); }
 
+std::vector<std::string> ReadLanguageCodes() {
+  std::vector<std::string> Codes = SplitLanguageCodes(ReadText(PlatformLangCodes));
+  if (Codes.empty()) Codes = SplitLanguageCodes(ReadPlatformLanguage());
+  if (Codes.empty()) Codes.emplace_back(DefaultLanguage);
+  return Codes;
+}
+
 std::string_view PrimaryLanguage(std::string_view Code) { return Code.substr(0, Code.find('-')); }
 
 const std::string* MatchLanguage(std::span<const std::string> Supported, std::string_view Candidate) {
@@ -62,9 +69,7 @@ std::string PickBestLanguage(std::span<const std::string> Supported,
 
 void BuildLanguageTable() {
   gLanguageTableDue = false;  // Writing the names reads the table.
-  std::vector<std::string> Codes = SplitLanguageCodes(ReadText(PlatformLangCodes));
-  if (Codes.empty()) Codes = SplitLanguageCodes(ReadPlatformLanguage());
-  if (Codes.empty()) Codes.emplace_back(DefaultLanguage);
+  const std::vector<std::string> Codes = ReadLanguageCodes();
 
   // Adding strings is slow, and the table is asked for twice at every boot.
   if (std::ranges::equal(Codes, gLanguageTable, {}, {}, &LANGUAGE_ENTRY::AsciiCode)) return;
@@ -84,4 +89,11 @@ void BuildLanguageTableOnNextUse() { gLanguageTableDue = true; }
 std::vector<LANGUAGE_ENTRY>& LanguageTable() {
   if (gLanguageTableDue) BuildLanguageTable();
   return gLanguageTable;
+}
+
+std::vector<std::string> SetupLanguageCodes() {
+  if (gLanguageTableDue) return ReadLanguageCodes();
+  std::vector<std::string> Codes;
+  for (const LANGUAGE_ENTRY& Entry : gLanguageTable) Codes.push_back(Entry.AsciiCode);
+  return Codes;
 }

@@ -27,6 +27,8 @@ void BuildLanguageTable();
 void BuildLanguageTableOnNextUse();
 // gLanguageTable, built first when that is due.
 std::vector<LANGUAGE_ENTRY>& LanguageTable();
+// The table's codes, which a string written in every setup language needs, without building the table for them.
+std::vector<std::string> SetupLanguageCodes();
 
 // The setup language. A front end assigns to it when the user picks another; empty means "not read yet".
 extern std::string gPlatformLangCache;

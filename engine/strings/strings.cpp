@@ -81,7 +81,7 @@ LanguageList LanguagesInUse(EFI_HII_HANDLE Handle) {
     std::string Language = ChooseLanguage(Supported, Wanted);
     if (std::ranges::count(InUse, Language) == 0) InUse.push_back(std::move(Language));
   };
-  for (const LANGUAGE_ENTRY& Entry : LanguageTable()) Add(Entry.AsciiCode);
+  for (const std::string& Code : SetupLanguageCodes()) Add(Code);
   Add(GetSetupLanguage());
   return InUse;
 }

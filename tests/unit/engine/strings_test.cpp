@@ -41,7 +41,8 @@ TEST_F(HiiStrings, TheLanguageTableIsBuiltOnItsFirstReadFromTheCodesOfThatTime) 
   PlatformLangCodes.Write(Pack(std::string{"en-US;de-DE"}));
   StartDriver();
   BuildLanguageTableOnNextUse();
-  EXPECT_TRUE(gLanguageTable.empty());
+  EXPECT_NE(SetStringAllLanguages(gEngineHiiHandle, u"a drive"), 0);
+  EXPECT_TRUE(gLanguageTable.empty()) << "a string in every language needs only the codes";
   PlatformLangCodes.Write(Pack(std::string{"fr-FR;en-US;de-DE"}));
   EXPECT_EQ(LanguageTable().size(), 3u);
   PlatformLangCodes.Write(Pack(std::string{"ja-JP"}));
