@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/bus/pci.h"
@@ -25,6 +26,18 @@ constexpr EFI_GUID ConsoleInMark = "D3B36F2B-D551-11D4-9A46-0090273FC14D"_guid;
 constexpr EFI_GUID ConsoleOutMark = "D3B36F2C-D551-11D4-9A46-0090273FC14D"_guid;
 // Any vendor and product of the HID class's boot keyboards, so that one can also be plugged in later.
 constexpr uint8_t AnyUsbKeyboard[] = {0xFF, 0xFF, 0xFF, 0xFF, 3, 1, 1};
+
+constexpr uint32_t PciInterfaceOffset = 0x09;
+// The AHCI registers, in the memory of the sixth base address register.
+constexpr uint8_t AhciBar = 5;
+constexpr uint64_t AhciCapabilities = 0x00;
+constexpr uint64_t AhciPortsImplemented = 0x0C;
+constexpr uint64_t AhciFirstPort = 0x100;
+constexpr uint64_t AhciPortStride = 0x80;
+constexpr uint64_t AhciPortSataStatus = 0x28;
+constexpr uint32_t AhciStaggeredSpinUp = 1u << 27;
+constexpr uint32_t AhciDeviceDetection = 0x0F;
+constexpr uint32_t AhciMaxPorts = 32;
 
 enum class Role { Display, IsaBridge, Usb, Network, Other };
 
@@ -112,6 +125,36 @@ std::vector<EFI_HANDLE> ConnectSerialTerminals() {
   return Terminals;
 }
 
+// Its driver waits for every empty port to give up, which takes longer than the rest of the boot, and a controller
+// whose ports hold nothing has nothing to boot or to show. Ports that may not have spun up yet tell nothing.
+bool IsEmptyAhciController(EFI_HANDLE Device) {
+  auto* Pci = HandleProtocol<EFI_PCI_IO_PROTOCOL>(Device);
+  struct {
+    uint8_t Interface;
+    uint8_t SubClass;
+    PciClass Class;
+  } Code{};
+  Pci->ReadConfig(Pci, EfiPciIoWidthUint8, PciInterfaceOffset, sizeof(Code), &Code);
+  if (Code.Class != PciClass::Storage || Code.SubClass != PCI_SUBCLASS_SATA || Code.Interface != PCI_INTERFACE_AHCI)
+    return false;
+
+  const auto Read = [Pci](uint64_t Offset) -> std::optional<uint32_t> {
+    uint32_t Value = 0;
+    if (EFI_ERROR(Pci->ReadMemory(Pci, EfiPciIoWidthUint32, AhciBar, Offset, 1, &Value))) return std::nullopt;
+    return Value;
+  };
+  const auto Capabilities = Read(AhciCapabilities);
+  const auto Ports = Read(AhciPortsImplemented);
+  if (!Capabilities || !Ports || (*Capabilities & AhciStaggeredSpinUp)) return false;
+  for (uint32_t Port = 0; Port < AhciMaxPorts; ++Port) {
+    if (!(*Ports >> Port & 1)) continue;
+    const auto Status = Read(AhciFirstPort + Port * AhciPortStride + AhciPortSataStatus);
+    if (!Status || (*Status & AhciDeviceDetection)) return false;
+  }
+  Trace("board: no drive on the SATA controller's ports; it stays unconnected");
+  return true;
+}
+
 bool IsNetworkStackEnabled() {
   const auto Network = NvramVariable{NetworkStackStore::Name, NetworkStackStore::Guid}.ReadValue<NetworkStackStore>();
   return Network && Network->Enabled;
@@ -150,7 +193,9 @@ EFI_STATUS ConnectConsoles() {
 }
 
 void ConnectOtherDevices() {
-  Connect(PciDevices(Role::Other), Depth::Whole);
+  auto Devices = PciDevices(Role::Other);
+  std::erase_if(Devices, IsEmptyAhciController);
+  Connect(Devices, Depth::Whole);
   if (IsNetworkStackEnabled()) Connect(PciDevices(Role::Network), Depth::Whole);
 }
 

@@ -21,11 +21,17 @@ inline constexpr uint32_t PCI_CLASS_OFFSET = 0x0B;
 enum class PciClass : uint8_t { Storage = 0x01, Network = 0x02, Display = 0x03, Bridge = 0x06, SerialBus = 0x0C };
 inline constexpr uint8_t PCI_SUBCLASS_ISA_BRIDGE = 0x01;
 inline constexpr uint8_t PCI_SUBCLASS_USB = 0x03;
+inline constexpr uint8_t PCI_SUBCLASS_SATA = 0x06;
+inline constexpr uint8_t PCI_INTERFACE_AHCI = 0x01;
 
 struct EFI_PCI_IO_PROTOCOL {
   static constexpr EFI_GUID Guid = "4CF5B200-68B8-4CA5-9EEC-B23E3F50029A"_guid;
   using Self = EFI_PCI_IO_PROTOCOL;
-  void* PollAndBarAccess[6];
+  void* Poll[2];
+  // In the memory that a base address register maps.
+  EFI_STATUS(EFIAPI* ReadMemory)
+  (Self* This, EFI_PCI_IO_WIDTH Width, uint8_t Bar, uint64_t Offset, size_t Count, void* Buffer);
+  void* WriteMemoryAndIo[3];
   EFI_STATUS(EFIAPI* ReadConfig)(Self* This, EFI_PCI_IO_WIDTH Width, uint32_t Offset, size_t Count, void* Buffer);
   EFI_STATUS(EFIAPI* WriteConfig)(Self* This, EFI_PCI_IO_WIDTH Width, uint32_t Offset, size_t Count, void* Buffer);
   void* CopyAndDma[6];
