@@ -66,6 +66,7 @@ CDropDownList::~CDropDownList() {
 void CDropDownList::ApplyProperties(const PropertyList& Properties) {
   ApplyArrowStyle(Properties);
   CTextControl::ApplyProperties(Properties);
+  AlignTextVertically(Properties);
   Properties.Read(Prop::TextRightInset, Text->RightInset);
   Properties.Read(Prop::AllowOpenUpward, mAllowOpenUpward);
   IndentText(Properties);

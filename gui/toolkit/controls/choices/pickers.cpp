@@ -101,6 +101,7 @@ CPicker::~CPicker() {
 
 void CPicker::ApplyProperties(const PropertyList& Properties) {
   CTextControl::ApplyProperties(Properties);
+  AlignTextVertically(Properties);
   Properties.Read(Prop::AlignX, Text->HorizontalAlignment);
   Properties.Read(Prop::TextRightInset, Text->RightInset);
   Properties.Read(Prop::FieldWidth, mFieldWidth);

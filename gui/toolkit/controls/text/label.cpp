@@ -21,6 +21,7 @@ void CLabel::ApplyProperties(const PropertyList& Properties) {
   TextView->SetFitHeight(Properties.Get(Prop::FitHeight).value_or(GetView()->GetFitHeight()));
   TextView->SetFitWidth(Properties.Get(Prop::FitWidth).value_or(GetView()->GetFitWidth()));
   CTextControl::ApplyProperties(Properties);
+  AlignTextVertically(Properties);
   Properties.Read(Prop::AlignX, Text->HorizontalAlignment);
   Properties.Read(Prop::MinHeight, mMinHeight);
   if (!TextView->GetFitHeight()) mMinHeight = GetView()->GetHeight();
