@@ -223,10 +223,17 @@ def test_the_tab_bar_and_an_ordered_list_in_the_text_mode_setup(machine: Machine
     machine.press("enter")
     shows(machine, "Machine Name                         Lab")
 
-    # A right click on the main area asks whether to quit; a click on the key help's F4 line saves.
+    # A right click on the main area asks whether to quit. The box takes no clicks, not even on its buttons.
     machine.click(x, y, button="right")
     shows(machine, "Quit without saving?")
+    yes = machine.find_console_text("Yes")
+    machine.click(yes[0] + CELL_WIDTH, yes[1] + 9)
+    time.sleep(1)
+    assert machine.find_console_text("Quit without saving?")
+    machine.screenshot("quit_box")
     machine.press("esc")
+
+    # A click on the key help's F4 line saves.
     x, y = machine.wait_for_console_text("F4: Save & Exit")
     machine.click(x + CELL_WIDTH, y + 9)
     shows(machine, "Save configuration and exit?")
