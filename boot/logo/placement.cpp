@@ -1,6 +1,7 @@
 #include "boot/logo/placement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/state.h"
 
@@ -79,6 +80,11 @@ uint32_t Mix(uint32_t First, uint32_t Second, uint32_t Weight) {
   return First * (FractionOne - Weight) + Second * Weight;
 }
 
+uint8_t Blend(uint8_t Upper, uint8_t UpperNext, uint8_t Lower, uint8_t LowerNext, uint32_t Across, uint32_t Down) {
+  return static_cast<uint8_t>(Mix(Mix(Upper, UpperNext, Across), Mix(Lower, LowerNext, Across), Down) >>
+                              2 * FractionBits);
+}
+
 }  // namespace
 
 intptr_t OpticalCentreTop(size_t ScreenHeight, size_t ImageHeight) {
@@ -98,19 +104,21 @@ Resolution FitLogoSize(Resolution Image, Resolution Screen) {
 void ScaleImageBilinear(PixelView Source, PixelView Destination) {
   const size_t StepX = Source.Size.Width * FractionOne / Destination.Size.Width;
   const size_t StepY = Source.Size.Height * FractionOne / Destination.Size.Height;
+  // Every row samples the same columns.
+  std::vector<Sample> Columns(Destination.Size.Width);
+  for (size_t X = 0; X < Columns.size(); ++X) Columns[X] = SampleAt(X, StepX, Source.Size.Width);
+
   for (size_t Y = 0; Y < Destination.Size.Height; ++Y) {
     const Sample Rows = SampleAt(Y, StepY, Source.Size.Height);
     const Pixel* Upper = Source.Row(Rows.First);
     const Pixel* Lower = Source.Row(Rows.Second);
     Pixel* Out = Destination.Row(Y);
-    for (size_t X = 0; X < Destination.Size.Width; ++X) {
-      const Sample Columns = SampleAt(X, StepX, Source.Size.Width);
-      const auto Blend = [&](uint8_t Pixel::*Channel) {
-        const uint32_t Top = Mix(Upper[Columns.First].*Channel, Upper[Columns.Second].*Channel, Columns.Weight);
-        const uint32_t Bottom = Mix(Lower[Columns.First].*Channel, Lower[Columns.Second].*Channel, Columns.Weight);
-        return static_cast<uint8_t>(Mix(Top, Bottom, Rows.Weight) >> 2 * FractionBits);
-      };
-      Out[X] = {Blend(&Pixel::Blue), Blend(&Pixel::Green), Blend(&Pixel::Red), 0};
+    for (const Sample& Column : Columns) {
+      const Pixel &P = Upper[Column.First], &R = Upper[Column.Second];
+      const Pixel &B = Lower[Column.First], &D = Lower[Column.Second];
+      *Out++ = {Blend(P.Blue, R.Blue, B.Blue, D.Blue, Column.Weight, Rows.Weight),
+                Blend(P.Green, R.Green, B.Green, D.Green, Column.Weight, Rows.Weight),
+                Blend(P.Red, R.Red, B.Red, D.Red, Column.Weight, Rows.Weight), 0};
     }
   }
 }
