@@ -72,9 +72,14 @@ std::optional<FileInfo> File::NextEntry() {
 }
 
 std::optional<std::u16string> File::VolumeLabel() const {
-  const Bytes Record = InfoBytes(EFI_FILE_SYSTEM_INFO::Guid);
+  Bytes Record = InfoBytes(EFI_FILE_SYSTEM_VOLUME_LABEL::Guid);
+  size_t Skipped = 0;
+  if (Record.empty()) {  // A file system that offers only the whole record.
+    Record = InfoBytes(EFI_FILE_SYSTEM_INFO::Guid);
+    Skipped = sizeof(EFI_FILE_SYSTEM_INFO);
+  }
   ByteReader In{Record};
-  In.Skip(sizeof(EFI_FILE_SYSTEM_INFO));
+  In.Skip(Skipped);
   std::u16string Label = In.Utf16Z();
   if (!In.Ok()) return std::nullopt;
   return Label;

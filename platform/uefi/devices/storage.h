@@ -85,6 +85,12 @@ struct [[gnu::packed]] EFI_FILE_SYSTEM_INFO {
 };
 static_assert(sizeof(EFI_FILE_SYSTEM_INFO) == 36);
 
+// The terminated volume label alone. Unlike EFI_FILE_SYSTEM_INFO, it does not have the file system count its free
+// space, which on FAT reads the whole allocation table.
+struct EFI_FILE_SYSTEM_VOLUME_LABEL {
+  static constexpr EFI_GUID Guid = "DB47D7D3-FE81-11D3-9A35-0090273FC14D"_guid;
+};
+
 struct EFI_FILE_PROTOCOL {
   using Self = EFI_FILE_PROTOCOL;
   uint64_t Revision;

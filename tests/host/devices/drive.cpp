@@ -71,6 +71,8 @@ class Drive::OpenFile : public EFI_FILE_PROTOCOL {
     }>;
     GetInfo = Service<[](Self* This, const EFI_GUID* Type, size_t* Size, void* Buffer) {
       if (*Type == EFI_FILE_SYSTEM_INFO::Guid) return Deliver(Of(This).VolumeInfo(), Size, Buffer);
+      if (*Type == EFI_FILE_SYSTEM_VOLUME_LABEL::Guid)
+        return Deliver(ByteWriter{}.Utf16Z(Of(This).mDrive.Label).Take(), Size, Buffer);
       return *Type == EFI_FILE_INFO::Guid ? Deliver(Of(This).InfoOf(Of(This).mPath), Size, Buffer) : EFI_UNSUPPORTED;
     }>;
     SetInfo = Service<[](Self* This, const EFI_GUID*, size_t Size, const void* Buffer) {
