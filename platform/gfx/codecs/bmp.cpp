@@ -1,5 +1,8 @@
 #include "platform/gfx/codecs/bmp.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/uefi/formats/bytes.h"
 
 namespace Gfx {
@@ -18,6 +21,23 @@ const uint8_t* ChannelsOf(const BmpImage& Image, const uint8_t* Row, size_t X) {
   if (Image.BitsPerPixel > DeepestIndexed) return Row + Bit / 8;
   const size_t Index = Row[Bit / 8] >> (8 - Image.BitsPerPixel - Bit % 8) & ((1 << Image.BitsPerPixel) - 1);
   return Index < Image.Palette.size() / PaletteEntrySize ? &Image.Palette[Index * PaletteEntrySize] : nullptr;
+}
+
+// A logo's usual kind, one byte per pixel: each colour of the palette is converted once rather than at each pixel.
+bool DecodeByteIndexed(const BmpImage& Image, uint8_t Alpha, std::span<Pixel>::iterator Next) {
+  std::array<Pixel, 1 << DeepestIndexed> Colours{};
+  const size_t ColourCount = std::min(Image.Palette.size() / PaletteEntrySize, Colours.size());
+  for (size_t Index = 0; Index < ColourCount; ++Index) {
+    const uint8_t* Channels = &Image.Palette[Index * PaletteEntrySize];
+    Colours[Index] = Argb(Alpha, Channels[2], Channels[1], Channels[0]);
+  }
+  for (size_t Y = Image.Height; Y-- > 0;) {
+    for (const uint8_t Index : Image.Rows.subspan(Y * Image.RowBytes, Image.Width)) {
+      if (Index >= ColourCount) return false;
+      *Next++ = Colours[Index];
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,6 +65,7 @@ std::optional<BmpImage> ParseBmp(ByteSpan File) {
 
 bool DecodeBmp(const BmpImage& Image, uint8_t Alpha, std::span<Pixel> Output) {
   auto Next = Output.begin();
+  if (Image.BitsPerPixel == DeepestIndexed) return DecodeByteIndexed(Image, Alpha, Next);
   for (size_t Y = Image.Height; Y-- > 0;) {
     const uint8_t* const Row = &Image.Rows[Y * Image.RowBytes];
     for (size_t X = 0; X < Image.Width; ++X) {
