@@ -228,7 +228,7 @@ Bytes EvaluateDefaultExpression(const CONTROL_RECORD& Control) {
     Value Result;
     EvaluateExpression(Control, NextOpcode(Opcode), Result);
     // Arithmetic always gives 64 bits; the question's neighbours in the store must not get the rest.
-    const size_t Width = GetControlValueWidth(Control);
+    const size_t Width = GetControlDataWidth(Control);
     if (Result.IsNumeric()) return NumberToBytes(Result.Number, Width);
     const auto Text = Result.IsString() ? Result.GetText(Control.HiiHandle) : std::nullopt;
     return Text ? TextToBytes(*Text, Width) : Bytes{};

@@ -22,8 +22,8 @@ bool HasStoredDefault(const CONTROL_RECORD& Control) {
 
 void WriteControlDefaults(const CONTROL_RECORD& Control) {
   const size_t Offset = GetQuestionOffset(Control);
-  WriteCacheEntry(gMfgDefaultsCache, Control.VariableIndex, Offset, Control.MfgDefault);
-  WriteCacheEntry(gStdDefaultsCache, Control.VariableIndex, Offset, Control.StdDefault);
+  AccessCacheEntry(CacheWrite, gMfgDefaultsCache, Control.VariableIndex, Offset, Control.MfgDefault);
+  AccessCacheEntry(CacheWrite, gStdDefaultsCache, Control.VariableIndex, Offset, Control.StdDefault);
 }
 
 void ApplyDefaultsImageEntry(size_t Index, ByteSpan Image, Bytes& Entry) {
@@ -102,7 +102,8 @@ void ApplyControlDefaults(EFI_HII_HANDLE HiiHandle, size_t FirstNewIndex) {
       if (!HasStoredDefault(Control) || Control.VariableIndex == VarIndex::None) continue;
       WriteControlDefaults(Control);
       if (Unreadable[Control.VariableIndex]) {
-        WriteCacheEntry(gVariableCache, Control.VariableIndex, GetQuestionOffset(Control), Control.StdDefault);
+        AccessCacheEntry(CacheWrite, gVariableCache, Control.VariableIndex, GetQuestionOffset(Control),
+                         Control.StdDefault);
       }
     }
   }

@@ -38,7 +38,7 @@ bool IsSetting(const CONTROL_RECORD& Control) {
 std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
   const Bytes Now = GetControlValue(Control);
   Bytes AtEntry(Now.size());
-  ReadCacheEntry(gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), AtEntry);
+  AccessCacheEntry(CacheRead, gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), AtEntry);
   if (Now == AtEntry || GetSpecialQuestionKey(Control)) return std::nullopt;
   if (GetControlStatus(Control) == CONTROL_STATUS_SUPPRESSED) return std::nullopt;
 
