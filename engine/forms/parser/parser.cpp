@@ -69,7 +69,7 @@ class FormSetParser {
       Visit(Op);
       Op = IsFormOpcode(Op) ? ParseForm(Op) : NextOpcode(Op);
     }
-    Variables = mStores.TakeVariables();
+    mStores.MergeVariableList(Variables);
     return std::move(mPages);
   }
 
