@@ -41,15 +41,15 @@ class Evaluator {
 
   // The expression ends with the scope that its first opcode opens, or else at the first opcode that is no operator.
   EFI_STATUS Run(ConstOpcode Opcode, Value& Result) {
-    for (size_t Depth = 0; !EFI_ERROR(mStack.Status()); Opcode = NextOpcode(Opcode)) {
-      if (Opcode->OpCode == IfrOp::End && Depth > 1) {
-        --Depth;
+    for (; !EFI_ERROR(mStack.Status()); Opcode = NextOpcode(Opcode)) {
+      if (Opcode->OpCode == IfrOp::End && mStack.ScopeDepth() > 1) {
+        mStack.PopScope();
         continue;
       }
       auto Produced = Apply(Opcode);
       if (!Produced) break;
       mStack.PushValue(std::move(*Produced));
-      Depth += Opcode->Scope;
+      if (Opcode->Scope) mStack.PushScope(Opcode);
     }
     if (IsUnsupportedOperator(Opcode)) mStack.Fail(EFI_UNSUPPORTED);
     Value Top = mStack.PopValue();
