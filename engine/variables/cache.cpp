@@ -162,21 +162,22 @@ void RefreshCacheEntry(size_t Index) {
 }
 
 EFI_STATUS AccessCacheEntry(CacheReadAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset,
-                            std::span<uint8_t> Value) {
-  if (Index >= gVariableList.size() || Value.empty()) return EFI_INVALID_PARAMETER;
+                            std::span<uint8_t> Buffer) {
+  if (Index >= gVariableList.size() || Buffer.empty()) return EFI_INVALID_PARAMETER;
   if (EntryOf(Cache, Index).empty()) ReloadCacheEntry(Cache, Index);
   const Bytes& Entry = EntryOf(Cache, Index);
   if (Entry.empty()) return EFI_INVALID_PARAMETER;
-  std::ranges::fill(Value, 0);
-  if (Offset < Entry.size()) std::copy_n(&Entry[Offset], std::min(Value.size(), Entry.size() - Offset), Value.begin());
+  std::ranges::fill(Buffer, 0);
+  if (Offset < Entry.size())
+    std::copy_n(&Entry[Offset], std::min(Buffer.size(), Entry.size() - Offset), Buffer.begin());
   return EFI_SUCCESS;
 }
 
-EFI_STATUS AccessCacheEntry(CacheWriteAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Value) {
-  if (Index >= gVariableList.size() || Value.empty()) return EFI_INVALID_PARAMETER;
+EFI_STATUS AccessCacheEntry(CacheWriteAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Buffer) {
+  if (Index >= gVariableList.size() || Buffer.empty()) return EFI_INVALID_PARAMETER;
   Bytes& Entry = EntryOf(Cache, Index);
-  if (Entry.size() < Offset + Value.size()) Entry.resize(Offset + Value.size());
-  std::memmove(&Entry[Offset], Value.data(), Value.size());
+  if (Entry.size() < Offset + Buffer.size()) Entry.resize(Offset + Buffer.size());
+  std::memmove(&Entry[Offset], Buffer.data(), Buffer.size());
   return EFI_SUCCESS;
 }
 

@@ -36,10 +36,10 @@ void ReloadCacheEntry(VARIABLE_CACHE& Cache, size_t Index);
 // Raw access to one entry, read or written as the first argument says. A read beyond the entry's end gives zeros; a
 // write beyond it grows the entry. An entry that has not been read yet is loaded from its store for a read.
 //   AccessCacheEntry(CacheWrite, gStdDefaultsCache, Index, Offset, Default);
-inline constexpr struct CacheReadAccess {
-} CacheRead;
-inline constexpr struct CacheWriteAccess {
-} CacheWrite;
+struct CacheReadAccess {};
+struct CacheWriteAccess {};
+inline constexpr CacheReadAccess CacheRead;
+inline constexpr CacheWriteAccess CacheWrite;
 EFI_STATUS AccessCacheEntry(CacheReadAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset,
                             std::span<uint8_t> Buffer);
 EFI_STATUS AccessCacheEntry(CacheWriteAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Buffer);
