@@ -207,7 +207,7 @@ constexpr LAYOUT_ROW SearchRows[] = {
     {.Parent = InputArea, .Layout = ImageItem, .Box = {Left, 28, 20, 20}, .Style = {Image(Img::ToolSearch)}},
     {.Parent = InputArea, .Layout = Label, .Box = {Left + 32, 16, 360}, .Look = Styles::DialogTitle,
      .Text = Str::SearchTitle},
-    {.Id = Field, .Parent = InputArea, .Layout = EditBox, .Box = {Left, 64, 320}, .Look = Styles::Field,
+    {.Id = Field, .Parent = InputArea, .Layout = EditBox, .Box = {Left, 64, 320}, .Look = Styles::EditField,
      .Style = {InsetX(Theme::FieldTextInset)}, .Type = &ItemEditField, .Tag = MaxSearchLength,
      .Handler = OnFieldEntered},
     {.Parent = InputArea, .Layout = Button, .Box = {Left + 336, 62}, .Look = Styles::Button, .Text = Str::SearchOk,
