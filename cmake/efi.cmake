@@ -35,6 +35,10 @@ function(vorlan_efi Name)
   list(JOIN VORLAN_ARCHIVES "," Archives)
   target_link_libraries(${Name} PRIVATE "$<LINK_GROUP:RESCAN,platform.firmware,${Archives},-l:libstdc++.a,gcc>")
   target_link_options(${Name} PRIVATE -nostdlib -static-pie -T ${Script} -Wl,--gc-sections,--build-id=none,-z,norelro,-z,noexecstack)
+  # The runtime's stand-ins for the PNG writer must be there before libpng is searched, or its writer comes instead.
+  foreach(Symbol IN ITEMS png_destroy_write_struct png_free_buffer_list png_save_uint_32)
+    target_link_options(${Name} PRIVATE -Wl,--require-defined=${Symbol})
+  endforeach()
   vorlan_flavour(${Name} firmware)
 
   set(Options)
