@@ -10,9 +10,11 @@ set(VORLAN_IMAGE_START platform/runtime/firmware/start.cpp)
 set(VORLAN_PACKAGE_LIST ${VORLAN_GENERATED_DIR}/resources/strings.hii)
 
 # These define the very functions that the optimiser would turn their loops into.
+# The link-time optimiser may call them after it has dropped their bodies, so they are compiled to machine code at once.
 set_source_files_properties(platform/runtime/firmware/c_string.cpp platform/runtime/firmware/c_math.cpp
                             platform/runtime/firmware/c_absent.cpp platform/runtime/firmware/heap.cpp
-                            PROPERTIES COMPILE_OPTIONS -fno-builtin)
+                            PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-lto")
+set_source_files_properties(platform/runtime/firmware/c_jump.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 
 function(vorlan_efi Name)
   cmake_parse_arguments(PARSE_ARGV 1 Arg "APPLICATION;WITH_DRIVER" "ENTRY;HII" SOURCES)
