@@ -8,6 +8,7 @@ import statistics
 import sys
 import time
 from collections.abc import Callable
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "firmware"))
@@ -84,10 +85,12 @@ def make_stock_machine(name: str, drive: Callable[[Machine], None] | None = None
 
 
 def compare_with_stock(what: str, ours: Callable[[], float], stock: Callable[[], float], rounds: int, budget: float,
-                       stock_what: str = "stock", unit: str = "s", digits: int = 2) -> None:
+                       stock_what: str = "stock", unit: str = "s", digits: int = 2, side_by_side: bool = False) -> None:
     """Prints both medians and the median of their ratio, which the budget bounds."""
-    # Taking turns gives both the same share of whatever else the host is doing. The first turns fill the NVRAMs.
-    times = [(ours(), stock()) for _ in range(1 + rounds)][1:]
+    # Taking turns gives both the same share of whatever else the host is doing, which counted instructions do not
+    # depend on: those machines may run side by side. The first turns fill the NVRAMs.
+    with ThreadPoolExecutor(2 if side_by_side else 1) as pool:
+        times = [tuple(pool.map(lambda measure: measure(), (ours, stock))) for _ in range(1 + rounds)][1:]
     our_time, stock_time = (statistics.median(each) for each in zip(*times))
     ratios = sorted(mine / theirs for mine, theirs in times)
     ratio = statistics.median(ratios)
@@ -138,7 +141,7 @@ def main() -> None:
         ours.settings["Timeout.Seconds"] = 0
         compare_with_stock(f"  {what}", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
         compare_with_stock("    counted", lambda: count_one_boot(ours), lambda: count_one_boot(stock), COUNTED_ROUNDS,
-                           INSTRUCTION_BUDGET, unit="G instructions", digits=3)
+                           INSTRUCTION_BUDGET, unit="G instructions", digits=3, side_by_side=True)
     print(f"Ended at {load()}")
 
 
