@@ -72,8 +72,11 @@ inline constexpr NODE_PROPERTY ToolButton[] = {
     Prop::CurrentTextColour(Theme::SoftText),
 };
 
-// For an edit box, a drop-down or a picker. It needs a width.
+// For a drop-down or a picker. It needs a width.
 inline constexpr NODE_PROPERTY Field[] = {Prop::Height(Theme::FieldHeight), Prop::FontSize(Theme::BodyFontSize)};
+// For an edit box, whose text would otherwise sit at the top. It needs a width.
+inline constexpr NODE_PROPERTY EditField[] = {Prop::Height(Theme::FieldHeight), Prop::FontSize(Theme::BodyFontSize),
+                                              Prop::FieldAlignY(Alignment::Centre)};
 // It keeps the height that it is given, and scrolls.
 inline constexpr NODE_PROPERTY ListBox[] = {Prop::FontSize(Theme::BodyFontSize), Prop::FitRows(false)};
 

@@ -46,7 +46,8 @@ inline constexpr uint32_t Fill = WithAlpha(White, 0x12);
 inline constexpr uint32_t FocusFill = WithAlpha(Accent, 0x1E);
 inline constexpr uint32_t HoverFill = WithAlpha(White, 0x22);
 inline constexpr uint32_t DisabledFill = WithAlpha(White, 0x06);
-inline constexpr int32_t FieldTextInset = 12;  // From the edge of an edit box or a drop-down.
+inline constexpr uint32_t FieldFill = WithAlpha(White, 0x33);  // An edit box's frame at rest and under the pointer.
+inline constexpr int32_t FieldTextInset = 12;                  // From the edge of an edit box or a drop-down.
 inline constexpr int32_t RowTextInset = 8;
 
 // The frame of a free-standing window.

@@ -11,8 +11,7 @@
 
 namespace {
 
-// Holds one reference from start to stop.
-CView* gDesktop;
+bool gStarted = false;
 
 void StartPointer(GUI_POINTER_PROTOCOL& Pointer) {
   Pointer.SetRange(&Pointer, 0, 0, gScreenWidth, gScreenHeight);
@@ -34,7 +33,7 @@ void DestroyViews() {
   CFocusChain::GetInstance().Clear();
   CPointerDispatcher::GetInstance().PopRoot();
   CRenderManager::GetInstance().SetRootView(nullptr);
-  std::exchange(gDesktop, nullptr)->Release();
+  CRootElement::GetInstance().Destroy();
 }
 
 }  // namespace
@@ -44,8 +43,7 @@ EFI_STATUS StartToolkit(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output, GUI_POINTER_PROTOC
   const Ref Desktop = CView::CreateTopLevel();
   Desktop->SetSize(gScreenWidth, gScreenHeight);
   if (!CRenderManager::GetInstance().SetRootView(Desktop)) return EFI_OUT_OF_RESOURCES;
-  gDesktop = Desktop;
-  gDesktop->AddRef();
+  gStarted = true;
 
   StartPointer(Pointer);
   if (const auto* Images = LocateProtocol<GUI_IMAGE_PROTOCOL>()) Images->OpenPackage(&IMAGE_PACKAGE_GUID);
@@ -56,7 +54,7 @@ EFI_STATUS StartToolkit(EFI_GRAPHICS_OUTPUT_PROTOCOL& Output, GUI_POINTER_PROTOC
 }
 
 void StopToolkit() {
-  if (!gDesktop) return;
+  if (!std::exchange(gStarted, false)) return;
   DestroyViews();
   if (const auto* Images = LocateProtocol<GUI_IMAGE_PROTOCOL>()) Images->ClosePackage(&IMAGE_PACKAGE_GUID);
   CScreen::GetInstance().Clear();

@@ -1,6 +1,7 @@
 """What setup shows of the machine, and the dialog that sets the clock."""
 
 import struct
+import time
 
 from harness import Machine
 from harness.setup import Setup
@@ -56,6 +57,33 @@ def test_the_clock_dialog_sets_a_leap_day(machine: Machine):
     open_clock_dialog(setup)
     shown = [field_value(setup, label) for label in ("Month", "Date", "Year", "Hour")]
     assert shown == ["02", "29", "2096", "08"]
+
+
+def ticks_on(setup: Setup, prompt: str) -> None:
+    """The row's value moves on between two readings some seconds apart."""
+    before = setup.value(prompt)
+    time.sleep(3)
+    assert setup.value(prompt) > before
+
+
+def test_the_date_and_time_on_main_follow_the_clock_and_are_set_in_its_dialog(machine: Machine):
+    machine.qemu_options += ["-rtc", "base=2024-03-02T09:05:40"]
+    setup = enter(machine)
+    assert setup.value("System Date") == "03/02/2024"
+    setup.wait_for_focus("English")
+    machine.press("down")
+    setup.wait_for_focus("Security")  # past the date and the time, which take no focus
+    ticks_on(setup, "System Time")
+    machine.screenshot("main-page-time")
+
+    open_clock_dialog(setup)
+    shown = setup.focus
+    machine.press("tab")
+    setup.machine.wait_for(lambda: setup.focus != shown, "the focus to move on in the dialog")
+    assert setup.find("System Date & Time setting")
+    setup.click("Cancel")
+    setup.wait_until_gone("System Date & Time setting")
+    ticks_on(setup, "System Time")
 
 
 def test_cancel_leaves_the_clock_alone(machine: Machine):

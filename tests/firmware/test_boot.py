@@ -122,8 +122,8 @@ def test_a_jpeg_logo_is_centred_at_its_own_size(machine):
 
     machine.start().wait_for_trace(WAITING)
     shown = machine.screenshot("centred").crop((256, 256, 768, 512))
-    # At sharp edges our inverse transform may be 8 levels off in brightness, and as much again, times 1.8, in colour.
-    assert max(worst for _, worst in ImageChops.difference(shown, Image.open(jpeg)).getextrema()) <= 23
+    # The other decoder rounds each component to whole levels before it converts the colour: 2 levels apart at most.
+    assert max(worst for _, worst in ImageChops.difference(shown, Image.open(jpeg)).getextrema()) <= 2
 
 
 def test_hot_keys_make_their_requests(machine):

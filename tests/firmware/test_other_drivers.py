@@ -100,12 +100,17 @@ def test_another_drivers_popup_asks_and_its_answer_counts(machine: Machine):
 
 
 
-def test_text_that_a_driver_writes_leaves_the_screen_with_its_callback(machine: Machine):
+def enter_with_guest(machine: Machine) -> Setup:
+    """Setup, with the guest driver's form published."""
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     machine.add_driver("guest_driver")
-    setup = Setup(machine)
-    setup.enter()
+    setup = Setup(machine).enter()
     machine.qmp.monitor(f"o /b {GUEST_SWITCH_PORT:#x} 1")
+    return setup
+
+
+def test_text_that_a_driver_writes_leaves_the_screen_with_its_callback(machine: Machine):
+    setup = enter_with_guest(machine)
     setup.open("Advanced", "Guest", "Write Text")
     machine.wait_for_trace("^guest: text written")
     machine.wait_for_console_text(DRIVER_TEXT)
@@ -114,6 +119,19 @@ def test_text_that_a_driver_writes_leaves_the_screen_with_its_callback(machine: 
     machine.wait_for(lambda: not machine.find_console_text(DRIVER_TEXT), "the driver's text to leave the screen")
     setup.wait_for("Write Text")
     machine.screenshot("setup-again")
+
+
+
+def test_a_submenu_opens_once_its_driver_has_asked(machine: Machine):
+    setup = enter_with_guest(machine)
+    setup.open("Advanced", "Guest")
+    setup.activate("Basket")
+    setup.wait_for("What goes in?")
+    machine.screenshot("basket-asked")
+    setup.pick("Pears")
+    machine.wait_for_trace("^guest: basket Success 1")
+    setup.wait_for("Contents")
+    machine.screenshot("basket-open")
 
 
 

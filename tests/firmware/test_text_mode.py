@@ -1,5 +1,6 @@
 """The text-mode dialogs as other drivers get them, and the text-mode setup."""
 
+import re
 import time
 from dataclasses import replace
 
@@ -7,6 +8,7 @@ from harness import Machine, efi
 from harness.setup import Setup
 
 CELL_WIDTH = 8
+CELL_HEIGHT = 19
 
 
 def shows(machine: Machine, *texts: str) -> list[str]:
@@ -83,11 +85,16 @@ def test_dialogs_of_the_post_manager(machine: Machine):
     shows(machine, "Настройки → │ ok")
 
 
-def test_text_mode_setup(machine: Machine):
+def use_text_setup(machine: Machine):
+    """Builds the setup driver into the image in the form that opens the text-mode setup in place of POST."""
     sections = machine.manifest.file("VorlanSetup").sections
     code = next(index for index, section in enumerate(sections) if section.type == "PE32")
     sections[code] = replace(sections[code], path=str(efi("text_setup")))
     machine.settings["Passwords.QuietBoot"] = 0
+
+
+def test_text_mode_setup(machine: Machine):
+    use_text_setup(machine)
     machine.start()
 
     shows(machine, "Pinboard", "Select Screen")
@@ -146,3 +153,91 @@ def test_a_text_menu_over_the_graphical_setup_takes_the_pointer(machine: Machine
     assert machine.wait_for_trace(r"^guest: text menu (\w+)")[1] == "Aborted"
     machine.wait_for(lambda: not machine.find_console_text("Leeks"), "the menu to go")
     machine.screenshot("after_text_menu")
+
+
+
+def background(screen, place: tuple[int, int]) -> tuple[int, int, int]:
+    """The colour of the cell whose text starts at that pixel."""
+    return screen.getpixel((place[0] + 1, place[1] + 1))
+
+
+def main_area(lines: list[str]) -> list[str]:
+    """The bracketed values of the page's main area, top to bottom."""
+    return [value for line in lines if line.count("│") >= 2 for value in re.findall(r"\[([^]]*)]", line.split("│")[1])]
+
+
+def popup_entries(lines: list[str], title: str, count: int) -> list[str]:
+    top = next(index for index, line in enumerate(lines) if f"─ {title} ─" in line)
+    return [line.split("│")[2].strip() for line in lines[top + 1 : top + 1 + count]]
+
+
+def test_the_tab_bar_and_an_ordered_list_in_the_text_mode_setup(machine: Machine):
+    use_text_setup(machine)
+    machine.add_driver("priorities_driver")
+    machine.start()
+
+    # Every top-level page has a tab, and the one shown stands out.
+    shows(machine, "Pinboard  Main  Tuning  Advanced  Monitor  Boot  Tool  Exit")
+    machine.press("right", "right", "right")
+    shows(machine, "Boot Priorities")
+    screen = machine.screenshot("tab_bar")
+    tabs = {name: background(screen, machine.find_console_text(name)) for name in ("Main", "Advanced", "Monitor")}
+    assert tabs["Advanced"] != tabs["Main"] == tabs["Monitor"]
+
+    machine.press_until("down", lambda: machine.find_console_text("Another driver's order"))
+    machine.press("enter")
+    lines = shows(machine, "Boot Priority", "Machine Name")
+    # Below the top level the bar shows only the way up.
+    tab_bar = lines[next(index for index, line in enumerate(lines) if "Vorlan Setup" in line) + 1]
+    assert tab_bar.strip() == "Advanced"
+    devices = ["Hard Disk", "USB Drive", "Network", "Built-in Shell"]
+    assert main_area(lines) == devices
+
+    machine.press("enter")
+    assert popup_entries(shows(machine, "─ Boot Priority ─"), "Boot Priority", 4) == devices
+    machine.screenshot("ordered_list")
+    machine.press("-")
+    moved = ["USB Drive", "Hard Disk", "Network", "Built-in Shell"]
+    machine.wait_for(lambda: popup_entries(machine.console_lines(), "Boot Priority", 4) == moved, "Hard Disk to go down")
+    machine.press("+", "down", "down", "-", "-")  # The last press finds no entry below.
+    reordered = ["Hard Disk", "USB Drive", "Built-in Shell", "Network"]
+    machine.wait_for(lambda: popup_entries(machine.console_lines(), "Boot Priority", 4) == reordered, "the new order")
+    machine.screenshot("ordered_list_moved")
+    machine.press("esc")  # The order is kept however the popup closes.
+    machine.wait_for(lambda: main_area(machine.console_lines()) == reordered, "the new order on the page")
+
+    # A click outside a text entry cancels it, one inside does not.
+    machine.press("down", "enter")
+    x, y = machine.wait_for_console_text("Machine Name─┐")
+    machine.type("Lab")
+    machine.click(x + CELL_WIDTH * 2, y + CELL_HEIGHT + 9)
+    time.sleep(1)  # The entry reads the pointer every 50 ms.
+    assert machine.find_console_text("Machine Name─┐") and machine.find_console_text("Lab")
+    machine.screenshot("text_entry")
+    machine.click(8, 8)
+    machine.wait_for(lambda: not machine.find_console_text("Machine Name─┐"), "the entry to close")
+    assert "Lab" not in "".join(machine.console_lines())
+    machine.press("enter")
+    machine.wait_for_console_text("Machine Name─┐")
+    machine.type("Lab")
+    machine.press("enter")
+    shows(machine, "Machine Name                         Lab")
+
+    # A right click on the main area asks whether to quit. The box takes no clicks, not even on its buttons.
+    machine.click(x, y, button="right")
+    shows(machine, "Quit without saving?")
+    yes = machine.find_console_text("Yes")
+    machine.click(yes[0] + CELL_WIDTH, yes[1] + 9)
+    time.sleep(1)
+    assert machine.find_console_text("Quit without saving?")
+    machine.screenshot("quit_box")
+    machine.press("esc")
+
+    # A click on the key help's F4 line saves.
+    x, y = machine.wait_for_console_text("F4: Save & Exit")
+    machine.click(x + CELL_WIDTH, y + 9)
+    shows(machine, "Save configuration and exit?")
+    machine.press("enter")
+    machine.wait_for_trace("text setup: left")
+    stored = machine.nvram.get("Priorities")
+    assert stored[:4] == bytes([1, 2, 4, 3]) and stored[4:].decode("utf-16-le").rstrip("\0") == "Lab"

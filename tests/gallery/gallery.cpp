@@ -44,6 +44,8 @@ Style Small() { return {FontSize(14)}; }
 Style Centred() { return Small() + Style{AlignX(Alignment::Centre), AlignY(Alignment::Centre)}; }
 Style Framed() { return Centred() + Style{PaintOutline(), PaintFill()}; }
 Style Panel() { return {Background(Theme::Panel)}; }
+// An edit box keeps its text at the top unless told otherwise.
+Style Typed() { return Small() + Style{FieldAlignY(Alignment::Centre)}; }
 
 Style Lit() {
   return {FocusTextColour(Theme::Accent),    HoverFocusTextColour(Theme::Accent),    HoverTextColour(Theme::Text),
@@ -112,8 +114,8 @@ void FillLooks(Owner& Pages, CControl* Sheet) {
   Table.AddRow<CDropDownList>(u"Coloured option", 152, 36, Small(),
                               Options({u"[:C,06,FFFFF100,22FFF100]1.45 V", u"Auto"}));
   Table.AddRow<CDropDownList>(u"Locked", 152, 36, Small(), Options({u"Off", u"On", u"[:L,06,RED__]Frozen"}));
-  Table.AddRow<CEditBox>(u"Edit box", 152, 36, Small(), Number(VALUE_U16, 3200, {800, 6400, 100}));
-  Table.AddRow<CEditBox>(u"Password", 152, 36, Small(), {VALUE_PASSWORD, u"secret", LENGTH_RANGE{0, 20}});
+  Table.AddRow<CEditBox>(u"Edit box", 152, 36, Typed(), Number(VALUE_U16, 3200, {800, 6400, 100}));
+  Table.AddRow<CEditBox>(u"Password", 152, 36, Typed(), {VALUE_PASSWORD, u"secret", LENGTH_RANGE{0, 20}});
   Table.AddRow<CToggleSwitch>(u"Toggle, on", 120, 28, {}, Switch(true));
   Table.AddRow<CToggleSwitch>(u"Toggle, off", 120, 28, {LabelMode(ToggleLabels::PwmDc)}, Switch(false));
   Table.AddRow<CImageButton>(u"Image button", 120, 28, Pictures, {});
@@ -131,12 +133,13 @@ void AddQuestion(Owner& Pages, CControl* List, int32_t Index) {
   Pages.Add<CLabel>(Row, Small() + Style{Width(384), FitHeight(), MinHeight(36), AlignY(Alignment::Centre)},
                     Caption(u"Question " + FormatDecimal(Index)));
   const Style Field = Small() + Style{Width(208), Height(36)};
+  const Style TypedField = Field + Typed();
   switch (Index % 4) {
     case 0: Pages.Add<CDropDownList>(Row, Field, Choice(15)); break;
-    case 1: Pages.Add<CEditBox>(Row, Field, Number(VALUE_U8, 50, {10, 255, 4})); break;
+    case 1: Pages.Add<CEditBox>(Row, TypedField, Number(VALUE_U8, 50, {10, 255, 4})); break;
     case 2: Pages.Add<CToggleSwitch>(Row, {Width(128), Height(36), InsetX(4), InsetY(4)}, Switch(true)); break;
     default:
-      Pages.Add<CEditBox>(Row, Field + Style{AutoCommit()},
+      Pages.Add<CEditBox>(Row, TypedField + Style{AutoCommit()},
                           Number(VALUE_I16, -12, {uint64_t(-30), 30, 1, DisplayBase::SignedDecimal}));
   }
 }

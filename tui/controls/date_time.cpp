@@ -9,6 +9,7 @@
 #include "platform/uefi/text/print.h"
 #include "tui/screen/drawing.h"
 #include "tui/screen/text_layout.h"
+#include "tui/setup/layout.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr uint8_t ShortestMonth = 28;
 
 EFI_STATUS TuiDateTimeControl::SetFocus(bool HasFocus) {
   if (!Focused || !HasFocus) mField = 0;
-  return TuiSetupControl::SetFocus(HasFocus);
+  return FocusWhenShown(HasFocus);
 }
 
 EFI_TIME TuiDateTimeControl::Read() const {
@@ -64,13 +65,13 @@ EFI_STATUS TuiDateTimeControl::HandleAction(TUI_ACTION& Action) {
     return EFI_SUCCESS;
   }
 
-  if (std::exchange(Editing, false)) Commit();
+  if (std::exchange(Editing, false)) CommitField();
   switch (Meaning) {
     case InputAction::Enter:
     case InputAction::Tab: mField = (mField + 1) % FieldCount; break;
     case InputAction::ShiftTab: mField = (mField + FieldCount - 1) % FieldCount; break;
-    case InputAction::Plus: Step(true); break;
-    case InputAction::Minus: Step(false); break;
+    case InputAction::Plus: StepField(true); break;
+    case InputAction::Minus: StepField(false); break;
     default: return EFI_UNSUPPORTED;
   }
   return EFI_SUCCESS;
@@ -84,7 +85,7 @@ void TuiDateTimeControl::TypeDigit(int Digit) {
   mTyped = (mTyped * 10 + Digit) % Modulus;
 }
 
-void TuiDateTimeControl::Commit() {
+void TuiDateTimeControl::StoreTyped() {
   EFI_TIME Value = Read();
   SetField(Value, mField, mTyped);
   SaveControlValue(&ControlInfo);
@@ -92,18 +93,23 @@ void TuiDateTimeControl::Commit() {
   if (GetClockStorage(ControlInfo.Question) == IfrClockStorage::Variable) CallDriver();
 }
 
-void TuiDateTimeControl::Step(bool Up) {
+EFI_TIME TuiDateTimeControl::SteppedValue(bool Up) const {
   EFI_TIME Value = Read();
   const FieldRange Range = RangeOf(mField);
   int Number = GetField(Value, mField) + (Up ? 1 : -1);
   if (Number < Range.Lowest || Number > Range.Highest) Number = Up ? Range.Lowest : Range.Highest;
   SetField(Value, mField, Number);
-  WriteStepped(Value, Up);
+  return Value;
+}
+
+void TuiDateTimeControl::ShowStepped() {
   mTyped = GetField(Read(), mField);
   Editing = true;
 }
 
-void TuiDateTimeControl::WriteStepped(EFI_TIME Value, bool) { Write(Value); }
+int TuiDateTimeControl::GetDateTimeHeight(const TUI_FRAME_LAYOUT& Frame) const {
+  return CountWrappedLines(Prompt(), mPromptWidth - Frame.Column - gPromptMargin);
+}
 
 EFI_STATUS TuiDate::Draw() { return gTextControlHandlersReplaced ? EFI_UNSUPPORTED : TuiDateTimeControl::Draw(); }
 
@@ -127,13 +133,27 @@ void TuiDate::SetField(EFI_TIME& Value, int Field, int Number) const {
   if (Field == Year) Value.Year = static_cast<uint16_t>(Number);
 }
 
-// The clock refuses a day that the month lacks. If it refuses every try, the year is beyond it and the date stays.
-void TuiDate::WriteStepped(EFI_TIME Value, bool Up) {
-  while (!Write(Value) && Value.Day > (Up ? 1 : ShortestMonth)) Value.Day = Up ? 1 : Value.Day - 1;
+// The clock refuses a day that the month lacks: then the first of the month. If it refuses that too, the year is
+// beyond it and the date stays.
+void TuiDate::DateIncrement() {
+  EFI_TIME Value = SteppedValue(true);
+  if (!Write(Value) && Value.Day != 1) {
+    Value.Day = 1;
+    Write(Value);
+  }
+  ShowStepped();
 }
 
-void TuiDate::Commit() {
-  if (!gTextControlHandlersReplaced) TuiDateTimeControl::Commit();
+// From the 31st of a month to a shorter one, the last day that the clock takes.
+void TuiDate::DateDecrement() {
+  EFI_TIME Value = SteppedValue(false);
+  while (!Write(Value) && Value.Day > ShortestMonth) --Value.Day;
+  ShowStepped();
+}
+
+// Once the graphical setup has started, typed digits are only shown.
+void TuiDate::DateCommit() {
+  if (!gTextControlHandlersReplaced) StoreTyped();
 }
 
 void TuiTime::DrawContent() { DrawFields(Read(), u"[", u':'); }
@@ -144,4 +164,9 @@ int TuiTime::GetField(const EFI_TIME& Value, int Field) const { return Value.*Ti
 
 void TuiTime::SetField(EFI_TIME& Value, int Field, int Number) const {
   Value.*TimeFields[Field] = static_cast<uint8_t>(Number);
+}
+
+void TuiTime::StepField(bool Up) {
+  Write(SteppedValue(Up));
+  ShowStepped();
 }

@@ -8,6 +8,7 @@ class TuiDateTimeControl : public TuiSetupControl {
  public:
   EFI_STATUS HandleAction(TUI_ACTION& Action) override;
   EFI_STATUS SetFocus(bool HasFocus) override;
+  int GetControlHeight(const TUI_FRAME_LAYOUT& Frame) override { return GetDateTimeHeight(Frame); }
 
  protected:
   static constexpr int FieldCount = 3;
@@ -21,18 +22,29 @@ class TuiDateTimeControl : public TuiSetupControl {
   virtual FieldRange RangeOf(int Field) const = 0;
   virtual int GetField(const EFI_TIME& Value, int Field) const = 0;
   virtual void SetField(EFI_TIME& Value, int Field, int Number) const = 0;
-  virtual void WriteStepped(EFI_TIME Value, bool Up);
-  virtual void Commit();
+
+  // '+' or '-' on the current field, written at once.
+  virtual void StepField(bool Up) = 0;
+  // Stores the digits typed into the current field.
+  virtual void CommitField() = 0;
 
   EFI_TIME Read() const;
   bool Write(const EFI_TIME& Value) const;
+
+  // The stored value with the current field one step further, wrapping round at both ends.
+  EFI_TIME SteppedValue(bool Up) const;
+  // The field goes on showing what was stored, until the next key.
+  void ShowStepped();
+  void StoreTyped();
+
+  // Only the prompt can take more than one row.
+  int GetDateTimeHeight(const TUI_FRAME_LAYOUT& Frame) const;
 
   // The prompt, then Opening, the three fields with Separator between them, and a closing bracket.
   void DrawFields(const EFI_TIME& Value, std::u16string_view Opening, char16_t Separator);
 
  private:
   InputAction MeaningOfClick(const TUI_ACTION& Action) const;
-  void Step(bool Up);
   void TypeDigit(int Digit);
 
   int mField = 0;
@@ -49,8 +61,13 @@ class TuiDate : public TuiDateTimeControl {
   FieldRange RangeOf(int Field) const override;
   int GetField(const EFI_TIME& Value, int Field) const override;
   void SetField(EFI_TIME& Value, int Field, int Number) const override;
-  void WriteStepped(EFI_TIME Value, bool Up) override;
-  void Commit() override;
+  void StepField(bool Up) override { Up ? DateIncrement() : DateDecrement(); }
+  void CommitField() override { DateCommit(); }
+
+ private:
+  void DateIncrement();
+  void DateDecrement();
+  void DateCommit();
 };
 
 class TuiTime : public TuiDateTimeControl {
@@ -59,4 +76,7 @@ class TuiTime : public TuiDateTimeControl {
   FieldRange RangeOf(int Field) const override;
   int GetField(const EFI_TIME& Value, int Field) const override;
   void SetField(EFI_TIME& Value, int Field, int Number) const override;
+  // Hour, minute and second wrap round, and the clock takes every value.
+  void StepField(bool Up) override;
+  void CommitField() override { StoreTyped(); }
 };

@@ -24,7 +24,7 @@ EFI_STATUS TuiEditField::Initialize(const CONTROL_RECORD& Control) {
 
 EFI_STATUS TuiEditField::SetFocus(bool HasFocus) {
   if (!HasFocus) Editing = false;
-  return TuiSetupControl::SetFocus(HasFocus);
+  return FocusWhenShown(HasFocus);
 }
 
 void TuiEditField::DrawContent() {

@@ -10,8 +10,7 @@ class TuiNumeric : public TuiEditField {
   EFI_STATUS Draw() override;
   EFI_STATUS HandleAction(TUI_ACTION& Action) override;
   // A number is committed or refused before the focus moves on (see HandleAction), so nothing is left to end.
-  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
-  EFI_STATUS SetFocus(bool HasFocus) override { return TuiSetupControl::SetFocus(HasFocus); }
+  EFI_STATUS SetFocus(bool HasFocus) override { return FocusWhenShown(HasFocus); }
 
  private:
   // Holds any signed or unsigned 64-bit value, any step from it, and anything that can be typed, so nothing wraps.

@@ -35,7 +35,7 @@ EFI_STATUS TuiSetupControl::Draw() {
   return mGrayed ? DrawnGrayed : EFI_SUCCESS;
 }
 
-EFI_STATUS TuiSetupControl::SetFocus(bool HasFocus) {
+EFI_STATUS TuiSetupControl::FocusWhenShown(bool HasFocus) {
   if (HasFocus && Status() != CONTROL_STATUS_ACTIVE) return EFI_UNSUPPORTED;
   Focused = HasFocus;
   return EFI_SUCCESS;

@@ -22,13 +22,15 @@ class TuiSetupControl : public TuiControl {
   // gray while it is grayed out.
   EFI_STATUS Draw() override;
 
-  // Only an active control takes the focus.
-  EFI_STATUS SetFocus(bool HasFocus) override;
+  EFI_STATUS SetFocus(bool HasFocus) override { return FocusWhenShown(HasFocus); }
 
   // The rows of the prompt in the prompt column.
   int GetControlHeight(const TUI_FRAME_LAYOUT& Frame) override;
 
  protected:
+  // Only an active control takes the focus; one that has it keeps it.
+  EFI_STATUS FocusWhenShown(bool HasFocus);
+
   virtual void DrawContent() = 0;
   // EFI_OUT_OF_RESOURCES when the control has no text to show. Most show a blank for a missing prompt.
   virtual EFI_STATUS FindTexts() const { return EFI_SUCCESS; }

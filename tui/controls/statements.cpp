@@ -18,7 +18,7 @@ EFI_STATUS TuiLabel::HandleAction(TUI_ACTION& Action) {
   return EFI_SUCCESS;
 }
 
-int TuiLabel::GetControlHeight(const TUI_FRAME_LAYOUT& Frame) {
+int TuiLabel::GetStatementHeight(const TUI_FRAME_LAYOUT& Frame) const {
   return CountWrappedLines(Prompt(), GetControlWidth(Frame));
 }
 

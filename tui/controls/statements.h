@@ -7,10 +7,13 @@
 class TuiLabel : public TuiSetupControl {
  public:
   EFI_STATUS HandleAction(TUI_ACTION& Action) override;
-  int GetControlHeight(const TUI_FRAME_LAYOUT& Frame) override;
+  int GetControlHeight(const TUI_FRAME_LAYOUT& Frame) override { return GetStatementHeight(Frame); }
 
  protected:
   void DrawContent() override;
+
+  // The prompt's rows at the width that it is drawn in.
+  int GetStatementHeight(const TUI_FRAME_LAYOUT& Frame) const;
 };
 
 class TuiActionItem : public TuiLabel {

@@ -57,8 +57,13 @@ void TuiApplication::Run() {
 }
 
 TuiPage* TuiApplication::CurrentPage() {
-  const PAGE_RECORD* Record = FindShowablePage(gCurrentPageIndex);
-  return Record ? &mPages.try_emplace(gCurrentPageIndex, *Record).first->second : nullptr;
+  const PAGE_RECORD* Record = GetPageInfo(gCurrentPageIndex);
+  return Record ? AddPage(*Record) : nullptr;
+}
+
+TuiPage* TuiApplication::AddPage(const PAGE_RECORD& Record) {
+  if (!Record.HiiHandle) return nullptr;
+  return &mPages.try_emplace(Record.PageIndex, Record).first->second;
 }
 
 bool TuiApplication::IsPageEditing() const {

@@ -45,6 +45,8 @@ class TuiApplication : public TuiObject {
 
  private:
   TuiPage* CurrentPage();
+  // The page object of a record, built on first use; none for a record without forms.
+  TuiPage* AddPage(const PAGE_RECORD& Record);
   EFI_STATUS Dispatch(TUI_ACTION& Action);
   bool GoBack();
   void OpenFallbackPage();

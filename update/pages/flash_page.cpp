@@ -248,7 +248,7 @@ EFI_STATUS OpenFlashUpdatePage() {
     gSavedPageTree = gCurrentPageTree;
     gSavedFocusItem = gCurrentFocusItem;
   }
-  gBrowser = {.Volumes = CollectVolumes()};
+  gBrowser = {.Volumes = BuildVolumeList()};
   gVolumesPresent = !gBrowser.Volumes.Volumes.empty();
   const auto Features =
       NvramVariable{BoardFeatureStore::Name, BoardFeatureStore::Guid}.ReadValue<BoardFeatureStore>().value_or(

@@ -112,10 +112,10 @@ constexpr LAYOUT_ROW TypeRows[] = {
 
 constexpr LAYOUT_ROW PppoeRows[] = {
     {.Layout = Label, .Box = {Left, 374, 248}, .Look = Styles::Body, .Text = Str::PppoeAccount},
-    {.Id = FirstFocus, .Layout = EditBox, .Box = {FieldLeft, 368, 371}, .Look = Styles::Field, .ValueType = VALUE_TEXT,
+    {.Id = FirstFocus, .Layout = EditBox, .Box = {FieldLeft, 368, 371}, .Look = Styles::EditField, .ValueType = VALUE_TEXT,
      .Type = &ItemLoginField<gPppoeAccount>},
     {.Layout = Label, .Box = {Left, 422, 248}, .Look = Styles::Body, .Text = Str::PppoePassword},
-    {.Layout = EditBox, .Box = {FieldLeft, 416, 371}, .Look = Styles::Field, .ValueType = VALUE_PASSWORD,
+    {.Layout = EditBox, .Box = {FieldLeft, 416, 371}, .Look = Styles::EditField, .ValueType = VALUE_PASSWORD,
      .Type = &ItemLoginField<gPppoePassword>},
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
     {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
@@ -185,7 +185,7 @@ void AppendAddressRow(PAGE_NODE& Step, size_t Row) {
           Step, {.Layout = Label, .Box = {X - 11, Top + 6, 8}, .Look = Styles::Body, .Text = Str::OctetSeparator});
     AppendLayoutRow(Step, {.Layout = EditBox,
                            .Box = {X, Top, FieldWidth},
-                           .Look = Styles::Field,
+                           .Look = Styles::EditField,
                            .Style = {Prop::AutoCommit()},
                            .ValueType = VALUE_U16,
                            .Type = &ItemOctetField,

@@ -35,18 +35,28 @@ void SavePopupOk() {
   ExitSetup();
 }
 
+void FillSavePopupList(PAGE_NODE& List) { List.Item.Options = OrNoChanges(BuildChangeList()); }
+
+void FillChangeLogList(PAGE_NODE& List) { List.Item.Options = OrNoChanges(ReadChangeLog()); }
+
+PAGE_NODE& BuildSavePopupTree() {
+  return BuildListDialog({.Title = Str::SaveAndReset,
+                          .Message = Str::SaveAndResetQuestion,
+                          .Fill = FillSavePopupList,
+                          .OnOk = SavePopupOk});
+}
+
+PAGE_NODE& BuildChangeLogViewerTree() {
+  return BuildListDialog(
+      {.Title = Str::LastModifiedTitle, .Message = Str::LastModifiedText, .Fill = FillChangeLogList});
+}
+
 }  // namespace
 
 void OpenSavePopup() {
   // A field that is still being edited commits as it loses the focus, and belongs in the list.
   CFocusChain::GetInstance().DropFocus(CFocusChain::GetInstance().GetFocusedView());
-  ShowListDialog({.Title = Str::SaveAndReset,
-                  .Message = Str::SaveAndResetQuestion,
-                  .Lines = OrNoChanges(BuildChangeList()),
-                  .OnOk = SavePopupOk});
+  ShowListDialog(BuildSavePopupTree());
 }
 
-void ShowLastModified() {
-  ShowListDialog(
-      {.Title = Str::LastModifiedTitle, .Message = Str::LastModifiedText, .Lines = OrNoChanges(ReadChangeLog())});
-}
+void ShowLastModified() { ShowListDialog(BuildChangeLogViewerTree()); }

@@ -8,6 +8,7 @@
 #include "engine/variables/defaults.h"
 #include "gui/pages/actions/save_popup.h"
 #include "gui/pages/dialogs/confirm_box.h"
+#include "gui/pages/fans/fan_page.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/easy_page.h"
@@ -15,6 +16,7 @@
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/start/front_page.h"
+#include "gui/pages/tools/tree_map.h"
 #include "gui/pages/upper_layers.h"
 #include "gui/toolkit/loop/application.h"
 #include "platform/protocols/setup_forms.h"
@@ -24,8 +26,20 @@ namespace {
 
 std::string gSetupEntryLanguage;
 
+// The pages that show the settings. The start screen's pages show none, so loaded defaults leave them as they are.
+void RefreshSetupPageTrees() {
+  for (PAGE_NODE* Tree : {gMainFrameTree.Get(), gEasyPageTree.Get(), gFanPageTree.Get(), gTreeMapTree.Get()}) {
+    RefreshPageNodes(Tree);
+  }
+}
+
 void ShowNewValues() {
   RefreshFixedTrees();
+  ShowEnginePage();
+}
+
+void ShowLoadedValues() {
+  RefreshSetupPageTrees();
   ShowEnginePage();
 }
 
@@ -84,7 +98,7 @@ void ResetWithoutSaving() {
 void LoadOptimizedDefaults() {
   CallHookWithArgs(HOOK_LOAD_DEFAULTS, gStdDefaultsCache, nullptr, ApplyDefaultValues);
   ReloadEasyPage();
-  ShowNewValues();
+  ShowLoadedValues();
 }
 
 void StoreUserDefaults() {
@@ -96,7 +110,7 @@ void StoreUserDefaults() {
 void LoadUserDefaults() {
   RestoreUserDefaults();
   ReloadEasyPage();
-  ShowNewValues();
+  ShowLoadedValues();
 }
 
 struct ExitAction {

@@ -31,7 +31,7 @@ void PressEnterInField() { FindNodeById(gEditBoxTree, TextField)->GetView()->OnK
 constexpr LAYOUT_ROW EditBoxRows[] = {
     {.Id = TitleLabel, .Layout = Label, .Box = {222, 239, 512}, .Look = Styles::DialogTitle},
     {.Id = PromptLabel, .Layout = Label, .Box = {222, 287, 512}, .Look = Styles::Body},
-    {.Id = TextField, .Layout = EditBox, .Box = {219, 475, 522}, .Look = Styles::Field, .Type = &ItemEditField,
+    {.Id = TextField, .Layout = EditBox, .Box = {219, 475, 522}, .Look = Styles::EditField, .Type = &ItemEditField,
      .Handler = OnTextEntered},
     {.Layout = Button, .Box = {470, 526}, .Look = Styles::Button, .Text = Str::Ok, .Handler = PressEnterInField},
     {.Layout = Button, .Box = {610, 526}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},

@@ -16,7 +16,7 @@ NodeRef gListDialogTree;
 
 }  // namespace
 
-void ShowListDialog(LIST_DIALOG Content) {
+PAGE_NODE& BuildListDialog(const LIST_DIALOG& Content) {
   constexpr int32_t Left = 256;
   constexpr int32_t Width = 512;
   const int32_t RuleTop = Content.Message ? 312 : 280;
@@ -34,7 +34,9 @@ void ShowListDialog(LIST_DIALOG Content) {
   };
   // clang-format on
   PAGE_NODE& Tree = BuildDialog(gListDialogTree, {.Height = 410}, Rows);
-  FindNodeById(&Tree, List)->Item.Options = std::move(Content.Lines);
+  Content.Fill(*FindNodeById(&Tree, List));
   if (!Content.OnOk) FreeNodeTree(FindNodeById(&Tree, OkButton));
-  ShowPage(&Tree, FindNodeById(&Tree, OkButton));
+  return Tree;
 }
+
+void ShowListDialog(PAGE_NODE& Dialog) { ShowPage(&Dialog, FindNodeById(&Dialog, OkButton)); }

@@ -6,9 +6,11 @@
 struct LIST_DIALOG {
   EFI_STRING_ID Title;
   EFI_STRING_ID Message = 0;
-  std::vector<std::u16string> Lines;
-  NodeHandler OnOk{};      // With it there is an "Ok" button, which has the focus.
-  NodeHandler OnChoose{};  // Gets the list, whose Item.Current is the activated line.
+  void (*Fill)(PAGE_NODE& List) = nullptr;  // Puts the lines into the list's Item.Options.
+  NodeHandler OnOk{};                       // With it there is an "Ok" button, which has the focus.
+  NodeHandler OnChoose{};                   // Gets the list, whose Item.Current is the activated line.
 };
 
-void ShowListDialog(LIST_DIALOG Content);
+// In place of the last one.
+PAGE_NODE& BuildListDialog(const LIST_DIALOG& Content);
+void ShowListDialog(PAGE_NODE& Dialog);

@@ -5,6 +5,7 @@
 #include "engine/strings/strings.h"
 #include "gui/pages/dialogs/confirm_box.h"
 #include "gui/pages/model/items.h"
+#include "gui/pages/questions/question_values.h"
 #include "gui/pages/styles.h"
 #include "resources/string_ids.h"
 
@@ -19,6 +20,13 @@ constexpr int32_t ColumnWidth = 512;
 
 NodeRef gListPopupTree;
 bool gListPopupChosen = false;
+
+// The popup's rows, with the state of the question that the list stands for.
+const ITEM_TYPE ItemQuestionList = [] {
+  ITEM_TYPE Type = ItemOptionList;
+  Type.GetState = [](PAGE_NODE& List) { return GetQuestionState(*List.Item.Question); };
+  return Type;
+}();
 
 template <bool Chosen>
 void CloseWith() {
@@ -55,8 +63,6 @@ constexpr LAYOUT_ROW ListPopupRows[] = {
 };
 // clang-format on
 
-PAGE_NODE& BuildListPopupTree() { return BuildPageTree(gListPopupTree, ListPopupRows); }
-
 void SetListPopupTexts(PAGE_NODE& Popup, std::u16string Title, std::u16string Help) {
   FindNodeById(&Popup, TitleLabel)->SetText(std::move(Title));
   FindNodeById(&Popup, HelpLabel)->SetText(std::move(Help));
@@ -64,12 +70,24 @@ void SetListPopupTexts(PAGE_NODE& Popup, std::u16string Title, std::u16string He
 
 }  // namespace
 
+std::shared_ptr<SHOWN_CONTROL> gListPopupQuestion;
+
+PAGE_NODE& BuildListPopupTree() { return BuildPageTree(gListPopupTree, ListPopupRows); }
+
+void AttachListPopupQuestion(PAGE_NODE& Tree, const SHOWN_CONTROL& Question) {
+  gListPopupQuestion = std::make_shared<SHOWN_CONTROL>(Question);
+  PAGE_NODE& List = *FindNodeById(&Tree, Choices);
+  List.Item.Type = &ItemQuestionList;
+  List.Item.Question = gListPopupQuestion;
+}
+
 EFI_STATUS RunListPopup(std::u16string Title, std::u16string Help, std::vector<std::u16string> Rows, size_t& Chosen) {
   if (Rows.empty()) {
     ShowNotice(Str::ErrorTitle, Str::NoValidFile);
     return EFI_UNSUPPORTED;
   }
   PAGE_NODE& Popup = BuildListPopupTree();
+  if (gListPopupQuestion) AttachListPopupQuestion(Popup, *gListPopupQuestion);
   SetListPopupTexts(Popup, std::move(Title), std::move(Help));
   const Ref<PAGE_NODE> List = FindNodeById(&Popup, Choices);
   List->Item.Options = std::move(Rows);

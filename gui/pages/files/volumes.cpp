@@ -36,7 +36,7 @@ std::vector<VOLUME> VOLUME_LIST::UsbVolumes() const {
   return Usb;
 }
 
-VOLUME_LIST CollectVolumes() {
+VOLUME_LIST BuildVolumeList() {
   VOLUME_LIST List;
   size_t UsbCount = 0;
   for (EFI_HANDLE Handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {

@@ -31,7 +31,7 @@ using FILE_LIST = std::vector<FILE_ENTRY>;
 
 inline constexpr std::u16string_view ParentDirectory = u"..";
 
-VOLUME_LIST CollectVolumes();
+VOLUME_LIST BuildVolumeList();
 
 // The N of a path that begins with "fsN:".
 std::optional<size_t> ParseVolumeNumber(std::u16string_view Path);

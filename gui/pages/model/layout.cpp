@@ -7,6 +7,9 @@
 
 namespace {
 
+// A style table's look takes the place of everything that the node had.
+void FreePropertyList(PropertyList& List) { List = {}; }
+
 void BuildPropertyList(PropertyList& List, STYLE Style) {
   for (const NODE_PROPERTY& Property : Style) List.Append(Property.Scaled(gScreenScaleX, gScreenScaleY));
 }
@@ -98,7 +101,7 @@ void AppendNodeProperty(PAGE_NODE& Node, std::initializer_list<NODE_PROPERTY> St
 void ApplyStyleTable(PAGE_NODE& Node, std::span<const STYLE_ENTRY> Table) {
   Node.Dirty = DIRTY_FORMAT;
   if (const auto Entry = std::ranges::find(Table, Node.Id, &STYLE_ENTRY::Id); Entry != Table.end()) {
-    Node.Properties = {};
+    FreePropertyList(Node.Properties);
     BuildPropertyList(Node.Properties, Entry->Look);
     AppendNodeProperty(Node, Entry->Style);
   }

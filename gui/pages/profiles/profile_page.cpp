@@ -355,7 +355,7 @@ void RunProfileLoop() {
 }  // namespace
 
 bool RunUserProfilePage(PROFILE_CALLBACK Callback) {
-  VOLUME_LIST Volumes = CollectVolumes();
+  VOLUME_LIST Volumes = BuildVolumeList();
   std::vector<VOLUME> Drives = Volumes.UsbVolumes();
   if (Drives.empty() || !gCurrentPageTree) return false;
 

@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/cache.h"
+#include "gui/pages/dialogs/list_popup.h"
 #include "gui/pages/dialogs/password_dialog.h"
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/questions/special_actions.h"
@@ -21,11 +22,19 @@ bool DriverAccepts(const CONTROL_RECORD& Control) {
   return !EFI_ERROR(Status) || Status == EFI_UNSUPPORTED;
 }
 
+// A list that the driver shows as it is asked stands for the submenu; one shown later is another's.
+bool SubmenuDriverAccepts(const SHOWN_CONTROL& Control) {
+  const ScopedValue<std::shared_ptr<SHOWN_CONTROL>> Asking(gListPopupQuestion, nullptr);
+  if (Control.IsInteractive()) AttachListPopupQuestion(BuildListPopupTree(), Control);
+  return DriverAccepts(Control);
+}
+
 void FollowSubmenu(SHOWN_CONTROL& Control) {
   const bool Handled = HandleGuiSpecialQuestion(Control);
   if (Handled && !Control.IsInteractive()) return;
   SaveControlValue(nullptr);
-  if (DriverAccepts(Control) && Control.DestinationPage != NoPage && Control.DestinationPage != gCurrentPageIndex) {
+  if (SubmenuDriverAccepts(Control) && Control.DestinationPage != NoPage &&
+      Control.DestinationPage != gCurrentPageIndex) {
     OpenPageByIndex(Control.DestinationPage);
   } else {
     RefreshAfterChange();

@@ -79,8 +79,8 @@ constexpr STYLE_ENTRY RowStyles[] = {
      {Width(InnerWidth - InformationPromptWidth - Theme::Grid), TextColour(Theme::Text)}},
     {RowStyle::Choice, Styles::Field, {Width(ValueWidth)}},
     {RowStyle::Switch, {}, {Width(124), Height(Theme::FieldHeight), InsetX(2), InsetY(2)}},
-    {RowStyle::NumberField, Styles::Field, {Width(ValueWidth), AutoCommit()}},
-    {RowStyle::TextField, Styles::Field, {Width(ValueWidth)}},
+    {RowStyle::NumberField, Styles::EditField, {Width(ValueWidth), AutoCommit()}},
+    {RowStyle::TextField, Styles::EditField, {Width(ValueWidth)}},
     {RowStyle::Picker, {}, {Width(ValueWidth - FrameInset), FontSize(Theme::BodyFontSize), InsetY(5)}},
 };
 

@@ -38,9 +38,12 @@ std::u16string DescribeValue(const CONTROL_RECORD& Control, ByteSpan Value) {
   }
 }
 
+std::u16string_view TrimLeadingBlanks(std::u16string_view Text) {
+  return Text.substr(std::min(Text.find_first_not_of(u' '), Text.size()));
+}
+
 std::u16string_view TrimBlanks(std::u16string_view Text) {
-  Text.remove_prefix(std::min(Text.find_first_not_of(u' '), Text.size()));
-  return Text.substr(0, Text.find_last_not_of(u' ') + 1);
+  return TrimLeadingBlanks(Text.substr(0, Text.find_last_not_of(u' ') + 1));
 }
 
 std::u16string MakeTimeStamp() {

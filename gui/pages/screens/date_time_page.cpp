@@ -181,11 +181,15 @@ constexpr LAYOUT_ROW DateTimeRows[] = {
 };
 // clang-format on
 
+void BuildDateTimePage() {
+  BuildDialog(gDateTimePageTree, {.Top = BandTop, .Height = BandHeight, .Type = &ItemDateTimePage}, DateTimeRows);
+}
+
 }  // namespace
 
 void OpenDateTimePage() {
   gDateTimeLive = true;
   ReadClock();
-  BuildDialog(gDateTimePageTree, {.Top = BandTop, .Height = BandHeight, .Type = &ItemDateTimePage}, DateTimeRows);
+  BuildDateTimePage();
   ShowDateTimePage();
 }

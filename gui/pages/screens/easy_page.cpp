@@ -482,7 +482,7 @@ void BuildEasyPage() {
 
 PAGE_NODE* FindEasyNode(NodeId Id) { return FindNodeById(gEasyPageTree, Id); }
 
-void EnterEasyPage() {
+void SwitchToEasyMode() {
   if (!gEasyPageTree) return;
   CheckTuningCustomized();
   ReadTuningMode();

@@ -52,8 +52,6 @@ extern NodeRef gEasyPageTree;
 void BuildEasyPage();
 PAGE_NODE* FindEasyNode(NodeId Id);
 
-// Reads everything afresh, makes the page the current one and shows it.
-void EnterEasyPage();
 // Stops what moves, and hands over the choices.
 void LeaveEasyPage();
 

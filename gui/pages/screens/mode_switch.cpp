@@ -5,8 +5,6 @@
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/page_tabs.h"
 
-void SwitchToEasyMode() { EnterEasyPage(); }
-
 void SwitchToAdvancedMode() {
   LeaveEasyPage();
   gCurrentPageTree = gMainFrameTree;

@@ -40,13 +40,24 @@ void MarkTab(PAGE_NODE& Tab) {
   Tab.Parent->GetView()->AdvanceCurrent();
 }
 
-void OpenPageFromTab(PAGE_NODE& Tab, bool Animate) {
-  gInFavouritesTab = IsMainForm(FindPageRecordForTab(Tab), SetupForm::Favourites);
-  // The page that was last shown here may have gone with its driver.
-  if (!gPageTable[Tab.Item.Current].HiiHandle) Tab.Item.Current = Tab.Item.Tag;
-  if (gInFavouritesTab && Tab.Item.Current == Tab.Item.Tag) gFavouritesDepth = 0;
+void ShowTabPage(PAGE_NODE& Tab, bool Animate) {
   MarkTab(Tab);
   ShowPageBody(Tab.Item.Current, Animate);
+}
+
+// The pages opened from the Pinboard's tab are counted, so that going back returns to it.
+void OpenFavouritesTab(PAGE_NODE& Tab, bool Animate) {
+  gInFavouritesTab = true;
+  if (Tab.Item.Current == Tab.Item.Tag) gFavouritesDepth = 0;
+  ShowTabPage(Tab, Animate);
+}
+
+void OpenPageFromTab(PAGE_NODE& Tab, bool Animate) {
+  // The page that was last shown here may have gone with its driver.
+  if (!gPageTable[Tab.Item.Current].HiiHandle) Tab.Item.Current = Tab.Item.Tag;
+  if (IsMainForm(FindPageRecordForTab(Tab), SetupForm::Favourites)) return OpenFavouritesTab(Tab, Animate);
+  gInFavouritesTab = false;
+  ShowTabPage(Tab, Animate);
 }
 
 constexpr ITEM_TYPE ItemPageTab{

@@ -147,7 +147,12 @@ constexpr ITEM_TYPE ItemDriveList{
         },
 };
 
-constexpr ITEM_TYPE ItemCapturePopup{.OnCancel = CloseCapturePopup};
+// Escape closes the popup; a list that is dismissed otherwise leaves it open.
+void CapturePopupKey() {
+  if (CApplication::GetInstance().GetLastKey().ScanCode == SCAN_ESC) CloseCapturePopup();
+}
+
+constexpr ITEM_TYPE ItemCapturePopup{.OnCancel = CapturePopupKey};
 
 constexpr int32_t ColumnLeft = 256;
 constexpr int32_t ColumnWidth = 512;
@@ -204,7 +209,7 @@ void HotKeyF12() {
   const NodeRef Back = gShownPageTree;
   const NodeRef Focus = FindFocusedNode();
 
-  CAPTURE Capture{.Volumes = CollectVolumes()};
+  CAPTURE Capture{.Volumes = BuildVolumeList()};
   if (Capture.Volumes.UsbVolumes().empty()) {
     ShowCaptureNotice(Str::CaptureFailed, GetHiiString(Str::CaptureNoDrive));
     if (Back) ShowPage(Back, Focus);

@@ -147,7 +147,8 @@ size_t ShowSearchResults() {
   return Shown;
 }
 
-void CloseSearch() {
+// "Exit", and Escape anywhere on the search: back to where F9 was pressed.
+void SearchExitButton() {
   gSearchHits.clear();
   const NodeRef Search = gSearchPageTree;
   SwitchToPage(gSearchReturnTree, gSearchReturnFocus);
@@ -190,7 +191,7 @@ void SearchOkButton() {
   RunSearch();
 }
 
-constexpr ITEM_TYPE ItemSearchPage{.OnCancel = CloseSearch};
+constexpr ITEM_TYPE ItemSearchPage{.OnCancel = SearchExitButton};
 
 // Up and Down go between the input area and the results; Left and Right move along the input area.
 // clang-format off
@@ -206,13 +207,13 @@ constexpr LAYOUT_ROW SearchRows[] = {
     {.Parent = InputArea, .Layout = ImageItem, .Box = {Left, 28, 20, 20}, .Style = {Image(Img::ToolSearch)}},
     {.Parent = InputArea, .Layout = Label, .Box = {Left + 32, 16, 360}, .Look = Styles::DialogTitle,
      .Text = Str::SearchTitle},
-    {.Id = Field, .Parent = InputArea, .Layout = EditBox, .Box = {Left, 64, 320}, .Look = Styles::Field,
+    {.Id = Field, .Parent = InputArea, .Layout = EditBox, .Box = {Left, 64, 320}, .Look = Styles::EditField,
      .Style = {InsetX(Theme::FieldTextInset)}, .Type = &ItemEditField, .Tag = MaxSearchLength,
      .Handler = OnFieldEntered},
     {.Parent = InputArea, .Layout = Button, .Box = {Left + 336, 62}, .Look = Styles::Button, .Text = Str::SearchOk,
      .Handler = SearchOkButton},
     {.Parent = InputArea, .Layout = Button, .Box = {Left + 480, 62}, .Look = Styles::Button, .Text = Str::ExitButton,
-     .Handler = CloseSearch},
+     .Handler = SearchExitButton},
     {.Parent = InputArea, .Layout = Label, .Box = {Left + 640, 16, 192}, .Look = Styles::Note, .Text = Str::SearchNote},
     {.Parent = InputArea, .Layout = Separator, .Box = {Left, 120, Theme::PageAreaWidth}, .Look = Styles::DialogSeparator},
     {.Id = Results, .Layout = VerticalList,

@@ -121,9 +121,9 @@ void CControl::ApplyColours(const PropertyList& Properties) {
 void CControl::ApplyPictures(const PropertyList& Properties) {
   using namespace Prop;
   ReadLooks<ImageRef>(Properties, {Prop::Icon, FocusIcon, DisabledIcon, HoverIcon, HoverFocusIcon}, Icon);
-  Properties.Read(Prop::Image, Image.Normal);
-  Properties.Read(FocusImage, Image.Focus);
-  Properties.Read(HoverImage, Image.Hover);
+  if (const auto Picture = Properties.Get(Prop::Image)) SetNormalImage(*Picture);
+  if (const auto Picture = Properties.Get(FocusImage)) SetFocusImage(*Picture);
+  if (const auto Picture = Properties.Get(HoverImage)) SetHoverImage(*Picture);
   Properties.Read(HoverFocusImage, Image.HoverFocus);
   if (Image.Normal) GetView()->SetImageResource(Image.Normal);
 }
@@ -350,6 +350,6 @@ void CReactiveControl::PassHoverToParent(const PointerEvent& Event) {
 
 bool CReactiveControl::ActivateOnEnter(InputAction Action) {
   if (Action != InputAction::Enter) return CControl::OnKey(Action);
-  if (IsEnabled()) Activate();
+  if (IsEnabled()) OnAction();
   return true;
 }

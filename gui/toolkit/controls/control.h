@@ -65,7 +65,7 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   Look GetLook() const;
 
   // Does what a click or Enter does.
-  virtual void Activate() {}
+  virtual void OnAction() {}
   // Shows the present look. Call it after changing one of the fields below.
   virtual void RefreshVisualState();
 
@@ -87,6 +87,10 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   uint32_t CurrentTextColour = 0;
   PerLook<ImageRef> Image;
   PerLook<ImageRef> Icon;
+  // The pictures of three looks, which styles give one by one.
+  void SetNormalImage(const ImageRef& Picture) { Image.Normal = Picture; }
+  void SetFocusImage(const ImageRef& Picture) { Image.Focus = Picture; }
+  void SetHoverImage(const ImageRef& Picture) { Image.Hover = Picture; }
   int32_t FontSize = 0;  // With 0, each text keeps its own.
   std::optional<EFI_GUID> FontKey;
   bool ForceDisabledLook = false;

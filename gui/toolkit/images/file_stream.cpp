@@ -81,10 +81,10 @@ std::unique_ptr<FILE_STREAM> OpenOnFileSystems(std::string_view Path) {
 
 }  // namespace
 
-bool FILE_STREAM::Read(std::span<uint8_t> Buffer) {
-  if (Buffer.size() > mSize - mPosition || !ReadAt(mPosition, Buffer)) return false;
+size_t FILE_STREAM::ReadFileStream(std::span<uint8_t> Buffer) {
+  if (Buffer.size() > mSize - mPosition || !ReadAt(mPosition, Buffer)) return 0;
   mPosition += Buffer.size();
-  return true;
+  return Buffer.size();
 }
 
 EFI_STATUS FILE_STREAM::SeekFileStream(uint64_t Offset, SeekOrigin Origin) {

@@ -10,7 +10,9 @@ enum class SeekOrigin { Start, Current, End };
 
 class FILE_STREAM : public Gfx::Stream {
  public:
-  bool Read(std::span<uint8_t> Buffer) final;
+  // All or nothing: the number of bytes read is the buffer's size, or 0.
+  size_t ReadFileStream(std::span<uint8_t> Buffer);
+  bool Read(std::span<uint8_t> Buffer) final { return ReadFileStream(Buffer) == Buffer.size(); }
   // A position beyond the end is refused.
   EFI_STATUS SeekFileStream(uint64_t Offset, SeekOrigin Origin);
   bool Skip(size_t Count) final { return SeekFileStream(Count, SeekOrigin::Current) == EFI_SUCCESS; }

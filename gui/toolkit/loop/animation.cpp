@@ -81,6 +81,10 @@ CAnimationManager& CAnimationManager::GetInstance() {
   return *Instance;
 }
 
+CAnimationManager::CAnimationManager() {
+  CApplication::GetInstance().AddEventHandler(LoopEvent::Animation, [] { GetInstance().Tick(); });
+}
+
 void CAnimationManager::Enter(CAnimation* Animation) {
   const auto Free = std::ranges::find(mSlots, nullptr);
   (Free == mSlots.end() ? mSlots.emplace_back() : *Free) = Animation;

@@ -91,6 +91,7 @@ class CAnimationManager {
  private:
   friend class CAnimation;
 
+  CAnimationManager();
   void Enter(CAnimation* Animation);
   void Remove(CAnimation* Animation);
 

@@ -110,11 +110,15 @@ bool CApplication::DispatchIfPending(LoopEvent Which) {
   return true;
 }
 
+void CApplication::AddEventHandler(LoopEvent Which, LoopEventHandler Handler) {
+  mEventHandlers.emplace_back(Which, Handler);
+}
+
+// A handler may register another.
 void CApplication::DispatchEvent(LoopEvent Which) {
-  switch (Which) {
-    case LoopEvent::Layout: return CRenderManager::GetInstance().Render();
-    case LoopEvent::Paint: return CRenderManager::GetInstance().Paint();
-    case LoopEvent::Animation: return CAnimationManager::GetInstance().Tick();
+  for (size_t Index = 0; Index < mEventHandlers.size(); ++Index) {
+    const auto [Event, Handler] = mEventHandlers[Index];
+    if (Event == Which) Handler();
   }
 }
 

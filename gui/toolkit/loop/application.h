@@ -18,6 +18,7 @@ extern bool gRunModalOnce;
 
 // Work that a pass does only when it was asked for, and then only once.
 enum class LoopEvent { Layout, Paint, Animation };
+using LoopEventHandler = void (*)();
 
 class CApplication {
  public:
@@ -44,6 +45,8 @@ class CApplication {
   // The main loop runs `Refresh` once, at the end of its pass. Page refreshes wait for dialogs to close.
   void RequestPageRefresh(std::function<void()> Refresh) { mPageRefresh = std::move(Refresh); }
 
+  // The render manager does the layout and the painting, the animation manager the animation.
+  void AddEventHandler(LoopEvent Which, LoopEventHandler Handler);
   void RaiseEvent(LoopEvent Which);
   // Does the work now.
   void DispatchEvent(LoopEvent Which);
@@ -92,6 +95,7 @@ class CApplication {
   bool mHadInput = false;
   bool mTranscriptStale = false;
   uint32_t mPendingEvents = 0;
+  std::vector<std::pair<LoopEvent, LoopEventHandler>> mEventHandlers;
   std::function<void()> mPageRefresh;
   Event mPace;
   CScreenTranscript mTranscript;

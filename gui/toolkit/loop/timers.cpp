@@ -6,6 +6,8 @@
 CTimer::CTimer(CView* Owner, uint32_t Period, std::function<void()> Callback)
     : mOwner(Owner), mHasOwner(Owner), mPeriod(Period), mRemaining(Period), mCallback(std::move(Callback)) {}
 
+CTimer::~CTimer() { CTimerManager::GetInstance().RemoveTimer(this); }
+
 // The count stays at zero while the callback runs, so a modal loop inside it does not call it again.
 void CTimer::Tick() {
   if (mRemaining == 0 || --mRemaining != 0) return;
@@ -22,7 +24,6 @@ CTimerManager& CTimerManager::GetInstance() {
 }
 
 TimerHandle CTimerManager::AddCallbackTimer(CView* Owner, uint32_t Ticks, std::function<void()> Callback) {
-  std::erase_if(mTimers, [](const Weak<CTimer>& Timer) { return !Timer; });
   // Time that went by without timers, as between two runs of setup, is not to be caught up on.
   if (mTimers.empty()) mLastTick = GetMilliseconds();
   const TimerHandle Timer = new CTimer(Owner, Ticks, std::move(Callback));
@@ -32,6 +33,10 @@ TimerHandle CTimerManager::AddCallbackTimer(CView* Owner, uint32_t Ticks, std::f
 
 TimerHandle CTimerManager::AddViewTimer(CView* View, uint32_t Ticks, uint32_t TimerId) {
   return AddCallbackTimer(View, Ticks, [View, TimerId] { View->OnTimer(TimerId); });
+}
+
+void CTimerManager::RemoveTimer(const CTimer* Timer) {
+  std::erase_if(mTimers, [Timer](const Weak<CTimer>& Entry) { return Entry.RefersTo(Timer); });
 }
 
 // Each tick is booked before it runs, or a modal loop in one of its callbacks would run it again.

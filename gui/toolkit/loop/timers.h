@@ -13,6 +13,7 @@ class CTimer : public CCounted {
   friend class CTimerManager;
 
   CTimer(CView* Owner, uint32_t Period, std::function<void()> Callback);
+  ~CTimer() override;
   void Tick();
 
   Weak<CView> mOwner;
@@ -42,7 +43,11 @@ class CTimerManager {
   void FireTimers();
 
  private:
+  friend class CTimer;
+
   void OnTimer();
+  // A timer ends when the last copy of its handle goes.
+  void RemoveTimer(const CTimer* Timer);
 
   std::vector<Weak<CTimer>> mTimers;
   uint64_t mLastTick = 0;

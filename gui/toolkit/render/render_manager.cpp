@@ -11,6 +11,11 @@ CRenderManager& CRenderManager::GetInstance() {
   return *Instance;
 }
 
+CRenderManager::CRenderManager() {
+  CApplication::GetInstance().AddEventHandler(LoopEvent::Layout, [] { GetInstance().Render(); });
+  CApplication::GetInstance().AddEventHandler(LoopEvent::Paint, [] { GetInstance().Paint(); });
+}
+
 bool CRenderManager::SetRootView(CView* Root) {
   mRoot = Root;
   mDirtyRects.clear();

@@ -33,6 +33,7 @@ class CRenderManager {
   void Paint();
 
  private:
+  CRenderManager();
   void DirtyWholeScreenForBlur();
 
   Weak<CView> mRoot;

@@ -59,7 +59,9 @@ inline constexpr Flag KeysToNextEntry{409};  // Keys go to the next entry of the
 inline constexpr PropertyKey<EFI_GUID> Font{309};
 inline constexpr Number FontSize{310, Down};
 inline constexpr PropertyKey<Alignment> AlignX{312};
-inline constexpr PropertyKey<Alignment> AlignY{328};  // Also of edit boxes and drop-downs, which have no AlignX.
+inline constexpr PropertyKey<Alignment> AlignY{328};  // Also of drop-downs, which have no AlignX.
+// The same key as AlignX: edit fields have no horizontal alignment, and place their text vertically by it.
+inline constexpr PropertyKey<Alignment> FieldAlignY{312};
 inline constexpr Number TextX{333, Across};
 inline constexpr Number TextRightInset{334, Across};
 inline constexpr Number MinHeight{402, Across};  // Of a label that shows text.

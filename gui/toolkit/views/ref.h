@@ -72,6 +72,8 @@ class Weak {
 
   T* Get() const { return mAlive && *mAlive ? mObject : nullptr; }
   Ref<T> Lock() const { return Get(); }
+  // Also while the object is being destroyed, when `Get` already gives null.
+  bool RefersTo(const T* Object) const { return mObject == Object; }
   T* operator->() const { return Get(); }
   operator T*() const { return Get(); }
 

@@ -29,6 +29,7 @@ CElement* InitCursorElement(CView* Parent) {
 CRootElement::CRootElement(CView* Desktop)
     : CElement(Desktop), mTooltip(Create<CTooltip>(Desktop)), mCursor(InitCursorElement(Desktop)) {
   gRootElement = this;
+  Desktop->AddRef();
   GetView()->SetSize(Desktop->GetWidth(), Desktop->GetHeight());
   gPointerHasMoved = false;
 }

@@ -8,8 +8,11 @@ class CTooltip;
 
 class CRootElement : public CElement {
  public:
+  // Holds the desktop, and with it every view, until `Destroy`.
   explicit CRootElement(CView* Desktop);
   ~CRootElement() override;
+  // Lets the desktop go, and with it the whole tree of views and this element.
+  void Destroy() { GetDesktopView()->Release(); }
 
   // Only between `StartToolkit` and `StopToolkit`.
   static CRootElement& GetInstance();

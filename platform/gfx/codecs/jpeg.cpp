@@ -5,7 +5,13 @@
 namespace Gfx {
 namespace {
 
-using Block = std::array<int16_t, JpegBlockSize>;
+// Samples are kept in sixteenths of a level from the dequantised coefficients to the colour conversion, which alone
+// rounds to whole levels. In whole levels the transform's steps leave samples up to 3 levels off, and rounding the
+// components before the conversion alone leaves pixels 3 levels off once the chroma factors have scaled it.
+constexpr int SampleFractionBits = 4;
+constexpr int SampleUnit = 1 << SampleFractionBits;
+
+using Block = std::array<int32_t, JpegBlockSize>;
 
 // T.81, Figure A.6.
 constexpr uint8_t ZigZag[JpegBlockSize] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
@@ -13,14 +19,16 @@ constexpr uint8_t ZigZag[JpegBlockSize] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 2
                                            35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                                            58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 constexpr uint8_t EndOfBlock = 0;
-constexpr int LumaLevelShift = 128;
+constexpr int LumaLevelShift = 128 * SampleUnit;
+constexpr int LowestSample = INT8_MIN * SampleUnit;
+constexpr int HighestSample = INT8_MAX * SampleUnit;
 
-// Factors are in 14-bit fixed point. The transform rounds each step: truncation would pull every sample down.
+// Factors are in 14-bit fixed point. Every step rounds: truncation would pull every sample down.
 constexpr int FractionBits = 14;
-constexpr int16_t Times(int64_t Value, int Factor) {
-  return static_cast<int16_t>((Value * Factor + (1 << (FractionBits - 1))) >> FractionBits);
+constexpr int32_t Times(int64_t Value, int Factor) {
+  return static_cast<int32_t>((Value * Factor + (1 << (FractionBits - 1))) >> FractionBits);
 }
-constexpr int16_t Half(int Value) { return static_cast<int16_t>((Value + 1) >> 1); }
+constexpr int32_t Half(int32_t Value) { return (Value + 1) >> 1; }
 
 // The entropy-coded data. Once it has failed it yields zeros.
 class BitReader {
@@ -87,16 +95,16 @@ Coefficient JpegDecodeHuffman(BitReader& Bits, const JpegHuffmanTable& Table) {
 }
 
 // The inverse DCT of eight values, in place.
-void JpegIdct8(int16_t* Values, size_t Stride) {
+void JpegIdct8(int32_t* Values, size_t Stride) {
   constexpr int Cos4 = 11585;                               // cos(pi/4)
   constexpr int RootSin2 = 8867;                            // sqrt(2) sin(pi/8)
   constexpr int RootCos2 = 21407;                           // sqrt(2) cos(pi/8)
   constexpr int HalfSecant[] = {8352, 9852, 14745, 41990};  // 1 / (2 cos(k pi/16)) for k = 1, 3, 5, 7
-  const auto X = [&](size_t Index) -> int16_t& { return Values[Index * Stride]; };
+  const auto X = [&](size_t Index) -> int32_t& { return Values[Index * Stride]; };
 
   // Logos are mostly flat, and a lone first value comes out the same in all eight places.
   if ((X(1) | X(2) | X(3) | X(4) | X(5) | X(6) | X(7)) == 0) {
-    const int16_t Flat = Half(Times(X(0), Cos4));
+    const int32_t Flat = Half(Times(X(0), Cos4));
     for (size_t Index = 0; Index < JpegBlockSide; ++Index) X(Index) = Flat;
     return;
   }
@@ -121,13 +129,14 @@ void JpegIdct8(int16_t* Values, size_t Stride) {
   }
 }
 
-// Gives samples centred on 0.
+// Gives samples centred on 0, in sixteenths of a level.
 void JpegDecodeBlock(BitReader& Bits, const JpegImage& Image, const JpegComponent& Component, int16_t& Predictor,
                      Block& Samples) {
   Samples.fill(0);
   const ByteSpan Quantisation = Image.Quantisation[Component.Quantisation];
   const auto Store = [&](size_t Position, int Value) {
-    Samples[ZigZag[Position]] = static_cast<int16_t>(Value * Quantisation[Position]);
+    const auto Coefficient = static_cast<int16_t>(Value * Quantisation[Position]);
+    Samples[ZigZag[Position]] = Coefficient * SampleUnit;
   };
   Predictor = static_cast<int16_t>(Predictor + JpegDecodeHuffman(Bits, *Image.Dc[Component.Dc]).Value);
   Store(0, Predictor);
@@ -141,16 +150,20 @@ void JpegDecodeBlock(BitReader& Bits, const JpegImage& Image, const JpegComponen
   for (size_t Row = 0; Row < JpegBlockSide; ++Row) JpegIdct8(&Samples[Row * JpegBlockSide], 1);
   for (size_t Column = 0; Column < JpegBlockSide; ++Column) JpegIdct8(&Samples[Column], JpegBlockSide);
   // Ringing overshoots at sharp edges.
-  for (int16_t& Sample : Samples) Sample = std::clamp<int16_t>(Sample, INT8_MIN, INT8_MAX);
+  for (int32_t& Sample : Samples) Sample = std::clamp(Sample, LowestSample, HighestSample);
 }
 
-// JFIF's factors: 1.402, 0.344136, 0.714136 and 1.772.
+// JFIF's factors: 1.402, 0.344136, 0.714136 and 1.772. Y is level-shifted; all three are in sixteenths of a level.
 Pixel JpegYCbCrToRgb(int Y, int Cb, int Cr, uint8_t Alpha) {
+  constexpr int One = 1 << FractionBits;
   constexpr int CrToRed = 22970;
   constexpr int CbToGreen = 5638;
   constexpr int CrToGreen = 11700;
   constexpr int CbToBlue = 29032;
-  const auto Channel = [Y](int Chroma) { return std::clamp(Y + (Chroma >> FractionBits), 0, int{UINT8_MAX}); };
+  constexpr int Shift = FractionBits + SampleFractionBits;
+  const auto Channel = [Y](int Chroma) {
+    return std::clamp((Y * One + Chroma + (1 << (Shift - 1))) >> Shift, 0, int{UINT8_MAX});
+  };
   return Argb(Alpha, Channel(CrToRed * Cr), Channel(-CbToGreen * Cb - CrToGreen * Cr), Channel(CbToBlue * Cb));
 }
 

@@ -46,6 +46,17 @@ void ShowDialogs() {
   Trace("guest: answer %d, choice %d", Answer, Choice);
 }
 
+// As the submenu opens: what goes in is asked with the post manager's list.
+EFI_STATUS FillBasket() {
+  auto* Post = LocateProtocol<POST_MANAGER_PROTOCOL>();
+  POPUP_MENU_ITEM Items[] = {{.StringId = AddText(u"Apples")}, {.StringId = AddText(u"Pears")}};
+  uint16_t Choice = 0;
+  const EFI_STATUS Status =
+      Post->ShowPostPopupMenu(gForms, AddText(u"Basket"), AddText(u"What goes in?"), Items, std::size(Items), &Choice);
+  Trace("guest: basket %r %d", Status, Choice);
+  return Status;
+}
+
 // The text-mode operation as the post manager offered it at first, before setup put its own dialog there.
 PostOperation::PopupMenu* gTextPopupMenu = nullptr;
 Event gPostManagerArrival;
@@ -90,6 +101,7 @@ EFI_STATUS EFIAPI OnQuestion(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION
     case Guest::QuestionId::ShowDialogs: ShowDialogs(); break;
     case Guest::QuestionId::TextMenu: ShowTextMenu(); break;
     case Guest::QuestionId::WriteText: WriteOnConsole(); break;
+    case Guest::QuestionId::Basket: return FillBasket();
     default: SendOwnForm();
   }
   return EFI_SUCCESS;

@@ -88,6 +88,18 @@ TEST_F(TextControls, FieldWithoutAValueIsEmptyAndALabelThatFitsSizesIt) {
   EXPECT_GT(Field->GetView()->GetWidth(), 12);
 }
 
+// A typed field has no horizontal alignment: the key of the labels' horizontal one places its text up and down, and
+// without it the text sits at the top.
+TEST_F(TextControls, FieldsPlaceTheirTextVerticallyByTheKeyOfTheHorizontalAlignment) {
+  const Binding Text{VALUE_TEXT, u"abc", LENGTH_RANGE{0, 9}, true};
+  const Style LabelsKey{Prop::AlignY(Alignment::End)};
+  const Style FieldsKey{Prop::FieldAlignY(Alignment::Centre)};
+  EXPECT_EQ(Add<CEditBox>(At(0, 0, 200, 40) + LabelsKey, Text)->Text->VerticalAlignment, Alignment::Start);
+  EXPECT_EQ(Add<CEditBox>(At(0, 48, 200, 40) + FieldsKey, Text)->Text->VerticalAlignment, Alignment::Centre);
+  EXPECT_EQ(Add<CMultiLineEdit>(At(0, 96, 200, 80) + LabelsKey, Text)->Text->VerticalAlignment, Alignment::Start);
+  EXPECT_EQ(Add<CMultiLineEdit>(At(0, 184, 200, 80) + FieldsKey, Text)->Text->VerticalAlignment, Alignment::Centre);
+}
+
 TEST_F(TextControls, TextFieldKeepsToItsLengths) {
   Focus(Add<CEditBox>(At(0, 0, 200, 40), {VALUE_TEXT, u"ab", LENGTH_RANGE{2, 5}, true}));
   Press(Backspace, Enter);

@@ -14,8 +14,9 @@ using namespace Gfx;
 
 constexpr int SampleWidth = 101;
 constexpr int SampleHeight = 50;
-// At sharp edges the 14-bit transform can be a few levels off the exact one, in luma and in chroma.
-constexpr int JpegWorstError = 8;
+// The other decoder rounds each component to whole levels before it converts the colour, and the chroma factors
+// scale that rounding by up to 1.772: an exact decoder is up to 2 levels off it.
+constexpr int JpegWorstError = 2;
 constexpr double JpegMeanError = 2;
 
 Bytes Sample(const std::string& Name) { return Host::ReadHostFile(Host::BuildPath("tests/pictures/" + Name)); }
@@ -240,8 +241,8 @@ TEST(Codecs, JpegTransformRounds) {
   EXPECT_EQ(std::ranges::count(Image.Pixels(), Argb(0, 228, 228, 228)), 64);
 }
 
-// Both front ends, against the other decoder, channel by channel.
-void ExpectLikeReference(const std::string& Name, int Tolerance) {
+// Both front ends, against the other decoder; Channels picks what must match to within the tolerance.
+void ExpectLikeReference(const std::string& Name, int Tolerance, Pixel Channels = ~Black) {
   SCOPED_TRACE(Name);
   const Bytes File = Fixture(Name + ".jpg");
   const std::vector<Pixel> Theirs = ReadPpm(Fixture(Name + ".ppm"));
@@ -253,26 +254,29 @@ void ExpectLikeReference(const std::string& Name, int Tolerance) {
   for (const Pixels Ours : {Pixels(Picture->Pixels()), Pixels(Image.Pixels())}) {
     ASSERT_EQ(Ours.size(), Theirs.size());
     int Worst = 0;
-    for (size_t I = 0; I < Ours.size(); ++I) Worst = std::max(Worst, Distance(Theirs[I] & ~Black, Ours[I] & ~Black));
+    for (size_t I = 0; I < Ours.size(); ++I)
+      Worst = std::max(Worst, Distance(Theirs[I] & Channels, Ours[I] & Channels));
     EXPECT_LE(Worst, Tolerance);
   }
 }
 
-// Flat colours come out as the other decoder gives them: white is 255, and blue as far as JFIF's factors take it.
+// White is 255. Full blue is 254, as JFIF's factors take it (1.764 gave 250), and its green is 0.56 exactly: the other
+// decoder first rounds red difference to whole levels and gets 0.29.
 TEST(Codecs, JpegColoursAreJfifs) {
-  for (const char* Name : {"white", "blue"}) ExpectLikeReference(Name, 0);
+  ExpectLikeReference("white", 0);
+  ExpectLikeReference("blue", 0, Argb(0, UINT8_MAX, 0, UINT8_MAX));
+  ExpectLikeReference("blue", 1);
 }
 
 // Red and blue difference share a quantisation table, luma codes with the second Huffman tables and chroma with the
-// first. On a smooth gradient the transform's integer steps and the truncating colour conversion stay within 4 levels
-// of the other decoder; a wrong table is off by far more.
+// first; in the subsampled picture luma takes the second quantisation table. A wrong table is off by far more.
 TEST(Codecs, JpegComponentsUseTheTablesTheySelect) {
   const auto Headers = JpegParseHeaders(Fixture("tables.jpg"), JpegFrontEnd::Toolkit);
   ASSERT_TRUE(Headers);
   const auto& [Y, Cb, Cr] = Headers->Components;
   EXPECT_EQ(std::tie(Y.Quantisation, Y.Dc, Y.Ac, Cb.Quantisation, Cb.Dc, Cr.Quantisation, Cr.Ac),
             std::make_tuple(0, 1, 1, 1, 0, 0, 0));
-  ExpectLikeReference("tables", 4);
+  for (const char* Name : {"tables", "tables_420"}) ExpectLikeReference(Name, JpegWorstError);
 }
 
 TEST(Codecs, CallersBufferIsReusedAndNeverFreed) {

@@ -4,9 +4,11 @@
 #include "engine/strings/strings.h"
 #include "gui/pages/dialogs/list_popup.h"
 #include "gui/pages/model/hii_text.h"
+#include "gui/pages/model/shown_page.h"
 #include "gui/pages/start/boot_menus.h"
 #include "resources/string_ids.h"
 #include "tests/host/service.h"
+#include "tests/support/sample_driver.h"
 #include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
 
@@ -89,6 +91,51 @@ TEST_F(Dialogs, ListPopupMapsRowsBackToItems) {
   EXPECT_EQ(Status, EFI_SUCCESS);
   EXPECT_EQ(Selection, 3);
   EXPECT_EQ(Items[1].ItemKind, PopupItemKind::HotKeyOnly);
+}
+
+// The question that the list box of the shown list popup stands for.
+const SHOWN_CONTROL* ShownListQuestion() {
+  const PAGE_NODE* List =
+      FindNode(gShownPageTree.Get(), [](PAGE_NODE& Node) { return Node.LayoutType == LAYOUT_TYPE::ListBox; });
+  return List ? List->Item.Question.get() : nullptr;
+}
+
+// A driver that asks as its submenu is followed: its list stands for that submenu, and one shown later does not.
+TEST_F(Dialogs, ADriversListStandsForTheSubmenuThatItAsksAbout) {
+  using namespace Ifr;
+  SampleDriver Driver;
+  const EFI_STRING_ID Basket = Driver.AddText(u"Basket");
+  const EFI_STRING_ID Fruit = Driver.AddText(u"Fruit");
+  POPUP_MENU_ITEM Items[] = {{.StringId = Driver.AddText(u"Apples")}, {.StringId = Driver.AddText(u"Pears")}};
+  const EFI_STRING_ID Inside = Driver.AddText(u"In the basket");
+  constexpr uint16_t BasketId = 4;
+  uint16_t Chosen = 9;
+  Driver.OnCallback = [&](EFI_BROWSER_ACTION Action, EFI_IFR_TYPE_VALUE&) {
+    if (Action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    return gPostManager.ShowPostPopupMenu(Driver.HiiHandle, Fruit, 0, Items, std::size(Items), &Chosen);
+  };
+  const Question Link{.Id = BasketId, .Store = 0, .Flags = IfrQuestionFlag::Callback, .Prompt = Basket};
+  ASSERT_FALSE(EFI_ERROR(Driver.Publish(Form(1, Ask(IfrOp::Ref, Link, U16{2})) +
+                                        Form(2, Op(IfrOp::Text, U16{Inside}, U16{0}, U16{Inside})))));
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Sample"});
+  FocusRow("Basket");
+  PressEnter();
+  ASSERT_TRUE(Shows("Pears"));
+  const SHOWN_CONTROL* Asked = ShownListQuestion();
+  ASSERT_NE(Asked, nullptr);
+  EXPECT_EQ(Asked->QuestionId, BasketId);
+  EXPECT_EQ(Asked->Type, CONTROL_TYPE_SUBMENU);
+  Keyboard().Press(SCAN_DOWN);
+  PressEnter();
+  EXPECT_EQ(Chosen, 1);
+  EXPECT_THAT(RowPrompts(), testing::Contains("In the basket"));
+
+  RunInSetup([&] { gPostManager.ShowPostPopupMenu(Driver.HiiHandle, Fruit, 0, Items, std::size(Items), &Chosen); });
+  ASSERT_TRUE(Shows("Pears"));
+  EXPECT_EQ(ShownListQuestion(), nullptr);
+  Keyboard().Press(SCAN_ESC);
+  LeaveGraphicalSetup();
 }
 
 TEST_F(Dialogs, AListHoldsMoreThan255Rows) {

@@ -51,9 +51,9 @@ TEST(FileStream, ReadsAndSeeksPastTheEndChangeNothing) {
   std::array<uint8_t, 7> TooLong;
   EXPECT_EQ(Stream->SeekFileStream(50, SeekOrigin::Start), EFI_SUCCESS);
   EXPECT_TRUE(Stream->Skip(Font.size() - 56));
-  EXPECT_FALSE(Stream->Read(TooLong));
+  EXPECT_EQ(Stream->ReadFileStream(TooLong), 0u);
   EXPECT_EQ(Stream->SeekFileStream(UINT64_MAX, SeekOrigin::Current), EFI_INVALID_PARAMETER);
-  EXPECT_TRUE(Stream->Read(Tail));
+  EXPECT_EQ(Stream->ReadFileStream(Tail), Tail.size());
   EXPECT_TRUE(std::ranges::equal(Tail, Font.last(6)));
 }
 

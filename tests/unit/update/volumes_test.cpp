@@ -14,7 +14,7 @@ TEST(Volumes, OnlyUsbDrivesThatOpenCountAsUsb) {
   Drive::AttachUsb(2);
   Drive::Attach(JoinDevicePaths(UsbDevicePath(3), MakeDevicePath(PathKind::CdRom, Bytes(20))), true);
 
-  const VOLUME_LIST List = CollectVolumes();
+  const VOLUME_LIST List = BuildVolumeList();
   ASSERT_EQ(List.Volumes.size(), 4u);
   EXPECT_EQ(List.Volumes[0].Label, u"fs0:\\ [64 MB]");
   EXPECT_EQ(List.Volumes[1].Label, u"fs1:\\");
@@ -25,7 +25,7 @@ TEST(Volumes, OnlyUsbDrivesThatOpenCountAsUsb) {
 TEST(Volumes, ListsFiltersAndReplacesFiles) {
   Drive& Stick = Drive::AttachUsb();
   for (const char16_t* Name : {u"\\A\\D\\z", u"\\A\\x.CAP.bak", u"\\A\\y.Cap"}) Stick.Put(Name, Bytes(9));
-  const VOLUME_LIST List = CollectVolumes();
+  const VOLUME_LIST List = BuildVolumeList();
   const auto Named = [](const char16_t* Name) { return Field(&FILE_ENTRY::Name, Name); };
   EXPECT_THAT(ListDirectory(List, u"fs0:\\A\\", u".cap", u".CAP").value(),
               ElementsAre(Named(u".."), Named(u"D"), Named(u"x.CAP.bak")));

@@ -67,6 +67,7 @@ CDropDownList::~CDropDownList() {
 void CDropDownList::ApplyProperties(const PropertyList& Properties) {
   ApplyArrowStyle(Properties);
   CTextControl::ApplyProperties(Properties);
+  AlignTextVertically(Properties);
   Properties.Read(Prop::TextRightInset, Text->RightInset);
   Properties.Read(Prop::AllowOpenUpward, mAllowOpenUpward);
   IndentText(Properties);
@@ -76,8 +77,8 @@ void CDropDownList::ApplyProperties(const PropertyList& Properties) {
 
 void CDropDownList::ApplyArrowStyle(const PropertyList& Properties) {
   if (const auto Picture = Properties.Get(Prop::Image)) Button->Image = {.Normal = *Picture};
-  Properties.Read(Prop::FocusImage, Button->Image.Focus);
-  Properties.Read(Prop::HoverImage, Button->Image.Hover);
+  if (const auto Picture = Properties.Get(Prop::FocusImage)) Button->SetFocusImage(*Picture);
+  if (const auto Picture = Properties.Get(Prop::HoverImage)) Button->SetHoverImage(*Picture);
   Properties.Apply(Prop::ArrowWidth, Button->GetView(), &CView::SetWidth);
   Properties.Apply(Prop::ArrowHeight, Button->GetView(), &CView::SetHeight);
 }

@@ -29,8 +29,8 @@ constexpr int32_t LastMinute = 59;
 void ReadPictures(const PropertyList& Properties, CButton* Button, Prop::Picture Normal, Prop::Picture Hover,
                   Prop::Picture Focus) {
   if (const auto Picture = Properties.Get(Normal)) Button->Image = {.Normal = *Picture};
-  Properties.Read(Hover, Button->Image.Hover);
-  Properties.Read(Focus, Button->Image.Focus);
+  if (const auto Picture = Properties.Get(Hover)) Button->SetHoverImage(*Picture);
+  if (const auto Picture = Properties.Get(Focus)) Button->SetFocusImage(*Picture);
 }
 
 }  // namespace
@@ -101,6 +101,7 @@ CPicker::~CPicker() {
 
 void CPicker::ApplyProperties(const PropertyList& Properties) {
   CTextControl::ApplyProperties(Properties);
+  AlignTextVertically(Properties);
   Properties.Read(Prop::AlignX, Text->HorizontalAlignment);
   Properties.Read(Prop::TextRightInset, Text->RightInset);
   Properties.Read(Prop::FieldWidth, mFieldWidth);

@@ -1,13 +1,13 @@
 #include "gui/toolkit/controls/pictures/image_button.h"
 
-void CImageButton::Activate() {
+void CImageButton::OnAction() {
   const Ref<CControl> Hold = this;
   SendActivateEvent();
   RefreshVisualState();
 }
 
 void CImageButton::OnClick(const PointerEvent&) {
-  if (IsEnabled()) Activate();
+  if (IsEnabled()) OnAction();
 }
 
 void CImageButton::RefreshVisualState() {

@@ -160,7 +160,7 @@ void CButton::ShowTextBackground(Look Which) {
   if (Colour != Text->GetView()->GetBackgroundColour()) Text->GetView()->SetBackgroundColour(Colour);
 }
 
-void CButton::Activate() {
+void CButton::OnAction() {
   const Ref<CControl> Hold = this;
   if (mReportPointer) ReportIfInteractive(CONTROL_EVENT_HOVER_OUT, true);
   if (HasOwner() && (GetView()->IsInteractive() || mActivateWhenInert)) Report(CONTROL_EVENT_ACTIVATE);
@@ -168,7 +168,7 @@ void CButton::Activate() {
 }
 
 void CButton::OnClick(const PointerEvent&) {
-  if (IsEnabled() && !mActivateOnFocus) Activate();
+  if (IsEnabled() && !mActivateOnFocus) OnAction();
 }
 
 void CButton::OnFocusGained() {
@@ -176,7 +176,7 @@ void CButton::OnFocusGained() {
   if (!mActivateOnFocus) {
     ReportIfInteractive(CONTROL_EVENT_FOCUS_IN, true);
   } else if (IsEnabled()) {
-    Activate();
+    OnAction();
   }
   RefreshVisualState();
 }

@@ -14,7 +14,7 @@ class CButton : public CReactiveControl {
   void SetText(std::u16string_view Caption);
 
   // Reports `CONTROL_EVENT_ACTIVATE`.
-  void Activate() override;
+  void OnAction() override;
   void RefreshVisualState() override;
 
   void OnClick(const PointerEvent& Event) override;

@@ -48,13 +48,13 @@ CEditBox::CEditBox(CView* Parent) : CInputField(Parent) {
   GetView()->SetPaintGlow(true);
   GetView()->SetPaintOutline(true);
   GetView()->SetPaintFill(true);
+  // The pointer must not make a field look darker than it is at rest.
+  OverlayColours.Normal = OverlayColours.Hover = Theme::FieldFill;
   CControl::RefreshVisualState();
 }
 
-// An edit box has no horizontal alignment: the key of the other controls' one places its text vertically.
 void CEditBox::ApplyProperties(const PropertyList& Properties) {
   CInputField::ApplyProperties(Properties);
-  Properties.Read(Prop::AlignX, Text->VerticalAlignment);
   Properties.Read(Prop::AutoCommit, mAutoCommit);
   if (BackgroundColour.Normal == 0) BackgroundColour.Normal = GetView()->GetBackgroundColour();
 }

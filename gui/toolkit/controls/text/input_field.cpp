@@ -6,10 +6,14 @@
 #include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/values/value_converter.h"
 
-CInputField::CInputField(CView* Parent) : CTextControl(Parent) { SetInsets(ScaleX(Theme::FieldTextInset), 0); }
+CInputField::CInputField(CView* Parent) : CTextControl(Parent) {
+  SetInsets(ScaleX(Theme::FieldTextInset), 0);
+  Text->VerticalAlignment = Alignment::Start;
+}
 
 void CInputField::ApplyProperties(const PropertyList& Properties) {
   CTextControl::ApplyProperties(Properties);
+  Properties.Read(Prop::FieldAlignY, Text->VerticalAlignment);
   IndentText(Properties);
 }
 

@@ -21,6 +21,7 @@ void CLabel::ApplyProperties(const PropertyList& Properties) {
   TextView->SetFitHeight(Properties.Get(Prop::FitHeight).value_or(GetView()->GetFitHeight()));
   TextView->SetFitWidth(Properties.Get(Prop::FitWidth).value_or(GetView()->GetFitWidth()));
   CTextControl::ApplyProperties(Properties);
+  AlignTextVertically(Properties);
   Properties.Read(Prop::AlignX, Text->HorizontalAlignment);
   Properties.Read(Prop::MinHeight, mMinHeight);
   if (!TextView->GetFitHeight()) mMinHeight = GetView()->GetHeight();
@@ -82,7 +83,7 @@ void CListRow::ApplyProperties(const PropertyList& Properties) {
   if (const CView* Parent = GetView()->GetParent()) Text->GetView()->SetWidth(Parent->GetWidth());
 }
 
-void CListRow::Activate() {
+void CListRow::OnAction() {
   // The list may remove this row, or bind it anew, while it is being told.
   const CActionBinder Binder = mActionBinder;
   if (Binder) Binder(mRowIndex);

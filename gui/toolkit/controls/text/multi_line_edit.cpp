@@ -13,10 +13,7 @@ constexpr int32_t BaselineSlack = 5;
 
 }  // namespace
 
-CMultiLineEdit::CMultiLineEdit(CView* Parent) : CInputField(Parent) {
-  Text->VerticalAlignment = Alignment::Start;
-  Text->LineGap = LineGap;
-}
+CMultiLineEdit::CMultiLineEdit(CView* Parent) : CInputField(Parent) { Text->LineGap = LineGap; }
 
 void CMultiLineEdit::SetValue(ControlValue Value) {
   CControl::SetValue(std::move(Value));

@@ -9,9 +9,12 @@ CTextControl::CTextControl(CView* Parent) : CReactiveControl(Parent), Text(Creat
 
 void CTextControl::ApplyProperties(const PropertyList& Properties) {
   CControl::ApplyProperties(Properties);
-  Properties.Read(Prop::AlignY, Text->VerticalAlignment);
   ApplyFont(Text);
   ShowTextColour(Text, GetLook());
+}
+
+void CTextControl::AlignTextVertically(const PropertyList& Properties) {
+  Properties.Read(Prop::AlignY, Text->VerticalAlignment);
 }
 
 void CTextControl::IndentText(const PropertyList& Properties) {

@@ -16,6 +16,8 @@ class CTextControl : public CReactiveControl {
   CTextElement* const Text;
 
  protected:
+  // Reads `Prop::AlignY`, which an input field does not have.
+  void AlignTextVertically(const PropertyList& Properties);
   // Reads `Prop::TextX`.
   void IndentText(const PropertyList& Properties);
 };

@@ -20,6 +20,13 @@ def gradient(x: int, y: int):
     return (8 * x, 8 * y, 255 - 4 * (x + y))
 
 
+def framed(x: int, y: int):
+    """A ramp with a saturated square on it, whose edges ring and overshoot."""
+    if 10 <= x < 26 and 6 <= y < 18:
+        return (230, 20, 40)
+    return (6 * x, 255 - 10 * y, 128)
+
+
 def piped(data: bytes, command: str) -> bytes:
     return subprocess.run(command.split(), input=data, capture_output=True, check=True).stdout
 
@@ -54,8 +61,11 @@ def with_huffman_slots_swapped(jpeg: bytes) -> bytes:
 def samples() -> dict[str, bytes]:
     flat = lambda colour: ppm(16, 16, lambda x, y: colour)
     tables = piped(ppm(SIDE, SIDE, gradient), "cjpeg -quality 90 -sample 1x1 -qslots 0,1,0")
+    # Luma takes the second quantisation table; the size is no multiple of a unit.
+    subsampled = piped(ppm(40, 24, framed), "cjpeg -quality 85 -sample 2x2 -qslots 1,0,0")
     return {
         "tables.jpg": with_huffman_slots_swapped(tables),
+        "tables_420.jpg": with_huffman_slots_swapped(subsampled),
         "white.jpg": piped(flat((255, 255, 255)), "cjpeg -sample 1x1"),
         "blue.jpg": piped(flat((0, 0, 255)), "cjpeg -sample 1x1"),
     }
