@@ -26,6 +26,7 @@ MANY_OPTIONS = 1000
 MANY_OPTIONS_SETUP_SECONDS = 90  # about a quarter of that here; before, nothing came in four minutes
 MANY_OPTIONS_TAB_SECONDS = 30  # before, over a minute
 WAIT_FOR_A_KEY = 0xFFFF
+SAVING = "Saving the settings"
 TERMINAL_DELETE = "\x7f"  # what the DEL key sends on the PC-ANSI terminal that the platform emulates
 
 
@@ -144,3 +145,19 @@ def test_the_language_row_follows_a_change_of_language_made_anywhere(machine: Ma
     machine.wait_for(lambda: setup.help.startswith("The language of the setup"), "the row's help in English")
     machine.screenshot("language_back_in_english")
 
+
+
+def test_a_slow_save_shows_that_it_goes_on_until_it_is_done(machine: Machine):
+    machine.add_driver("slow_store")
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    setup.open("Exit", "Save Changes")
+    setup.click("Ok")
+
+    setup.wait_for(SAVING)
+    setup.wait_for("Progress:")
+    machine.screenshot("slow_save")
+    assert not machine.find_trace("^engine: saved")
+    machine.wait_for_trace("^engine: saved")
+    setup.wait_until_gone(SAVING)
+    setup.wait_for("Save Changes")
