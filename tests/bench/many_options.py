@@ -11,7 +11,7 @@ from harness.load_option import LoadOption, file_path, order
 from harness.setup import Setup
 
 FEW, MANY = 10, 1000
-SETUP_BUDGET = 100  # as long as the options are more: linear
+SETUP_BUDGET = 10
 BOOT_BUDGET = 10
 BOOT_PAGE_BUDGET = 100  # as many times as the options are more: linear, since each is a row with a list of them all
 ROUNDS = 3
