@@ -40,8 +40,8 @@ def test_a_ram_disk_gets_the_size_that_was_typed(setup: Setup, machine: Machine)
     assert setup.value("Size (Hex)") == "1000"
     setup.type_value("Size (Hex)", "100000")
     machine.screenshot("size-typed")
+    # "Create & Exit" has the driver close its form, which brings back the list of disks.
     setup.activate("Create & Exit")
-    setup.go_back()
     machine.wait_for(lambda: ram_disk_sizes(setup), "the new RAM disk in the list")
     assert ram_disk_sizes(setup) == [0x100000]
     machine.screenshot("ram-disk-list")

@@ -185,9 +185,13 @@ void HotKeyF10() {
   if (IsMainFrameShown() || IsEasyPageShown()) OpenSavePopup();
 }
 
+void ConfirmLeaveMainFrame() {
+  ShowConfirmBox(Str::ExitWithoutSaving, Str::ExitWithoutSavingQuestion, {DiscardAndShowFrontPage});
+}
+
 void HotKeyEsc() {
   if (!IsMainFrameShown()) return ShowCurrentPage();
-  ShowConfirmBox(Str::ExitWithoutSaving, Str::ExitWithoutSavingQuestion, {DiscardAndShowFrontPage});
+  ConfirmLeaveMainFrame();
 }
 
 bool CommitFromSetup() {

@@ -9,6 +9,8 @@ void ConfirmLoadPreviousValues();
 void ConfirmLoadOptimizedDefaults();
 void ConfirmSaveUserDefaults();
 void ConfirmRestoreUserDefaults();
+// Asks whether to drop the changes and go back to the front page.
+void ConfirmLeaveMainFrame();
 
 // Each hot key knows on which pages it acts.
 void ShowGeneralHelp();

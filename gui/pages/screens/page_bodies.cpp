@@ -6,6 +6,7 @@
 #include "engine/services/special_questions.h"
 #include "engine/state.h"
 #include "engine/strings/strings.h"
+#include "gui/pages/actions/setup_actions.h"
 #include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/node_widgets.h"
@@ -235,8 +236,10 @@ bool OpenParentPage() {
   return true;
 }
 
-// The graphical setup keeps no history of pages for a driver to go back through.
-void LeaveCurrentPage() {}
+// A driver's "submit and exit" or "discard and exit" of its form: back to the parent page, or out of the main frame.
+void LeaveCurrentPage() {
+  if (!OpenParentPage()) ConfirmLeaveMainFrame();
+}
 
 void FocusCurrentPage() {
   PAGE_NODE* Body = gCurrentPageBody;

@@ -4,6 +4,7 @@
 #include "boot/post/boot_flow.h"
 #include "boot/post/post_state.h"
 #include "boot/setup/control_lists.h"
+#include "engine/boot_manager.h"
 #include "engine/forms/opcodes.h"
 #include "engine/state.h"
 #include "gui/pages/questions/question_edit.h"
@@ -57,6 +58,24 @@ TEST_F(MainFrame, TabsHelpPathAndEscape) {
   Keyboard().Press(SCAN_ESC);
   EXPECT_FALSE(Shows("Quit without saving?"));
   EXPECT_EQ(FocusedPrompt(), "USB Configuration");
+}
+
+// A driver that closes its form goes back as ESC would: to the parent page, and from a tab's page out of the frame.
+TEST_F(MainFrame, ADriverThatClosesItsFormLeavesThePage) {
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"USB Configuration", "USB Port Control"});
+  for (const auto Request :
+       {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+    HandleBrowserActionRequest(Request);
+    SettleSetup();
+  }
+  EXPECT_TRUE(Shows("Advanced"));
+  EXPECT_FALSE(Shows("Advanced\\USB Configuration"));
+  EXPECT_FALSE(Shows("Quit without saving?"));
+
+  HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT);
+  SettleSetup();
+  EXPECT_TRUE(Shows("Quit without saving?"));
 }
 
 TEST_F(MainFrame, QuickArrowsGoFromTabToTabWhilePagesSlide) {
