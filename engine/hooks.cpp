@@ -5,7 +5,7 @@
 
 bool InvokePostSecurityHook(bool (*Default)()) {
   bool ScreenUsed = false;
-  gHookTable.PostSecurityCheck.ForEach(Default, [&](auto Entry) { ScreenUsed |= Entry(); });
+  ForEachHookEntry(HOOK_POST_SECURITY_CHECK, Default, [&](auto Entry) { ScreenUsed |= Entry(); });
   return ScreenUsed;
 }
 
@@ -17,12 +17,12 @@ InputAction InvokeMapClickHook(const CLICK_RECORD* Click) {
 
 TEXT_COLORS InvokeTextColorsHook() {
   TEXT_COLORS Colors{};
-  gHookTable.GetTextColors.ForEach(nullptr, [&](auto Entry) { Entry(Colors); });
+  ForEachHookEntry<void(TEXT_COLORS&)>(HOOK_GET_TEXT_COLORS, nullptr, [&](auto Entry) { Entry(Colors); });
   return Colors;
 }
 
 void InvokeEncodePasswordHook(std::span<uint8_t> Password) {
-  gHookTable.EncodePassword.ForEach(nullptr, [&](auto Entry) { Entry(Password); });
+  ForEachHookEntry<void(std::span<uint8_t>)>(HOOK_ENCODE_PASSWORD, nullptr, [&](auto Entry) { Entry(Password); });
 }
 
 void EFIAPI InvokePostHotKeyHook(EFI_EVENT Event, void* Context) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -24,6 +25,24 @@ using TEXT_COLORS = std::array<uint8_t, 15>;
 // Marks a hook that the platform wants to do nothing, not even its default.
 struct NoEntries {};
 
+struct HOOK_TABLE;
+template <class Function>
+class HOOK_RECORD;
+
+// A hook's id carries the type of its functions, so a call with the wrong arguments does not compile.
+template <class Function>
+using HookId = HOOK_RECORD<Function> HOOK_TABLE::*;
+
+template <class Function>
+using HookEntries = std::span<Function* const>;
+
+// Defined by the platform.
+extern const HOOK_TABLE gHookTable;
+
+// The hook's entries in table order; nothing when the table leaves the hook out, and then the caller's default runs.
+template <class Function>
+std::optional<HookEntries<Function>> FindHook(HookId<Function> Id, const HOOK_TABLE& Table = gHookTable);
+
 template <class Function>
 class HOOK_RECORD {
  public:
@@ -36,13 +55,9 @@ class HOOK_RECORD {
   constexpr HOOK_RECORD(Function* First, Others... Rest)
       : mEntries{First, Rest...}, mCount(1 + sizeof...(Rest)), mPresent(true) {}
 
-  // Hands Visit every entry in table order, or Default when the table leaves this hook out.
-  void ForEach(Function* Default, auto Visit) const {
-    if (!mPresent && Default) Visit(Default);
-    for (Function* Entry : std::span(mEntries).first(mCount)) Visit(Entry);
-  }
-
  private:
+  friend std::optional<HookEntries<Function>> FindHook<Function>(HookId<Function> Id, const HOOK_TABLE& Table);
+
   std::array<Function*, MaxEntries> mEntries{};
   size_t mCount = 0;
   bool mPresent = false;
@@ -91,13 +106,6 @@ struct HOOK_TABLE {
   Step Spare27{};
 };
 
-// Defined by the platform.
-extern const HOOK_TABLE gHookTable;
-
-// A hook's id carries the type of its functions, so a call with the wrong arguments does not compile.
-template <class Function>
-using HookId = HOOK_RECORD<Function> HOOK_TABLE::*;
-
 constexpr auto HOOK_DRAW_POST_LOGO = &HOOK_TABLE::DrawPostLogo;
 constexpr auto HOOK_POST_SECURITY_CHECK = &HOOK_TABLE::PostSecurityCheck;
 constexpr auto HOOK_ENTER_SETUP = &HOOK_TABLE::EnterSetup;
@@ -138,15 +146,30 @@ constexpr auto HOOK_LEAVE_QUIET_BOOT = &HOOK_TABLE::LeaveQuietBoot;
 constexpr auto HOOK_SETUP_STARTED = &HOOK_TABLE::SetupStarted;
 constexpr auto HOOK_SPARE_27 = &HOOK_TABLE::Spare27;
 
+template <class Function>
+std::optional<HookEntries<Function>> FindHook(HookId<Function> Id, const HOOK_TABLE& Table) {
+  const HOOK_RECORD<Function>& Record = Table.*Id;
+  if (!Record.mPresent) return std::nullopt;
+  return HookEntries<Function>(Record.mEntries).first(Record.mCount);
+}
+
+// Hands Visit every entry of the hook, or Default when the table leaves the hook out.
+template <class Function>
+void ForEachHookEntry(HookId<Function> Id, Function* Default, auto Visit, const HOOK_TABLE& Table = gHookTable) {
+  const auto Entries = FindHook(Id, Table);
+  if (!Entries && Default) Visit(Default);
+  for (Function* Entry : Entries.value_or(HookEntries<Function>{})) Visit(Entry);
+}
+
 inline void CallHook(HookId<void()> Id, void (*Default)() = nullptr) {
-  (gHookTable.*Id).ForEach(Default, [](auto Entry) { Entry(); });
+  ForEachHookEntry(Id, Default, [](auto Entry) { Entry(); });
 }
 
 template <class First, class Second>
 void CallHookWithArgs(HookId<void(First, Second)> Id, std::type_identity_t<First> Argument1,
                       std::type_identity_t<Second> Argument2,
                       std::type_identity_t<void(First, Second)>* Default = nullptr) {
-  (gHookTable.*Id).ForEach(Default, [&](auto Entry) { Entry(Argument1, Argument2); });
+  ForEachHookEntry(Id, Default, [&](auto Entry) { Entry(Argument1, Argument2); });
 }
 
 // The last entry's result; zero when no entry ran.
@@ -154,7 +177,7 @@ template <class Result, class Parameter>
 Result CallHookWithResult(HookId<Result(Parameter)> Id, std::type_identity_t<Parameter> Argument,
                           std::type_identity_t<Result(Parameter)>* Default = nullptr) {
   Result Last{};
-  (gHookTable.*Id).ForEach(Default, [&](auto Entry) { Last = Entry(Argument); });
+  ForEachHookEntry(Id, Default, [&](auto Entry) { Last = Entry(Argument); });
   return Last;
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 EFI_STATUS CachePassword(const CONTROL_RECORD& Question, std::u16string_view Text) {
-  const size_t Width = GetControlValueWidth(Question);
+  const size_t Width = GetControlDataWidth(Question);
   Bytes Field = IsPasswordEncoded(Question) ? EncodePasswordCopy(Text, Width) : TextToBytes(Text, Width);
   const EFI_STATUS Status = SetControlValue(Question, Field);
   Wipe(Field);

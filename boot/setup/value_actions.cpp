@@ -84,7 +84,7 @@ void CopyDefault(const CONTROL_RECORD& Control, const VARIABLE_CACHE& Defaults) 
     case VarIndex::BootOrder: gVariableCache[Index] = FitOrderToOptions(OptionKind::Boot, Default); break;
     case VarIndex::DriverOrder: gVariableCache[Index] = FitOrderToOptions(OptionKind::Driver, Default); break;
     case VarIndex::LegacyDevOrder: RebuildCachedLegacyDevOrder(gVariableCache[Index], Default); break;
-    default: WriteCacheEntry(gVariableCache, Index, Offset, Default.subspan(Offset, Width));
+    default: AccessCacheEntry(CacheWrite, gVariableCache, Index, Offset, Default.subspan(Offset, Width));
   }
 }
 

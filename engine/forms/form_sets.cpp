@@ -230,9 +230,12 @@ EFI_STATUS BuildSetupTables() {
 }
 
 void ApplyFormSetNotifications() {
-  const std::vector<FormSetChange> Changes = TakeFormSetChanges();
-  if (Changes.empty()) return;
-  for (const FormSetChange& Change : Changes) ApplyChange(Change);
+  // What drivers change while these are applied waits for the next pass.
+  size_t Pending = CountFormSetNotifications();
+  if (Pending == 0) return;
+  for (; Pending > 0; --Pending) {
+    if (const auto Change = UnlinkFormSetNotification()) ApplyChange(*Change);
+  }
   PublishDynamicPageCount();
   ReopenShownForm();
 }

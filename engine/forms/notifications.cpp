@@ -44,11 +44,19 @@ void UnregisterFormSetNotifications() {
   DropFormSetNotifications();
 }
 
-std::vector<FormSetChange> TakeFormSetChanges() {
+size_t CountFormSetNotifications() { return gFormSetNotifyQueue.size(); }
+
+std::optional<FormSetChange> UnlinkFormSetNotification() {
   const RaisedTpl NoNotifications{TPL_NOTIFY};
-  return std::exchange(gFormSetNotifyQueue, {});
+  if (gFormSetNotifyQueue.empty()) return std::nullopt;
+  const FormSetChange Oldest = gFormSetNotifyQueue.front();
+  gFormSetNotifyQueue.erase(gFormSetNotifyQueue.begin());
+  return Oldest;
 }
 
 bool AreFormSetNotificationsPending() { return !gFormSetNotifyQueue.empty(); }
 
-void DropFormSetNotifications() { TakeFormSetChanges(); }
+void DropFormSetNotifications() {
+  while (UnlinkFormSetNotification()) {
+  }
+}

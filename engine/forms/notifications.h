@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/uefi/hii/hii.h"
@@ -16,5 +17,6 @@ struct FormSetChange {
 EFI_STATUS RegisterFormSetNotifications();
 void UnregisterFormSetNotifications();
 
-// Empties the queue. The changes come in the order of their first notifications.
-std::vector<FormSetChange> TakeFormSetChanges();
+// The changes wait in the order of their first notifications. Unlinking takes the oldest off the queue.
+size_t CountFormSetNotifications();
+std::optional<FormSetChange> UnlinkFormSetNotification();

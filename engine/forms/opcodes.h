@@ -87,7 +87,7 @@ uint8_t GetMaxContainers(ConstOpcode Opcode);
 // The clock, for anything but a date or time question.
 IfrClockStorage GetClockStorage(ConstOpcode Opcode);
 
-// Bytes of storage; 0 for an ordered list, whose width depends on its options (see GetControlValueWidth).
+// Bytes of storage; 0 for an ordered list, whose width depends on its options (see GetControlDataWidth).
 uint16_t GetQuestionWidth(ConstOpcode Opcode);
 // Where the value lies in its cache entry; 0 in a name/value store.
 uint16_t GetQuestionOffset(const CONTROL_RECORD& Control);

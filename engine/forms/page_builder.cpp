@@ -73,7 +73,8 @@ void Renumber(PAGE_RECORD& Page, const std::vector<uint16_t>& Places) {
   }
 }
 
-void StorePage(PAGE_RECORD Page) {
+// The page takes its index in the table: a new one at the end, or in a replacement the place of the page it replaces.
+void AppendPageRecord(PAGE_RECORD Page) {
   for (const CONTROL_RECORD& Control : Page.Controls) {
     if (Control.Flags & CONTROL_FLAG_REFRESH_GROUP) CreateRefreshEvent(Control);
   }
@@ -132,6 +133,6 @@ void AddFormSetPages(FORMSET_RECORD& FormSet, std::span<const uint16_t> Replaced
       FormSet.Counted = gSendFormRequest || Guid != EFI_HII_DRIVER_HEALTH_FORMSET_GUID;
     }
     if (IsFirst) LinkFromRootPage(FormSet.HiiHandle, Page.PageIndex);
-    StorePage(std::move(Page));
+    AppendPageRecord(std::move(Page));
   }
 }

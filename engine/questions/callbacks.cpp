@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/boot_manager.h"
 #include "engine/forms/form_sets.h"
@@ -36,6 +37,12 @@ EFI_STATUS EFIAPI WatchedClearScreen(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* This) {
   gWatched.Written = true;
   return gWatched.ClearScreen(This);
 }
+
+struct CALLBACK_CONTEXT {
+  EFI_HII_HANDLE HiiHandle;
+  uint32_t VariableIndex;
+};
+std::vector<CALLBACK_CONTEXT> gCallbackContexts;
 
 std::optional<Bytes> gSavedControlValue;
 std::optional<std::u16string> gSavedPasswordText;
@@ -197,6 +204,17 @@ ConsoleWatch::~ConsoleWatch() {
     Console.EnableCursor(&Console, gWatched.CursorVisible);
   }
   if (std::exchange(gWatched.Written, false)) RedrawWholeScreen();
+}
+
+void PushCallbackContext(EFI_HII_HANDLE HiiHandle, uint32_t VariableIndex) {
+  if (HiiHandle) {
+    gCallbackContexts.push_back({HiiHandle, VariableIndex});
+  } else if (!gCallbackContexts.empty()) {
+    gCallbackContexts.pop_back();
+  }
+  const CALLBACK_CONTEXT Current = gCallbackContexts.empty() ? CALLBACK_CONTEXT{} : gCallbackContexts.back();
+  gCallbackHandle = Current.HiiHandle;
+  gCallbackVariableIndex = Current.VariableIndex;
 }
 
 void SaveControlValue(const CONTROL_RECORD* Control) {

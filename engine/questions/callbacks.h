@@ -31,15 +31,23 @@ class ScopedValue {
   T mEarlier;
 };
 
-// Sets the callback context for the length of a scope; contexts nest.
+// Contexts nest: this one becomes gCallbackHandle and gCallbackVariableIndex; a null handle takes the last one off
+// and brings back the one before it.
+void PushCallbackContext(EFI_HII_HANDLE HiiHandle, uint32_t VariableIndex);
+
+// A callback context for the length of a scope.
 class CallbackContext {
  public:
-  CallbackContext(EFI_HII_HANDLE HiiHandle, uint32_t VariableIndex)
-      : mHandle(gCallbackHandle, HiiHandle), mVariableIndex(gCallbackVariableIndex, VariableIndex) {}
+  CallbackContext(EFI_HII_HANDLE HiiHandle, uint32_t VariableIndex) : mPushed(HiiHandle != nullptr) {
+    if (mPushed) PushCallbackContext(HiiHandle, VariableIndex);
+  }
+  CallbackContext(const CallbackContext&) = delete;
+  ~CallbackContext() {
+    if (mPushed) PushCallbackContext(nullptr, 0);
+  }
 
  private:
-  ScopedValue<EFI_HII_HANDLE> mHandle;
-  ScopedValue<uint32_t> mVariableIndex;
+  const bool mPushed;
 };
 
 // Text that a driver writes on the console while it runs lands on the graphical screen, and stays there; so while one

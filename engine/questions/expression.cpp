@@ -41,15 +41,15 @@ class Evaluator {
 
   // The expression ends with the scope that its first opcode opens, or else at the first opcode that is no operator.
   EFI_STATUS Run(ConstOpcode Opcode, Value& Result) {
-    for (size_t Depth = 0; !EFI_ERROR(mStack.Status()); Opcode = NextOpcode(Opcode)) {
-      if (Opcode->OpCode == IfrOp::End && Depth > 1) {
-        --Depth;
+    for (; !EFI_ERROR(mStack.Status()); Opcode = NextOpcode(Opcode)) {
+      if (Opcode->OpCode == IfrOp::End && mStack.ScopeDepth() > 1) {
+        mStack.PopScope();
         continue;
       }
       auto Produced = Apply(Opcode);
       if (!Produced) break;
       mStack.PushValue(std::move(*Produced));
-      Depth += Opcode->Scope;
+      if (Opcode->Scope) mStack.PushScope(Opcode);
     }
     if (IsUnsupportedOperator(Opcode)) mStack.Fail(EFI_UNSUPPORTED);
     Value Top = mStack.PopValue();
@@ -228,7 +228,7 @@ Bytes EvaluateDefaultExpression(const CONTROL_RECORD& Control) {
     Value Result;
     EvaluateExpression(Control, NextOpcode(Opcode), Result);
     // Arithmetic always gives 64 bits; the question's neighbours in the store must not get the rest.
-    const size_t Width = GetControlValueWidth(Control);
+    const size_t Width = GetControlDataWidth(Control);
     if (Result.IsNumeric()) return NumberToBytes(Result.Number, Width);
     const auto Text = Result.IsString() ? Result.GetText(Control.HiiHandle) : std::nullopt;
     return Text ? TextToBytes(*Text, Width) : Bytes{};

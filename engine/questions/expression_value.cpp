@@ -17,6 +17,16 @@ std::optional<int64_t> CompareValues(const EXPRESSION_VALUE& Left, const EXPRESS
   return LeftText->compare(*RightText);
 }
 
+const EFI_IFR_OP_HEADER* ExpressionStack::PopScope() {
+  if (mScopes.empty()) {
+    Fail(EFI_ACCESS_DENIED);
+    return nullptr;
+  }
+  const EFI_IFR_OP_HEADER* Innermost = mScopes.back();
+  mScopes.pop_back();
+  return Innermost;
+}
+
 EXPRESSION_VALUE ExpressionStack::PopValue() {
   if (mValues.empty()) {
     Fail(EFI_ACCESS_DENIED);

@@ -1,4 +1,4 @@
-// The values that IFR expressions compute with, and the stack on which they do it.
+// The values that IFR expressions compute with, and the stacks of values and open scopes on which they do it.
 #pragma once
 
 #include <optional>
@@ -44,6 +44,12 @@ class ExpressionStack {
   EFI_HII_HANDLE Strings() const { return mStrings; }
   bool IsEmpty() const { return mValues.empty(); }
 
+  // The scopes that the expression's operators have opened and not yet closed, innermost last. Popping when none is
+  // open fails, and gives null.
+  void PushScope(const EFI_IFR_OP_HEADER* Opcode) { mScopes.push_back(Opcode); }
+  const EFI_IFR_OP_HEADER* PopScope();
+  size_t ScopeDepth() const { return mScopes.size(); }
+
   void PushValue(EXPRESSION_VALUE Value) { mValues.push_back(std::move(Value)); }
   EXPRESSION_VALUE PopValue();
   bool PopBoolean();
@@ -58,6 +64,7 @@ class ExpressionStack {
   uint64_t PopChecked(bool (*Accepts)(const EXPRESSION_VALUE&), EFI_STATUS Failure);
 
   EFI_HII_HANDLE mStrings;
+  std::vector<const EFI_IFR_OP_HEADER*> mScopes;
   std::vector<EXPRESSION_VALUE> mValues;
   EFI_STATUS mStatus = EFI_SUCCESS;
 };

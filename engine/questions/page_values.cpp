@@ -18,7 +18,7 @@ bool LeadsToPage(const CONTROL_RECORD& Control) {
 bool KeepsValueInStore(const CONTROL_RECORD& Control) {
   const bool IsDateOrTime = Control.Is(IfrOp::Date) || Control.Is(IfrOp::Time);
   if (IsDateOrTime && GetClockStorage(Control.Question) != IfrClockStorage::Variable) return false;
-  return Control.VariableIndex != VarIndex::None && GetControlValueWidth(Control) != 0;
+  return Control.VariableIndex != VarIndex::None && GetControlDataWidth(Control) != 0;
 }
 
 // The stored questions of a page and of all that its submenus lead to, by variable index.
@@ -40,7 +40,7 @@ std::vector<const CONTROL_RECORD*> CollectQuestions(size_t FirstPage) {
 // The control's part of a store; empty when it does not lie inside.
 std::span<uint8_t> PartOf(Bytes& Store, const CONTROL_RECORD& Control) {
   const size_t Offset = GetQuestionOffset(Control);
-  const size_t Width = GetControlValueWidth(Control);
+  const size_t Width = GetControlDataWidth(Control);
   return Offset + Width <= Store.size() ? std::span{Store}.subspan(Offset, Width) : std::span<uint8_t>{};
 }
 
@@ -67,7 +67,7 @@ EFI_STATUS SaveStore(size_t Index, Questions Controls) {
   Bytes Store = ReadVariableFromStore(Index);
   if (Store.empty()) return EFI_SUCCESS;
   for (const CONTROL_RECORD* Control : Controls) {
-    ReadCacheEntry(gVariableCache, Index, GetQuestionOffset(*Control), PartOf(Store, *Control));
+    AccessCacheEntry(CacheRead, gVariableCache, Index, GetQuestionOffset(*Control), PartOf(Store, *Control));
   }
   return WriteStoreOnly(Index, Store);
 }
@@ -79,7 +79,7 @@ EFI_STATUS RestoreStore(size_t Index, Questions Controls) {
   }
   Bytes Store = ReadVariableFromStore(Index);
   for (const CONTROL_RECORD* Control : Controls) {
-    WriteCacheEntry(gVariableCache, Index, GetQuestionOffset(*Control), PartOf(Store, *Control));
+    AccessCacheEntry(CacheWrite, gVariableCache, Index, GetQuestionOffset(*Control), PartOf(Store, *Control));
   }
   return EFI_SUCCESS;
 }
@@ -94,7 +94,7 @@ EFI_STATUS LoadControlDefault(const CONTROL_RECORD& Control, uint16_t DefaultId)
   const Bytes Computed = EvaluateDefaultExpression(Control);
   if (Computed.empty()) return Status;
   if (DefaultId == RememberedDefaultId) {
-    WriteCacheEntry(gStdDefaultsCache, Control.VariableIndex, GetQuestionOffset(Control), Computed);
+    AccessCacheEntry(CacheWrite, gStdDefaultsCache, Control.VariableIndex, GetQuestionOffset(Control), Computed);
   }
   return SetControlValue(Control, Computed);
 }

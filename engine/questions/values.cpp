@@ -42,7 +42,7 @@ uint64_t ValueOf(ConstOpcode Option) {
 }
 
 EFI_STATUS ReadValue(const CONTROL_RECORD& Control, Bytes& Value) {
-  const size_t Width = GetControlValueWidth(Control);
+  const size_t Width = GetControlDataWidth(Control);
   if (Control.LocalValue) Value = *Control.LocalValue;
   Value.resize(Width);
   if (Control.LocalValue) return EFI_SUCCESS;
@@ -72,7 +72,7 @@ std::optional<Bytes> ReadStoredValue(const CONTROL_RECORD& Control, size_t Width
 
 }  // namespace
 
-size_t GetControlValueWidth(const CONTROL_RECORD& Control) {
+size_t GetControlDataWidth(const CONTROL_RECORD& Control) {
   if (!Control.Is(IfrOp::OrderedList)) return GetQuestionWidth(Control.Question);
   return GetIfrTypeWidth(GetOptionValueType(Control)) * GetMaxContainers(Control.Question);
 }
@@ -85,7 +85,7 @@ Bytes GetControlValue(const CONTROL_RECORD& Control) {
 
 EFI_STATUS SetControlValue(const CONTROL_RECORD& Control, ByteSpan Value) {
   Bytes Sized{Value.begin(), Value.end()};
-  Sized.resize(GetControlValueWidth(Control));
+  Sized.resize(GetControlDataWidth(Control));
   if (!Control.LocalValue) {
     return SetQuestionValue(Control.VariableIndex, GetQuestionOffset(Control), Sized.size(), Sized.data());
   }
@@ -177,7 +177,7 @@ EFI_STATUS SetDateTimeValue(const CONTROL_RECORD& Control, const EFI_TIME& Time)
 }
 
 EFI_STATUS RefreshControlValue(const CONTROL_RECORD& Control) {
-  const size_t Width = GetControlValueWidth(Control);
+  const size_t Width = GetControlDataWidth(Control);
   const bool IsClock = (Control.Is(IfrOp::Date) || Control.Is(IfrOp::Time)) &&
                        GetClockStorage(Control.Question) != IfrClockStorage::Variable;
   if (Width == 0 || IsClock || HasEditedForm(Control.VariableIndex)) return EFI_SUCCESS;
@@ -186,7 +186,7 @@ EFI_STATUS RefreshControlValue(const CONTROL_RECORD& Control) {
   const auto Stored = Control.LocalValue ? GetControlValue(Control) : ReadStoredValue(Control, Width);
   if (!Stored) return EFI_SUCCESS;
   if (*Stored != GetControlValue(Control)) {
-    return WriteCacheEntry(gVariableCache, Control.VariableIndex, GetQuestionOffset(Control), *Stored);
+    return AccessCacheEntry(CacheWrite, gVariableCache, Control.VariableIndex, GetQuestionOffset(Control), *Stored);
   }
   if (Control.IsInteractive()) {
     SaveControlValue(nullptr);

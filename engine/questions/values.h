@@ -8,10 +8,10 @@
 #include "engine/forms/tables.h"
 
 // Bytes of storage, for an ordered list too.
-size_t GetControlValueWidth(const CONTROL_RECORD& Control);
+size_t GetControlDataWidth(const CONTROL_RECORD& Control);
 
 // Prefer these to GetQuestionValue and SetQuestionValue: they also serve a question without a store, whose value
-// lives in its control. A read gives GetControlValueWidth bytes, zeros when the store cannot be read; a write is cut or
+// lives in its control. A read gives GetControlDataWidth bytes, zeros when the store cannot be read; a write is cut or
 // zero-padded to that width.
 Bytes GetControlValue(const CONTROL_RECORD& Control);
 EFI_STATUS SetControlValue(const CONTROL_RECORD& Control, ByteSpan Value);

@@ -30,7 +30,6 @@ EFI_HANDLE gDriverHealthHandle = nullptr;
 
 struct HealthReport {
   EFI_DRIVER_HEALTH_STATUS Status{};
-  std::u16string Messages;
   EFI_HII_HANDLE Form = nullptr;
 };
 
@@ -49,21 +48,6 @@ std::optional<EFI_DRIVER_HEALTH_STATUS> ReadStatus(EFI_HANDLE Driver, EFI_HANDLE
 bool Repair(EFI_HANDLE Driver, EFI_HANDLE Controller, EFI_HANDLE Child) {
   auto* Health = HandleProtocol<EFI_DRIVER_HEALTH_PROTOCOL>(Driver);
   return Health && !EFI_ERROR(Health->Repair(Health, Controller, Child, nullptr));
-}
-
-std::optional<HealthReport> ReadReport(const DRIVER_HEALTH_NODE& Node) {
-  auto* Health = HandleProtocol<EFI_DRIVER_HEALTH_PROTOCOL>(gDriverHealthHandle);
-  HealthReport Report;
-  EFI_DRIVER_HEALTH_HII_MESSAGE* List = nullptr;
-  if (!Health ||
-      EFI_ERROR(Health->GetHealthStatus(Health, Node.Controller, Node.Child, &Report.Status, &List, &Report.Form))) {
-    return std::nullopt;
-  }
-  for (size_t Index = 0; List && Index < MaxMessages && List[Index].HiiHandle; ++Index) {
-    if (const auto Text = FindHiiString(List[Index].HiiHandle, List[Index].StringId)) Report.Messages += *Text + u'\n';
-  }
-  FreeAndNull(List);
-  return Report;
 }
 
 std::u16string WithStatusText(const std::u16string& Name, EFI_DRIVER_HEALTH_STATUS Status) {
@@ -120,6 +104,29 @@ bool ShowBox(const std::u16string& Message, uint8_t BoxType) {
   uint8_t Choice = 0;
   return PostManager && !EFI_ERROR(PostManager->ShowPostMessageBox(Title.c_str(), Message.c_str(), BoxType, &Choice)) &&
          Choice == 0;
+}
+
+// The list ends with an entry without a handle.
+void ShowDriverHealthMessages(const EFI_DRIVER_HEALTH_HII_MESSAGE* List) {
+  std::u16string Messages;
+  for (size_t Index = 0; List && Index < MaxMessages && List[Index].HiiHandle; ++Index) {
+    if (const auto Text = FindHiiString(List[Index].HiiHandle, List[Index].StringId)) Messages += *Text + u'\n';
+  }
+  if (!Messages.empty()) ShowBox(Messages, MessageBoxType::Ok);
+}
+
+// Reads the node's status again, and shows what the driver has to say about it.
+std::optional<HealthReport> ReportHealth(const DRIVER_HEALTH_NODE& Node) {
+  auto* Health = HandleProtocol<EFI_DRIVER_HEALTH_PROTOCOL>(gDriverHealthHandle);
+  HealthReport Report;
+  EFI_DRIVER_HEALTH_HII_MESSAGE* List = nullptr;
+  if (!Health ||
+      EFI_ERROR(Health->GetHealthStatus(Health, Node.Controller, Node.Child, &Report.Status, &List, &Report.Form))) {
+    return std::nullopt;
+  }
+  ShowDriverHealthMessages(List);
+  FreeAndNull(List);
+  return Report;
 }
 
 void OfferReconnect(EFI_HANDLE Controller) {
@@ -222,9 +229,8 @@ bool ProcessDriverHealthController(CONTROL_RECORD& Control, size_t NodeIndex) {
     default: break;
   }
 
-  const auto Report = ReadReport(Node);
+  const auto Report = ReportHealth(Node);
   if (!Report) return false;
-  if (!Report->Messages.empty()) ShowBox(Report->Messages, MessageBoxType::Ok);
   return Report->Status == EfiDriverHealthStatusConfigurationRequired && LinkToConfigurationForm(Control, Report->Form);
 }
 

@@ -32,20 +32,34 @@ std::optional<size_t> KeyOffset(ConstOpcode Comparison) {
 
 std::span<uint8_t> BytesOf(EFI_IFR_OP_HEADER* Opcode) { return {reinterpret_cast<uint8_t*>(Opcode), Opcode->Length}; }
 
-std::optional<SpecialQuestion> ReadSpecialCondition(ConstOpcode Condition, size_t PageIndex) {
-  if (Condition->OpCode != IfrOp::SuppressIf && Condition->OpCode != IfrOp::GrayOutIf) return std::nullopt;
+// The comparison of a suppress-if or gray-out-if that tests a question, directly or negated, against a constant or a
+// list of constants; null for a condition of any other shape.
+EFI_IFR_OP_HEADER* FindConditionComparison(ConstOpcode Condition) {
+  if (Condition->OpCode != IfrOp::SuppressIf && Condition->OpCode != IfrOp::GrayOutIf) return nullptr;
   EFI_IFR_OP_HEADER* Comparison = NextOpcode(Condition);
   if (Comparison->OpCode == IfrOp::Not) Comparison = NextOpcode(Comparison);
-  const auto Offset = KeyOffset(Comparison);
-  const auto Key = Offset ? ReadAt<uint16_t>(BytesOf(Comparison), *Offset) : std::nullopt;
+  return KeyOffset(Comparison) ? Comparison : nullptr;
+}
+
+// The variable of the question that such a condition compares, found from the page on which the condition stands.
+std::optional<uint32_t> GetConditionVariableIndex(ConstOpcode Condition, size_t PageIndex) {
+  const ConstOpcode Comparison = FindConditionComparison(Condition);
+  if (!Comparison) return std::nullopt;
+  const CONTROL_RECORD* Compared = FindQuestion(PageIndex, IfrAs<EFI_IFR_EQ_ID_VAL>(Comparison).QuestionId);
+  return Compared ? std::optional{Compared->VariableIndex} : std::nullopt;
+}
+
+std::optional<SpecialQuestion> ReadSpecialCondition(ConstOpcode Condition, size_t PageIndex) {
+  EFI_IFR_OP_HEADER* Comparison = FindConditionComparison(Condition);
+  const auto Key = Comparison ? ReadAt<uint16_t>(BytesOf(Comparison), *KeyOffset(Comparison)) : std::nullopt;
   if (!Key) return std::nullopt;
 
-  const CONTROL_RECORD* Compared = FindQuestion(PageIndex, IfrAs<EFI_IFR_EQ_ID_VAL>(Comparison).QuestionId);
-  if (!Compared || Compared->VariableIndex >= gVariableList.size()) return std::nullopt;
-  const EFI_GUID& Store = gVariableList[Compared->VariableIndex].Guid;
+  const auto VariableIndex = GetConditionVariableIndex(Condition, PageIndex);
+  if (!VariableIndex || *VariableIndex >= gVariableList.size()) return std::nullopt;
+  const EFI_GUID& Store = gVariableList[*VariableIndex].Guid;
   const auto Descriptor = std::ranges::find(gSpecialVariableList, Store, &SPECIAL_VARIABLE::Guid);
   if (Descriptor == gSpecialVariableList.end()) return std::nullopt;
-  return SpecialQuestion{*Key, &*Descriptor, Compared->VariableIndex, Comparison};
+  return SpecialQuestion{*Key, &*Descriptor, *VariableIndex, Comparison};
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ std::string ChooseLanguage(const LanguageList& Supported, std::string_view Wante
   return PickBestLanguage(Supported, {Wanted, FirstPlatformLanguage, DefaultLanguage, Supported.front()});
 }
 
+// Reads the string in one of the package's languages into the caller's buffer, which grows once when it is too small.
+EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
+                              std::u16string& Buffer) {
+  return ReadText(Buffer, [&](char16_t* Data, size_t* Size) {
+    return gHiiString->GetString(gHiiString, Language.c_str(), Handle, Id, Data, Size, nullptr);
+  });
+}
+
 std::optional<std::u16string> GetStringInBestLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id,
                                                       std::string_view Wanted) {
   if (Id == 0 || Id == InvalidStringId) return std::nullopt;
@@ -50,14 +58,9 @@ std::optional<std::u16string> GetStringInBestLanguage(EFI_HII_HANDLE Handle, EFI
   if (Supported.empty()) return std::nullopt;
 
   std::u16string Text;
-  const auto ReadIn = [&](const std::string& Language) {
-    return ReadText(Text, [&](char16_t* Buffer, size_t* Size) {
-      return gHiiString->GetString(gHiiString, Language.c_str(), Handle, Id, Buffer, Size, nullptr);
-    });
-  };
-  EFI_STATUS Status = ReadIn(ChooseLanguage(Supported, Wanted));
+  EFI_STATUS Status = GetHiiStringBuffer(Handle, Id, ChooseLanguage(Supported, Wanted), Text);
   for (auto Other = Supported.begin(); Status == EFI_INVALID_LANGUAGE && Other != Supported.end(); ++Other) {
-    Status = ReadIn(*Other);
+    Status = GetHiiStringBuffer(Handle, Id, *Other, Text);
   }
   return EFI_ERROR(Status) ? std::nullopt : std::optional{std::move(Text)};
 }

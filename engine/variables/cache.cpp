@@ -161,21 +161,23 @@ void RefreshCacheEntry(size_t Index) {
   ReloadCacheEntry(gVariableCache, Index);
 }
 
-EFI_STATUS ReadCacheEntry(VARIABLE_CACHE& Cache, size_t Index, size_t Offset, std::span<uint8_t> Value) {
-  if (Index >= gVariableList.size() || Value.empty()) return EFI_INVALID_PARAMETER;
+EFI_STATUS AccessCacheEntry(CacheReadAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset,
+                            std::span<uint8_t> Buffer) {
+  if (Index >= gVariableList.size() || Buffer.empty()) return EFI_INVALID_PARAMETER;
   if (EntryOf(Cache, Index).empty()) ReloadCacheEntry(Cache, Index);
   const Bytes& Entry = EntryOf(Cache, Index);
   if (Entry.empty()) return EFI_INVALID_PARAMETER;
-  std::ranges::fill(Value, 0);
-  if (Offset < Entry.size()) std::copy_n(&Entry[Offset], std::min(Value.size(), Entry.size() - Offset), Value.begin());
+  std::ranges::fill(Buffer, 0);
+  if (Offset < Entry.size())
+    std::copy_n(&Entry[Offset], std::min(Buffer.size(), Entry.size() - Offset), Buffer.begin());
   return EFI_SUCCESS;
 }
 
-EFI_STATUS WriteCacheEntry(VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Value) {
-  if (Index >= gVariableList.size() || Value.empty()) return EFI_INVALID_PARAMETER;
+EFI_STATUS AccessCacheEntry(CacheWriteAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Buffer) {
+  if (Index >= gVariableList.size() || Buffer.empty()) return EFI_INVALID_PARAMETER;
   Bytes& Entry = EntryOf(Cache, Index);
-  if (Entry.size() < Offset + Value.size()) Entry.resize(Offset + Value.size());
-  std::memmove(&Entry[Offset], Value.data(), Value.size());
+  if (Entry.size() < Offset + Buffer.size()) Entry.resize(Offset + Buffer.size());
+  std::memmove(&Entry[Offset], Buffer.data(), Buffer.size());
   return EFI_SUCCESS;
 }
 
@@ -183,7 +185,7 @@ EFI_STATUS GetQuestionValue(size_t Index, size_t Offset, size_t Width, void* Val
   if (!Value) return EFI_INVALID_PARAMETER;
   VARIABLE_CACHE& Cache = UseDefaults || gVariableCache.empty() ? gStdDefaultsCache : gVariableCache;
   const std::span Buffer{static_cast<uint8_t*>(Value), Width};
-  const EFI_STATUS Status = ReadCacheEntry(Cache, Index, Offset, Buffer);
+  const EFI_STATUS Status = AccessCacheEntry(CacheRead, Cache, Index, Offset, Buffer);
   if (Index == VarIndex::Language && !EFI_ERROR(Status)) ReplaceByLanguageIndex(GetVariableValue(Index), Buffer);
   return Status;
 }
@@ -192,7 +194,7 @@ EFI_STATUS SetQuestionValueQuiet(size_t Index, size_t Offset, size_t Width, cons
   if (Index >= gVariableList.size() || Width == 0 || !Value) return EFI_INVALID_PARAMETER;
   EnsureVariableCache();
   const ByteSpan Data{static_cast<const uint8_t*>(Value), Width};
-  if (!NeedsConversion(Index, Width)) return WriteCacheEntry(gVariableCache, Index, Offset, Data);
+  if (!NeedsConversion(Index, Width)) return AccessCacheEntry(CacheWrite, gVariableCache, Index, Offset, Data);
   const auto Converted = ConvertQuestionValue(Index, Offset, Data);
   if (!Converted) return EFI_INVALID_PARAMETER;
   EntryOf(gVariableCache, Index) = *Converted;

@@ -33,9 +33,16 @@ void FreeStoreSnapshot();
 void RefreshCacheEntry(size_t Index);
 void ReloadCacheEntry(VARIABLE_CACHE& Cache, size_t Index);
 
-// Raw access. A read beyond the entry's end gives zeros; a write beyond it grows the entry.
-EFI_STATUS ReadCacheEntry(VARIABLE_CACHE& Cache, size_t Index, size_t Offset, std::span<uint8_t> Value);
-EFI_STATUS WriteCacheEntry(VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Value);
+// Raw access to one entry, read or written as the first argument says. A read beyond the entry's end gives zeros; a
+// write beyond it grows the entry. An entry that has not been read yet is loaded from its store for a read.
+//   AccessCacheEntry(CacheWrite, gStdDefaultsCache, Index, Offset, Default);
+struct CacheReadAccess {};
+struct CacheWriteAccess {};
+inline constexpr CacheReadAccess CacheRead;
+inline constexpr CacheWriteAccess CacheWrite;
+EFI_STATUS AccessCacheEntry(CacheReadAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset,
+                            std::span<uint8_t> Buffer);
+EFI_STATUS AccessCacheEntry(CacheWriteAccess, VARIABLE_CACHE& Cache, size_t Index, size_t Offset, ByteSpan Buffer);
 
 // Values as questions see them: the language is an index, and a write to a slot of an order rearranges that order.
 EFI_STATUS GetQuestionValue(size_t Index, size_t Offset, size_t Width, void* Value, bool UseDefaults = false);

@@ -22,12 +22,12 @@ bool HasStoredDefault(const CONTROL_RECORD& Control) {
 
 void WriteControlDefaults(const CONTROL_RECORD& Control) {
   const size_t Offset = GetQuestionOffset(Control);
-  WriteCacheEntry(gMfgDefaultsCache, Control.VariableIndex, Offset, Control.MfgDefault);
-  WriteCacheEntry(gStdDefaultsCache, Control.VariableIndex, Offset, Control.StdDefault);
+  AccessCacheEntry(CacheWrite, gMfgDefaultsCache, Control.VariableIndex, Offset, Control.MfgDefault);
+  AccessCacheEntry(CacheWrite, gStdDefaultsCache, Control.VariableIndex, Offset, Control.StdDefault);
 }
 
-void ApplyDefaultsImageEntry(size_t Index, ByteSpan Image, Bytes& Entry) {
-  const auto Found = GetStoreVariable(Image, gVariableList[Index].Name, gVariableList[Index].Guid);
+void ApplyDefaultsImageEntry(size_t Index, const STORE_IMAGE_INFO& Info, Bytes& Entry) {
+  const auto Found = GetStoreVariable(Info, gVariableList[Index].Name, gVariableList[Index].Guid);
   if (!Found) return;
   const size_t Kept = Index == VarIndex::Passwords ? std::min({SetupPasswordsSize, Entry.size(), Found->size()}) : 0;
   Entry.resize(std::max(Entry.size(), Found->size()));
@@ -37,7 +37,8 @@ void ApplyDefaultsImageEntry(size_t Index, ByteSpan Image, Bytes& Entry) {
 void ApplyDefaultsImage(const char16_t* Name, VARIABLE_CACHE& Cache) {
   const auto Image = NvramVariable{Name, DefaultsImageGuid}.Read();
   if (!Image) return;
-  for (size_t Index = 0; Index < Cache.size(); ++Index) ApplyDefaultsImageEntry(Index, *Image, Cache[Index]);
+  const STORE_IMAGE_INFO Info = InitStoreImage(*Image);
+  for (size_t Index = 0; Index < Cache.size(); ++Index) ApplyDefaultsImageEntry(Index, Info, Cache[Index]);
 }
 
 void LoadDefaultsImages() {
@@ -102,7 +103,8 @@ void ApplyControlDefaults(EFI_HII_HANDLE HiiHandle, size_t FirstNewIndex) {
       if (!HasStoredDefault(Control) || Control.VariableIndex == VarIndex::None) continue;
       WriteControlDefaults(Control);
       if (Unreadable[Control.VariableIndex]) {
-        WriteCacheEntry(gVariableCache, Control.VariableIndex, GetQuestionOffset(Control), Control.StdDefault);
+        AccessCacheEntry(CacheWrite, gVariableCache, Control.VariableIndex, GetQuestionOffset(Control),
+                         Control.StdDefault);
       }
     }
   }

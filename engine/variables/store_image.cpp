@@ -102,11 +102,8 @@ std::optional<StoreRecord> NextStoreVariable(ByteSpan Image, const StoreRecord& 
   return std::nullopt;
 }
 
-// An image whose first record is damaged is no store image at all.
-std::optional<StoreRecord> FirstStoreVariable(ByteSpan Image) {
-  const auto First = ReadRecord(Image, 0);
-  if (!First || !First->WellFormed) return std::nullopt;
-  return HoldsVariable(*First) ? First : NextStoreVariable(Image, *First);
+std::optional<StoreRecord> FirstStoreVariable(const STORE_IMAGE_INFO& Info) {
+  return Info.FirstVariable ? ReadRecord(Info.Image, *Info.FirstVariable) : std::nullopt;
 }
 
 struct FoundVariable {
@@ -114,16 +111,29 @@ struct FoundVariable {
   size_t IdentitySize;  // Of its GUID and name.
 };
 
-std::optional<FoundVariable> FindStoreVariable(ByteSpan Image, std::u16string_view Name, const EFI_GUID& Guid) {
-  for (auto Record = FirstStoreVariable(Image); Record; Record = NextStoreVariable(Image, *Record)) {
-    if (const auto IdentitySize = MatchStoreVariable(Image, *Record, Name, Guid)) return {{*Record, *IdentitySize}};
+std::optional<FoundVariable> FindStoreVariable(const STORE_IMAGE_INFO& Info, std::u16string_view Name,
+                                               const EFI_GUID& Guid) {
+  for (auto Record = FirstStoreVariable(Info); Record; Record = NextStoreVariable(Info.Image, *Record)) {
+    if (const auto IdentitySize = MatchStoreVariable(Info.Image, *Record, Name, Guid)) {
+      return {{*Record, *IdentitySize}};
+    }
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<ByteSpan> GetStoreVariable(ByteSpan Image, std::u16string_view Name, const EFI_GUID& Guid) {
-  const auto Found = FindStoreVariable(Image, Name, Guid);
-  return Found ? GetStoreRecordData(Image, Found->Record, Found->IdentitySize) : std::nullopt;
+// An image whose first record is damaged is no store image at all.
+STORE_IMAGE_INFO InitStoreImage(ByteSpan Image) {
+  STORE_IMAGE_INFO Info{Image};
+  const auto First = ReadRecord(Image, 0);
+  if (!First || !First->WellFormed) return Info;
+  const auto Variable = HoldsVariable(*First) ? First : NextStoreVariable(Image, *First);
+  if (Variable) Info.FirstVariable = Variable->Offset;
+  return Info;
+}
+
+std::optional<ByteSpan> GetStoreVariable(const STORE_IMAGE_INFO& Info, std::u16string_view Name, const EFI_GUID& Guid) {
+  const auto Found = FindStoreVariable(Info, Name, Guid);
+  return Found ? GetStoreRecordData(Info.Image, Found->Record, Found->IdentitySize) : std::nullopt;
 }

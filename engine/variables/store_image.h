@@ -7,5 +7,13 @@
 
 #include "platform/uefi/base.h"
 
-// The newest data of the variable, as a part of Image. Damage hides only the records that it makes unreachable.
-std::optional<ByteSpan> GetStoreVariable(ByteSpan Image, std::u16string_view Name, const EFI_GUID& Guid);
+// An image, and where its first variable lies.
+struct STORE_IMAGE_INFO {
+  ByteSpan Image;
+  std::optional<size_t> FirstVariable;  // Nothing when it has none, or when its first record is damaged.
+};
+
+STORE_IMAGE_INFO InitStoreImage(ByteSpan Image);
+
+// The newest data of the variable, as a part of the image. Damage hides only the records that it makes unreachable.
+std::optional<ByteSpan> GetStoreVariable(const STORE_IMAGE_INFO& Info, std::u16string_view Name, const EFI_GUID& Guid);

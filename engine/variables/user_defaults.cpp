@@ -92,7 +92,7 @@ void RestoreUserDefaults() {
     const auto Index = FindTarget(Record);
     if (!Index || !BelongsToUserDefaults(*Index)) continue;
     const size_t Kept = std::min(SecretSize(*Index), Record.Data.size());
-    WriteCacheEntry(gVariableCache, *Index, Kept, Record.Data.subspan(Kept));
+    AccessCacheEntry(CacheWrite, gVariableCache, *Index, Kept, Record.Data.subspan(Kept));
   }
   CallHook(HOOK_AFTER_RESTORE_USER_DEFAULTS);
   gResetRequired = true;

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Host::PowerOn();
-  const auto Found = GetStoreVariable({Data, Size}, u"A", EFI_GUID{});
+  const auto Found = GetStoreVariable(InitStoreImage({Data, Size}), u"A", EFI_GUID{});
   if (Found && (Found->data() < Data || Found->data() + Found->size() > Data + Size)) std::abort();
 
   constexpr size_t StoreSize = 2;

@@ -17,7 +17,7 @@ constexpr size_t MinChars = 4;
 
 EFI_STATUS TuiEditField::Initialize(const CONTROL_RECORD& Control) {
   if (const auto Result = TuiSetupControl::Initialize(Control); EFI_ERROR(Result)) return Result;
-  mMaxChars = std::max(CharsPerByte * GetControlValueWidth(Control), MinChars);
+  mMaxChars = std::max(CharsPerByte * GetControlDataWidth(Control), MinChars);
   mText = GetControlText(Control);
   return EFI_SUCCESS;
 }
@@ -49,7 +49,7 @@ EFI_STATUS TuiEditField::HandleAction(TUI_ACTION& Action) {
     case InputAction::Escape: return CancelEdit();
     case InputAction::Backspace: return Backspace();
     case InputAction::Enter:
-      ReportValue(TextToBytes(mText, GetControlValueWidth(ControlInfo)));
+      ReportValue(TextToBytes(mText, GetControlDataWidth(ControlInfo)));
       Editing = false;
       return TuiEditField::Draw();
     default: return EFI_UNSUPPORTED;

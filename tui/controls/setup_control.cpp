@@ -81,7 +81,7 @@ EFI_STATUS TuiSetupControl::RefreshOnTick() {
 
 uint64_t TuiSetupControl::DefaultNumber() const {
   if (ControlInfo.VariableIndex == VarIndex::None) return NumberFromBytes(ControlInfo.StdDefault);
-  Bytes Value(GetControlValueWidth(ControlInfo));
+  Bytes Value(GetControlDataWidth(ControlInfo));
   GetQuestionValue(ControlInfo.VariableIndex, GetQuestionOffset(ControlInfo), Value.size(), Value.data(),
                    /*UseDefaults=*/true);
   return NumberFromBytes(Value);
@@ -94,7 +94,7 @@ EFI_STATUS TuiSetupControl::StoreValue(ByteSpan Value) {
 }
 
 EFI_STATUS TuiSetupControl::StoreNumber(uint64_t Number) {
-  return StoreValue(NumberToBytes(Number, GetControlValueWidth(ControlInfo)));
+  return StoreValue(NumberToBytes(Number, GetControlDataWidth(ControlInfo)));
 }
 
 void TuiSetupControl::ReportValue(ByteSpan Value, size_t Displacement) const {

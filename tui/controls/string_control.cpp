@@ -17,7 +17,7 @@ EFI_STATUS TuiStringControl::HandleAction(TUI_ACTION& Action) {
     ShowRangeError();
     return EFI_ABORTED;
   }
-  return EFI_ERROR(StoreValue(TextToBytes(*Entered, GetControlValueWidth(ControlInfo)))) ? EFI_ABORTED : EFI_SUCCESS;
+  return EFI_ERROR(StoreValue(TextToBytes(*Entered, GetControlDataWidth(ControlInfo)))) ? EFI_ABORTED : EFI_SUCCESS;
 }
 
 std::optional<std::u16string> TuiStringControl::RunStringEdit() const {

@@ -69,7 +69,7 @@ class FormSetParser {
       Visit(Op);
       Op = IsFormOpcode(Op) ? ParseForm(Op) : NextOpcode(Op);
     }
-    Variables = mStores.TakeVariables();
+    mStores.MergeVariableList(Variables);
     return std::move(mPages);
   }
 
@@ -110,7 +110,7 @@ class FormSetParser {
     const auto Type = ControlTypeOf(Op);
     if (!Type) return NextOpcode(Op);
 
-    CONTROL_RECORD& Control = AddControl(Page, *Type, mCondition);
+    CONTROL_RECORD& Control = AppendControlRecord(Page, *Type, mCondition);
     if (Control.IsCheck()) return SkipCountedScope(Op);
     Control.Question = Op;
     if (*Type == CONTROL_TYPE_SUBTITLE) {
@@ -124,7 +124,7 @@ class FormSetParser {
 
     // The question's checks follow it on the page, each under no condition but itself.
     for (const Opcode Inner : ScopeOf(Op)) {
-      if (IsCheckOpcode(Inner)) AddControl(Page, *ControlTypeOf(Inner), Inner);
+      if (IsCheckOpcode(Inner)) AppendControlRecord(Page, *ControlTypeOf(Inner), Inner);
     }
     return Next;
   }
@@ -137,7 +137,7 @@ class FormSetParser {
     return SkipScope(Op);
   }
 
-  CONTROL_RECORD& AddControl(PAGE_RECORD& Page, CONTROL_TYPE Type, Opcode Condition) {
+  CONTROL_RECORD& AppendControlRecord(PAGE_RECORD& Page, CONTROL_TYPE Type, Opcode Condition) {
     CONTROL_RECORD& Control = Page.Controls.emplace_back();
     Control.HiiHandle = mFormSet.HiiHandle;
     Control.Type = Type;

@@ -6,7 +6,7 @@
 // Control has its handle, its question and its condition.
 void ScanQuestionScope(CONTROL_RECORD& Control);
 
-// Bytes of storage. Unlike GetControlValueWidth it asks no option's condition, so it works before there are tables.
+// Bytes of storage. Unlike GetControlDataWidth it asks no option's condition, so it works before there are tables.
 size_t GetDeclaredWidth(ConstOpcode Question);
 
 CONTROL_TYPE GetCheckboxType(ConstOpcode CheckBox);

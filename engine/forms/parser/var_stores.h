@@ -19,7 +19,8 @@ class VarStoreMap {
   // VarIndex::None for a question without a store. Every name of a name/value store is a record of its own.
   uint32_t LookupVarStore(ConstOpcode Question, size_t Width);
 
-  std::vector<VARIABLE_RECORD> TakeVariables() { return std::move(mVariables); }
+  // The list with this form set's stores becomes Variables.
+  void MergeVariableList(std::vector<VARIABLE_RECORD>& Variables) { Variables = std::move(mVariables); }
 
  private:
   std::optional<uint32_t> FindSetupVariable(const EFI_GUID& Guid) const;

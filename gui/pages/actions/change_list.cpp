@@ -38,7 +38,7 @@ bool IsSetting(const CONTROL_RECORD& Control) {
 std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
   const Bytes Now = GetControlValue(Control);
   Bytes AtEntry(Now.size());
-  ReadCacheEntry(gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), AtEntry);
+  AccessCacheEntry(CacheRead, gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), AtEntry);
   if (Now == AtEntry || GetSpecialQuestionKey(Control)) return std::nullopt;
   if (GetControlStatus(Control) == CONTROL_STATUS_SUPPRESSED) return std::nullopt;
 
@@ -46,6 +46,11 @@ std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
   const std::u16string New = DescribeValue(Control, Now);
   if (Old == New) return std::nullopt;
   return Format(u"%s [%s]->[%s]", TrimBlanks(SHOWN_CONTROL(Control).GetPrompt()), Old, New);
+}
+
+// A setting that two pages show is listed once.
+bool IsLineInChangeList(const std::vector<std::u16string>& Lines, const std::u16string& Line) {
+  return std::ranges::find(Lines, Line) != Lines.end();
 }
 
 }  // namespace
@@ -56,7 +61,7 @@ std::vector<std::u16string> BuildChangeList() {
     if (!IsPageLogged(Page)) continue;
     for (const CONTROL_RECORD& Control : Page.Controls) {
       auto Line = IsSetting(Control) ? DescribeChange(Control) : std::nullopt;
-      if (Line && !std::ranges::count(Lines, *Line)) Lines.push_back(std::move(*Line));
+      if (Line && !IsLineInChangeList(Lines, *Line)) Lines.push_back(std::move(*Line));
     }
   }
   return Lines;

@@ -301,7 +301,7 @@ void WriteBackBootOrder() {
   const OptionOrder Cached = GetCachedBootOrder();
   if (Cached.size() != gDraggedFromLength) return;
   const OptionOrder Merged = MergeShownOrder(Cached, *Dragged);
-  if (Merged != Cached) WriteCacheEntry(gVariableCache, VarIndex::BootOrder, 0, ElementBytes(Merged));
+  if (Merged != Cached) AccessCacheEntry(CacheWrite, gVariableCache, VarIndex::BootOrder, 0, ElementBytes(Merged));
 }
 
 void WriteBackTuningMode() {

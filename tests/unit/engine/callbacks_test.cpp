@@ -45,6 +45,7 @@ TEST_F(Callbacks, TheDriverAcceptsChangesOrRefusesAnEdit) {
       return Case.Answer;
     };
     EXPECT_EQ(Edit(Control(1), 99), Case.Result);
+    EXPECT_EQ(gCallbackHandle, nullptr);  // The context ends with the call.
     EXPECT_EQ(GetControlNumber(Control(1)), Case.Cached);
     std::vector Expected{Call{Changing, 1, IfrType::Uint16, 99}};
     if (Case.ChangedFollows) Expected.push_back({Changed, 1, IfrType::Uint16, Case.Left});

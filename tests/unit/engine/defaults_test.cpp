@@ -46,7 +46,7 @@ TEST(StoreImage, GivesTheNewestSoundDataOfAVariable) {
       {Named("AB", {1}), std::nullopt},
   };
   for (const auto& Case : Cases) {
-    const auto Found = GetStoreVariable(Case.first, u"A", Owner);
+    const auto Found = GetStoreVariable(InitStoreImage(Case.first), u"A", Owner);
     EXPECT_EQ(Found ? std::optional{Bytes(Found->begin(), Found->end())} : std::nullopt, Case.second) << &Case - Cases;
   }
 }

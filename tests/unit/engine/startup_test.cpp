@@ -117,15 +117,18 @@ TEST_F(Startup, TheBoardsFormsParseAgainAfterACleanUp) {
 }
 
 TEST(Hooks, TheDefaultRunsOnlyWhenTheTableLeavesTheHookOut) {
-  using Hook = HOOK_RECORD<int()>;
-  const auto Results = [](const Hook& Record) {
-    std::vector<int> Seen;
-    Record.ForEach([] { return 9; }, [&](auto Entry) { Seen.push_back(Entry()); });
+  static std::vector<int> Seen;
+  constexpr HOOK_TABLE Table{.DrawPostLogo = {+[] { Seen.push_back(1); }, +[] { Seen.push_back(2); }},
+                             .EnterSetup = NoEntries{}};
+  const auto Results = [&](HookId<void()> Id) {
+    Seen.clear();
+    ForEachHookEntry(
+        Id, +[] { Seen.push_back(9); }, [](auto Entry) { Entry(); }, Table);
     return Seen;
   };
-  EXPECT_THAT(Results(Hook{+[] { return 1; }, +[] { return 2; }}), ElementsAre(1, 2));
-  EXPECT_THAT(Results(Hook{NoEntries{}}), IsEmpty());
-  EXPECT_THAT(Results(Hook{}), ElementsAre(9));
+  EXPECT_THAT(Results(HOOK_DRAW_POST_LOGO), ElementsAre(1, 2));
+  EXPECT_THAT(Results(HOOK_ENTER_SETUP), IsEmpty());
+  EXPECT_THAT(Results(HOOK_START_NORMAL_BOOT), ElementsAre(9));
 }
 
 TEST(Numbers, ParsingStopsAtTheFirstForeignCharacter) {

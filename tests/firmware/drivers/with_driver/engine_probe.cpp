@@ -102,9 +102,9 @@ void Edit(const CONTROL_RECORD& Control, uint64_t Value) {
 }
 
 void ReportEdit(const CONTROL_RECORD& Control) {
-  Trace("probe: edited %s %d %s", gVariableList[Control.VariableIndex].Name, GetQuestionOffset(Control),
-        BytesToHexString(
-            ByteSpan{GetControlValue(Control)}.first(std::min(GetControlValueWidth(Control), BytesPerLine))));
+  Trace(
+      "probe: edited %s %d %s", gVariableList[Control.VariableIndex].Name, GetQuestionOffset(Control),
+      BytesToHexString(ByteSpan{GetControlValue(Control)}.first(std::min(GetControlDataWidth(Control), BytesPerLine))));
 }
 
 void ChooseAnotherOption(const CONTROL_RECORD& Control) {
