@@ -10,9 +10,11 @@ set(VORLAN_IMAGE_START platform/runtime/firmware/start.cpp)
 set(VORLAN_PACKAGE_LIST ${VORLAN_GENERATED_DIR}/resources/strings.hii)
 
 # These define the very functions that the optimiser would turn their loops into.
+# The link-time optimiser may call them after it has dropped their bodies, so they are compiled to machine code at once.
 set_source_files_properties(platform/runtime/firmware/c_string.cpp platform/runtime/firmware/c_math.cpp
                             platform/runtime/firmware/c_absent.cpp platform/runtime/firmware/heap.cpp
-                            PROPERTIES COMPILE_OPTIONS -fno-builtin)
+                            PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-lto")
+set_source_files_properties(platform/runtime/firmware/c_jump.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 
 function(vorlan_efi Name)
   cmake_parse_arguments(PARSE_ARGV 1 Arg "APPLICATION;WITH_DRIVER" "ENTRY;HII" SOURCES)
@@ -35,6 +37,10 @@ function(vorlan_efi Name)
   list(JOIN VORLAN_ARCHIVES "," Archives)
   target_link_libraries(${Name} PRIVATE "$<LINK_GROUP:RESCAN,platform.firmware,${Archives},-l:libstdc++.a,gcc>")
   target_link_options(${Name} PRIVATE -nostdlib -static-pie -T ${Script} -Wl,--gc-sections,--build-id=none,-z,norelro,-z,noexecstack)
+  # The runtime's stand-ins for the PNG writer must be there before libpng is searched, or its writer comes instead.
+  foreach(Symbol IN ITEMS png_destroy_write_struct png_free_buffer_list png_save_uint_32)
+    target_link_options(${Name} PRIVATE -Wl,--require-defined=${Symbol})
+  endforeach()
   vorlan_flavour(${Name} firmware)
 
   set(Options)

@@ -59,6 +59,7 @@ EFI_STATUS BuildBbsMenuItems() {
   SetTextScreenSize(MaxScreenColumns, MaxScreenRows);
 
   gBbsMenuItems.clear();
+  const BootNowWalk Walk;
   const uint16_t Count = BootNowCountVariable.ReadValue<uint16_t>().value_or(UnknownEntryCount);
   for (uint32_t Index = 0; Index < Count; ++Index) gBbsMenuItems.push_back({GetBootNowName(Index), Index});
   SortByBootOrder(gBbsMenuItems);

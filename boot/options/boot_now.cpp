@@ -52,6 +52,20 @@ bool IsDeviceEntryDisabled(const BootNowEntry& Entry, bool CheckOrder) {
   return LEGACY_DEV_ORDER_GROUP::IsDisabled(Group->Entries[Entry.Device]);
 }
 
+std::vector<BootNowEntry> ListBootNowEntries(bool InBootOrder) {
+  std::vector<BootNowEntry> Entries;
+  for (BOOT_OPTION* Option : ListEntryOptions(InBootOrder)) {
+    for (size_t Device = 0; Device < CountEntries(*Option); ++Device) Entries.push_back({Option, Device});
+  }
+  return Entries;
+}
+
+// Those of the walk that is going on, listed when first asked for: by gBootOptions, and in the cached order.
+struct WalkedEntries {
+  size_t Walks = 0;
+  std::optional<std::vector<BootNowEntry>> Lists[2];
+} gWalked;
+
 }  // namespace
 
 uint16_t CountBootNowEntries() {
@@ -60,12 +74,23 @@ uint16_t CountBootNowEntries() {
   return static_cast<uint16_t>(Count);
 }
 
+BootNowWalk::BootNowWalk() { ++gWalked.Walks; }
+
+BootNowWalk::~BootNowWalk() {
+  if (--gWalked.Walks == 0) gWalked = {};
+}
+
 std::optional<BootNowEntry> FindBootNowEntry(size_t Index, bool InBootOrder) {
-  for (BOOT_OPTION* Option : ListEntryOptions(InBootOrder)) {
-    if (Index < CountEntries(*Option)) return BootNowEntry{Option, Index};
-    Index -= CountEntries(*Option);
+  if (gWalked.Walks == 0) {
+    for (BOOT_OPTION* Option : ListEntryOptions(InBootOrder)) {
+      if (Index < CountEntries(*Option)) return BootNowEntry{Option, Index};
+      Index -= CountEntries(*Option);
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
+  auto& Listed = gWalked.Lists[InBootOrder];
+  if (!Listed) Listed = ListBootNowEntries(InBootOrder);
+  return Index < Listed->size() ? std::optional((*Listed)[Index]) : std::nullopt;
 }
 
 std::optional<std::u16string> GetBootNowName(size_t Index, bool InBootOrder) {

@@ -14,6 +14,16 @@ struct BootNowEntry {
 /// Hidden options count too.
 uint16_t CountBootNowEntries();
 
+/// Menus ask for every entry in turn. While one of these lives, the entries are found in one walk over the options,
+/// which must not change meanwhile; otherwise each look-up walks them anew.
+class BootNowWalk {
+ public:
+  BootNowWalk();
+  ~BootNowWalk();
+  BootNowWalk(const BootNowWalk&) = delete;
+  BootNowWalk& operator=(const BootNowWalk&) = delete;
+};
+
 /// The entries are numbered over gBootOptions, as BootNowByIndex does it, or with InBootOrder over the cached order.
 std::optional<BootNowEntry> FindBootNowEntry(size_t Index, bool InBootOrder = false);
 

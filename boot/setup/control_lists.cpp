@@ -181,6 +181,7 @@ void ExpandControlList(ControlList& Controls, const CONTROL_RECORD& Template, co
 }  // namespace
 
 ControlList ListPageControls(const PAGE_RECORD& Page) {
+  const BootNowWalk Walk;
   ControlList Controls;
   for (SHOWN_CONTROL Control : Page.Controls) {
     if (Control.IsCheck() || Control.Type == CONTROL_TYPE_RULE) continue;

@@ -2,11 +2,13 @@
 drive that a board boots from."""
 
 import os
+import re
 import shutil
 import statistics
 import sys
 import time
 from collections.abc import Callable
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "firmware"))
@@ -16,7 +18,10 @@ from harness.cd import write_cd  # noqa: E402
 from tools.fat import MIB, FatImage  # noqa: E402
 
 BUDGET = 1.00
+# Counted instructions vary by a per cent or so with the host's disk timing, and seconds by more.
+INSTRUCTION_BUDGET = 0.97
 ROUNDS = int(os.environ.get("VORLAN_BENCH_ROUNDS", 7))
+COUNTED_ROUNDS = 3
 POLL_SECONDS = 0.005
 LOADER = "EFI/BOOT/BOOTX64.EFI"
 
@@ -80,28 +85,42 @@ def make_stock_machine(name: str, drive: Callable[[Machine], None] | None = None
 
 
 def compare_with_stock(what: str, ours: Callable[[], float], stock: Callable[[], float], rounds: int, budget: float,
-                       stock_what: str = "stock") -> None:
+                       stock_what: str = "stock", unit: str = "s", digits: int = 2, side_by_side: bool = False) -> None:
     """Prints both medians and the median of their ratio, which the budget bounds."""
-    # Taking turns gives both the same share of whatever else the host is doing. The first turns fill the NVRAMs.
-    times = [(ours(), stock()) for _ in range(1 + rounds)][1:]
+    # Taking turns gives both the same share of whatever else the host is doing, which counted instructions do not
+    # depend on: those machines may run side by side. The first turns fill the NVRAMs.
+    with ThreadPoolExecutor(2 if side_by_side else 1) as pool:
+        times = [tuple(pool.map(lambda measure: measure(), (ours, stock))) for _ in range(1 + rounds)][1:]
     our_time, stock_time = (statistics.median(each) for each in zip(*times))
     ratios = sorted(mine / theirs for mine, theirs in times)
     ratio = statistics.median(ratios)
     verdict = "" if ratio <= budget else "  MISSED"
-    spread = f"{ratios[0]:.2f} to {ratios[-1]:.2f}"
-    budget_text = f"{ratio:.2f} times, {spread} (budget {budget:.2f}){verdict}"
-    print(f"{what}: {our_time:.2f} s, {stock_what} {stock_time:.2f} s: {budget_text}", flush=True)
+    spread = f"{ratios[0]:.{digits}f} to {ratios[-1]:.{digits}f}"
+    budget_text = f"{ratio:.{digits}f} times, {spread} (budget {budget:.2f}){verdict}"
+    print(f"{what}: {our_time:.2f} {unit}, {stock_what} {stock_time:.2f} {unit}: {budget_text}", flush=True)
 
 
 def time_one_boot(machine: Machine) -> float:
-    machine.qemu_options = ["-S"]
+    return run_to_loader(machine, [])
+
+
+def count_one_boot(machine: Machine) -> float:
+    """In thousand millions of guest instructions. QEMU then advances the guest's clock by a nanosecond an instruction
+    and skips the time that the guest sleeps, so the count leaves out the host's load."""
+    run_to_loader(machine, ["-icount", "shift=0,sleep=off"])
+    return int(re.search(r"^probe: counter=(\d+)$", machine.trace, re.MULTILINE)[1]) / 1e9
+
+
+def run_to_loader(machine: Machine, options: list[str]) -> float:
+    """The seconds from reset to the probe's report."""
+    machine.qemu_options = ["-S", *options]
     machine.start()
     try:
         machine.board.trace.write_bytes(b"")
         started = time.monotonic()
         machine.qmp.execute("cont")
         while "probe: current" not in machine.trace:
-            assert time.monotonic() - started < 120, f"no loader was started; see {machine.folder}"
+            assert time.monotonic() - started < 300, f"no loader was started; see {machine.folder}"
             time.sleep(POLL_SECONDS)
         return time.monotonic() - started
     finally:
@@ -121,6 +140,8 @@ def main() -> None:
         ours, stock = make_machine(f"ours-{number}", drive), make_stock_machine(f"stock-{number}", drive)
         ours.settings["Timeout.Seconds"] = 0
         compare_with_stock(f"  {what}", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
+        compare_with_stock("    counted", lambda: count_one_boot(ours), lambda: count_one_boot(stock), COUNTED_ROUNDS,
+                           INSTRUCTION_BUDGET, unit="G instructions", digits=3, side_by_side=True)
     print(f"Ended at {load()}")
 
 

@@ -1,16 +1,19 @@
-"""Setup entry and a plain boot with a thousand boot options, against the same with ten: no worse than linear."""
+"""Setup entry, the Boot page and a plain boot with a thousand boot options, against the same with ten."""
 
 import statistics
+import time
 from collections.abc import Callable
 
 from tests.bench.boot_time import Machine, make_machine, time_one_boot
 from tests.bench.setup_start import time_first_frame
 
 from harness.load_option import LoadOption, file_path, order
+from harness.setup import Setup
 
 FEW, MANY = 10, 1000
-SETUP_BUDGET = 100  # as long as the options are more: linear
+SETUP_BUDGET = 10
 BOOT_BUDGET = 10
+BOOT_PAGE_BUDGET = 100  # as many times as the options are more: linear, since each is a row with a list of them all
 ROUNDS = 3
 
 
@@ -22,6 +25,19 @@ def make(count: int, timeout: int) -> Machine:
     machine.nvram.set("BootOrder", order(*range(count)))
     machine.settings["Timeout.Seconds"] = timeout
     return machine
+
+
+def time_boot_page(machine: Machine) -> float:
+    """From the click on its tab to the page with the order on the screen."""
+    setup = Setup(machine).enter()
+    try:
+        tab = setup.wait_for("Boot")
+        started = time.monotonic()
+        machine.click(*tab.centre)
+        machine.wait_for(lambda: setup.find("Boot Option #1"), "the boot order")
+        return time.monotonic() - started
+    finally:
+        machine.stop()
 
 
 def compare(what: str, measure: Callable[[Machine], float], timeout: int, budget: float) -> None:
@@ -37,6 +53,7 @@ def compare(what: str, measure: Callable[[Machine], float], timeout: int, budget
 
 def main() -> None:
     compare("DEL to the first setup frame", time_first_frame, 0xFFFF, SETUP_BUDGET)
+    compare("Boot page of setup", time_boot_page, 0xFFFF, BOOT_PAGE_BUDGET)
     compare("Reset to the loader", time_one_boot, 0, BOOT_BUDGET)
 
 

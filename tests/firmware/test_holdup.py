@@ -3,6 +3,7 @@ screens and whole-disk options."""
 
 import struct
 import tempfile
+import time
 from pathlib import Path
 
 import pytest
@@ -23,7 +24,9 @@ NVME_NAMESPACE_1 = node(3, 23, struct.pack("<IQ", 1, 0))
 WHOLE_DISK_OPTION = 0x20
 MANY_OPTIONS = 1000
 MANY_OPTIONS_SETUP_SECONDS = 90  # about a quarter of that here; before, nothing came in four minutes
+MANY_OPTIONS_TAB_SECONDS = 90  # some ten to twenty seconds here; before, well over a minute
 WAIT_FOR_A_KEY = 0xFFFF
+SAVING = "Saving the settings"
 TERMINAL_DELETE = "\x7f"  # what the DEL key sends on the PC-ANSI terminal that the platform emulates
 
 
@@ -99,6 +102,18 @@ def test_a_thousand_boot_options_open_setup_and_boot(machine: Machine):
     machine.wait_for(lambda: setup.find("Advanced Mode"), "the first frame of setup", seconds=MANY_OPTIONS_SETUP_SECONDS)
     machine.screenshot("many_options")
 
+    # Every slot of the order offers all the options, and yet the page and a slot's list open at once.
+    started = time.monotonic()
+    setup.tab("Boot")
+    assert time.monotonic() - started < MANY_OPTIONS_TAB_SECONDS
+    assert setup.value("Boot Option #2").startswith("Option 1 ")
+    setup.activate("Boot Option #2")
+    setup.press("ret", "end")
+    machine.screenshot("many_options_slot")
+    setup.press("ret")
+    # The option left out goes to the end of the order, and the others move up.
+    machine.wait_for(lambda: setup.value("Boot Option #2").startswith("Option 2 "), "the next option in its slot")
+
     machine.stop()
     machine.settings["Timeout.Seconds"] = 0
     machine.start()
@@ -130,3 +145,19 @@ def test_the_language_row_follows_a_change_of_language_made_anywhere(machine: Ma
     machine.wait_for(lambda: setup.help.startswith("The language of the setup"), "the row's help in English")
     machine.screenshot("language_back_in_english")
 
+
+
+def test_a_slow_save_shows_that_it_goes_on_until_it_is_done(machine: Machine):
+    machine.add_driver("slow_store")
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    setup.open("Exit", "Save Changes")
+    setup.click("Ok")
+
+    setup.wait_for(SAVING)
+    setup.wait_for("Progress:")
+    machine.screenshot("slow_save")
+    assert not machine.find_trace("^engine: saved")
+    machine.wait_for_trace("^engine: saved")
+    setup.wait_until_gone(SAVING)
+    setup.wait_for("Save Changes")

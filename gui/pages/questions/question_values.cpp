@@ -8,6 +8,7 @@
 #include "engine/questions/values.h"
 #include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/variable_list.h"
 
 namespace {
 
@@ -60,11 +61,28 @@ ControlValue GetDateOrTime(const CONTROL_RECORD& Control) {
   return EFI_ERROR(GetDateTimeValue(Control, Time)) ? ControlValue{} : Time;
 }
 
+// Every slot of an order offers the same options, under names that were made for them and never change their text.
+// The slots share one list of those texts, which a thousand boot options would otherwise look up a million times.
 OPTION_LIST ListOptionTexts(const CONTROL_RECORD& Control) {
+  static struct {
+    EFI_HII_HANDLE HiiHandle = nullptr;
+    std::vector<EFI_STRING_ID> Tokens;
+    OptionTexts Texts;
+  } Shared;
   const OPTION_VECTOR Vector = GetOptionList(Control);
-  OPTION_LIST List;
-  for (const OPTION_ENTRY& Option : Vector.Options)
-    List.Options.push_back(GetHiiString(Vector.HiiHandle, Option.Token));
+  const bool IsSlot = IsOrderVariable(Control.VariableIndex);
+  if (IsSlot && Vector.HiiHandle == Shared.HiiHandle &&
+      std::ranges::equal(Vector.Options, Shared.Tokens, {}, &OPTION_ENTRY::Token)) {
+    return {Shared.Texts};
+  }
+
+  std::vector<std::u16string> Texts;
+  for (const OPTION_ENTRY& Option : Vector.Options) Texts.push_back(GetHiiString(Vector.HiiHandle, Option.Token));
+  OPTION_LIST List{std::move(Texts)};
+  if (IsSlot) {
+    Shared = {Vector.HiiHandle, {}, List.Options};
+    for (const OPTION_ENTRY& Option : Vector.Options) Shared.Tokens.push_back(Option.Token);
+  }
   return List;
 }
 

@@ -103,6 +103,13 @@ PAGE_NODE* FindRememberedRow(PAGE_NODE& Body) {
   });
 }
 
+bool ListsFormSets(const PAGE_RECORD& Page) {
+  return std::ranges::any_of(Page.Controls, [](const CONTROL_RECORD& Control) {
+    const auto List = FindSpecialCondition(Control);
+    return List && List->Key == ListTemplateKey && List->Is(SpecialKind::FormSetList);
+  });
+}
+
 CPageContainer* GetContainer(const PAGE_NODE* Body) { return Body ? Body->As<CPageContainer>() : nullptr; }
 
 // A body out of sight is passed by when nodes are refreshed.
@@ -172,9 +179,11 @@ void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex) {
 void BuildFirstPageBodies() {
   gInFavouritesTab = false;
   gFavouritesDepth = 0;
-  // This is also what finds the page that lists other drivers' forms, and makes it their parent.
+  // Building the page that lists other drivers' forms makes it their parent. The other pages wait until they are
+  // opened: the Boot page alone has a row for each boot option, each with a list of them all.
   for (const uint16_t FormId : SetupTabForms) {
-    if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
+    const PAGE_RECORD* Page = FindPageRecordByFormId(FormId);
+    if (Page && ListsFormSets(*Page)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
   }
 }
 

@@ -59,6 +59,7 @@ void BuildBbsMenuPage() {
   PAGE_NODE& Root = BuildFramedScreen(gBbsMenuTree, BbsMenuRows, Str::BbsMenuTitle, Str::BbsMenuHint);
   PAGE_NODE& List = *FindNodeById(&Root, EntryList);
   // A hidden option has no name, and is not offered.
+  const BootNowWalk Walk;
   for (const BBS_MENU_ITEM& Item : gBbsMenuItems) {
     if (!IsBbsMenuItemOffered(Item)) continue;
     AppendBootEntry(List, {.Name = *Item.Name, .Class = GetEntryClass(Item), .Tag = Item.Index, .Handler = BootEntry});

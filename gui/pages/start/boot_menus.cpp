@@ -37,6 +37,7 @@ EFI_STATUS BootMenuListCallback(PAGE_NODE& List, size_t Index) {
   if (Index == FillRequest) {
     gBootMenuHidden.clear();
     List.Item.Options.clear();
+    const BootNowWalk Walk;
     for (size_t Entry = 0; Entry < gBootMenuEntryCount; ++Entry) {
       const auto Name = GetBootNowName(Entry);
       gBootMenuHidden.push_back(!Name || IsBootNowEntryDisabled(Entry));

@@ -8,6 +8,7 @@ CVerticalListContainer::CVerticalListContainer(CView* Parent)
       mItems(CView::Create(mScrollBar->GetView())) {
   SetClassName(ClassName);
   mItems->SetFitHeight(true);
+  mItems->SetGathersLayouts(true);
   mItems->SetLayout(mLayout);
   mScrollBar->AttachContent(mItems);
 }

@@ -26,6 +26,7 @@ CDeferredTaskList& CDeferredTaskList::GetInstance() {
 // The walk goes from the newest task to the oldest and then starts over. It finds its place anew after each task, which
 // may have made, scheduled or destroyed any other.
 void CDeferredTaskList::RunPending() {
+  const bool Outermost = !std::exchange(mRunning, true);
   uint64_t Position = mNextSerial;
   while (!mPending.empty()) {
     const auto Later = mPending.lower_bound(Position);
@@ -33,4 +34,5 @@ void CDeferredTaskList::RunPending() {
     Position = Serial;
     Task->Run();
   }
+  if (Outermost) mRunning = false;
 }

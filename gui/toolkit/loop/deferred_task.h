@@ -34,10 +34,12 @@ class CDeferredTaskList {
 
   // Runs the scheduled tasks, the newest first, until none is left.
   void RunPending();
+  bool IsRunning() const { return mRunning; }
 
  private:
   friend class CDeferredTask;
 
   std::map<uint64_t, CDeferredTask*> mPending;  // By the order in which the tasks were made.
   uint64_t mNextSerial = 0;
+  bool mRunning = false;
 };

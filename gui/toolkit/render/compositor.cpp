@@ -105,17 +105,38 @@ bool CCompositor::IsShown(const CView& View) {
 
 Gfx::IntRect CCompositor::GetOwnArea(const CView& View) { return MapToScreen(&View, GetOutsetBounds(View)); }
 
-Gfx::IntRect CCompositor::GetSubtreeArea(const CView& View) { return MapToScreen(View.mParent, GetExtent(View)); }
+Gfx::IntRect CCompositor::GetSubtreeArea(const CView& View) {
+  return MapToScreen(View.mParent, GetExtent(View, GetAncestorClip(View)));
+}
+
+std::optional<Gfx::IntRect> CCompositor::GetAncestorClip(const CView& View) {
+  std::optional<Gfx::IntRect> Clip;
+  for (const CView* Ancestor = View.mParent; Ancestor && Ancestor->mRotationAngle == 0; Ancestor = Ancestor->mParent) {
+    if (!Ancestor->mClipChildren) continue;
+    const Gfx::IntRect Bounds = GetOutsetBounds(*Ancestor);
+    Clip = Clip ? Clip->Intersection(Bounds) : Bounds;
+  }
+  return Clip;
+}
 
 Gfx::IntRect CCompositor::GetOutsetBounds(const CView& View) {
   return View.GetBounds().Outset(View.mOutsetEnabled ? std::max(View.mOutset, 0) : 0);
 }
 
-// What the subtree draws, before its ancestors rotate and clip it.
-Gfx::IntRect CCompositor::GetExtent(const CView& View) {
+// What the subtree draws, before its ancestors rotate and clip it. A long list of rows is walked only until its rows
+// fill the clip: the rest could only add what is cut off.
+Gfx::IntRect CCompositor::GetExtent(const CView& View, std::optional<Gfx::IntRect> Clip) {
   if (!View.mVisible) return {};
+  if (View.mRotationAngle != 0) {
+    Clip.reset();
+  } else if (View.mClipChildren) {
+    Clip = Clip ? Clip->Intersection(GetOutsetBounds(View)) : GetOutsetBounds(View);
+  }
   Gfx::IntRect Extent = View.mCache || View.mLayerMode ? GetOutsetBounds(View) : Gfx::IntRect{};
-  for (const CView* Child : View.Children()) Extent = Extent.Union(GetExtent(*Child));
+  for (const CView* Child : View.Children()) {
+    if (Clip && Extent.Contains(*Clip)) break;
+    Extent = Extent.Union(GetExtent(*Child, Clip));
+  }
   return MapToParent(View, Extent);
 }
 

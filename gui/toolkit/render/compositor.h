@@ -2,6 +2,8 @@
 // answers the reverse question: which part of the screen a view has a share in.
 #pragma once
 
+#include <optional>
+
 #include "gui/toolkit/views/view.h"
 
 class CCompositor {
@@ -29,7 +31,10 @@ class CCompositor {
   void Draw(const CView& View, const CBitmapCanvas& Source, const Gfx::ColorMatrix* Filter, bool Rotated);
 
   static Gfx::IntRect GetOutsetBounds(const CView& View);
-  static Gfx::IntRect GetExtent(const CView& View);
+  // Within Clip, when one is given: what lies beyond it makes no difference.
+  static Gfx::IntRect GetExtent(const CView& View, std::optional<Gfx::IntRect> Clip);
+  // What the ancestors clip the view to before any of them rotates it; nothing when none clips.
+  static std::optional<Gfx::IntRect> GetAncestorClip(const CView& View);
   static Gfx::IntRect MapToParent(const CView& View, Gfx::IntRect Area);
   static Gfx::IntRect MapToScreen(const CView* View, Gfx::IntRect Area);
 

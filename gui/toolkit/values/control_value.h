@@ -1,8 +1,10 @@
 // What a page hands to a control and gets back from it: a value, its type, and the format that limits it.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,8 +92,43 @@ struct NUMERIC_RANGE {
   uint8_t MinDigits = 0;  // A shorter number is shown with leading zeros, as the fields of a clock are.
 };
 
+// The texts of a list's options. Copies share them until one of them is changed: a page may give one long list to a
+// great many controls.
+class OptionTexts {
+ public:
+  using value_type = std::u16string;
+  using const_iterator = std::vector<std::u16string>::const_iterator;
+  using iterator = const_iterator;
+
+  OptionTexts() = default;
+  OptionTexts(std::vector<std::u16string> Texts)
+      : mTexts(std::make_shared<std::vector<std::u16string>>(std::move(Texts))) {}
+  OptionTexts(std::initializer_list<std::u16string> Texts) : OptionTexts(std::vector(Texts)) {}
+
+  size_t size() const { return mTexts ? mTexts->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const std::u16string& operator[](size_t Index) const { return (*mTexts)[Index]; }
+  const std::u16string& back() const { return mTexts->back(); }
+  const_iterator begin() const { return mTexts ? mTexts->cbegin() : const_iterator{}; }
+  const_iterator end() const { return mTexts ? mTexts->cend() : const_iterator{}; }
+  operator std::span<const std::u16string>() const { return mTexts ? *mTexts : std::span<const std::u16string>{}; }
+  operator std::vector<std::u16string>() const { return mTexts ? *mTexts : std::vector<std::u16string>{}; }
+
+  void push_back(std::u16string Text) {
+    if (!mTexts || mTexts.use_count() > 1) {
+      mTexts = std::make_shared<std::vector<std::u16string>>(mTexts ? *mTexts : std::vector<std::u16string>{});
+    }
+    mTexts->push_back(std::move(Text));
+  }
+
+  bool operator==(const OptionTexts& Other) const { return mTexts == Other.mTexts || std::ranges::equal(*this, Other); }
+
+ private:
+  std::shared_ptr<std::vector<std::u16string>> mTexts;
+};
+
 struct OPTION_LIST {
-  std::vector<std::u16string> Options;       // An option without a string has an empty text.
+  OptionTexts Options;                       // An option without a string has an empty text.
   std::optional<std::u16string> Title = {};  // A drop-down shows it in place of the chosen option.
 };
 

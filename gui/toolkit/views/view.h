@@ -118,6 +118,9 @@ class CView final : public CCounted {
   void SetLayout(CLayout* Layout);
   void Relayout();
   void OnChildGeometryChanged(bool NeedsLayout);
+  // While deferred tasks run, the layout and the fit wait until the others are done. A long list whose rows take their
+  // heights in tasks is then laid out once, not once for each row.
+  void SetGathersLayouts(bool On) { mGathersLayouts = On; }
 
   // A listener is scheduled by each `VIEW_CHANGE` that shares a bit with its mask.
   void AddListener(Ref<CDeferredTask> Listener, uint32_t Mask);
@@ -257,6 +260,8 @@ class CView final : public CCounted {
   void UpdateAbsolutePosition();
   void ApplyAlignment();
   void RunLayout();
+  // True when the layout was put off to a task of its own.
+  bool GatherLayout();
   void Fit();
 
   template <typename T>
@@ -315,6 +320,8 @@ class CView final : public CCounted {
   bool mLayingOut = false;
   bool mLayoutAgain = false;
   bool mFitAfterLayout = false;
+  bool mGathersLayouts = false;
+  Ref<CDeferredTask> mGatheredLayout;
 
   uint32_t mBackgroundColour = 0;
   uint32_t mForegroundColour = 0;

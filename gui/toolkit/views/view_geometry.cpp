@@ -127,7 +127,7 @@ void CView::KeepInsideClipAncestor() {
 }
 
 void CView::FitToChildren() {
-  if (mLayingOut) {
+  if (mLayingOut || GatherLayout()) {
     mFitAfterLayout = true;
   } else {
     Fit();
@@ -170,7 +170,7 @@ void CView::SetLayout(CLayout* Layout) {
 void CView::RunLayout() {
   if (!mLayout) return;
   mLayoutAgain = true;
-  if (mLayingOut) return;
+  if (mLayingOut || GatherLayout()) return;
 
   const Ref Self = this;
   mLayingOut = true;
@@ -179,6 +179,20 @@ void CView::RunLayout() {
     if (std::exchange(mFitAfterLayout, false)) Fit();
   }
   mLayingOut = false;
+}
+
+bool CView::GatherLayout() {
+  if (!mGathersLayouts || !CDeferredTaskList::GetInstance().IsRunning()) return false;
+  if (!mGatheredLayout) {
+    mGatheredLayout = MakeRef<CDeferredTask>(this, [this] {
+      mGathersLayouts = false;
+      Relayout();
+      if (std::exchange(mFitAfterLayout, false)) Fit();
+      mGathersLayouts = true;
+    });
+  }
+  mGatheredLayout->Schedule();
+  return true;
 }
 
 void CView::Relayout() {

@@ -49,4 +49,12 @@ int __sprintf_chk(char* Buffer, int, size_t Capacity, const char*, ...) {
 // FreeType's reader of compressed web fonts; 0 is the decoder's error result.
 int BrotliDecoderDecompress(size_t, const void*, size_t*, void*) { return 0; }
 
+// The PNG library's shared parts name three functions of its writer, which would bring all of it and zlib's compressor
+// into the image. Nothing here writes a PNG file, and only a write structure leads to the first two.
+void png_destroy_write_struct(void**, void**) {}
+void png_free_buffer_list(void*, void**) {}
+void png_save_uint_32(unsigned char* Buffer, unsigned Value) {
+  for (int Byte = 0; Byte < 4; ++Byte) Buffer[Byte] = static_cast<unsigned char>(Value >> (24 - 8 * Byte));
+}
+
 }  // extern "C"

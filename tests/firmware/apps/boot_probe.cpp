@@ -1,5 +1,5 @@
 // A loader that reports what it was handed. It returns if its load options start with "return", and else stays.
-// It writes to the debug port itself, so that it can be timed on other firmware too.
+// It writes to the debug port itself, so that it can be timed on other firmware too, in seconds or in instructions.
 #include <optional>
 #include <vector>
 
@@ -65,6 +65,8 @@ void ReportBootGraphicsTables() {
 }  // namespace
 
 EFI_STATUS TestMain(EFI_HANDLE Image, EFI_SYSTEM_TABLE*) {
+  // Under QEMU's instruction counting, the counter tells how many instructions the firmware took to get here.
+  Report(FormatAscii("probe: counter=%llu", Hardware::ReadTimeStampCounter()));
   const auto* Self = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(Image);
   const ByteSpan Data{static_cast<const uint8_t*>(Self->LoadOptions), Self->LoadOptionsSize};
   const std::u16string Options = ByteReader{Data}.Utf16Field(Data.size() / sizeof(char16_t));

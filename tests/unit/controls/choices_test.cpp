@@ -39,6 +39,27 @@ TEST_F(Choices, DropDownNearTheBottomOpensUpwardPagesAndSteps) {
   EXPECT_EQ(Box->Text->GetText(), u"Option 13");
 }
 
+// A page of a thousand boot-order slots, each offering every option, must not build a million rows.
+TEST_F(Choices, ClosedDropDownsBuildNoRowsYetStepAndOpenOnTheirSelection) {
+  auto* List = Add<CVerticalListContainer>(At(0, 0, 600, 480));
+  std::vector<CDropDownList*> Boxes;
+  for (int Index = 0; Index < 50; ++Index) {
+    auto* Row = Pages.Add<CRowContainer>(List, {Prop::Width(600), Prop::FitHeight()});
+    Boxes.push_back(Pages.Add<CDropDownList>(Row, At(0, 0, 200, 40), Choice(50, 30)));
+  }
+  Settle();
+  for (const CDropDownList* Box : Boxes) EXPECT_EQ(Box->List->GetContentView()->GetFirstChild(), nullptr);
+
+  Focus(Boxes[1]);
+  Press(Enter);
+  EXPECT_TRUE(Shows("Option 29"));
+  Press(Enter);
+  Focus(Boxes[2]);
+  Press(u'+');
+  EXPECT_EQ(Boxes[2]->List->GetContentView()->GetFirstChild(), nullptr);
+  EXPECT_THAT(Activations(), ElementsAre("30", "31"));
+}
+
 TEST_F(Choices, DropDownFollowsThePointerAndKeepsItsPlaceInTheKeyboardOrder) {
   auto* Box = Add<CDropDownList>(At(0, 0, 200, 40), Choice(3));
   Add<CButton>(At(0, 48, 200, 40), Pressable(u"Covered"));

@@ -56,6 +56,7 @@ CDropDownList::CDropDownList(CView* Parent)
   List->OverlayColour = Theme::Panel;
   List->GetView()->SetPaintOutline(true);
   List->GetView()->SetPaintFill(true);
+  List->HoldRows(true);
   ShowList(false);
 }
 
@@ -171,6 +172,7 @@ void CDropDownList::Open() {
   if (mOpen) return;
   mOpen = true;
   gUiSettled = false;
+  List->HoldRows(false);
   PlaceList();
   ShowList(true);
   List->HighlightSelection();
@@ -199,6 +201,7 @@ void CDropDownList::Close() {
   mRaisedSelf.Lower();
   mRaisedRow.Lower();
   ShowList(false);
+  List->HoldRows(true);
 
   CView* Parent = GetView()->GetParent();
   if (Parent && Parent->GetLayout()) Parent->GetLayout()->ApplyOrder(Parent);

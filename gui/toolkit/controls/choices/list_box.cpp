@@ -12,6 +12,13 @@ constexpr int32_t ExtraHeight = 8;
 
 uint32_t FirstSet(uint32_t Colour, uint32_t Fallback) { return Colour != 0 ? Colour : Fallback; }
 
+// A lock tag is no option to choose.
+std::span<const std::u16string> ListShownOptions(const OPTION_LIST* List) {
+  if (!List) return {};
+  const std::span<const std::u16string> Options = List->Options;
+  return FindLockTag(Options) ? Options.first(Options.size() - 1) : Options;
+}
+
 }  // namespace
 
 CListBox::CListBox(CView* Parent)
@@ -76,10 +83,17 @@ void CListBox::SetFormat(ControlFormat Format) {
   if (!Unchanged) BuildRows();
 }
 
+size_t CListBox::CountOptions() const { return ListShownOptions(GetOptions()).size(); }
+
+void CListBox::HoldRows(bool Held) {
+  mRowsHeld = Held;
+  if (!Held && std::exchange(mRowsStale, false)) BuildRows();
+}
+
 void CListBox::BuildRows() {
-  std::span<const std::u16string> Options;
-  if (const OPTION_LIST* List = GetOptions()) Options = List->Options;
-  if (FindLockTag(Options)) Options = Options.first(Options.size() - 1);
+  mRowsStale = mRowsHeld;
+  if (mRowsHeld) return;
+  const std::span<const std::u16string> Options = ListShownOptions(GetOptions());
 
   ResizeRows(Options.size());
   for (size_t Index = 0; Index < Options.size(); ++Index) FillRow(*mRows[Index], Options[Index]);
@@ -144,6 +158,11 @@ void CListBox::SetValue(ControlValue Value) {
 }
 
 void CListBox::SetHighlight(size_t Index, bool Lit) {
+  if (mRowsStale) {
+    mHighlightIndex = ClampToRows(Index);
+    mHighlightLit = Lit;
+    return;
+  }
   if (mHighlightIndex < mRows.size()) mRows[mHighlightIndex]->SetHighlighted(false);
   mHighlightIndex = ClampToRows(Index);
   mHighlightLit = Lit;
@@ -152,14 +171,14 @@ void CListBox::SetHighlight(size_t Index, bool Lit) {
 
 void CListBox::MoveHighlight(size_t Index) {
   SetHighlight(Index, true);
-  if (mRows.empty()) return;
+  if (mRows.empty() || mRowsStale) return;
   mScrollBar->StopFling();
   Reveal(mRowsView, mRows[mHighlightIndex]->GetView(), ExtraHeight / 2, Orientation::Vertical);
 }
 
 void CListBox::HighlightSelection() {
   SetHighlight(mSelectedIndex, true);
-  if (mRows.empty()) return;
+  if (mRows.empty() || mRowsStale) return;
   mScrollBar->StopFling();
   const CView* Row = mRows[mHighlightIndex]->GetView();
   const CView* Viewport = mScrollBar->GetView();
@@ -202,7 +221,7 @@ void CListBox::PageDown() {
 
 // Works in the list of a closed drop-down too, which is not interactive.
 void CListBox::StepSelection(Direction Way) {
-  const size_t Count = mRows.size();
+  const size_t Count = CountOptions();
   if (Count == 0) return;
   mSelectedIndex = (mHighlightIndex + (Way == Direction::Forward ? 1 : Count - 1)) % Count;
   MoveHighlight(mSelectedIndex);

@@ -22,6 +22,9 @@ class CListBox : public CControl {
   size_t GetHighlightIndex() const { return mHighlightIndex; }
   // Lights the selected row, and scrolls to it at once.
   void HighlightSelection();
+  // While held, the rows wait for the release to be built. A drop-down holds its closed list: a page may have a great
+  // many drop-downs, each with a long list.
+  void HoldRows(bool Held);
 
   bool OnKey(InputAction Action) override;
   void OnClick(const PointerEvent&) override {}
@@ -36,8 +39,11 @@ class CListBox : public CControl {
   void ResizeRows(size_t Count);
   void FillRow(CListRow& Row, std::u16string_view Option) const;
   void FitToRows();
-  size_t CountVisibleRows() const { return std::min(mRows.size(), MaxVisibleRows); }
-  size_t ClampToRows(size_t Index) const { return mRows.empty() ? 0 : std::min(Index, mRows.size() - 1); }
+  size_t CountOptions() const;
+  // Rows that wait to be built count as built.
+  size_t CountRows() const { return mRowsStale ? CountOptions() : mRows.size(); }
+  size_t CountVisibleRows() const { return std::min(CountRows(), MaxVisibleRows); }
+  size_t ClampToRows(size_t Index) const { return CountRows() == 0 ? 0 : std::min(Index, CountRows() - 1); }
 
   void SetHighlight(size_t Index, bool Lit);
   void MoveHighlight(size_t Index);
@@ -56,5 +62,7 @@ class CListBox : public CControl {
   size_t mHighlightIndex = 0;
   bool mHighlightLit = false;
   bool mFitsRows = true;
+  bool mRowsHeld = false;
+  bool mRowsStale = false;
   bool mCancelOnOutsideRelease = false;
 };
