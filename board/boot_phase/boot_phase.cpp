@@ -10,6 +10,7 @@
 #include "board/boot_phase/languages.h"
 #include "board/boot_phase/physical_presence.h"
 #include "board/boot_phase/store_notice.h"
+#include "board/boot_phase/usb_on_demand.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/boot_flow_variable.h"
@@ -75,11 +76,13 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   EnumerateBuses();
   StartDeferredImages(gBootPhaseImage);
   const EFI_STATUS ConsolesStored = ConnectConsoles();
+  if (IsUsbNeededAtPost()) ConnectUsb();
   SelectTextMode();
   Trace("board: consoles connected");
   SignalEventGroup(ConsolesConnectedGroup);
   ConnectOtherDevices();
   StartDriverOptions(gBootPhaseImage);
+  ConnectUsbForBoot();
   const EFI_STATUS OptionsStored = UpdateDeviceBootOptions();
   SignalEventGroup(DevicesConnectedGroup);
   ProcessPhysicalPresenceRequest();

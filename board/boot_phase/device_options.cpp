@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/boot_phase/devices.h"
 #include "board/boot_phase/option_variables.h"
 #include "platform/uefi/devices/file.h"
 #include "platform/uefi/formats/device_path.h"
@@ -82,7 +83,8 @@ EFI_STATUS UpdateDeviceBootOptions() {
   for (const OwnOption& Own : ReadArray<OwnOption>(OwnOptionsVariable.Read().value_or(Bytes{}))) {
     const auto Option = BootVariables.Read(Own.Number);
     if (!Option || Crc32(Option->DevicePath) != Own.PathCrc) continue;
-    if (Claim(NewVolumes, Own.Number, *Option)) {
+    // A drive on USB is not seen while USB waits, and may well be there.
+    if (Claim(NewVolumes, Own.Number, *Option) || (!IsUsbConnected() && IsOnUsb(Option->DevicePath))) {
       Kept.push_back(Own);
     } else {
       BootVariables.Delete(Own.Number);

@@ -8,6 +8,7 @@
 #include "platform/uefi/bus/pci.h"
 #include "platform/uefi/devices/console.h"
 #include "platform/uefi/devices/graphics.h"
+#include "platform/uefi/devices/storage.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
@@ -38,6 +39,8 @@ constexpr uint64_t AhciPortSataStatus = 0x28;
 constexpr uint32_t AhciStaggeredSpinUp = 1u << 27;
 constexpr uint32_t AhciDeviceDetection = 0x0F;
 constexpr uint32_t AhciMaxPorts = 32;
+
+bool gUsbConnected = false;
 
 enum class Role { Display, IsaBridge, Usb, Network, Other };
 
@@ -188,9 +191,41 @@ EFI_STATUS ConnectConsoles() {
   Connect(Inputs, Depth::Whole);
   if (EFI_ERROR(OutputStatus)) MarkConsoles(ConsoleOutMark, EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::Guid, Outputs);
   if (EFI_ERROR(InputStatus)) MarkConsoles(ConsoleInMark, EFI_SIMPLE_TEXT_INPUT_PROTOCOL::Guid, Inputs);
-  Connect(PciDevices(Role::Usb), Depth::Whole);
   return EFI_ERROR(OutputStatus) ? OutputStatus : InputStatus;
 }
+
+bool HasKeyboardOutsideUsb() {
+  return std::ranges::any_of(LocateHandles<EFI_SIMPLE_TEXT_INPUT_PROTOCOL>(), [](EFI_HANDLE Input) {
+    const ByteSpan Path = DevicePathOf(Input);  // The console splitter's own input has none.
+    return !Path.empty() && !IsOnUsb(Path);
+  });
+}
+
+bool IsOnUsb(ByteSpan Path) {
+  return std::ranges::any_of(DevicePathNodes(Path), [](const DevicePathNode& Node) {
+    return Node.Kind == PathKind::Usb || Node.Kind == PathKind::UsbClass || Node.Kind == PathKind::UsbWwid;
+  });
+}
+
+Bytes WholePath(const Bytes& Path) {
+  const auto Nodes = DevicePathNodes(Path);
+  if (Nodes.empty() || Nodes.front().Kind != PathKind::HardDrive) return Path;
+  const ByteSpan Partition = Nodes.front().Whole;
+  for (EFI_HANDLE Volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    const auto VolumeNodes = DevicePathNodes(DevicePathOf(Volume));
+    if (!VolumeNodes.empty() && std::ranges::equal(VolumeNodes.back().Whole, Partition))
+      return JoinDevicePaths(DevicePathOf(Volume), ByteSpan{Path}.subspan(Partition.size()));
+  }
+  return Path;
+}
+
+void ConnectUsb() {
+  if (gUsbConnected) return;
+  gUsbConnected = true;
+  Connect(PciDevices(Role::Usb), Depth::Whole);
+}
+
+bool IsUsbConnected() { return gUsbConnected; }
 
 void ConnectOtherDevices() {
   auto Devices = PciDevices(Role::Other);

@@ -8,9 +8,23 @@ namespace Board {
 // Finds the PCI devices and ends the phase in which only the firmware's own code runs.
 void EnumerateBuses();
 
-// The screen, the PS/2 keyboard and everything on USB; without a screen, the serial port. The consoles are connected
-// even when the variables that list them cannot be written, whose status this returns.
+// The screen and the PS/2 keyboard; without a screen, the serial port. The consoles are connected even when the
+// variables that list them cannot be written, whose status this returns. A USB keyboard needs ConnectUsb as well.
 EFI_STATUS ConnectConsoles();
+
+// Whether a keyboard works without USB: a PS/2 keyboard, or the terminal on the serial port.
+bool HasKeyboardOutsideUsb();
+
+// Whether a device path leads through a USB port.
+bool IsOnUsb(ByteSpan Path);
+
+// Operating systems write paths that start at the partition, wherever its disk is attached. This is the whole path of
+// such a partition on a drive that is connected; any other path comes back as it is.
+Bytes WholePath(const Bytes& Path);
+
+// Every USB controller and what is plugged into it, once.
+void ConnectUsb();
+bool IsUsbConnected();
 
 // Storage and whatever else there is; network cards only when the network stack is switched on.
 void ConnectOtherDevices();

@@ -14,19 +14,6 @@
 namespace Board {
 namespace {
 
-// Operating systems write paths that start at the partition, wherever its disk is attached.
-Bytes WholePath(const Bytes& Path) {
-  const auto Nodes = DevicePathNodes(Path);
-  if (Nodes.empty() || Nodes.front().Kind != PathKind::HardDrive) return Path;
-  const ByteSpan Partition = Nodes.front().Whole;
-  for (EFI_HANDLE Volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-    const auto VolumeNodes = DevicePathNodes(DevicePathOf(Volume));
-    if (!VolumeNodes.empty() && std::ranges::equal(VolumeNodes.back().Whole, Partition))
-      return JoinDevicePaths(DevicePathOf(Volume), ByteSpan{Path}.subspan(Partition.size()));
-  }
-  return Path;
-}
-
 EFI_STATUS Start(EFI_HANDLE Parent, const LoadOption& Option) {
   EFI_HANDLE Driver = nullptr;
   const EFI_STATUS Status =

@@ -1,13 +1,20 @@
-"""Booting from each kind of drive, and the POST hot keys on a board whose only keyboard is on USB."""
+"""Booting from each kind of drive, when the board connects USB, and the POST hot keys on a board whose only keyboard
+is on USB."""
+
+import struct
 
 import pytest
 
 from harness import Machine, efi
+from harness.booting import next_launch
 from harness.cd import write_cd
+from harness.load_option import LoadOption, order
+from tools.common import utf16z
 from tools.fat import MIB, FatImage
 
 LOADER = "EFI/BOOT/BOOTX64.EFI"
 WAITING = "^post: waiting for hot keys"
+USB_WAITS = "board: USB waits until setup or a launch needs it"
 
 
 def probe_drive(machine: Machine) -> FatImage:
@@ -61,3 +68,70 @@ def test_hot_keys_reach_their_screens_within_a_second_from_a_usb_keyboard(machin
     machine.press(key)
     machine.wait_for_trace(reached)
     assert "probe: current" not in machine.trace and "boot: starting" not in machine.trace
+
+
+def boot_options(machine: Machine) -> dict[str, int]:
+    """The number of each option of the boot order, by its description."""
+    numbers = struct.iter_unpack("<H", machine.nvram.get("BootOrder"))
+    return {LoadOption.parse(machine.nvram.get(f"Boot{number:04X}")).description: number for (number,) in numbers}
+
+
+def make_return(machine: Machine, number: int) -> None:
+    """The probe that the option starts goes back to the boot manager."""
+    option = LoadOption.parse(machine.nvram.get(f"Boot{number:04X}"))
+    option.data = utf16z("return")
+    machine.nvram.set(f"Boot{number:04X}", option.encode())
+
+
+def tablet_started(machine: Machine) -> bool:
+    return any(mouse["current"] and "Tablet" in mouse["name"] for mouse in machine.qmp.execute("query-mice"))
+
+
+def boot_once(machine: Machine) -> None:
+    """A blank machine looks for drives everywhere, and its boot options then tell where to look."""
+    machine.settings["Timeout.Seconds"] = 0
+    machine.start().wait_for_trace("^probe: current=")
+    machine.stop()
+
+
+def test_usb_waits_for_a_launch_from_it_when_the_boot_needs_none(machine):
+    attach_virtio(machine)
+    machine.add_boot_application("boot_probe")
+    boot_once(machine)
+    drive, usb = boot_options(machine)["Drive: PROBE"], boot_options(machine)["USB Drive: VORLAN"]
+    machine.nvram.set("BootOrder", order(drive, usb))
+
+    machine.start()
+    assert next_launch(machine) == (drive, "")
+    assert USB_WAITS in machine.trace and not tablet_started(machine)
+    machine.stop()
+    assert boot_options(machine) == {"Drive: PROBE": drive, "USB Drive: VORLAN": usb}
+
+    make_return(machine, drive)
+    machine.start()
+    assert next_launch(machine) == (drive, "return")
+    assert next_launch(machine) == (usb, "")
+    assert "board: connecting USB for the launch" in machine.trace
+    machine.wait_for(lambda: tablet_started(machine), "the tablet to start")
+
+
+def test_usb_is_connected_when_setup_opens_after_a_boot_without_it(machine):
+    attach_virtio(machine)
+    boot_once(machine)
+    make_return(machine, boot_options(machine)["Drive: PROBE"])
+
+    machine.start().wait_for_trace("^setup: entering")
+    assert USB_WAITS in machine.trace
+    machine.wait_for_trace("^board: connecting USB for setup$")
+    machine.wait_for(lambda: tablet_started(machine), "the tablet to start")
+
+
+def test_a_usb_keyboard_that_is_the_only_one_is_connected_at_post(machine):
+    machine.board.ps2_controller = False
+    machine.board.usb_keyboard = True
+    machine.board.usb_drive = None
+    attach_virtio(machine)
+    boot_once(machine)
+
+    machine.start().wait_for_trace("^probe: current=")
+    assert USB_WAITS not in machine.trace and tablet_started(machine)

@@ -1,0 +1,106 @@
+#include "board/boot_phase/usb_on_demand.h"
+
+#include <algorithm>
+
+#include "board/boot_phase/devices.h"
+#include "board/boot_phase/option_variables.h"
+#include "platform/protocols/boot/boot_flow_variable.h"
+#include "platform/protocols/boot/boot_policy.h"
+#include "platform/protocols/boot/post_hot_key_service.h"
+#include "platform/uefi/event.h"
+#include "platform/uefi/formats/device_path.h"
+#include "platform/uefi/protocol.h"
+#include "platform/uefi/system/hob.h"
+#include "platform/uefi/trace.h"
+
+namespace Board {
+namespace {
+
+constexpr NvramVariable TimeoutVariable{u"Timeout", EFI_GLOBAL_VARIABLE};
+constexpr NvramVariable BootNextVariable{u"BootNext", EFI_GLOBAL_VARIABLE};
+constexpr NvramVariable BootCurrentVariable{u"BootCurrent", EFI_GLOBAL_VARIABLE};
+
+bool HasActiveDriverOption() {
+  return std::ranges::any_of(DriverVariables.ReadOrder(), [](uint16_t Number) {
+    const auto Option = DriverVariables.Read(Number);
+    return Option && (Option->Attributes & LOAD_OPTION_ACTIVE);
+  });
+}
+
+// The file or volume that the path names is on a device that is connected, and not behind a USB port. What is left of
+// the path past the device may name a partition and a file, but no further device.
+bool IsPresentOutsideUsb(const Bytes& Path) {
+  const Bytes Whole = WholePath(Path);
+  ByteSpan Remaining;
+  if (IsOnUsb(Whole) || !LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Whole, &Remaining)) return false;
+  return std::ranges::all_of(DevicePathNodes(Remaining),
+                             [](const DevicePathNode& Node) { return Node.Type() == PathType::Media; });
+}
+
+// "BootNext", else the first entry of "BootOrder" that the post manager does not move back: one that exists, is
+// active and is not hidden.
+std::optional<LoadOption> FindFirstBootOption() {
+  if (const auto Next = BootNextVariable.Read(); Next && Next->size() == sizeof(uint16_t)) {
+    return BootVariables.Read(*ReadAt<uint16_t>(*Next));
+  }
+  for (const uint16_t Number : BootVariables.ReadOrder()) {
+    auto Option = BootVariables.Read(Number);
+    if (Option && (Option->Attributes & LOAD_OPTION_ACTIVE) && !(Option->Attributes & LOAD_OPTION_HIDDEN))
+      return Option;
+  }
+  return std::nullopt;
+}
+
+bool HasHotKeyRequest() {
+  auto* HotKeys = LocateProtocol<POST_HOT_KEY_SERVICE_PROTOCOL>();
+  return HotKeys && HotKeys->Poll(nullptr, nullptr) == EFI_SUCCESS;
+}
+
+// Runs before every launch. The option launched is in "BootCurrent"; without one, it may be anything.
+void EFIAPI ConnectUsbForLaunch(EFI_EVENT, void*) {
+  if (IsUsbConnected()) return;
+  const auto Current = BootCurrentVariable.ReadValue<uint16_t>();
+  const auto Option = Current ? BootVariables.Read(*Current) : std::nullopt;
+  if (Option && IsPresentOutsideUsb(Option->DevicePath)) return;
+  Trace("board: connecting USB for the launch");
+  ConnectUsb();
+}
+
+// Setup and the boot menus list drives, take the pointer and read files from USB drives.
+EFI_STATUS EFIAPI ConnectUsbForSetup() {
+  if (!IsUsbConnected()) {
+    Trace("board: connecting USB for setup");
+    ConnectUsb();
+  }
+  return EFI_SUCCESS;
+}
+
+// The board has no loader that it boots from a fixed disk ahead of the boot options.
+bool EFIAPI IsFixedDiskBootEnabled() { return false; }
+EFI_STATUS EFIAPI GetFixedDiskBootPolicy(BOOT_POLICY*) { return EFI_UNSUPPORTED; }
+
+BOOT_POLICY_PROTOCOL gBootPolicy{nullptr, ConnectUsbForSetup, IsFixedDiskBootEnabled, GetFixedDiskBootPolicy};
+
+}  // namespace
+
+bool IsUsbNeededAtPost() {
+  return TimeoutVariable.ReadValue<uint16_t>().value_or(1) != 0 ||
+         BootFlowVariable.ReadValue<BootFlow>().value_or(BootFlow::Normal) != BootFlow::Normal || IsFlashBootMode() ||
+         !HasKeyboardOutsideUsb() || HasActiveDriverOption();
+}
+
+void ConnectUsbForBoot() {
+  if (IsUsbConnected()) return;
+  const auto First = FindFirstBootOption();
+  if (HasHotKeyRequest() || !First || !IsPresentOutsideUsb(First->DevicePath)) {
+    ConnectUsb();
+    return;
+  }
+  Trace("board: USB waits until setup or a launch needs it");
+  if (!Event::OnGroup(EFI_EVENT_GROUP_READY_TO_BOOT, ConnectUsbForLaunch).Release() ||
+      EFI_ERROR(InstallOnNewHandle(gBootPolicy))) {
+    ConnectUsb();
+  }
+}
+
+}  // namespace Board
