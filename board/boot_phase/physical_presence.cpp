@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/boot_phase/devices.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/uefi/devices/console.h"
@@ -184,6 +185,7 @@ std::optional<Prompt> Describe(uint32_t Code, uint32_t Parameter, const EFI_TCG2
 bool UserConfirms(const Prompt& Text) {
   auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (!PostManager) return false;
+  ConnectUsb();  // Any keyboard may answer.
   const POST_HOT_KEY Keys[] = {{.ScanCode = SCAN_F12}, {.ScanCode = SCAN_ESC}};
   for (;;) {
     uint8_t Selection = 0;

@@ -7,6 +7,7 @@
 #include "platform/protocols/boot/boot_flow_variable.h"
 #include "platform/protocols/boot/boot_policy.h"
 #include "platform/protocols/boot/post_hot_key_service.h"
+#include "platform/protocols/setup_stores.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/protocol.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr NvramVariable TimeoutVariable{u"Timeout", EFI_GLOBAL_VARIABLE};
 constexpr NvramVariable BootNextVariable{u"BootNext", EFI_GLOBAL_VARIABLE};
 constexpr NvramVariable BootCurrentVariable{u"BootCurrent", EFI_GLOBAL_VARIABLE};
+
+// Its prompt comes with the POST screen, when a keyboard that USB brings would come too late.
+bool HasBootPassword() {
+  const auto Passwords = NvramVariable{PasswordStore::Name, PasswordStore::Guid}.ReadValue<PasswordStore>();
+  return Passwords && std::ranges::any_of(Passwords->UserPassword, [](uint8_t Byte) { return Byte != 0; });
+}
 
 bool HasActiveDriverOption() {
   return std::ranges::any_of(DriverVariables.ReadOrder(), [](uint16_t Number) {
@@ -86,7 +93,7 @@ BOOT_POLICY_PROTOCOL gBootPolicy{nullptr, ConnectUsbForSetup, IsFixedDiskBootEna
 bool IsUsbNeededAtPost() {
   return TimeoutVariable.ReadValue<uint16_t>().value_or(1) != 0 ||
          BootFlowVariable.ReadValue<BootFlow>().value_or(BootFlow::Normal) != BootFlow::Normal || IsFlashBootMode() ||
-         !HasKeyboardOutsideUsb() || HasActiveDriverOption();
+         !HasKeyboardOutsideUsb() || HasBootPassword() || HasActiveDriverOption();
 }
 
 void ConnectUsbForBoot() {

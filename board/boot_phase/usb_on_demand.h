@@ -5,8 +5,8 @@
 
 namespace Board {
 
-// Asked before the consoles are announced: the POST waits for keys, the only keyboard is on USB, this boot is to do
-// more than boot, or a Driver#### option may come from a USB drive.
+// Asked before the consoles are announced: the POST waits for keys, the only keyboard is on USB, the boot password is
+// asked for, this boot is to do more than boot, or a Driver#### option may come from a USB drive.
 bool IsUsbNeededAtPost();
 
 // Once the other devices are connected: connects USB when a hot key has asked for something, or when the first boot

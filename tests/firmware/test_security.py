@@ -6,7 +6,7 @@ import struct
 
 import pytest
 
-from harness import BS, NV, Machine
+from harness import BS, NV, Machine, efi
 from harness.booting import add_probe_option, next_launch
 from harness.setup import Setup
 from harness.update import RECOVERY_MODE, set_boot_mode
@@ -157,6 +157,22 @@ def test_a_user_is_stopped_with_a_message_where_the_boot_waits_for_setup(patient
     machine.wait_for_console_text("The system cannot boot until the")
     machine.screenshot("waits_for_administrator")
     assert not machine.find_trace("^(probe|setup): ")
+
+
+def test_the_boot_password_may_be_typed_on_a_usb_keyboard_beside_the_ps2_one(machine):
+    """QEMU gives the keys to the USB keyboard. With no wait at POST and a drive outside USB, the board would leave USB
+    for later, but not past this prompt."""
+    machine.board.usb_drive = None
+    machine.board.usb_keyboard = True
+    machine.add_disk().write("EFI/BOOT/BOOTX64.EFI", efi("boot_probe"))
+    machine.settings["Timeout.Seconds"] = 0
+    preset_passwords(machine, USER, "")
+    answer(machine.start(), USER)
+    machine.wait_for_trace("^probe: current=")
+    machine.stop()
+
+    answer(machine.start(), USER)
+    machine.wait_for_trace("^probe: current=")
 
 
 def test_user_defaults_leave_the_password_alone_and_the_warning_clears_it(patient):
