@@ -4,8 +4,8 @@
 
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/option_variables.h"
+#include "platform/protocols/boot/boot_events.h"
 #include "platform/protocols/boot/boot_flow_variable.h"
-#include "platform/protocols/boot/boot_policy.h"
 #include "platform/protocols/boot/post_hot_key_service.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/event.h"
@@ -73,20 +73,13 @@ void EFIAPI ConnectUsbForLaunch(EFI_EVENT, void*) {
   ConnectUsb();
 }
 
-// Setup and the boot menus list drives, take the pointer and read files from USB drives.
-EFI_STATUS EFIAPI ConnectUsbForSetup() {
-  if (!IsUsbConnected()) {
-    Trace("board: connecting USB for setup");
-    ConnectUsb();
-  }
-  return EFI_SUCCESS;
+// Setup and the boot menu take the pointer, read files from USB drives and may ask for the setup password, and this
+// comes before the password.
+void EFIAPI ConnectUsbForSetup(EFI_EVENT, void*) {
+  if (IsUsbConnected()) return;
+  Trace("board: connecting USB for setup");
+  ConnectUsb();
 }
-
-// The board has no loader that it boots from a fixed disk ahead of the boot options.
-bool EFIAPI IsFixedDiskBootEnabled() { return false; }
-EFI_STATUS EFIAPI GetFixedDiskBootPolicy(BOOT_POLICY*) { return EFI_UNSUPPORTED; }
-
-BOOT_POLICY_PROTOCOL gBootPolicy{nullptr, ConnectUsbForSetup, IsFixedDiskBootEnabled, GetFixedDiskBootPolicy};
 
 }  // namespace
 
@@ -105,7 +98,7 @@ void ConnectUsbForBoot() {
   }
   Trace("board: USB waits until setup or a launch needs it");
   if (!Event::OnGroup(EFI_EVENT_GROUP_READY_TO_BOOT, ConnectUsbForLaunch).Release() ||
-      EFI_ERROR(InstallOnNewHandle(gBootPolicy))) {
+      !Event::OnProtocol(BootEvent::EnteringSetup, ConnectUsbForSetup).Release()) {
     ConnectUsb();
   }
 }

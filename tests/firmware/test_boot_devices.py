@@ -1,15 +1,12 @@
 """Booting from each kind of drive, when the board connects USB, and the POST hot keys on a board whose only keyboard
 is on USB."""
 
-import struct
-
 import pytest
 
 from harness import Machine, efi
-from harness.booting import next_launch
+from harness.booting import boot_options, make_return, next_launch
 from harness.cd import write_cd
-from harness.load_option import LoadOption, order
-from tools.common import utf16z
+from harness.load_option import order
 from tools.fat import MIB, FatImage
 
 LOADER = "EFI/BOOT/BOOTX64.EFI"
@@ -70,19 +67,6 @@ def test_hot_keys_reach_their_screens_within_a_second_from_a_usb_keyboard(machin
     assert "probe: current" not in machine.trace and "boot: starting" not in machine.trace
 
 
-def boot_options(machine: Machine) -> dict[str, int]:
-    """The number of each option of the boot order, by its description."""
-    numbers = struct.iter_unpack("<H", machine.nvram.get("BootOrder"))
-    return {LoadOption.parse(machine.nvram.get(f"Boot{number:04X}")).description: number for (number,) in numbers}
-
-
-def make_return(machine: Machine, number: int) -> None:
-    """The probe that the option starts goes back to the boot manager."""
-    option = LoadOption.parse(machine.nvram.get(f"Boot{number:04X}"))
-    option.data = utf16z("return")
-    machine.nvram.set(f"Boot{number:04X}", option.encode())
-
-
 def tablet_started(machine: Machine) -> bool:
     return any(mouse["current"] and "Tablet" in mouse["name"] for mouse in machine.qmp.execute("query-mice"))
 
@@ -112,17 +96,6 @@ def test_usb_waits_for_a_launch_from_it_when_the_boot_needs_none(machine):
     assert next_launch(machine) == (drive, "return")
     assert next_launch(machine) == (usb, "")
     assert "board: connecting USB for the launch" in machine.trace
-    machine.wait_for(lambda: tablet_started(machine), "the tablet to start")
-
-
-def test_usb_is_connected_when_setup_opens_after_a_boot_without_it(machine):
-    attach_virtio(machine)
-    boot_once(machine)
-    make_return(machine, boot_options(machine)["Drive: PROBE"])
-
-    machine.start().wait_for_trace("^setup: entering")
-    assert USB_WAITS in machine.trace
-    machine.wait_for_trace("^board: connecting USB for setup$")
     machine.wait_for(lambda: tablet_started(machine), "the tablet to start")
 
 

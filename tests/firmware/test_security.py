@@ -7,7 +7,7 @@ import struct
 import pytest
 
 from harness import BS, NV, Machine, efi
-from harness.booting import add_probe_option, next_launch
+from harness.booting import add_probe_option, boot_options, make_return, next_launch
 from harness.setup import Setup
 from harness.update import RECOVERY_MODE, set_boot_mode
 
@@ -173,6 +173,25 @@ def test_the_boot_password_may_be_typed_on_a_usb_keyboard_beside_the_ps2_one(mac
 
     answer(machine.start(), USER)
     machine.wait_for_trace("^probe: current=")
+
+
+def test_the_setup_password_may_be_typed_on_a_usb_keyboard_after_a_boot_without_usb(machine):
+    """The only loader returns, and the flow enters setup. The board left USB for later, and connects it before setup
+    asks for its password."""
+    machine.board.usb_drive = None
+    machine.board.usb_keyboard = True
+    machine.add_disk().write("EFI/BOOT/BOOTX64.EFI", efi("boot_probe"))
+    machine.settings["Timeout.Seconds"] = 0
+    preset_passwords(machine, "", ADMINISTRATOR)
+    machine.start().wait_for_trace("^probe: current=")
+    machine.stop()
+    make_return(machine, boot_options(machine)["SATA Drive: DISK"])
+
+    machine.start().wait_for_trace("^board: USB waits until setup or a launch needs it$")
+    machine.wait_for_trace("^board: connecting USB for setup$")
+    answer(machine, ADMINISTRATOR)
+    Setup(machine).wait_for("Advanced Mode")
+    assert any(mouse["current"] and "Tablet" in mouse["name"] for mouse in machine.qmp.execute("query-mice"))
 
 
 def test_user_defaults_leave_the_password_alone_and_the_warning_clears_it(patient):

@@ -1,5 +1,4 @@
-// What the board does when setup or a boot menu opens, and its policy of booting one operating system's loader from a
-// fixed disk, ahead of any boot option.
+// The board's policy of booting one operating system's loader from a fixed disk, ahead of any boot option.
 #pragma once
 
 #include "platform/uefi/base.h"
@@ -14,7 +13,6 @@ struct BOOT_POLICY_PROTOCOL {
   static constexpr EFI_GUID Guid = "473A2909-ED0E-4A61-8792-DC3383C8C01A"_guid;
 
   void* Reserved;
-  /// Once a boot, when setup or a boot menu first opens, before either lists anything.
   EFI_STATUS(EFIAPI* NotifySetupEntry)();
   bool(EFIAPI* IsEnabled)();
   EFI_STATUS(EFIAPI* GetPolicy)(BOOT_POLICY* Policy);

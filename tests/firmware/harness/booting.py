@@ -1,5 +1,6 @@
 """Sets up boot options that lead to apps/boot_probe.cpp, and reads its reports."""
 
+import struct
 from pathlib import Path
 
 from harness import Machine, efi, gpt
@@ -36,3 +37,16 @@ def next_launch(machine: Machine) -> tuple[int, str]:
     """The "BootCurrent" and the load options that the probe sees next."""
     report = machine.wait_for_trace(r"^probe: current=(\w+) options=(.*)$")
     return int(report[1], 16), report[2]
+
+
+def boot_options(machine: Machine) -> dict[str, int]:
+    """The number of each option of the boot order, by its description."""
+    numbers = struct.iter_unpack("<H", machine.nvram.get("BootOrder"))
+    return {LoadOption.parse(machine.nvram.get(f"Boot{number:04X}")).description: number for (number,) in numbers}
+
+
+def make_return(machine: Machine, number: int) -> None:
+    """The probe that the option starts goes back to the boot manager."""
+    option = LoadOption.parse(machine.nvram.get(f"Boot{number:04X}"))
+    option.data = utf16z("return")
+    machine.nvram.set(f"Boot{number:04X}", option.encode())
