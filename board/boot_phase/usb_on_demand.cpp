@@ -20,6 +20,8 @@ namespace {
 constexpr NvramVariable TimeoutVariable{u"Timeout", EFI_GLOBAL_VARIABLE};
 constexpr NvramVariable BootNextVariable{u"BootNext", EFI_GLOBAL_VARIABLE};
 constexpr NvramVariable BootCurrentVariable{u"BootCurrent", EFI_GLOBAL_VARIABLE};
+// The POST delay that the post manager writes when there is none.
+constexpr uint16_t FirstTimeoutSeconds = 10;
 
 // Its prompt comes with the POST screen, when a keyboard that USB brings would come too late.
 bool HasBootPassword() {
@@ -84,7 +86,7 @@ void EFIAPI ConnectUsbForSetup(EFI_EVENT, void*) {
 }  // namespace
 
 bool IsUsbNeededAtPost() {
-  return TimeoutVariable.ReadValue<uint16_t>().value_or(1) != 0 ||
+  return TimeoutVariable.ReadValue<uint16_t>().value_or(FirstTimeoutSeconds) != 0 ||
          BootFlowVariable.ReadValue<BootFlow>().value_or(BootFlow::Normal) != BootFlow::Normal || IsFlashBootMode() ||
          !HasKeyboardOutsideUsb() || HasBootPassword() || HasActiveDriverOption();
 }
