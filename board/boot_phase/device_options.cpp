@@ -29,23 +29,13 @@ uint32_t Crc32(ByteSpan Data) {
   return Crc;
 }
 
-std::u16string_view DriveKind(ByteSpan Path) {
-  const auto Nodes = DevicePathNodes(Path);
-  const auto Has = [&](PathKind Kind) { return std::ranges::count(Nodes, Kind, &DevicePathNode::Kind) != 0; };
-  if (Has(PathKind::CdRom)) return u"Optical Disc";
-  if (Has(PathKind::Usb)) return u"USB Drive";
-  if (Has(PathKind::Nvme)) return u"NVMe Drive";
-  if (Has(PathKind::Sata)) return u"SATA Drive";
-  return u"Drive";
-}
-
 std::vector<LoadOption> FindBootableVolumes() {
   std::vector<LoadOption> Options;
   for (EFI_HANDLE Volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
     const File Root = File::OpenVolume(Volume);
     if (DevicePathOf(Volume).empty() || !Root.Open(REMOVABLE_MEDIA_FILE)) continue;
     const Bytes Path = MakeFileDevicePath(Volume, REMOVABLE_MEDIA_FILE);
-    std::u16string Name{DriveKind(Path)};
+    std::u16string Name{NameDriveKind(Path)};
     if (const auto Label = Root.VolumeLabel(); Label && !Label->empty()) Name += u": " + *Label;
     Options.push_back({LOAD_OPTION_ACTIVE, Name, Path, {}});
   }

@@ -41,11 +41,33 @@ Bytes WithoutLastNode(ByteSpan Path) {
   return Shorter;
 }
 
+// A path that starts at a partition is looked for on every drive.
+std::optional<std::u16string> NameDrive(ByteSpan Path) {
+  const Bytes Whole = ExpandHardDrivePath(Path);
+  const ByteSpan Full = Whole.empty() ? Path : ByteSpan{Whole};
+  const EFI_HANDLE Disk = GetWholeDiskHandle(LocateDevicePath(EFI_BLOCK_IO_PROTOCOL::Guid, Full));
+  if (!Disk) return std::nullopt;
+  const std::u16string Model = GetDriveControllerName(Disk);
+  const std::u16string_view Kind = NameDriveKind(Full);
+  return Model.empty() ? std::u16string(Kind) : Format(u"%s: %s", Kind, Model);
+}
+
+// The NVMe driver names a namespace "serial-model-id", each field padded to its width: the model is what a user knows.
+std::u16string ModelOf(std::u16string_view Name) {
+  const size_t First = Name.find(u'-'), Second = Name.find(u'-', First + 1);
+  const bool IsPadded = First != Name.npos && First > 0 && Name[First - 1] == u' ';
+  if (!IsPadded || Second == Name.npos || Name.find(u'-', Second + 1) != Name.npos) return std::u16string(Name);
+  const std::u16string_view Model = Name.substr(First + 1, Second - First - 1);
+  const size_t Start = std::min(Model.find_first_not_of(u' '), Model.size());
+  return std::u16string(Model.substr(Start, Model.find_last_not_of(u' ') + 1 - Start));
+}
+
 }  // namespace
 
 void TrimTrailingBlanks(std::u16string& Text) { Text.erase(Text.find_last_not_of(u' ') + 1); }
 
 std::u16string NameDevicePath(ByteSpan Path) {
+  if (auto Drive = NameDrive(Path)) return std::move(*Drive);
   return GetLegacyDevicePathName(Path, 0, {}).value_or(DevicePathToDisplayText(Path));
 }
 
@@ -87,7 +109,7 @@ std::u16string GetDriveControllerName(EFI_HANDLE Disk) {
     if (const EFI_HANDLE Controller = LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Path))
       Name = GetControllerName(Controller, Disk);
   }
-  std::u16string Text = Name.value_or(u"").substr(0, MaxControllerNameLength);
+  std::u16string Text = ModelOf(Name.value_or(u"")).substr(0, MaxControllerNameLength);
   TrimTrailingBlanks(Text);
   return Text;
 }

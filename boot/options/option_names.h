@@ -26,6 +26,7 @@ std::u16string GetDriveControllerName(EFI_HANDLE Disk);
 
 void TrimTrailingBlanks(std::u16string& Text);
 
-/// The name of an option without a description: where its device is attached, as for a legacy device that has no name
-/// of its own ("USB 2", "SATA 1"), or else the path's text.
+/// The name of an option without a description: the drive's kind and model, as the board names its own options
+/// ("NVMe Drive: QEMU NVMe Ctrl"); without a drive, where its device is attached, as for a legacy device that has no
+/// name of its own ("USB 2", "SATA 1"), or else the path's text.
 std::u16string NameDevicePath(ByteSpan Path);

@@ -1,5 +1,7 @@
 #include "engine/strings/names.h"
 
+#include <algorithm>
+
 #include "platform/uefi/devices/storage.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/pool.h"
@@ -10,6 +12,8 @@ namespace {
 
 // The first revision has the same operations, but three-letter language codes.
 constexpr EFI_GUID ComponentName1Guid = "107A772C-D5E1-11D4-9A46-0090273FC14D"_guid;
+// Its users are file systems, which would name themselves rather than the device.
+constexpr EFI_GUID FileSystemFeeds[] = {EFI_DISK_IO_PROTOCOL::Guid, "151C8EAE-7F2C-472C-9E54-9828194F6A88"_guid};
 
 std::optional<std::u16string> AskDriver(EFI_HANDLE Driver, EFI_HANDLE Controller, EFI_HANDLE Child) {
   static constexpr std::pair<EFI_GUID, const char*> Attempts[] = {{EFI_COMPONENT_NAME2_PROTOCOL::Guid, "en-US"},
@@ -45,8 +49,7 @@ std::optional<std::u16string> GetControllerName(EFI_HANDLE Controller, EFI_HANDL
   if (EFI_ERROR(gBS->ProtocolsPerHandle(Controller, &Protocols, &Count))) return std::nullopt;
   const PoolPtr<EFI_GUID*> Owner{Protocols};
   for (const EFI_GUID* Protocol : std::span{Protocols, Count}) {
-    // Its users are file systems, which would name themselves rather than the device.
-    if (*Protocol == EFI_DISK_IO_PROTOCOL::Guid) continue;
+    if (std::ranges::count(FileSystemFeeds, *Protocol)) continue;
     if (auto Name = AskUsersOf(*Protocol, Controller, Child)) return Name;
   }
   return std::nullopt;

@@ -1,12 +1,14 @@
 """Booting from each kind of drive, when the board connects USB, and the POST hot keys on a board whose only keyboard
 is on USB."""
 
+import re
+
 import pytest
 
 from harness import Machine, efi
 from harness.booting import boot_options, make_return, next_launch
 from harness.cd import write_cd
-from harness.load_option import order
+from harness.load_option import LoadOption, order
 from tools.fat import MIB, FatImage
 
 LOADER = "EFI/BOOT/BOOTX64.EFI"
@@ -50,6 +52,20 @@ def test_a_blank_machine_boots_the_one_drive_that_it_has(machine, attach, name):
 
     machine.start().wait_for_trace(f"^boot: starting Boot0000, {name}")
     machine.wait_for_trace(r"^probe: current=0000 options=$")
+
+
+def test_an_option_without_a_description_is_named_after_its_drive(machine):
+    machine.board.usb_drive = None
+    attach_nvme(machine)
+    machine.settings["Timeout.Seconds"] = 0
+    machine.start().wait_for_trace("^boot: starting Boot0000, NVMe Drive: PROBE")
+    machine.stop()
+
+    path = LoadOption.parse(machine.nvram.get("Boot0000")).path
+    machine.nvram.set("Boot0001", LoadOption("", path).encode())
+    machine.nvram.set("BootOrder", order(1, 0))
+    name = machine.start().wait_for_trace("^boot: starting Boot0001, (.*)$").group(1)
+    assert re.fullmatch(r"NVMe Drive: QEMU NVMe Ctrl \(8MB\) ?", name), name
 
 
 @pytest.mark.parametrize(

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "boot/setup/shown_control.h"
+#include "boot/setup/control_lists.h"
 #include "engine/forms/opcodes.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/values.h"
 #include "engine/services/special_questions.h"
+#include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "gui/pages/model/cached_store.h"
 #include "gui/pages/questions/value_text.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/text/print.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -30,22 +32,54 @@ bool IsPageLogged(const PAGE_RECORD& Page) {
 }
 
 bool IsSetting(const CONTROL_RECORD& Control) {
-  constexpr CONTROL_TYPE Types[] = {CONTROL_TYPE_ONE_OF, CONTROL_TYPE_CHECKBOX, CONTROL_TYPE_MARKED_CHECKBOX,
-                                    CONTROL_TYPE_NUMERIC, CONTROL_TYPE_STRING};
+  constexpr CONTROL_TYPE Types[] = {CONTROL_TYPE_ONE_OF,  CONTROL_TYPE_CHECKBOX, CONTROL_TYPE_MARKED_CHECKBOX,
+                                    CONTROL_TYPE_NUMERIC, CONTROL_TYPE_STRING,   CONTROL_TYPE_PASSWORD};
   return std::ranges::count(Types, Control.Type) && Control.VariableIndex < gSetupEntryCache.size();
 }
 
-std::optional<std::u16string> DescribeChange(const CONTROL_RECORD& Control) {
-  const Bytes Now = GetControlValue(Control);
-  Bytes AtEntry(Now.size());
-  AccessCacheEntry(CacheRead, gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), AtEntry);
-  if (Now == AtEntry || GetSpecialQuestionKey(Control)) return std::nullopt;
-  if (GetControlStatus(Control) == CONTROL_STATUS_SUPPRESSED) return std::nullopt;
+// The rows of an order are copies of one template, one for each slot; they are settings all the same.
+bool IsEngineRow(const CONTROL_RECORD& Control) {
+  return GetSpecialQuestionKey(Control) && !IsOrderVariable(Control.VariableIndex);
+}
 
-  const std::u16string Old = DescribeValue(Control, AtEntry);
-  const std::u16string New = DescribeValue(Control, Now);
+bool IsBlank(ByteSpan Value) {
+  return std::ranges::all_of(Value, [](uint8_t Byte) { return Byte == 0; });
+}
+
+// A password is named by what the save does to it, never by its value, not even hashed.
+std::u16string DescribePassword(ByteSpan Value, bool Changed) {
+  if (IsBlank(Value)) return GetHiiString(Str::PasswordNotInstalled);
+  return GetHiiString(Changed ? Str::PasswordChanged : Str::PasswordInstalled);
+}
+
+struct ValueChange {
+  Bytes AtEntry;
+  Bytes Now;
+};
+
+std::optional<ValueChange> FindChange(const CONTROL_RECORD& Control) {
+  if (!IsSetting(Control) || IsEngineRow(Control)) return std::nullopt;
+  ValueChange Change{.Now = GetControlValue(Control)};
+  Change.AtEntry.resize(Change.Now.size());
+  AccessCacheEntry(CacheRead, gSetupEntryCache, Control.VariableIndex, GetQuestionOffset(Control), Change.AtEntry);
+  if (Change.Now == Change.AtEntry || GetControlStatus(Control) == CONTROL_STATUS_SUPPRESSED) return std::nullopt;
+  return Change;
+}
+
+std::optional<std::u16string> DescribeChange(const SHOWN_CONTROL& Control, const ValueChange& Change) {
+  const auto& [AtEntry, Now] = Change;
+  const bool IsPassword = Control.Type == CONTROL_TYPE_PASSWORD;
+  const std::u16string Old = IsPassword ? DescribePassword(AtEntry, false) : DescribeValue(Control, AtEntry);
+  const std::u16string New = IsPassword ? DescribePassword(Now, !IsBlank(AtEntry)) : DescribeValue(Control, Now);
   if (Old == New) return std::nullopt;
-  return Format(u"%s [%s]->[%s]", TrimBlanks(SHOWN_CONTROL(Control).GetPrompt()), Old, New);
+  return Format(u"%s [%s]->[%s]", TrimBlanks(Control.GetPrompt()), Old, New);
+}
+
+// The slots of an order are rows only once the list is expanded, as its page shows them.
+bool HoldsOrder(const PAGE_RECORD& Page) {
+  return std::ranges::any_of(Page.Controls, [](const CONTROL_RECORD& Control) {
+    return IsOrderVariable(Control.VariableIndex) && GetSpecialQuestionKey(Control) == ListTemplateKey;
+  });
 }
 
 // A setting that two pages show is listed once.
@@ -57,14 +91,30 @@ bool IsLineInChangeList(const std::vector<std::u16string>& Lines, const std::u16
 
 std::vector<std::u16string> BuildChangeList() {
   std::vector<std::u16string> Lines;
+  const auto Add = [&](const SHOWN_CONTROL& Control, const ValueChange& Change) {
+    auto Line = DescribeChange(Control, Change);
+    if (Line && !IsLineInChangeList(Lines, *Line)) Lines.push_back(std::move(*Line));
+  };
   for (const PAGE_RECORD& Page : gPageTable) {
     if (!IsPageLogged(Page)) continue;
+    if (HoldsOrder(Page)) {
+      for (const SHOWN_CONTROL& Row : ListPageControls(Page)) {
+        if (const auto Change = FindChange(Row)) Add(Row, *Change);
+      }
+      continue;
+    }
     for (const CONTROL_RECORD& Control : Page.Controls) {
-      auto Line = IsSetting(Control) ? DescribeChange(Control) : std::nullopt;
-      if (Line && !IsLineInChangeList(Lines, *Line)) Lines.push_back(std::move(*Line));
+      if (const auto Change = FindChange(Control)) Add(Control, *Change);
     }
   }
   return Lines;
+}
+
+bool HasUnlistedChanges() {
+  return std::ranges::any_of(gPageTable, [](const PAGE_RECORD& Page) {
+    return Page.HiiHandle && !std::ranges::count(LoggedFormSets, GetPageFormSetGuid(Page)) &&
+           std::ranges::any_of(Page.Controls, [](const CONTROL_RECORD& Control) { return !!FindChange(Control); });
+  });
 }
 
 EFI_STATUS WriteChangeLog(std::span<const std::u16string> Lines) {

@@ -9,6 +9,8 @@
 
 // One line for each, "prompt [old]->[new]", in the order of the forms.
 std::vector<std::u16string> BuildChangeList();
+// Whether a setting of another driver's form changed; the list does not name those.
+bool HasUnlistedChanges();
 
 // Replaces the log by a time stamp and as many of the lines as a variable holds. No lines leave it as it is. When not
 // even one line fits, the old log goes too, and the write's failure is returned.

@@ -12,8 +12,8 @@
 
 namespace {
 
-std::vector<std::u16string> OrNoChanges(std::vector<std::u16string> Lines) {
-  if (Lines.empty()) Lines.push_back(GetHiiString(Str::NoChanges));
+std::vector<std::u16string> OrNoChanges(std::vector<std::u16string> Lines, EFI_STRING_ID Otherwise = Str::NoChanges) {
+  if (Lines.empty()) Lines.push_back(GetHiiString(Otherwise));
   return Lines;
 }
 
@@ -35,7 +35,9 @@ void SavePopupOk() {
   ExitSetup();
 }
 
-void FillSavePopupList(PAGE_NODE& List) { List.Item.Options = OrNoChanges(BuildChangeList()); }
+void FillSavePopupList(PAGE_NODE& List) {
+  List.Item.Options = OrNoChanges(BuildChangeList(), HasUnlistedChanges() ? Str::OtherDriversChanged : Str::NoChanges);
+}
 
 void FillChangeLogList(PAGE_NODE& List) { List.Item.Options = OrNoChanges(ReadChangeLog()); }
 

@@ -50,6 +50,16 @@ std::vector<DevicePathNode> DevicePathNodes(ByteSpan Path) {
   return Nodes;
 }
 
+std::u16string_view NameDriveKind(ByteSpan Path) {
+  const auto Nodes = DevicePathNodes(Path);
+  const auto Has = [&](PathKind Kind) { return std::ranges::count(Nodes, Kind, &DevicePathNode::Kind) != 0; };
+  if (Has(PathKind::CdRom)) return u"Optical Disc";
+  if (Has(PathKind::Usb)) return u"USB Drive";
+  if (Has(PathKind::Nvme)) return u"NVMe Drive";
+  if (Has(PathKind::Sata)) return u"SATA Drive";
+  return u"Drive";
+}
+
 ByteSpan DevicePathBytes(const EFI_DEVICE_PATH_PROTOCOL* Path) {
   if (!Path) return {};
   const auto* Start = reinterpret_cast<const uint8_t*>(Path);

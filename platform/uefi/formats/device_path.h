@@ -109,6 +109,10 @@ inline bool IsWellFormedDevicePath(ByteSpan Data) { return !FirstDevicePath(Data
 // The nodes before the final end node; none for a malformed path.
 std::vector<DevicePathNode> DevicePathNodes(ByteSpan Path);
 
+// What the user calls the drive that the path leads to: "NVMe Drive", "USB Drive"... The board names its own boot
+// options so, and the driver an option that came without a name.
+std::u16string_view NameDriveKind(ByteSpan Path);
+
 // The bytes of a path that the firmware gave us; empty for null.
 ByteSpan DevicePathBytes(const EFI_DEVICE_PATH_PROTOCOL* Path);
 ByteSpan DevicePathOf(EFI_HANDLE Handle);

@@ -122,7 +122,8 @@ TEST(BootNow, EntriesFollowTheArrayOrTheEditedOrder) {
   EXPECT_FALSE(IsBootNowEntryDisabled(3, false, true));
 }
 
-TEST(OptionNames, AnOptionWithoutADescriptionIsNamedAfterItsPath) {
+// As the board names its own: by the drive's kind and model, never by a path that nobody can read.
+TEST(OptionNames, AnOptionWithoutADescriptionIsNamedAfterItsDrive) {
   StartDriver();
   const Bytes OnTheStick = MakeFileDevicePath(UsbDrive().Handle, u"\\a.efi");
   WriteOption(1, OnTheStick, Active, u"");
@@ -130,8 +131,8 @@ TEST(OptionNames, AnOptionWithoutADescriptionIsNamedAfterItsPath) {
   WriteOption(3, MakeDevicePath(PathKind::Nvme, Bytes(12)), Active, u"");
   WriteOption(4, OnTheStick, Active, u"Named");
   DiscoverBootOptions();
-  EXPECT_EQ(GetBootNowName(0), u"USB 1 (64MB) ");
-  EXPECT_EQ(GetBootNowName(1), u"USB 1 (64MB) ");
+  EXPECT_EQ(GetBootNowName(0), u"USB Drive (64MB) ");
+  EXPECT_EQ(GetBootNowName(1), u"USB Drive (64MB) ");
   EXPECT_EQ(GetBootNowName(2), u"DevicePath(Type 3, SubType 17)");
   EXPECT_EQ(GetBootNowName(3), u"Named (64MB) ");
 }

@@ -2,7 +2,9 @@
 #include "engine/state.h"
 #include "gui/pages/actions/change_list.h"
 #include "platform/uefi/text/print.h"
+#include "tests/support/sample_options.h"
 #include "tests/support/setup.h"
+#include "tests/support/workbench.h"
 
 namespace {
 
@@ -50,6 +52,44 @@ TEST_F(Saving, ListsOnlyWhatDiffersAndLogsIt) {
   EXPECT_EQ(Cpu().WasReset(), EfiResetCold);
   EXPECT_THAT(InUtf8(ReadChangeLog()), ElementsAre(MatchesRegex(R"(\[2026/03/14 09:2.:..\])"),
                                                    "Front Panel Type [HD Audio]->[AC97]", "I/O Address [3f8]->[2f8]"));
+}
+
+// Those the board writes besides its questions' own: the slots of the boot order exist only as the Boot page shows
+// them.
+class SavePopup : public SetupTest {};
+
+TEST_F(SavePopup, ListsTheBootOrderBesideTheSettings) {
+  SampleOptions Options{{u"First"}, {u"Second"}, {u"Third"}};
+  EnterGraphicalSetup();
+  OpenTab("Boot");
+  ChooseOption("Boot Option #1", "Third");
+  OpenPath("Advanced", {"CPU Configuration", "Virtualization"});
+  Keyboard().Press(SCAN_F10);
+  for (const char* Line :
+       {"Boot Option #1 [First]->[Third]", "Boot Option #3 [Third]->[First]", "Virtualization [Enabled]->[Disabled]"}) {
+    EXPECT_TRUE(Shows(Line)) << Line;
+  }
+  Screen().Save("save_popup");
+  ClickText("Ok");
+  EXPECT_TRUE(Cpu().RunToEnd() && Cpu().WasReset());
+  EXPECT_THAT(InUtf8(ReadChangeLog()), testing::Contains("Boot Option #1 [First]->[Third]"));
+}
+
+// The list does not name them, but the save writes them.
+TEST_F(SavePopup, ChangesOnlyInAnotherDriversFormAreNotCalledNone) {
+  Workbench::Driver Driver;
+  Driver.Publish();
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Workbench", "Checked"});
+  FocusRow("Other");
+  PressEnter();
+  ASSERT_TRUE(Driver.Edited().Other);
+  Keyboard().Press(SCAN_F10);
+  EXPECT_TRUE(Shows("Settings on the pages of other drivers have changed and will be saved."));
+  EXPECT_FALSE(Shows("You have not made any changes"));
+  ClickText("Ok");
+  EXPECT_TRUE(Cpu().RunToEnd() && Cpu().WasReset());
+  EXPECT_TRUE(Driver.Stored.Other);
 }
 
 TEST_F(Saving, WithoutChangesTheOldLogStays) {

@@ -96,6 +96,40 @@ TEST_F(PasswordDialog, SetsChangesAndClearsASetupPassword) {
   EXPECT_EQ(RowValue("Administrator Password Status"), "Not Installed");
 }
 
+// The save popup lists what the save does to each password; no value, not even a hashed one, reaches a line.
+TEST_F(PasswordDialog, TheSavePopupNamesEachPasswordThatTheSaveChanges) {
+  InstallPasswords(u"", u"boss");
+  SetSystemAccess(AccessLevel::Administrator);
+  OpenSecurityPage();
+  const auto SavePopupRows = [] {
+    Keyboard().Press(SCAN_F10);
+    std::vector<std::string> Rows = ShownTexts();
+    ClickText("Cancel");
+    return Rows;
+  };
+  const auto HasNoPassword = [](const std::vector<std::string>& Rows) {
+    return std::ranges::none_of(Rows, [](const std::string& Row) {
+      return Row.find("boss") != Row.npos || Row.find("guest") != Row.npos || Row.find("chief") != Row.npos;
+    });
+  };
+
+  Open("Administrator Password");
+  Fill({u"boss", u"chief", u"chief"});
+  Open("User Password");
+  Fill({u"guest", u"guest"});
+  auto Rows = SavePopupRows();
+  EXPECT_THAT(Rows, testing::IsSupersetOf({"Administrator Password [Installed]->[Changed]",
+                                           "User Password [Not Installed]->[Installed]"}));
+  EXPECT_TRUE(HasNoPassword(Rows));
+
+  Open("Administrator Password");
+  Fill({u"chief", u"", u""});
+  PressEnter();
+  Rows = SavePopupRows();
+  EXPECT_THAT(Rows, testing::Contains("Administrator Password [Installed]->[Not Installed]"));
+  EXPECT_TRUE(HasNoPassword(Rows));
+}
+
 TEST_F(PasswordDialog, SetsAndClearsADrivePasswordAndReportsARefusal) {
   OpenSecurityPage();
   Open("HDD0:Simulated Drive");
