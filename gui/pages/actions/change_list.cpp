@@ -75,10 +75,13 @@ std::optional<std::u16string> DescribeChange(const SHOWN_CONTROL& Control, const
   return Format(u"%s [%s]->[%s]", TrimBlanks(Control.GetPrompt()), Old, New);
 }
 
-// The slots of an order are rows only once the list is expanded, as its page shows them.
+// The slots of an order are rows only once the list is expanded, as its page shows them. The devices of a legacy group
+// are counted only for the group that its page edits, so only the boot and driver orders are expanded here.
 bool HoldsOrder(const PAGE_RECORD& Page) {
   return std::ranges::any_of(Page.Controls, [](const CONTROL_RECORD& Control) {
-    return IsOrderVariable(Control.VariableIndex) && GetSpecialQuestionKey(Control) == ListTemplateKey;
+    const bool OfOptions =
+        Control.VariableIndex == VarIndex::BootOrder || Control.VariableIndex == VarIndex::DriverOrder;
+    return OfOptions && GetSpecialQuestionKey(Control) == ListTemplateKey;
   });
 }
 
