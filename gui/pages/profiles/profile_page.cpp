@@ -72,6 +72,8 @@ void ConfirmExitProfile() {
   if (GuiMessageBoxIds(Str::ProfileExitQuestion, Str::ProfileExitNote, MessageBoxType::YesNo)) Leave();
 }
 
+void OnProfileExitButton() { ConfirmExitProfile(); }
+
 void ShowFileList() { ShowPage(gUserProfileTree, Find(FileList)); }
 
 // A folder that cannot be read keeps the rows and the path of the one before it.
@@ -321,7 +323,7 @@ const LAYOUT_ROW ProfileRows[] = {
      .Text = Str::HelpHeading},
     {.Parent = HelpBox, .Layout = Label, .Box = {28, 28, 760}, .Look = Styles::Note, .Text = Str::ProfileHelp},
     {.Layout = Button, .Box = {873, FooterTop + 36}, .Look = Styles::Button, .Text = Str::ExitButton,
-     .Type = &ItemProfileButton, .Handler = ConfirmExitProfile},
+     .Type = &ItemProfileButton, .Handler = OnProfileExitButton},
 };
 // clang-format on
 

@@ -23,7 +23,7 @@ CScrollBar::CScrollBar(CView* Parent, Orientation Direction)
   View->AddListener(View, VIEW_Y_CHANGED, [View] { View->RequestRender(); });
 }
 
-void CScrollBar::AttachContent(CView* Content) {
+void CScrollBar::SetContent(CView* Content) {
   mContent = Content;
   mScroller.Mover.Target = Content;
   UpdateLimits();

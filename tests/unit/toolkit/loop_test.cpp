@@ -210,7 +210,7 @@ TEST(Toolkit, ClockSurvivesACounterThatStandsStill) {
 
 TEST(Toolkit, ClockDoesNotOverflow) {
   const uint64_t Year = uint64_t{365} * 24 * 3600;
-  EXPECT_EQ(GetMilliseconds(100 * Year * GetTscFrequency() + GetTscFrequency() / 2), 100 * Year * 1000 + 500);
+  EXPECT_EQ(TscToMilliseconds(100 * Year * GetTscFrequency() + GetTscFrequency() / 2), 100 * Year * 1000 + 500);
 }
 
 }  // namespace
