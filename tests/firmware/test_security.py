@@ -19,7 +19,8 @@ WAITING = "^post: waiting for hot keys"
 USER, ADMINISTRATOR = "zqguest", "xkboss"
 
 
-def stored_form(password: str, salt: bytes = b"NaClNaCl") -> bytes:
+def stored_form(password: str, salt: bytes = b"SaltSalt") -> bytes:
+    """The firmware's salts begin with an odd byte."""
     return salt + hashlib.pbkdf2_hmac("sha256", password.upper().encode("utf-16-le"), salt, ITERATIONS)
 
 
