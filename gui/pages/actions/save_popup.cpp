@@ -61,4 +61,4 @@ void OpenSavePopup() {
   ShowListDialog(BuildSavePopupTree());
 }
 
-void ShowLastModified() { ShowListDialog(BuildChangeLogViewerTree()); }
+void ShowLastModifiedButton() { ShowListDialog(BuildChangeLogViewerTree()); }
