@@ -22,6 +22,7 @@ class Board:
     trace: Path  # receives the debug port's output
     serial: Path  # receives the serial port's, which includes CPU exceptions
     usb_drive: Path | None = None
+    usb_drive_boot_index: int | None = None  # what QEMU tells the firmware of the order; the board does not ask
     disks: list[Path] = field(default_factory=list)  # raw or, by their suffix, qcow2
     nvme_disks: list[Path] = field(default_factory=list)  # raw
     virtio_disks: list[Path] = field(default_factory=list)  # raw
@@ -63,7 +64,8 @@ class Board:
             options.append(("-device", f"{self.pointer},bus=xhci.0,port=1"))
         if self.usb_drive:
             options.append(("-drive", f"if=none,id=usb,format=raw,file.locking=off,file={escaped(self.usb_drive)}"))
-            options.append(("-device", f"usb-storage,id={USB_DRIVE_ID},bus=xhci.0,port=2,drive=usb,removable=on"))
+            index = "" if self.usb_drive_boot_index is None else f",bootindex={self.usb_drive_boot_index}"
+            options.append(("-device", f"usb-storage,id={USB_DRIVE_ID},bus=xhci.0,port=2,drive=usb,removable=on{index}"))
         if self.usb_keyboard:
             options.append(("-device", "usb-kbd,bus=xhci.0,port=3"))
         if self.usb_cd:

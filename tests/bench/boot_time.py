@@ -63,6 +63,8 @@ DRIVES: dict[str, Callable[[Machine], None]] = {
     "virtio-blk": from_virtio,
     "USB CD": from_usb_cd,
 }
+# A machine of its own, with the reference board's USB drive.
+STOCK_NVRAM = "USB stick at boot index 0, tablet, 512 MiB, in the NVRAM that stock left"
 
 
 def make_machine(name: str, drive: Callable[[Machine], None] | None = None) -> Machine:
@@ -82,6 +84,18 @@ def make_stock_machine(name: str, drive: Callable[[Machine], None] | None = None
     machine.nvram.set("Timeout", bytes(2))
     shutil.copyfile(machine.manifest.base, machine.board.code)
     return machine
+
+
+def make_machines_left_by_stock(name: str) -> tuple[Machine, Machine]:
+    """A USB stick at boot index 0 beside the tablet, 512 MiB, virtio-net without a ROM: a machine that first ran stock
+    OVMF, whose NVRAM ours then starts from, with stock's own boot options and its "Timeout" of 0."""
+    stock, ours = make_stock_machine(f"stock-{name}"), make_machine(f"ours-{name}")
+    for machine in (stock, ours):
+        machine.board.usb_drive_boot_index = 0
+        machine.board.memory_mib = 512
+    time_one_boot(stock)
+    shutil.copyfile(stock.nvram.path, ours.nvram.path)
+    return ours, stock
 
 
 def compare_with_stock(what: str, ours: Callable[[], float], stock: Callable[[], float], rounds: int, budget: float,
@@ -131,6 +145,12 @@ def load() -> str:
     return f"load {os.getloadavg()[0]:.0f} on {os.cpu_count()} cores"
 
 
+def compare(what: str, ours: Machine, stock: Machine) -> None:
+    compare_with_stock(f"  {what}", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
+    compare_with_stock("    counted", lambda: count_one_boot(ours), lambda: count_one_boot(stock), COUNTED_ROUNDS,
+                       INSTRUCTION_BUDGET, unit="G instructions", digits=3, side_by_side=True)
+
+
 def main() -> None:
     print(f"Reset to loader, timeout 0, median of {ROUNDS} turns each; {load()}", flush=True)
     wanted = sys.argv[1:]
@@ -139,9 +159,9 @@ def main() -> None:
             continue
         ours, stock = make_machine(f"ours-{number}", drive), make_stock_machine(f"stock-{number}", drive)
         ours.settings["Timeout.Seconds"] = 0
-        compare_with_stock(f"  {what}", lambda: time_one_boot(ours), lambda: time_one_boot(stock), ROUNDS, BUDGET)
-        compare_with_stock("    counted", lambda: count_one_boot(ours), lambda: count_one_boot(stock), COUNTED_ROUNDS,
-                           INSTRUCTION_BUDGET, unit="G instructions", digits=3, side_by_side=True)
+        compare(what, ours, stock)
+    if not wanted or any(word.lower() in STOCK_NVRAM.lower() for word in wanted):
+        compare(STOCK_NVRAM, *make_machines_left_by_stock("left-by-stock"))
     print(f"Ended at {load()}")
 
 
