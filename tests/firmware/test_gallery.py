@@ -1,14 +1,20 @@
 """The gallery of controls, on the real screen, keyboard and pointer."""
 
+import re
+
 from PIL import Image, ImageChops
 
-from harness import build
+from harness import build, update
 from harness.gui import Gui
+from harness.setup import Setup
+from tools.fat import MIB, FatImage
 
 PARKED = (1000, 16)
+OUT_OF_THE_WAY = (1016, 104)  # beside the tabs, where no page draws
 MOVING_AREA = (32, 112, 344, 176)  # the clock and the fans
 THUMB_X, LIST_TOP, LIST_BOTTOM = 663, 104, 736
 ROUNDING = 8  # by which a channel may differ from the reference
+WAIT_FOR_A_KEY = 0xFFFF
 WHITE = (255, 255, 255)
 
 
@@ -124,3 +130,59 @@ def test_gallery(machine):
     assert gui.find("Saturday") and gui.find("03/02/2024")
     push_fan_handle(machine)
     gui.wait_until_gone("09:05")
+
+
+def test_the_readme_pictures_show_a_machine_in_use(machine):
+    """Taken on a machine that looks like a user's: named drives, live readings, a capsule to read. The pictures are
+    kept in the test's folder, for docs/screenshots."""
+    system = FatImage.create(machine.folder / "system.img", "SYSTEM", 8 * MIB)
+    system.write("EFI/BOOT/BOOTX64.EFI", build.efi("boot_probe"))
+    machine.board.nvme_disks.append(system.path)
+    machine.board.disks.append(FatImage.create(machine.folder / "data.img", "DATA", 1024 * MIB).path)
+    machine.usb = FatImage.create(machine.folder / "stick.img", "STICK")
+    machine.board.usb_drive = machine.usb.path
+    machine.add_boot_application("boot_probe")
+    machine.usb.write("BIOS/K320M.CAP", update.signed_capsule())
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    machine.move_pointer(*OUT_OF_THE_WAY)
+
+    machine.press("f7")
+    setup.wait_for("Boot Priority")
+    for name in ("NVMe Drive: SYSTEM", "USB Drive: STICK", "RPM", "°C"):
+        setup.wait_for(name)
+    machine.wait_for(lambda: any(re.fullmatch(r"SATA_\d: QEMU HARDDISK.*", text.text) for text in setup.texts),
+                     "the SATA drive's model")
+    setup.settle(15)  # the temperature graph's first points
+    machine.screenshot("easy")
+
+    machine.press("f7")
+    setup.open("Advanced", "CPU Configuration")
+    for reading in (r"\d+ MHz", r"\d+°C", r"\d+\.\d+ V"):
+        machine.wait_for(lambda: any(re.fullmatch(reading, text.text) for text in setup.texts), reading)
+    machine.move_pointer(*OUT_OF_THE_WAY)
+    machine.screenshot("cpu")
+
+    machine.press("f6")
+    setup.wait_for("Optimize All")
+    setup.click("CPU FAN")
+    setup.settle()
+    machine.move_pointer(*OUT_OF_THE_WAY)
+    machine.screenshot("fans")
+    machine.press("esc")
+    setup.wait_until_gone("Optimize All")
+
+    setup.open("Tool", "Firmware Update")
+    setup.wait_for("Please select the BIOS update method.")
+    machine.press("enter", "enter")
+    setup.wait_until_gone("Please select the BIOS update method.")
+    setup.click("<DIR>")
+    setup.click(setup.wait_for("K320M.CAP").text)
+    setup.wait_for("Do you want to read this file?")
+    setup.click("Yes")
+    setup.wait_for("Version: 0411")
+    setup.click("No")
+    setup.wait_until_gone("Do you really want to update BIOS?")
+    setup.settle()
+    machine.move_pointer(*OUT_OF_THE_WAY)
+    machine.screenshot("update")
