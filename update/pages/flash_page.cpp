@@ -275,6 +275,8 @@ void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule) {
   UpdateNodeWidgets(gFlashPageTree);
 }
 
+void ClearCapsuleFileInfo() { ShowCapsuleFileInfo({}); }
+
 void ShowCapsuleName(const FirmwareIdentity& Capsule) {
   SetStringAndRefreshNode(Str::FilePathLine,
                           Format(u"%s%s%a-VORLAN-%a%a.CAP", GetHiiString(Str::FilePathCaption), gFlashPagePath,

@@ -13,6 +13,7 @@
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
 #include "update/net/base/text.h"
+#include "update/net/base/timing.h"
 #include "update/net/ppp/authentication.h"
 #include "update/net/server_connection.h"
 #include "update/pages/choice_cards.h"
@@ -221,6 +222,36 @@ void DisconnectAndReport(EFI_STRING_ID Title, EFI_STRING_ID Detail) {
 
 // Connecting
 
+// While the client waits on the network, the screen goes on and ESC gives the wait up. Nothing typed meanwhile reaches
+// the step that follows, which the user has not seen yet.
+class NetworkWait {
+ public:
+  bool WasGivenUp() const { return CApplication::GetInstance().IsEscapeNoted(); }
+
+ private:
+  const ScopedBusy mBusy;
+  const Event mPace = Event::Timer(TimerPeriodic, TimerMilliseconds(20));
+  const WaitWatch mWatch{[this] {
+    if (mPace.Fired()) CApplication::GetInstance().RunBusyPass();
+    return WasGivenUp() ? EFI_ABORTED : EFI_SUCCESS;
+  }};
+};
+
+// Runs the network work while the screen goes on. False when the user gave it up.
+template <typename Work>
+bool WaitFor(Work&& Network) {
+  const NetworkWait Wait;
+  Network();
+  return !Wait.WasGivenUp();
+}
+
+// ESC while connecting is Cancel, and what was begun of the connection goes.
+void GiveUpConnecting() {
+  gConnection.reset();
+  ShowInternetState(false);
+  CloseDialog();
+}
+
 bool IsNewerThanRunning(const IDX_DATA& Release) {
   const std::string Running = RunningFirmware().Version();
   std::string_view Digits = Running;
@@ -228,7 +259,8 @@ bool IsNewerThanRunning(const IDX_DATA& Release) {
 }
 
 void LookUpUpdateIndex() {
-  const auto Index = gConnection->FetchIndex();
+  std::optional<std::span<const IDX_DATA>> Index;
+  if (!WaitFor([&] { Index = gConnection->FetchIndex(); })) return GiveUpConnecting();
   if (!Index) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
   ShowInternetState(true);
   const IDX_DATA* Newest = NewestRelease(*Index);
@@ -244,8 +276,10 @@ void LookUpUpdateIndex() {
 void Connect(const LinkChoice& Link) {
   ShowStatus(Str::Connecting);
   gConnection = std::make_unique<ServerConnection>();
-  const bool Connected = gConnection->ConnectNetworkClient(Link);
+  bool Connected = false;
+  const bool Waited = WaitFor([&] { Connected = gConnection->ConnectNetworkClient(Link); });
   Wipe(gPppoePassword);
+  if (!Waited) return GiveUpConnecting();
   if (!Connected) return DisconnectAndReport(Str::ConnectionFailed, Str::CheckConnection);
   LookUpUpdateIndex();
 }
@@ -310,18 +344,16 @@ void ShowDownloadProgress(size_t Percent) {
   ShowDownloadBox(ProgressBoxAction::Update);
 }
 
-std::optional<ByteSpan> DownloadOfferedRelease() {
-  RunDownloadProgressBox(true);
-  const auto Capsule = gConnection->Download(gDownloadPath, ShowDownloadProgress);
-  RunDownloadProgressBox(false);
-  return Capsule;
-}
-
+// ESC ends the download as Cancel would have ended the step, and the connection stays up.
 void OnDownloadOkButton() {
   ShowStatus(Str::Downloading);
-  const auto Capsule = DownloadOfferedRelease();
+  RunDownloadProgressBox(true);
+  std::optional<ByteSpan> Capsule;
+  const bool Waited = WaitFor([&] { Capsule = gConnection->Download(gDownloadPath, ShowDownloadProgress); });
+  RunDownloadProgressBox(false);
+  if (!Waited) return CloseDialog();
   if (!Capsule) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
-  OfferCapsule(*Capsule, CapsuleSource::Internet);
+  OfferCapsule(*Capsule, CapsuleSource::Internet, [] { gConnection->CopyCapsuleToUsb(); });
   ShowCurrentPage();
 }
 
