@@ -91,8 +91,8 @@ TEST_F(Dialogs, ABoxWithoutButtonsShowsItsFooterHoweverItsTextIsAligned) {
   for (const uint8_t Alignment : {uint8_t{0}, LeftAligned, RightAligned}) {
     ClearTextScreen();
     TuiMessageBox Box;
-    Box.Initialize(u"", u"Updating");
     Box.Footer = u"Do not switch off";
+    Box.Initialize(u"", u"Updating");
     Box.SetMessageBoxType(MessageBoxType::NoButtons | Alignment);
     Box.Draw();
     EXPECT_TRUE(Console().Shows(" Do not switch off ")) << int{Alignment} << '\n' << Console().Text();
