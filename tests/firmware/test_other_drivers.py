@@ -346,6 +346,9 @@ def request_tpm_change(machine: Machine, change) -> Setup:
 def test_a_tpm_change_is_asked_for_and_carried_out_at_the_next_start(machine: Machine, tpm):
     setup = request_tpm_change(machine, lambda setup: setup.toggle("PCR Bank: SHA1"))
     machine.wait_for_console_text("Change the TPM's PCR banks")
+    # Lines of the box, as it wraps the two warnings.
+    machine.wait_for_console_text("must support the new")
+    machine.wait_for_console_text("may become unusable")
     machine.screenshot("tpm-prompt")
     machine.press("f12")
     machine.wait_for_trace("^board: TPM request 23 answered 0$")
