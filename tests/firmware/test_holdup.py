@@ -1,6 +1,7 @@
 """Machines that push the firmware to its edges: a full variable store, no screen, a great many boot options, odd
 screens and whole-disk options."""
 
+import re
 import struct
 import tempfile
 import time
@@ -8,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import BUILD, Machine
+from harness import BS, BUILD, NV, Machine
 from harness import gpt
 from harness.booting import PROBE, add_option, next_launch
 from harness.load_option import END, LoadOption, file_path, node, order
@@ -16,7 +17,7 @@ from harness.nvram import Nvram
 from harness.setup import Setup, SetupByKeyboard
 from tools.fat import FatImage
 from tools.qemu import NVME_FIRST_SLOT
-from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, USER, preset_passwords
+from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, PASSWORDS, PASSWORDS_GUID, USER, preset_passwords
 
 FILLER_GUID = "6F3A1C2E-9B47-4D85-A0E2-7C51D8B3F946"
 FILLER_SIZE = 30000
@@ -38,23 +39,69 @@ def fill_store(nvram: Nvram) -> None:
         nvram.set(name, b"\xa5" * min(room, FILLER_SIZE), guid=FILLER_GUID)
 
 
-def test_a_full_store_leaves_the_consoles_the_boot_and_setup_on_request(machine: Machine):
-    fill_store(machine.nvram)
+def first_boot_seconds(*machines: Machine) -> list[float]:
+    """Side by side, so that all see the same load."""
+    started = []
+    for machine in machines:
+        machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+        machine.start()
+        started.append(time.monotonic())
+    seconds: dict[Machine, float] = {}
+
+    def all_booted() -> bool:
+        for machine, start in zip(machines, started):
+            if machine not in seconds and "probe: current=" in machine.trace:
+                seconds[machine] = time.monotonic() - start
+        return len(seconds) == len(machines)
+
+    machines[0].wait_for(all_booted, "the loader on every machine")
+    return [seconds[machine] for machine in machines]
+
+
+def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on_the_defaults(new_machine):
+    empty, full = new_machine(), new_machine()
+    fill_store(full.nvram)
+    empty_seconds, full_seconds = first_boot_seconds(empty, full)
+    # Before, the variable service compacted the full store when the launch was announced: some forty seconds more.
+    assert full_seconds <= 1.25 * empty_seconds, (full_seconds, empty_seconds)
+    assert full.trace.count("board: the variable store is full") == 1 and "probe: current=FFFF" in full.trace
+    assert "board: the store Timeout has no room; this boot runs on its defaults" in full.trace
+    assert not full.find_trace("^setup: entering")
+    empty.stop()
+
+    # The notice is up before the wait for hot keys, which is as short as on an empty store.
+    full.reset()
+    full.wait_for_trace("^post: waiting for hot keys")
+    screen = full.screenshot("full_store_post")
+    full.press("del")
+    assert full.find_console_text("The variable store is full", screen)
+
+    # The keyboard reaches setup, and it shows what this boot runs on.
+    setup = SetupByKeyboard(full)
+    setup.wait_for("Advanced Mode")
+    setup.tab("Boot")
+    assert (setup.value("Boot Logo"), setup.value("POST Delay (s)")) == ("Full Screen", "3")
+    full.screenshot("full_store_setup")
+    setup.open("Advanced", "Storage Configuration")
+    setup.wait_for("SATA Mode")  # shown while the controller is on
+
+
+# Seven random bytes over a record that held no password; a salt's first byte that the firmware never writes.
+DAMAGED_PASSWORDS = [bytes.fromhex("934e07c15d22b8"), bytes.fromhex("4e61436c4e61436c") + bytes(range(1, 33)) + bytes(41)]
+
+
+@pytest.mark.parametrize("passwords", DAMAGED_PASSWORDS, ids=["seven_bytes", "even_salt"])
+def test_damaged_passwords_and_timeout_get_their_defaults_and_the_trace_says_so(machine: Machine, passwords):
+    machine.nvram.set(PASSWORDS, passwords, PASSWORDS_GUID, NV | BS)
+    machine.nvram.set("Timeout", struct.pack("<H", 2216) + bytes.fromhex("c15d22b8a1"))
     machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
 
-    machine.start()
-    machine.wait_for_trace("^post: waiting for hot keys")
-    assert machine.wait_for_console_text("The variable store is full")
-    machine.screenshot("full_store_post")
-    assert not machine.find_trace("^setup: entering")
-    machine.wait_for_trace("^probe: current=FFFF")
-    assert machine.trace.count("board: the variable store is full") == 1
-
-    # The keyboard reaches setup, and works there.
-    machine.reset()
-    setup = SetupByKeyboard(machine).enter()
-    setup.tab("Boot")
-    machine.screenshot("full_store_setup")
+    machine.start().wait_for_trace("^post: waiting for hot keys")
+    assert f"board: the store {PASSWORDS} is damaged ({len(passwords)} bytes)" in machine.trace
+    assert "board: the store Timeout is damaged (7 bytes)" in machine.trace
+    assert not re.search(PASSWORD_ASKED, machine.trace, re.MULTILINE)
+    machine.wait_for_trace("^probe: current=")  # after the default POST delay, not 2216 s
+    assert machine.nvram.get(PASSWORDS) == bytes(80) + b"\2" and machine.nvram.get("Timeout") == struct.pack("<H", 3)
 
 
 def test_without_a_display_the_serial_port_is_the_console_and_setup_says_it_needs_one(machine: Machine):

@@ -21,7 +21,8 @@ WAITING = "^post: waiting for hot keys"
 USER, ADMINISTRATOR = "zqguest", "xkboss"
 
 
-def stored_form(password: str, salt: bytes = b"NaClNaCl") -> bytes:
+def stored_form(password: str, salt: bytes = b"SaltSalt") -> bytes:
+    """The firmware's salts begin with an odd byte."""
     return salt + hashlib.pbkdf2_hmac("sha256", password.upper().encode("utf-16-le"), salt, ITERATIONS)
 
 
@@ -148,6 +149,20 @@ def test_both_passwords_hold_after_loading_defaults(patient):
     assert_nowhere(machine, USER, ADMINISTRATOR)
 
 
+def test_a_password_typed_again_at_once_counts_and_ctrl_or_alt_type_nothing(patient):
+    machine = patient
+    preset_passwords(machine, USER, ADMINISTRATOR)
+    machine.nvram.set("PlatformLang", b"de-DE\0")
+    machine.start()
+    answer(machine, "no")
+    machine.wait_for_trace("^security: ")
+    machine.screenshot("wrong")
+    machine.press(*USER[:3], "ctrl+c", "alt+x", *USER[3:])
+    machine.screenshot("typed_again")
+    machine.press("enter")
+    machine.wait_for_trace("^security: access level 1")
+
+
 def test_a_user_is_stopped_with_a_message_where_the_boot_waits_for_setup(patient):
     machine = patient
     preset_passwords(machine, USER, ADMINISTRATOR)
@@ -192,8 +207,8 @@ def test_the_boot_password_may_be_typed_on_a_usb_keyboard_beside_the_ps2_one(mac
 
 
 def test_the_setup_password_may_be_typed_on_a_usb_keyboard_after_a_boot_without_usb(machine):
-    """The only loader returns, and the flow enters setup. The board left USB for later, and connects it before setup
-    asks for its password."""
+    """The only loader returns, and the flow enters setup. The board left USB for later, and connects it once the
+    launch has returned, before setup asks for its password."""
     machine.board.usb_drive = None
     machine.board.usb_keyboard = True
     machine.add_disk().write("EFI/BOOT/BOOTX64.EFI", efi("boot_probe"))
@@ -204,7 +219,7 @@ def test_the_setup_password_may_be_typed_on_a_usb_keyboard_after_a_boot_without_
     make_return(machine, boot_options(machine)["SATA Drive: DISK"])
 
     machine.start().wait_for_trace("^board: USB waits until setup or a launch needs it$")
-    machine.wait_for_trace("^board: connecting USB for setup$")
+    machine.wait_for_trace("^board: connecting USB for the options after a failed launch$")
     answer(machine, ADMINISTRATOR)
     Setup(machine).wait_for("Advanced Mode")
     assert any(mouse["current"] and "Tablet" in mouse["name"] for mouse in machine.qmp.execute("query-mice"))

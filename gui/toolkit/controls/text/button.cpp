@@ -94,16 +94,17 @@ void CButton::LayOutTextAlone(std::u16string_view Caption) {
 void CButton::LayOutIconBesideText(std::u16string_view Caption) {
   CView* TextView = Text->GetView();
   const int32_t IconWidth = mIconView->GetWidth();
-  const int32_t Room = mFitToText ? mTextWidth : std::max(0, ContentView->GetWidth() - IconWidth - IconAdvance);
+  // An indented text reaches further than it is wide.
+  const int32_t Indent = TextView->GetHorizontalAlignment() == Alignment::None ? TextView->GetX() : 0;
+  const int32_t Room =
+      mFitToText ? mTextWidth : std::max(0, ContentView->GetWidth() - IconWidth - IconAdvance - Indent);
   mTextBox->SetWidth(Room);
   TextView->SetWidth(Room);
   Text->SetText(Caption);
   if (mFitToText) {
     GetView()->SetWidth(IconWidth + TextView->GetWidth() + IconAdvance + 2 * (EdgePadding + GetInsetX()));
   }
-  // An indented text reaches further than it is wide.
-  mTextBox->SetWidth(TextView->GetWidth() +
-                     (TextView->GetHorizontalAlignment() == Alignment::None ? TextView->GetX() : 0));
+  mTextBox->SetWidth(TextView->GetWidth() + Indent);
 
   const auto [First, Second] =
       mLayoutMode == IconPlacement::BeforeText ? std::pair(mIconView, mTextBox) : std::pair(mTextBox, mIconView);
@@ -130,7 +131,7 @@ void CButton::LayOutIconAboveText(std::u16string_view Caption) {
 void CButton::RefreshVisualState() {
   CControl::RefreshVisualState();
   // The current button of a group looks like a focused one, only fainter.
-  const bool OnlyCurrent = GetLook() == Look::Normal && IsCurrent();
+  const bool OnlyCurrent = GetLook() == Look::Normal && SyncCurrentFlag();
   const Look Which = OnlyCurrent ? Look::Focus : GetLook();
 
   ShowBackdrop(Which, OnlyCurrent);
@@ -160,7 +161,7 @@ void CButton::ShowTextBackground(Look Which) {
   if (Colour != Text->GetView()->GetBackgroundColour()) Text->GetView()->SetBackgroundColour(Colour);
 }
 
-void CButton::OnAction() {
+void CButton::Activate() {
   const Ref<CControl> Hold = this;
   if (mReportPointer) ReportIfInteractive(CONTROL_EVENT_HOVER_OUT, true);
   if (HasOwner() && (GetView()->IsInteractive() || mActivateWhenInert)) Report(CONTROL_EVENT_ACTIVATE);
@@ -168,7 +169,7 @@ void CButton::OnAction() {
 }
 
 void CButton::OnClick(const PointerEvent&) {
-  if (IsEnabled() && !mActivateOnFocus) OnAction();
+  if (IsEnabled() && !mActivateOnFocus) Activate();
 }
 
 void CButton::OnFocusGained() {
@@ -176,7 +177,7 @@ void CButton::OnFocusGained() {
   if (!mActivateOnFocus) {
     ReportIfInteractive(CONTROL_EVENT_FOCUS_IN, true);
   } else if (IsEnabled()) {
-    OnAction();
+    Activate();
   }
   RefreshVisualState();
 }
