@@ -12,8 +12,8 @@ from harness.setup import Setup
 
 FEW, MANY = 10, 1000
 SETUP_BUDGET = 10
-BOOT_BUDGET = 10
-BOOT_PAGE_BUDGET = 100  # as many times as the options are more: linear, since each is a row with a list of them all
+BOOT_BUDGET = 2
+BOOT_PAGE_BUDGET = 10
 ROUNDS = 3
 
 
