@@ -130,7 +130,9 @@ bool SetOrClearHddPassword(size_t Index, std::u16string_view Password, HddPasswo
     ShowTextMessageBox(Str::ErrorTitle, Str::HddPasswordUnsupported, MessageBoxType::Ok);
     return false;
   }
-  if (Drive->ReadStatus().value_or(HddStatus::Locked) & HddStatus::Locked) return false;
+  // A drive that does not answer twice is not trusted with a change.
+  const auto First = Drive->ReadStatus(), Second = Drive->ReadStatus();
+  if (!First || !Second || (*Second & HddStatus::Locked)) return false;
 
   HDD_SECURITY_PROTOCOL* Security = Drive->Security;
   EFI_STATUS Status;
