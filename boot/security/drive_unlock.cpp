@@ -60,7 +60,7 @@ class HddPrompt {
       if (EFI_ERROR(ReadPasswordText(Typed, mPlace))) return Outcome::Escaped;
       if (!EFI_ERROR(UnlockHdd(Typed.View(), mDrive, Kind))) return Outcome::Settled;
       if (++mFailures >= MaxFailures) return Outcome::Wrong;
-      Tell(Str::InvalidPassword);
+      ShowPromptMessage(mWidth, Str::InvalidPassword, mPlace, PromptWait::ForEnterOrRetry);
     }
   }
 

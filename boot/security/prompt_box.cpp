@@ -1,6 +1,8 @@
 #include "boot/security/prompt_box.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "boot/post/display_override.h"
 #include "boot/post/hot_keys.h"
@@ -23,6 +25,12 @@ constexpr int Padding = 2;  // The frame and a blank.
 constexpr int TitleMargins = 6;
 constexpr int ScreenMargins = 2;
 constexpr int RowsBelowTitle = 4;
+
+constexpr uint32_t CommandKeys =
+    EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED | EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED;
+
+// The character that ended the wait of a retry's message, until the next read takes it.
+std::optional<char16_t> gRetryStart;
 
 void ResetKeyboard() {
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
@@ -73,13 +81,20 @@ void ShowField(const PasswordText& Text, PromptPlace Place) {
   ShowCursor(true);
 }
 
+// Ctrl+C or Alt+X is a command that the prompt does not have, not a character of the password.
+std::optional<char16_t> TypedCharacter(const KEY_RECORD& Key) {
+  const bool IsCommand = (Key.KeyShiftState & EFI_SHIFT_STATE_VALID) && (Key.KeyShiftState & CommandKeys);
+  if (IsCommand || !IsPasswordCharacter(Key.UnicodeChar)) return std::nullopt;
+  return Key.UnicodeChar;
+}
+
 EFI_STATUS EditUntilEnterOrEscape(PasswordText& Text, PromptPlace Place) {
   for (;; ShowField(Text, Place)) {
     const KEY_RECORD Key = WaitForKey();
     if (Key.UnicodeChar == CHAR_CARRIAGE_RETURN) return EFI_SUCCESS;
     if (Key.ScanCode == SCAN_ESC) return EFI_ABORTED;
     if (Key.UnicodeChar == CHAR_BACKSPACE) Text.RemoveLast();
-    if (IsPasswordCharacter(Key.UnicodeChar)) Text.Append(Key.UnicodeChar);
+    if (const auto Character = TypedCharacter(Key)) Text.Append(*Character);
     if (Key.UnicodeChar == CHAR_NULL && Key.ScanCode == SCAN_NULL) CallHook(HOOK_KEY_REJECTED);
   }
 }
@@ -87,6 +102,7 @@ EFI_STATUS EditUntilEnterOrEscape(PasswordText& Text, PromptPlace Place) {
 }  // namespace
 
 PromptKeyboard::PromptKeyboard() {
+  gRetryStart.reset();
   PollHotKeysNow();
   ResetKeyboard();
 }
@@ -97,6 +113,7 @@ size_t GetPromptWidth(size_t Minimum, std::initializer_list<EFI_STRING_ID> Texts
 }
 
 PromptPlace DrawPromptBox(EFI_STRING_ID TitleId, size_t Width) {
+  gRetryStart.reset();
   PromptPlace Place;
   if (const auto* Override = LocatePostDisplayOverride()) {
     Override->DrawPromptBox(TitleId, Width, &Place.Column, &Place.Row);
@@ -119,13 +136,17 @@ PromptPlace DrawPromptBox(EFI_STRING_ID TitleId, size_t Width) {
 
 void ShowPromptMessage(size_t Width, EFI_STRING_ID Message, PromptPlace Place, PromptWait Wait) {
   if (const auto* Override = LocatePostDisplayOverride()) {
-    return Override->ShowPromptMessage(Width, Message, Place.Column, Place.Row, Wait == PromptWait::ForEnter);
+    return Override->ShowPromptMessage(Width, Message, Place.Column, Place.Row, Wait != PromptWait::None);
   }
   const std::u16string Text = GetHiiString(Message);
   ShowRow(Place, Width, Text, BoxColors);
   Trace("security: %s", Text);
   if (Wait == PromptWait::None) return;
-  while (WaitForKey().UnicodeChar != CHAR_CARRIAGE_RETURN) continue;
+  for (KEY_RECORD Key = WaitForKey(); Key.UnicodeChar != CHAR_CARRIAGE_RETURN; Key = WaitForKey()) {
+    if (Wait != PromptWait::ForEnterOrRetry) continue;
+    gRetryStart = TypedCharacter(Key);
+    if (gRetryStart) break;
+  }
   ShowRow(Place, Width, {}, BoxColors);
 }
 
@@ -135,6 +156,7 @@ EFI_STATUS ReadPasswordText(PasswordText& Text, PromptPlace Place) {
   if (const auto* Override = LocatePostDisplayOverride()) {
     Status = Override->ReadPasswordText(Text.Data(), Text.MaxLength(), Place.Column, Place.Row);
   } else {
+    if (const auto First = std::exchange(gRetryStart, std::nullopt)) Text.Append(*First);
     ShowField(Text, Place);
     Trace("security: waiting for a password");
     Status = EditUntilEnterOrEscape(Text, Place);

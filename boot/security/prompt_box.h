@@ -31,7 +31,9 @@ size_t GetPromptWidth(size_t Minimum, std::initializer_list<EFI_STRING_ID> Texts
 // Clears the screen first.
 PromptPlace DrawPromptBox(EFI_STRING_ID Title, size_t Width);
 
-enum class PromptWait : bool { None, ForEnter };
+// A retry's message also gives way to the first character of the next password, which that read then starts with:
+// whoever types again at once loses nothing of it.
+enum class PromptWait { None, ForEnter, ForEnterOrRetry };
 void ShowPromptMessage(size_t Width, EFI_STRING_ID Message, PromptPlace Place, PromptWait Wait = PromptWait::None);
 
 // EFI_ABORTED, and an empty text, after ESC.

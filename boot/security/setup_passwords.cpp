@@ -95,7 +95,7 @@ AccessLevel AskForPassword(size_t& Attempts) {
   while (Attempts > 0) {
     if (ReadPasswordText(Typed, Place) == EFI_ABORTED) continue;
     if (const AccessLevel Level = GetLevelOfPassword(Typed.View()); Level != AccessLevel::Undecided) return Level;
-    if (--Attempts > 0) ShowPromptMessage(Width, Str::InvalidPassword, Place, PromptWait::ForEnter);
+    if (--Attempts > 0) ShowPromptMessage(Width, Str::InvalidPassword, Place, PromptWait::ForEnterOrRetry);
   }
 
   SignalNamedEvent(SecurityEvent::AttemptsUsedUp);

@@ -146,6 +146,20 @@ def test_both_passwords_hold_after_loading_defaults(patient):
     assert_nowhere(machine, USER, ADMINISTRATOR)
 
 
+def test_a_password_typed_again_at_once_counts_and_ctrl_or_alt_type_nothing(patient):
+    machine = patient
+    preset_passwords(machine, USER, ADMINISTRATOR)
+    machine.nvram.set("PlatformLang", b"de-DE\0")
+    machine.start()
+    answer(machine, "no")
+    machine.wait_for_trace("^security: ")
+    machine.screenshot("wrong")
+    machine.press(*USER[:3], "ctrl+c", "alt+x", *USER[3:])
+    machine.screenshot("typed_again")
+    machine.press("enter")
+    machine.wait_for_trace("^security: access level 1")
+
+
 def test_a_user_is_stopped_with_a_message_where_the_boot_waits_for_setup(patient):
     machine = patient
     preset_passwords(machine, USER, ADMINISTRATOR)

@@ -65,6 +65,7 @@ struct Dialogue {
 class DrivePrompt : public testing::TestWithParam<Dialogue> {};
 INSTANTIATE_TEST_SUITE_P(Cases, DrivePrompt,
                          testing::Values(Dialogue{true, u"a\r\ruser\r", 2, true, false},
+                                         Dialogue{true, u"a\ruser\r", 2, true, false},
                                          Dialogue{true, u"a\r\rb\r\rmaster\r\ruser\r\rMaster\r", 5, true, false},
                                          Dialogue{true, u"a\r\rb\r\rc\r\rd\r\re\r\r", 5, false, true},
                                          Dialogue{true, u"^a\r\rb\r\rc\r\rd\r\rmaster\r", 5, true, false},

@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootPrompt,
                          testing::Values(Login{u"guest", u"boss", u"GUEST\r", AccessLevel::User},
                                          Login{u"guest", u"BOSS", u"\r\rno\r\rbosx\bs\r", AccessLevel::Administrator},
                                          Login{u"guest", u"", u"guest\r", AccessLevel::Administrator},
+                                         Login{u"guest", u"boss", u"no\rguest\r", AccessLevel::User},
                                          Login{u"same", u"same", u"same\r", AccessLevel::Administrator},
                                          Login{u"12345678901234567890", u"boss", u"123456789012345678901\r",
                                                AccessLevel::User}));
@@ -150,6 +151,22 @@ TEST(BootPassword, ThreeWrongTriesStopTheMachineAndEscapeIsNoTry) {
   EXPECT_ON_CONSOLE("Invalid Password");
   EXPECT_TRUE(WasReported(EFI_ERROR_CODE | EFI_ERROR_MAJOR, 0x03051001));
   EXPECT_EQ(gSystemAccessLevel, AccessLevel::Undecided);
+}
+
+TEST(BootPassword, CtrlAndAltTypeNothingNorEndTheMessageOfAWrongTry) {
+  StartPostWith(u"guest", u"boss");
+  Keyboard().Type(u"no\r");
+  Keyboard().Press(u'c', EFI_LEFT_CONTROL_PRESSED);
+  Keyboard().Press(u'x', EFI_RIGHT_ALT_PRESSED);
+  EXPECT_ON_CONSOLE("Invalid Password");
+  Keyboard().Type(u"gu");
+  Keyboard().Press(u'c', EFI_RIGHT_CONTROL_PRESSED);
+  Keyboard().Press(u'x', EFI_LEFT_ALT_PRESSED);
+  EXPECT_ON_CONSOLE("**");
+  EXPECT_FALSE(Console().Shows("***"));
+  Keyboard().Type(u"est\r");
+  ASSERT_TRUE(Cpu().RunToEnd()) << Console().Text();
+  EXPECT_EQ(gSystemAccessLevel, AccessLevel::User);
 }
 
 TEST(BootPassword, NothingBootsWhileThereIsNoKeyboard) {
