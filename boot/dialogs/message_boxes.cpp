@@ -110,6 +110,8 @@ EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* Title, const char16_t* Mess
   const TextPostScreenKeeper Keeper;
   const uint8_t Button = ShowTextMessageBox(TextOf(Title), TextOf(Message), BoxType);
   if (Result) *Result = Button;
+  // That of making the box's reader, which cannot fail: a reader without its timer still reads keys, and memory that
+  // runs out halts the driver.
   return EFI_SUCCESS;
 }
 
@@ -141,6 +143,7 @@ EFI_STATUS EFIAPI ShowPostMessageBoxEx(const char16_t* Title, const char16_t* Me
   const BoxOutcome Outcome = RunBoxWithHotKeys(Box, {HotKeys, HotKeyCount}, EndsOnAnyKey);
   if (Outcome.Button && Selection) *Selection = *Outcome.Button;
   if (Outcome.HotKey && Key) *Key = *Outcome.HotKey;
+  // That of setting up the box, which takes its texts as they are and so cannot fail.
   return EFI_SUCCESS;
 }
 
