@@ -43,14 +43,6 @@ std::string ChooseLanguage(const LanguageList& Supported, std::string_view Wante
   return PickBestLanguage(Supported, {Wanted, FirstPlatformLanguage, DefaultLanguage, Supported.front()});
 }
 
-// Reads the string in one of the package's languages into the caller's buffer, which grows once when it is too small.
-EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
-                              std::u16string& Buffer) {
-  return ReadText(Buffer, [&](char16_t* Data, size_t* Size) {
-    return gHiiString->GetString(gHiiString, Language.c_str(), Handle, Id, Data, Size, nullptr);
-  });
-}
-
 std::optional<std::u16string> GetStringInBestLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id,
                                                       std::string_view Wanted) {
   if (Id == 0 || Id == InvalidStringId) return std::nullopt;
@@ -90,6 +82,14 @@ LanguageList LanguagesInUse(EFI_HII_HANDLE Handle) {
 }
 
 }  // namespace
+
+EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
+                              std::u16string& Buffer) {
+  if (EFI_ERROR(LocateHiiProtocols())) return EFI_NOT_READY;
+  return ReadText(Buffer, [&](char16_t* Data, size_t* Size) {
+    return gHiiString->GetString(gHiiString, Language.c_str(), Resolve(Handle), Id, Data, Size, nullptr);
+  });
+}
 
 std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language) {
   return GetStringInBestLanguage(Resolve(Handle), Id, Language.empty() ? GetSetupLanguage() : std::string{Language});
