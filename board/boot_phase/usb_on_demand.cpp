@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/option_variables.h"
 #include "platform/protocols/boot/boot_events.h"
@@ -65,22 +66,33 @@ bool HasHotKeyRequest() {
   return HotKeys && HotKeys->Poll(nullptr, nullptr) == EFI_SUCCESS;
 }
 
+// With the drives on USB come their options, which the boot manager reads again. The bus finds its devices by timer
+// callbacks, which the notification that calls this would hold back until it returned.
+void ConnectUsbFor(const char* Purpose) {
+  Trace("board: connecting USB for %s", Purpose);
+  const LoweredTpl ForTheBusTimers;
+  ConnectUsb();
+  UpdateDeviceBootOptions();
+}
+
 // Runs before every launch. The option launched is in "BootCurrent"; without one, it may be anything.
 void EFIAPI ConnectUsbForLaunch(EFI_EVENT, void*) {
   if (IsUsbConnected()) return;
   const auto Current = BootCurrentVariable.ReadValue<uint16_t>();
   const auto Option = Current ? BootVariables.Read(*Current) : std::nullopt;
   if (Option && IsPresentOutsideUsb(Option->DevicePath)) return;
-  Trace("board: connecting USB for the launch");
-  ConnectUsb();
+  ConnectUsbFor("the launch");
 }
 
-// Setup and the boot menu take the pointer, read files from USB drives and may ask for the setup password, and this
-// comes before the password.
+// The first option failed: its loader is missing or refused, so the boot may well lie on a USB drive.
+void EFIAPI ConnectUsbAfterFailedLaunch(EFI_EVENT, void*) {
+  if (!IsUsbConnected()) ConnectUsbFor("the options after a failed launch");
+}
+
+// Setup and the boot menu take the pointer, read files from USB drives, list USB drives among the options and may ask
+// for the setup password, and this comes before the password.
 void EFIAPI ConnectUsbForSetup(EFI_EVENT, void*) {
-  if (IsUsbConnected()) return;
-  Trace("board: connecting USB for setup");
-  ConnectUsb();
+  if (!IsUsbConnected()) ConnectUsbFor("setup");
 }
 
 }  // namespace
@@ -100,6 +112,7 @@ void ConnectUsbForBoot() {
   }
   Trace("board: USB waits until setup or a launch needs it");
   if (!Event::OnGroup(EFI_EVENT_GROUP_READY_TO_BOOT, ConnectUsbForLaunch).Release() ||
+      !Event::OnProtocol(BootEvent::FirstBootOptionTried, ConnectUsbAfterFailedLaunch).Release() ||
       !Event::OnProtocol(BootEvent::EnteringSetup, ConnectUsbForSetup).Release()) {
     ConnectUsb();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/forms/stores.h"
+#include "platform/protocols/setup_stores.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/trace.h"
 
@@ -24,19 +25,53 @@ StoredLayout LayoutOf(const DefaultStore& Store) {
   return Layout;
 }
 
+bool IsPasswordStore(const DefaultStore& Store) {
+  return Store.Variable.Guid == PasswordStore::Guid && std::u16string_view{Store.Variable.Name} == PasswordStore::Name;
+}
+
+// A password is its salt, whose first byte is odd, and a hash, which is never all zero; no password is all zero.
+bool IsWellFormedPassword(ByteSpan Field) {
+  constexpr size_t SaltSize = sizeof(uint64_t);
+  if (std::ranges::none_of(Field, std::identity{})) return true;
+  return (Field[0] & 1) && std::ranges::any_of(Field.subspan(SaltSize), std::identity{});
+}
+
+// The passwords decide who may start the machine, and only the firmware writes them, so a record that does not hold
+// what the firmware writes is no record of passwords. One of the version before ends before the logo byte.
+bool IsSoundPasswordRecord(ByteSpan Stored) {
+  constexpr size_t OlderSize = offsetof(PasswordStore, QuietBoot);
+  if (Stored.size() != OlderSize && Stored.size() != sizeof(PasswordStore)) return false;
+  const auto Field = [&](size_t Offset) { return Stored.subspan(Offset, sizeof(PasswordStore::UserPassword)); };
+  if (!IsWellFormedPassword(Field(offsetof(PasswordStore, UserPassword))) ||
+      !IsWellFormedPassword(Field(offsetof(PasswordStore, AdminPassword))))
+    return false;
+  return Stored.size() == OlderSize || Stored.back() <= static_cast<uint8_t>(LogoMode::Fitted);
+}
+
+// Bytes of another size are damaged: a field past their end, or one that they cut short, would read as anything.
+bool IsSound(const DefaultStore& Store, ByteSpan Stored) {
+  if (IsPasswordStore(Store)) return IsSoundPasswordRecord(Stored);
+  return Stored.size() == Store.Defaults.size();
+}
+
 EFI_STATUS Prepare(const DefaultStore& Store, bool Outdated) {
   uint32_t Attributes = 0;
   const auto Stored = Store.Variable.Read(&Attributes);
   if (!Stored) return Store.Variable.Write(Store.Defaults);
 
+  const bool Sound = IsSound(Store, *Stored);
   const bool SameAttributes = Attributes == Store.Variable.Attributes;
-  if (!Outdated && SameAttributes && Stored->size() == Store.Defaults.size()) return EFI_SUCCESS;
+  if (!Outdated && Sound && SameAttributes && Stored->size() == Store.Defaults.size()) return EFI_SUCCESS;
 
   // The driver writes with the declared attributes, which fails on a variable that has others.
   if (!SameAttributes) Store.Variable.Delete();
   Bytes Contents{Store.Defaults.begin(), Store.Defaults.end()};
-  if (!Outdated) std::copy_n(Stored->begin(), std::min(Stored->size(), Contents.size()), Contents.begin());
-  Trace("board: renewing the store %s", Store.Variable.Name);
+  if (!Sound) {
+    Trace("board: the store %s is damaged (%u bytes); it gets its defaults", Store.Variable.Name, Stored->size());
+  } else {
+    if (!Outdated) std::copy_n(Stored->begin(), std::min(Stored->size(), Contents.size()), Contents.begin());
+    Trace("board: renewing the store %s", Store.Variable.Name);
+  }
   return Store.Variable.Write(Contents);
 }
 

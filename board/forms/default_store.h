@@ -12,7 +12,8 @@ struct DefaultStore {
   bool Routed;
 };
 
-// Creates the stores that are missing. One that an older firmware laid out differently gets its defaults again.
+// Creates the stores that are missing. One that an older firmware laid out differently gets its defaults again, and so
+// does one that is damaged: of another size, or a password record that the firmware cannot have written.
 void CreateDefaultStores(std::span<const DefaultStore> Stores);
 
 }  // namespace Board

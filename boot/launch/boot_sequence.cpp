@@ -4,6 +4,7 @@
 
 #include "boot/launch/launch.h"
 #include "boot/legacy/legacy_groups.h"
+#include "boot/options/boot_options.h"
 #include "boot/options/option_order.h"
 #include "boot/post/hot_keys.h"
 #include "boot/post/post_screen.h"
@@ -83,13 +84,30 @@ void BootDefaultLoaders() {
   BootFileFromFileSystems(REMOVABLE_MEDIA_FILE);
 }
 
-std::optional<EFI_STATUS> WalkBootOrder(std::span<const uint16_t> Run) {
+// After a failed launch the board may connect what it had left for later, and write options for what it found; the
+// walk goes on after the failed option in the order that the board left.
+size_t NextPosition(const OptionOrder& Run, uint16_t Failed, size_t Position) {
+  const auto Found = std::ranges::find(Run, Failed);
+  return Found == Run.end() ? Position : static_cast<size_t>(Found - Run.begin()) + 1;
+}
+
+std::optional<EFI_STATUS> WalkBootOrder(OptionOrder Run) {
   for (bool First = true;; Hardware::Pause()) {
-    for (size_t Position = 0; Position < Run.size(); ++Position) {
-      if (!IsWorthLaunching(Run[Position])) continue;
-      const EFI_STATUS Status = LaunchBootOption(Run[Position], Run.subspan(Position));
+    for (size_t Position = 0; Position < Run.size();) {
+      const uint16_t Number = Run[Position];
+      if (!IsWorthLaunching(Number)) {
+        ++Position;
+        continue;
+      }
+      const EFI_STATUS Status = LaunchBootOption(Number, std::span{Run}.subspan(Position));
       if (std::exchange(First, false)) SignalNamedEvent(BootEvent::FirstBootOptionTried);
       if (gBootFlow == BootFlow::HandOver) return Status;
+      if (RediscoverNewBootOptions()) {
+        Run = ReadActiveRun();
+        Position = NextPosition(Run, Number, Position);
+      } else {
+        ++Position;
+      }
     }
     if (!FallbackSaysRetry()) return std::nullopt;
     PollHotKeysNow();

@@ -10,10 +10,13 @@
 #include "engine/boot_manager.h"
 #include "platform/uefi/formats/device_path.h"
 #include "platform/uefi/trace.h"
+#include "platform/uefi/variable.h"
 
 namespace {
 
 constexpr uint16_t HighestOptionNumber = 0xFFFF;
+
+OptionOrder gDiscoveredBootOrder;
 
 std::vector<BOOT_OPTION>& OptionsOf(OptionKind Kind) {
   return Kind == OptionKind::Boot ? gBootOptions : gDriverOptions;
@@ -98,8 +101,23 @@ EFI_STATUS DiscoverBootOptions() {
   if (!HandOver) {
     ReconcileBootOrder();
     ReconcileDriverOrder();
+    gDiscoveredBootOrder = ReadBootOrder();
   }
   return EFI_SUCCESS;
+}
+
+bool RediscoverNewBootOptions() {
+  if (IsHandOverStored()) return false;
+  const OptionOrder Order = ReadBootOrder();
+  if (Order == gDiscoveredBootOrder) return false;
+  const bool Added = std::ranges::any_of(Order, [](uint16_t Number) {
+    const std::u16string Name = BootOptionVariableName(Number);
+    return !FindBootOption(Number) && NvramVariable{Name.c_str(), EFI_GLOBAL_VARIABLE}.Read();
+  });
+  if (!Added) return false;
+  Trace("boot: options were added; reading them all again");
+  DiscoverBootOptions();
+  return true;
 }
 
 std::vector<OptionState> ListOptionStates(OptionKind Kind) {

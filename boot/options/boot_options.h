@@ -1,5 +1,6 @@
-// The boot and driver options in memory. They are read from NVRAM once, when the POST flow starts; menus, setup and
-// the launch work on these lists and never on the raw variables.
+// The boot and driver options in memory. They are read from NVRAM when the POST flow starts, and again when the board
+// has since written options for devices that it connected late; menus, setup and the launch work on these lists and
+// never on the raw variables.
 #pragma once
 
 #include <span>
@@ -48,3 +49,6 @@ std::u16string DriverOptionVariableName(uint16_t Number);
 
 /// Reads all options and brings the stored orders into line with them. The hand-over flow reads only the first option.
 EFI_STATUS DiscoverBootOptions();
+
+/// Discovers the options again when the stored boot order has gained an option that the lists lack. True when it did.
+bool RediscoverNewBootOptions();

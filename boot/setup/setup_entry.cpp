@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot/front_end.h"
+#include "boot/options/boot_options.h"
 #include "boot/post/post_state.h"
 #include "engine/boot_manager.h"
 #include "engine/hooks.h"
@@ -98,6 +99,7 @@ void PatchVersionStrings() {
 void PrepareSetupEntry() {
   if (std::exchange(gSetupEntryPrepared, true)) return;
   SignalNamedEvent(BootEvent::EnteringSetup);
+  RediscoverNewBootOptions();  // The board may have connected devices for setup, and written options for them.
   CallHook(HOOK_ENTER_SETUP);
   if (gPostStatus == PostStatus::Setup || gPostStatus == PostStatus::GraphicalSetup) SelectSetupGraphicsMode();
   SignalNamedEvent(BootEvent::EnteringSetup);

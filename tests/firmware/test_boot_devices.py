@@ -3,10 +3,11 @@ is on USB."""
 
 import pytest
 
-from harness import Machine, efi
-from harness.booting import boot_options, make_return, next_launch
+from harness import Machine, efi, gpt
+from harness.booting import add_option, boot_options, make_return, next_launch
 from harness.cd import write_cd
-from harness.load_option import order
+from harness.load_option import file_path, order
+from harness.setup import Setup
 from tools.fat import MIB, FatImage
 
 LOADER = "EFI/BOOT/BOOTX64.EFI"
@@ -95,7 +96,7 @@ def test_usb_waits_for_a_launch_from_it_when_the_boot_needs_none(machine):
     machine.start()
     assert next_launch(machine) == (drive, "return")
     assert next_launch(machine) == (usb, "")
-    assert "board: connecting USB for the launch" in machine.trace
+    assert "board: connecting USB for the options after a failed launch" in machine.trace
     machine.wait_for(lambda: tablet_started(machine), "the tablet to start")
 
 
@@ -108,3 +109,35 @@ def test_a_usb_keyboard_that_is_the_only_one_is_connected_at_post(machine):
 
     machine.start().wait_for_trace("^probe: current=")
     assert USB_WAITS not in machine.trace and tablet_started(machine)
+
+
+def first_option_without_its_loader(machine: Machine) -> None:
+    """Its drive is there, outside USB, so the boot leaves USB for later; the loader that it names is not."""
+    system = FatImage.create(machine.folder / "system.img", "SYSTEM", 8 * MIB)
+    system.write("EFI/other/notes.txt", b"the loader was removed")
+    machine.board.nvme_disks.append(machine.folder / "nvme.img")
+    add_option(machine, 0x30, file_path("EFI/other/loader.efi", gpt.write_disk(machine.board.nvme_disks[-1], system)))
+    machine.settings["Timeout.Seconds"] = 0
+
+
+def test_a_failed_launch_connects_usb_and_the_boot_goes_on_to_the_stick(machine):
+    first_option_without_its_loader(machine)
+    machine.usb.write(LOADER, efi("boot_probe"))
+
+    machine.start()
+    current, _ = next_launch(machine)
+    assert USB_WAITS in machine.trace and "boot: Boot0030 returned: Not Found" in machine.trace
+    assert boot_options(machine)["USB Drive: VORLAN"] == current
+
+
+def test_setup_lists_the_stick_that_a_failed_launch_connected(machine):
+    first_option_without_its_loader(machine)
+    machine.usb.write(LOADER, b"MZ, and nothing that loads")
+
+    setup = Setup(machine)
+    machine.start().wait_for_trace(r"^boot: starting Boot\w+, USB Drive: VORLAN")
+    machine.wait_for_trace("^setup: entering")
+    setup.wait_for("Advanced Mode")
+    setup.tab("Boot")
+    assert setup.value("Boot Option #2").startswith("USB Drive: VORLAN")
+    machine.screenshot("failed_launch_setup_boot_tab")

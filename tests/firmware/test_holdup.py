@@ -1,6 +1,7 @@
 """Machines that push the firmware to its edges: a full variable store, no screen, a great many boot options, odd
 screens and whole-disk options."""
 
+import re
 import struct
 import tempfile
 import time
@@ -8,7 +9,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import BUILD, Machine
+from harness import BS, BUILD, NV, Machine
 from harness import gpt
 from harness.booting import PROBE, add_option, next_launch
 from harness.load_option import END, LoadOption, file_path, node, order
@@ -16,7 +17,7 @@ from harness.nvram import Nvram
 from harness.setup import Setup, SetupByKeyboard
 from tools.fat import FatImage
 from tools.qemu import NVME_FIRST_SLOT
-from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, USER, preset_passwords
+from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, PASSWORDS, PASSWORDS_GUID, USER, preset_passwords
 
 FILLER_GUID = "6F3A1C2E-9B47-4D85-A0E2-7C51D8B3F946"
 FILLER_SIZE = 30000
@@ -55,6 +56,24 @@ def test_a_full_store_leaves_the_consoles_the_boot_and_setup_on_request(machine:
     setup = SetupByKeyboard(machine).enter()
     setup.tab("Boot")
     machine.screenshot("full_store_setup")
+
+
+# Seven random bytes over a record that held no password; a salt's first byte that the firmware never writes.
+DAMAGED_PASSWORDS = [bytes.fromhex("934e07c15d22b8"), bytes.fromhex("4e61436c4e61436c") + bytes(range(1, 33)) + bytes(41)]
+
+
+@pytest.mark.parametrize("passwords", DAMAGED_PASSWORDS, ids=["seven_bytes", "even_salt"])
+def test_damaged_passwords_and_timeout_get_their_defaults_and_the_trace_says_so(machine: Machine, passwords):
+    machine.nvram.set(PASSWORDS, passwords, PASSWORDS_GUID, NV | BS)
+    machine.nvram.set("Timeout", struct.pack("<H", 2216) + bytes.fromhex("c15d22b8a1"))
+    machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+
+    machine.start().wait_for_trace("^post: waiting for hot keys")
+    assert f"board: the store {PASSWORDS} is damaged ({len(passwords)} bytes)" in machine.trace
+    assert "board: the store Timeout is damaged (7 bytes)" in machine.trace
+    assert not re.search(PASSWORD_ASKED, machine.trace, re.MULTILINE)
+    machine.wait_for_trace("^probe: current=")  # after the default POST delay, not 2216 s
+    assert machine.nvram.get(PASSWORDS) == bytes(80) + b"\2" and machine.nvram.get("Timeout") == struct.pack("<H", 3)
 
 
 def test_without_a_display_the_serial_port_is_the_console_and_setup_says_it_needs_one(machine: Machine):

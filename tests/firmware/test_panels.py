@@ -39,12 +39,23 @@ def test_a_language_is_taken_at_once(machine: Machine):
     machine.press("esc")
     setup.wait_until_gone("Désactivé")
 
+    # The switches of the page follow too.
+    setup.open("Réglages", "Alimentation")
+    machine.wait_for(lambda: shows_whole(setup, "Non"), "the switches in French")
+    machine.screenshot("switches-in-french")
+    machine.click(*LANGUAGE_BUTTON)
+    setup.wait_for("Русский")
+    setup.click("Deutsch")
+    setup.wait_until_gone("Русский")
+    machine.wait_for(lambda: shows_whole(setup, "Aus") and not shows_whole(setup, "Non"), "the switches in German")
+    machine.screenshot("switches-in-german")
+
     # Escape closes the popup, and changes nothing.
     machine.click(*LANGUAGE_BUTTON)
     setup.wait_for("Русский")
     machine.press("esc")
     setup.wait_until_gone("Русский")
-    assert machine.nvram.get("PlatformLang") == b"fr-FR\0"
+    assert machine.nvram.get("PlatformLang") == b"de-DE\0"
 
 
 def test_the_led_setting_waits_for_the_save(machine: Machine):

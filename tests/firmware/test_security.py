@@ -19,7 +19,8 @@ WAITING = "^post: waiting for hot keys"
 USER, ADMINISTRATOR = "zqguest", "xkboss"
 
 
-def stored_form(password: str, salt: bytes = b"NaClNaCl") -> bytes:
+def stored_form(password: str, salt: bytes = b"SaltSalt") -> bytes:
+    """The firmware's salts begin with an odd byte."""
     return salt + hashlib.pbkdf2_hmac("sha256", password.upper().encode("utf-16-le"), salt, ITERATIONS)
 
 
@@ -190,8 +191,8 @@ def test_the_boot_password_may_be_typed_on_a_usb_keyboard_beside_the_ps2_one(mac
 
 
 def test_the_setup_password_may_be_typed_on_a_usb_keyboard_after_a_boot_without_usb(machine):
-    """The only loader returns, and the flow enters setup. The board left USB for later, and connects it before setup
-    asks for its password."""
+    """The only loader returns, and the flow enters setup. The board left USB for later, and connects it once the
+    launch has returned, before setup asks for its password."""
     machine.board.usb_drive = None
     machine.board.usb_keyboard = True
     machine.add_disk().write("EFI/BOOT/BOOTX64.EFI", efi("boot_probe"))
@@ -202,7 +203,7 @@ def test_the_setup_password_may_be_typed_on_a_usb_keyboard_after_a_boot_without_
     make_return(machine, boot_options(machine)["SATA Drive: DISK"])
 
     machine.start().wait_for_trace("^board: USB waits until setup or a launch needs it$")
-    machine.wait_for_trace("^board: connecting USB for setup$")
+    machine.wait_for_trace("^board: connecting USB for the options after a failed launch$")
     answer(machine, ADMINISTRATOR)
     Setup(machine).wait_for("Advanced Mode")
     assert any(mouse["current"] and "Tablet" in mouse["name"] for mouse in machine.qmp.execute("query-mice"))

@@ -4,6 +4,7 @@
 #include "board/common/forms.h"
 #include "board/forms/default_store.h"
 #include "board/forms/stores.h"
+#include "platform/protocols/setup_stores.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/text/print.h"
@@ -29,11 +30,62 @@ TEST(DefaultStores, AreCreatedOnceAndKeptWhole) {
   EXPECT_EQ(Sample.Read(), (Bytes{7, 8, 9}));
 
   Sample.Delete();
-  NvramVariable{Sample.Name, Sample.Guid, VariableAccess::StoredRuntime}.Write(Bytes{7});
+  NvramVariable{Sample.Name, Sample.Guid, VariableAccess::StoredRuntime}.Write(Bytes{7, 8, 9});
   Boot(1);
   uint32_t Attributes = 0;
-  EXPECT_EQ(Sample.Read(&Attributes), (Bytes{7, 2, 3}));
+  EXPECT_EQ(Sample.Read(&Attributes), (Bytes{7, 8, 9}));
   EXPECT_EQ(Attributes, Sample.Attributes);
+}
+
+// A "Timeout" of seven bytes once became a POST delay of its first two.
+TEST(DefaultStores, GiveTheDefaultsToBytesOfAnotherSize) {
+  for (const Bytes& Damaged : {Bytes{7}, Bytes{7, 8, 9, 10}}) {
+    Boot(1);
+    Sample.Write(Damaged);
+    Host::Log().Lines.clear();
+    Boot(1);
+    EXPECT_EQ(Sample.Read(), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(Host::Log().Contains("board: the store Sample is damaged"));
+  }
+}
+
+constexpr NvramVariable Passwords{PasswordStore::Name, PasswordStore::Guid, VariableAccess::Stored};
+
+Bytes PasswordRecord(std::initializer_list<uint8_t> User, size_t Size = sizeof(PasswordStore)) {
+  Bytes Record(Size);
+  std::ranges::copy(User, Record.begin());
+  if (Size == sizeof(PasswordStore)) Record.back() = static_cast<uint8_t>(LogoMode::Centred);
+  return Record;
+}
+
+// A damaged record kept as passwords asks for one that nobody set, and the machine never starts again.
+TEST(DefaultStores, KeepOnlyAPasswordRecordAsTheFirmwareWritesIt) {
+  Bytes Upgraded = PasswordRecord({0x21, 0, 0, 0, 0, 0, 0, 0, 0x5A}, offsetof(PasswordStore, QuietBoot));
+  Upgraded.push_back(static_cast<uint8_t>(LogoMode::Centred));  // the defaults' logo byte
+  Bytes BadLogo = PasswordRecord({});
+  BadLogo.back() = 9;
+  const struct {
+    Bytes Stored;
+    std::optional<Bytes> Kept;  // else the defaults
+  } Cases[] = {
+      {PasswordRecord({}), PasswordRecord({})},
+      {PasswordRecord({0x21, 0, 0, 0, 0, 0, 0, 0, 0x5A}), PasswordRecord({0x21, 0, 0, 0, 0, 0, 0, 0, 0x5A})},
+      {PasswordRecord({0x21, 0, 0, 0, 0, 0, 0, 0, 0x5A}, offsetof(PasswordStore, QuietBoot)), Upgraded},
+      {Bytes{0x93, 0x4E, 0x07, 0xC1, 0x5D, 0x22, 0xB8}, std::nullopt},
+      {PasswordRecord({0x20, 0, 0, 0, 0, 0, 0, 0, 0x5A}), std::nullopt},  // the salt's first byte is even
+      {PasswordRecord({0x21, 0x13}), std::nullopt},                       // a salt and no hash
+      {BadLogo, std::nullopt},
+      {PasswordRecord({}, sizeof(PasswordStore) + 1), std::nullopt},
+  };
+  const Bytes Defaults = PasswordRecord({});
+  for (const auto& Case : Cases) {
+    CreateDefaultStores(std::array{DefaultStore{Passwords, Defaults, 1, false}});
+    Passwords.Write(Case.Stored);
+    Host::Log().Lines.clear();
+    CreateDefaultStores(std::array{DefaultStore{Passwords, Defaults, 1, false}});
+    EXPECT_EQ(Passwords.Read(), Case.Kept.value_or(Defaults)) << Case.Stored.size();
+    EXPECT_EQ(Host::Log().Contains("is damaged"), !Case.Kept);
+  }
 }
 
 TEST(DefaultStores, StartAnewAfterAChangeOfLayoutEvenIfTheFirstWriteFails) {

@@ -66,6 +66,19 @@ TEST(PostFlow, AnOptionThatVanishesFromUnderTheOrderEndsTheWalk) {
   EXPECT_THAT(gLaunches, ElementsAre(1));
 }
 
+TEST(PostFlow, AnOptionAddedAfterAFailedLaunchIsTriedInTheSameWalk) {
+  for (const uint16_t Number : {1, 2}) AddLoaderOption(Number);
+  StartPost();
+  // So the board does once the first option has failed, for a drive that it had left unconnected.
+  const Event Board = Event::OnProtocol(BootEvent::FirstBootOptionTried, Service<[](EFI_EVENT, void*) {
+                                          AddLoaderOption(3);
+                                          WriteBootOrder({1, 2, 3});
+                                        }>);
+  StartFlow(1);
+  ASSERT_TRUE(RunUntilTrace(InSetup));
+  EXPECT_THAT(gLaunches, ElementsAre(1, 2, 3));
+}
+
 TEST(PostFlow, AKeyPressedBeforeTheFlowIsActedOnWithoutWaiting) {
   AddLoaderOption(1);
   StartPost();

@@ -24,7 +24,8 @@ CToggleSwitch::CToggleSwitch(CView* Parent)
 void CToggleSwitch::ApplyProperties(const PropertyList& Properties) {
   CControl::ApplyProperties(Properties);
   ApplySwitchPictures(Properties);
-  SetLabels(Properties.Get(Prop::LabelMode).value_or(ToggleLabels::OnOff));
+  mLabels = Properties.Get(Prop::LabelMode).value_or(ToggleLabels::OnOff);
+  ShowLabels();
   RefreshVisualState();
 }
 
@@ -42,14 +43,19 @@ void CToggleSwitch::ApplySwitchPictures(const PropertyList& Properties) {
   Properties.Read(Prop::HoverFocusOffImage, mOffImage.HoverFocus);
 }
 
-void CToggleSwitch::SetLabels(ToggleLabels Mode) {
-  mLeftLabel->SetText(Mode == ToggleLabels::PwmDc ? u"PWM" : GetHiiStringOr(Str::SwitchOn, u"On"));
-  mRightLabel->SetText(Mode == ToggleLabels::PwmDc ? u"DC" : GetHiiStringOr(Str::SwitchOff, u"Off"));
-  for (CTextElement* Label : {mLeftLabel, mRightLabel}) Label->GetView()->SetVisible(Mode != ToggleLabels::None);
+void CToggleSwitch::ShowLabels() {
+  const bool IsPwmDc = mLabels == ToggleLabels::PwmDc;
+  const std::u16string Left = IsPwmDc ? u"PWM" : GetHiiStringOr(Str::SwitchOn, u"On");
+  const std::u16string Right = IsPwmDc ? u"DC" : GetHiiStringOr(Str::SwitchOff, u"Off");
+  if (mLeftLabel->GetText() != Left) mLeftLabel->SetText(Left);
+  if (mRightLabel->GetText() != Right) mRightLabel->SetText(Right);
+  for (CTextElement* Label : {mLeftLabel, mRightLabel}) Label->GetView()->SetVisible(mLabels != ToggleLabels::None);
 }
 
 void CToggleSwitch::SetValue(ControlValue Value) {
   CControl::SetValue(std::move(Value));
+  // Values are given again after a change of the language, and the labels follow it.
+  ShowLabels();
   if (GetValue()) mOn = GetValue().Number() != 0;
   RefreshVisualState();
 }

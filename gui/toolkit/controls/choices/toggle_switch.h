@@ -25,12 +25,13 @@ class CToggleSwitch : public CReactiveControl {
  private:
   void OnHoverChanged(const PointerEvent&) override { ReportHover(); }
   void ApplySwitchPictures(const PropertyList& Properties);
-  void SetLabels(ToggleLabels Mode);
+  void ShowLabels();
 
   CView* const mImageView;
   CTextElement* const mLeftLabel;
   CTextElement* const mRightLabel;
   PerLook<ImageRef> mOnImage;
   PerLook<ImageRef> mOffImage;
+  ToggleLabels mLabels = ToggleLabels::OnOff;
   bool mOn = false;
 };
