@@ -327,6 +327,25 @@ TEST_F(TextSetup, PlusAndMinusMoveABootOption) {
   EXPECT_SHOWN("Boot Override");
 }
 
+TEST_F(TextSetup, TheExitPageCommandsAskInTextBoxes) {
+  StartOnWorkbench();
+  Focus(u"Lamp");
+  Keys(u"+");
+  Open(MainFormSetGuid, SetupForm::Exit);
+  Focus(u"Save Changes  ");  // Not "Save Changes & Reset".
+  Keys(u"\r");
+  EXPECT_SHOWN("Save configuration?");
+  Keys(u"\r");
+  EXPECT_EQ(mDriver.Stored.Lamp, 1);
+  EXPECT_TRUE(gChangesSaved && Cpu().IsRunning());
+
+  Focus(u"Discard Changes & Exit");
+  Keys(u"\r");
+  EXPECT_SHOWN("Quit without saving?");
+  Keys(u"\r");
+  EXPECT_TRUE(Cpu().RunToEnd());
+}
+
 TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {
   StartOnWorkbench();
   Keys(u"+");
