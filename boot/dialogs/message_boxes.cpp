@@ -78,7 +78,7 @@ void EFIAPI NoteInfoBoxExpired(EFI_EVENT, void*) { gInfoBoxExpired = true; }
 
 void CloseInfoBox() {
   gInfoBoxExpired = false;
-  gInfoBoxTimer.Close();
+  gInfoBoxTimer.CloseEventAndNull();
   gInfoBox.reset();
 }
 
@@ -158,7 +158,7 @@ EFI_STATUS EFIAPI ShowPostInfoBox(const char16_t* Title, const char16_t* Message
   gInfoBox->Draw();
   if (Seconds == 0) return EFI_SUCCESS;
 
-  gInfoBoxTimer = Event::Timer(TimerRelative, TimerSeconds(Seconds), NoteInfoBoxExpired);
+  gInfoBoxTimer = Event::CreateTimerEvent(TimerRelative, TimerSeconds(Seconds), NoteInfoBoxExpired);
   if (Timer) *Timer = gInfoBoxTimer.Get();
   return gInfoBoxTimer ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }

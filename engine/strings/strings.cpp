@@ -28,14 +28,6 @@ EFI_STATUS ReadText(Text& Result, auto Read) {
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE Handle) { return Handle == OwnStringsHandle ? gEngineHiiHandle : Handle; }
 
-LanguageList GetPackageLanguages(EFI_HII_HANDLE Handle) {
-  if (!Handle || EFI_ERROR(LocateHiiProtocols())) return {};
-  std::string List;
-  ReadText(List,
-           [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
-  return SplitLanguageCodes(List);
-}
-
 // The language that a package is read in when Wanted is asked for.
 std::string ChooseLanguage(const LanguageList& Supported, std::string_view Wanted) {
   static std::string FirstPlatformLanguage;
@@ -82,6 +74,15 @@ LanguageList LanguagesInUse(EFI_HII_HANDLE Handle) {
 }
 
 }  // namespace
+
+std::vector<std::string> GetPackageLanguages(EFI_HII_HANDLE Handle) {
+  Handle = Resolve(Handle);
+  if (!Handle || EFI_ERROR(LocateHiiProtocols())) return {};
+  std::string List;
+  ReadText(List,
+           [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
+  return SplitLanguageCodes(List);
+}
 
 EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
                               std::u16string& Buffer) {
