@@ -87,12 +87,15 @@ class LogoComposer {
   }
   ~LogoComposer() { gLogoRecording = false; }
 
-  void Add(ByteSpan File, Placement Where, intptr_t X = 0, intptr_t Y = 0) {
-    if (const EFI_STATUS Status = DrawLogoImage(File, Where, X, Y, mSizing); EFI_ERROR(Status)) {
+  /// False when the picture was refused; then it drew nothing.
+  bool Add(ByteSpan File, Placement Where, intptr_t X = 0, intptr_t Y = 0) {
+    const EFI_STATUS Status = DrawLogoImage(File, Where, X, Y, mSizing);
+    if (EFI_ERROR(Status)) {
       Trace("post: a logo picture was refused: %r", Status);
       mComplete = false;
     }
     if (mSizing == LogoSizing::NaturalChangingMode) mSizing = LogoSizing::Natural;
+    return !EFI_ERROR(Status);
   }
 
   void AddBadges(EFI_OEM_BADGING_PROTOCOL* Badging) {
@@ -115,13 +118,15 @@ class LogoComposer {
   bool mComplete = true;
 };
 
-/// False when a picture could not be drawn.
-bool DrawLogoAndBadges(const PoolBuffer& Logo, bool Fitted) {
+enum class LogoScreen { Complete, LogoRefused, BadgeRefused };
+
+LogoScreen DrawLogoAndBadges(const PoolBuffer& Logo, bool Fitted) {
   LogoComposer Composer{Fitted};
-  if (Logo) Composer.Add(Logo.Span(), Fitted ? Placement::TopCentre : Placement::Centre);
+  if (Logo && !Composer.Add(Logo.Span(), Fitted ? Placement::TopCentre : Placement::Centre))
+    return LogoScreen::LogoRefused;
   for (const EFI_HANDLE Handle : LocateHandles<EFI_OEM_BADGING_PROTOCOL>())
     Composer.AddBadges(HandleProtocol<EFI_OEM_BADGING_PROTOCOL>(Handle));
-  return Composer.IsComplete();
+  return Composer.IsComplete() ? LogoScreen::Complete : LogoScreen::BadgeRefused;
 }
 
 void PublishLogo(const ScreenRect& Bounds) {
@@ -187,10 +192,16 @@ EFI_STATUS EFIAPI DrawPostGraphicsText(const char16_t* Text, intptr_t X, intptr_
 void DrawPostLogo() {
   const PoolBuffer Logo = ReadRawSectionFromVolumes(PostFile::Logo);
   // On a board without a logo, the badges are fitted in its place.
-  const bool Fitted = !Logo || IsFittedLogoSelected();
+  bool Fitted = !Logo || IsFittedLogoSelected();
   if (Logo && Fitted) SelectNativeGraphicsMode();
 
-  if (DrawLogoAndBadges(Logo, Fitted)) {
+  LogoScreen Drawn = DrawLogoAndBadges(Logo, Fitted);
+  // A logo that cannot be decoded drew nothing, so the screen is made as on a board without one.
+  if (Drawn == LogoScreen::LogoRefused) {
+    Fitted = true;
+    Drawn = DrawLogoAndBadges({}, Fitted);
+  }
+  if (Drawn == LogoScreen::Complete) {
     if (Fitted && gLogoBounds) PublishLogo(*gLogoBounds);
     DrawHintText(SetupHint);
   }

@@ -126,6 +126,27 @@ def test_a_jpeg_logo_is_centred_at_its_own_size(machine):
     assert max(worst for _, worst in ImageChops.difference(shown, Image.open(jpeg)).getextrema()) <= 2
 
 
+@pytest.mark.parametrize("kind", ["progressive", "rgb"])
+def test_a_logo_that_cannot_be_decoded_leaves_the_screen_of_a_board_without_one(machine, kind):
+    logo = machine.manifest.file("PostLogo").sections[0]
+    jpeg = machine.folder / "logo.jpg"
+    picture = Image.open(logo.path).convert("RGB")
+    if kind == "progressive":
+        picture.save(jpeg, progressive=True)
+    else:
+        ppm = io.BytesIO()
+        picture.save(ppm, "PPM")
+        jpeg.write_bytes(subprocess.run(["cjpeg", "-rgb"], input=ppm.getvalue(), capture_output=True, check=True).stdout)
+    logo.path = str(jpeg)
+    machine.settings["Passwords.QuietBoot"] = 1
+    machine.settings["Timeout.Seconds"] = NO_TIMEOUT
+
+    machine.start().wait_for_trace(WAITING)
+    assert "post: a logo picture was refused" in machine.trace
+    assert machine.find_console_text(HINT) == ((1024 - 8 * len(HINT)) // 2, 768 - 60 - 19)
+    machine.screenshot("refused_logo")
+
+
 def test_hot_keys_make_their_requests(machine):
     add_probe_option(machine, 1, "stale key")
     wanted = add_probe_option(machine, 2, "good key")

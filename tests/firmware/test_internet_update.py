@@ -1,6 +1,7 @@
 """Updates over the network, on the platform's own IPv4 stack and against real servers."""
 
 import contextlib
+import time
 
 import pytest
 from scapy.layers.inet import TCP
@@ -105,6 +106,10 @@ def test_only_a_whole_signed_download_reflashes_the_machine(machine, network, si
         machine.screenshot("offer")
         download(setup)
         dismiss(setup, "Selected file is not a proper BIOS!")
+        (site / "0411.zip").write_bytes(update_site.make_archive("NEW.CAP", altered))
+        setup.click("Internet (Online)")
+        download(setup)
+        dismiss(setup, "Selected file is not a proper BIOS!")
         assert machine.board.code.read_bytes() == old_flash
         assert machine.usb.read("EFI/BOOT/BOOTX64.EFI") == b"the loader"
         assert machine.usb.read("NEW.CAP") == longer_file
@@ -119,10 +124,73 @@ def test_only_a_whole_signed_download_reflashes_the_machine(machine, network, si
         setup.click("Yes")
         machine.wait_for_reset()
 
-    assert proxy.paths == [f"/{INDEX}", "/0411.zip"] * 4
+    assert proxy.paths == [f"/{INDEX}", "/0411.zip"] * 5
     assert "is <CNAME>" in (machine.folder / "dnsmasq.log").read_text()
     assert machine.usb.read("NEW.CAP") == good
     assert machine.board.code.read_bytes() == capsule.code_of(good)
+
+
+def pointer_is_drawn(machine) -> bool:
+    """Whether the screen follows the pointer: the picture under it changes as it moves away."""
+    machine.move_pointer(512, 160)
+    time.sleep(0.5)
+    before = machine.screenshot().crop((508, 156, 524, 180))
+    machine.move_pointer(900, 160)
+    time.sleep(0.5)
+    return machine.screenshot().crop((508, 156, 524, 180)).tobytes() != before.tobytes()
+
+
+def test_a_slow_server_can_be_left_and_types_nothing_ahead(machine, network, site):
+    good = update.signed_capsule()
+    list_releases(site, "0411")
+    (site / "0411.zip").write_bytes(update_site.make_archive("NEW.CAP", good))
+    machine.usb.write("NEW.CAP", b"the user's own copy")
+    network.start_name_server()
+    network.start_web_server(site, port=8080)
+    setup = start_on_update_page(machine)
+
+    with RoughProxy(network, 8080) as proxy:
+        proxy.pace = 1  # the index would take minutes
+        choose(setup, "DHCP")
+        machine.wait_for(lambda: proxy.paths, "the request")
+        assert pointer_is_drawn(machine)
+        machine.screenshot("connecting")
+        machine.press("esc")
+        setup.wait_until_gone("Connecting")
+        setup.wait_for("Internet (Offline)")
+
+        started = time.monotonic()
+        choose(setup, "DHCP")
+        dismiss(setup, "File not found!")  # the index has a time of its own, whatever each segment takes
+        assert 30 < time.monotonic() - started < 60
+
+        proxy.pace = 0.03
+        choose(setup, "DHCP")
+        setup.wait_for("Connecting")
+        machine.press("enter", "right", "enter", "enter")  # while nothing is offered yet
+        setup.wait_for("0411.zip")
+        time.sleep(3)
+        assert setup.find("Do you want to download")
+        assert proxy.paths == [f"/{INDEX}"] * 3
+        machine.screenshot("offer-after-keys")
+
+        machine.press("enter")
+        setup.wait_for("Downloading file from the internet")
+        machine.screenshot("downloading")
+        machine.press("esc")
+        setup.wait_until_gone("Downloading file from the internet")
+        setup.wait_for("Internet (Online)")
+        assert not setup.find("Do you want to download")
+        assert machine.usb.read("NEW.CAP") == b"the user's own copy"
+
+        proxy.pace = None
+        setup.click("Internet (Online)")
+        download(setup)
+        setup.wait_for("Version: 0411")
+        setup.click("No")
+        setup.wait_until_gone("Version: 0411")  # the file panel shows no capsule once the offer is over
+        machine.screenshot("declined")
+    assert machine.usb.read("NEW.CAP") == good
 
 
 def test_a_fixed_address(machine, network, site):
@@ -156,10 +224,10 @@ def test_a_fixed_address(machine, network, site):
 
 def test_pppoe(machine, network, site):
     network.start_name_server()
-    network.start_web_server(site)
+    network.start_web_server(site, port=8080)
     setup = start_on_update_page(machine)
 
-    with Concentrator(network) as provider:
+    with Concentrator(network) as provider, RoughProxy(network, 8080) as proxy:
 
         def connect(manner: str, password: str = provider.PASSWORD) -> None:
             provider.manner = manner
@@ -186,6 +254,16 @@ def test_pppoe(machine, network, site):
             (site / INDEX).unlink()  # A failure ends the session.
             setup.click("Internet (Online)")
             dismiss(setup, "File not found!")
+
+        list_releases(site, "0411")
+        proxy.pace, asked = 0.1, len(proxy.paths)
+        connect("pap")
+        machine.wait_for(lambda: len(proxy.paths) > asked, "the request")
+        provider.hang_up()  # in the middle of the index
+        hung_up = time.monotonic()
+        setup.wait_for("File not found!")
+        assert time.monotonic() - hung_up < 5, "the wait ends with the link, not by the receive's own limit"
+        dismiss(setup, "File not found!")
 
     assert provider.terminations == 3
     assert not provider.plain_frames

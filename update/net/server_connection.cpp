@@ -6,7 +6,7 @@
 #include "platform/uefi/variable.h"
 #include "resources/settings.h"
 #include "update/net/dns/dns_client.h"
-#include "update/net/http/http_client.h"
+#include "update/net/http/download.h"
 #include "update/net/pppoe/pppoe_service.h"
 
 namespace {
@@ -164,7 +164,11 @@ std::optional<ByteSpan> ServerConnection::Download(std::u16string_view Path,
   const uint8_t* Image = nullptr;
   size_t Size = 0;
   const EFI_STATUS Status =
-      Files->Download_File(Files, HostName(mUsesPrimaryServer), Request.c_str(), true, true, &Image, &Size);
+      Files->Download_File(Files, HostName(mUsesPrimaryServer), Request.c_str(), true, false, &Image, &Size);
   mHttp->Session->OnSegment = nullptr;
   return EFI_ERROR(Status) ? std::nullopt : std::optional{ByteSpan{Image, Size}};
+}
+
+void ServerConnection::CopyCapsuleToUsb() const {
+  if (mHttp) CopyFileToUSB(*mHttp);
 }

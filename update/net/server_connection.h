@@ -36,9 +36,10 @@ class ServerConnection {
 
   // This board's index; nothing when it could not be had. It lasts until the next lookup.
   std::optional<std::span<const IDX_DATA>> FetchIndex();
-  // Unpacks the archive on the server at that path, and copies the capsule to the USB drives. It lasts until the next
-  // download.
+  // Unpacks the archive on the server at that path. It lasts until the next download.
   std::optional<ByteSpan> Download(std::u16string_view Path, const std::function<void(size_t Percent)>& OnProgress);
+  // Of the last download, for a capsule that has passed its checks.
+  void CopyCapsuleToUsb() const;
 
  private:
   bool Connect(const DhcpLink&);

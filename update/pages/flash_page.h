@@ -8,6 +8,7 @@
 void ShowFlashPage();
 
 void ShowCapsuleFileInfo(const FirmwareIdentity& Capsule);
+void ClearCapsuleFileInfo();
 // The path line names the capsule the way its maker does.
 void ShowCapsuleName(const FirmwareIdentity& Capsule);
 void ShowInternetState(bool Online);

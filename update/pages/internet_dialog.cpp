@@ -13,6 +13,7 @@
 #include "resources/image_ids.h"
 #include "resources/string_ids.h"
 #include "update/net/base/text.h"
+#include "update/net/base/timing.h"
 #include "update/net/ppp/authentication.h"
 #include "update/net/server_connection.h"
 #include "update/pages/choice_cards.h"
@@ -47,6 +48,11 @@ void OnFixedIpButton(PAGE_NODE& Card);
 void ShowTypeStep();
 void OnConnectionOkButton(PAGE_NODE& Button);
 void OnDownloadOkButton();
+
+void OnConnectionNextButton() { ProceedWithChoice(); }
+void OnConnectionBackButton() { ShowTypeStep(); }
+void OnInternetCancelButton() { CloseDialog(); }
+void OnResultOkButton() { CloseDialog(); }
 
 // Fields
 
@@ -106,8 +112,8 @@ constexpr LAYOUT_ROW TypeRows[] = {
      .Style = {Prop::Icon(Img::LinkPppoe), Prop::TextWidth(CardWidth)}, .Text = Str::Pppoe, .Handler = OnPppoeButton},
     {.Layout = Button, .Box = {623, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::LinkFixed), Prop::TextWidth(CardWidth)}, .Text = Str::FixedIp, .Handler = OnFixedIpButton},
-    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Handler = ProceedWithChoice},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Handler = OnConnectionNextButton},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = OnInternetCancelButton},
 };
 
 constexpr LAYOUT_ROW PppoeRows[] = {
@@ -118,12 +124,12 @@ constexpr LAYOUT_ROW PppoeRows[] = {
     {.Layout = EditBox, .Box = {FieldLeft, 416, 371}, .Look = Styles::EditField, .ValueType = VALUE_PASSWORD,
      .Type = &ItemLoginField<gPppoePassword>},
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = OnConnectionBackButton},
 };
 
 constexpr LAYOUT_ROW FixedIpButtons[] = {
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = OnConnectionBackButton},
 };
 
 constexpr LAYOUT_ROW DownloadRows[] = {
@@ -131,14 +137,14 @@ constexpr LAYOUT_ROW DownloadRows[] = {
     {.Id = DetailLabel, .Layout = Label, .Box = {Left + 88, 360, Width - 88}, .Look = Styles::Heading},
     {.Layout = Label, .Box = {Left + 88, 400, Width - 88}, .Look = Styles::Body, .Text = Str::ConfirmDownload},
     {.Id = FirstFocus, .Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnDownloadOkButton},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = OnInternetCancelButton},
 };
 
 constexpr LAYOUT_ROW ResultRows[] = {
     {.Id = TitleLabel, .Layout = Label, .Box = {Left, 239, Width}, .Look = Styles::DialogTitle},
     {.Layout = Separator, .Box = {Left, 284, Width}, .Look = Styles::DialogSeparator},
     {.Id = DetailLabel, .Layout = Label, .Box = {Left, 320, Width}, .Look = Styles::Body},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = CloseDialog},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnResultOkButton},
 };
 // clang-format on
 
@@ -221,6 +227,36 @@ void DisconnectAndReport(EFI_STRING_ID Title, EFI_STRING_ID Detail) {
 
 // Connecting
 
+// While the client waits on the network, the screen goes on and ESC gives the wait up. Nothing typed meanwhile reaches
+// the step that follows, which the user has not seen yet.
+class NetworkWait {
+ public:
+  bool WasGivenUp() const { return CApplication::GetInstance().IsEscapeNoted(); }
+
+ private:
+  const ScopedBusy mBusy;
+  const Event mPace = Event::Timer(TimerPeriodic, TimerMilliseconds(20));
+  const WaitWatch mWatch{[this] {
+    if (mPace.Fired()) CApplication::GetInstance().RunBusyPass();
+    return WasGivenUp() ? EFI_ABORTED : EFI_SUCCESS;
+  }};
+};
+
+// Runs the network work while the screen goes on. False when the user gave it up.
+template <typename Work>
+bool WaitFor(Work&& Network) {
+  const NetworkWait Wait;
+  Network();
+  return !Wait.WasGivenUp();
+}
+
+// ESC while connecting is Cancel, and what was begun of the connection goes.
+void GiveUpConnecting() {
+  gConnection.reset();
+  ShowInternetState(false);
+  CloseDialog();
+}
+
 bool IsNewerThanRunning(const IDX_DATA& Release) {
   const std::string Running = RunningFirmware().Version();
   std::string_view Digits = Running;
@@ -228,7 +264,8 @@ bool IsNewerThanRunning(const IDX_DATA& Release) {
 }
 
 void LookUpUpdateIndex() {
-  const auto Index = gConnection->FetchIndex();
+  std::optional<std::span<const IDX_DATA>> Index;
+  if (!WaitFor([&] { Index = gConnection->FetchIndex(); })) return GiveUpConnecting();
   if (!Index) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
   ShowInternetState(true);
   const IDX_DATA* Newest = NewestRelease(*Index);
@@ -244,8 +281,10 @@ void LookUpUpdateIndex() {
 void Connect(const LinkChoice& Link) {
   ShowStatus(Str::Connecting);
   gConnection = std::make_unique<ServerConnection>();
-  const bool Connected = gConnection->ConnectNetworkClient(Link);
+  bool Connected = false;
+  const bool Waited = WaitFor([&] { Connected = gConnection->ConnectNetworkClient(Link); });
   Wipe(gPppoePassword);
+  if (!Waited) return GiveUpConnecting();
   if (!Connected) return DisconnectAndReport(Str::ConnectionFailed, Str::CheckConnection);
   LookUpUpdateIndex();
 }
@@ -310,18 +349,16 @@ void ShowDownloadProgress(size_t Percent) {
   ShowDownloadBox(ProgressBoxAction::Update);
 }
 
-std::optional<ByteSpan> DownloadOfferedRelease() {
-  RunDownloadProgressBox(true);
-  const auto Capsule = gConnection->Download(gDownloadPath, ShowDownloadProgress);
-  RunDownloadProgressBox(false);
-  return Capsule;
-}
-
+// ESC ends the download as Cancel would have ended the step, and the connection stays up.
 void OnDownloadOkButton() {
   ShowStatus(Str::Downloading);
-  const auto Capsule = DownloadOfferedRelease();
+  RunDownloadProgressBox(true);
+  std::optional<ByteSpan> Capsule;
+  const bool Waited = WaitFor([&] { Capsule = gConnection->Download(gDownloadPath, ShowDownloadProgress); });
+  RunDownloadProgressBox(false);
+  if (!Waited) return CloseDialog();
   if (!Capsule) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
-  OfferCapsule(*Capsule, CapsuleSource::Internet);
+  OfferCapsule(*Capsule, CapsuleSource::Internet, [] { gConnection->CopyCapsuleToUsb(); });
   ShowCurrentPage();
 }
 

@@ -16,6 +16,7 @@ constexpr int32_t CardWidth = 254;
 
 void OnStorageMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFlashPage); }
 void OnInternetMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, OpenInternetUpdatePage); }
+void OnMethodNextButton() { ProceedWithChoice(); }
 
 // clang-format off
 constexpr LAYOUT_ROW MethodRows[] = {
@@ -27,7 +28,7 @@ constexpr LAYOUT_ROW MethodRows[] = {
      .Style = {Prop::Icon(Img::UpdateFromStorage), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaStorage, .Handler = OnStorageMethodButton},
     {.Layout = Button, .Box = {517, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::UpdateFromInternet), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
-    {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Handler = ProceedWithChoice},
+    {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Handler = OnMethodNextButton},
 };
 // clang-format on
 

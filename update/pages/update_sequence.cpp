@@ -2,6 +2,7 @@
 
 #include "engine/strings/strings.h"
 #include "gui/pages/dialogs/message_box.h"
+#include "gui/toolkit/loop/application.h"
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/system/hob.h"
@@ -54,18 +55,27 @@ EFI_STRING_ID RefusalOf(EFI_STATUS Loaded) {
 
 }  // namespace
 
-void OfferCapsule(ByteSpan Capsule, CapsuleSource Source) {
+void OfferCapsule(ByteSpan Capsule, CapsuleSource Source, const std::function<void()>& OnVerified) {
   const ByteSpan Image = FirmwareImageOf(Capsule);
-  const EFI_STATUS Loaded = LoadCapsuleFlashDriver(Image);
-  const auto Identity = EFI_ERROR(Loaded) ? std::nullopt : VerifyCapsuleImage(Image);
+  std::optional<FirmwareIdentity> Identity;
+  EFI_STATUS Loaded = EFI_SUCCESS;
+  {
+    const ScopedBusy Checking;  // What is typed meanwhile must not answer the box that follows.
+    Loaded = LoadCapsuleFlashDriver(Image);
+    if (!EFI_ERROR(Loaded)) Identity = VerifyCapsuleImage(Image);
+  }
   if (!Identity) {
     GuiMessageBoxIds(Str::UpdateTitle, RefusalOf(Loaded));
     return;
   }
+  if (OnVerified) OnVerified();
   ShowCapsuleFileInfo(*Identity);
-  if (!ConfirmUpdate(*Identity, Source)) return;
-  if (Source == CapsuleSource::Storage) ShowCapsuleName(*Identity);
-  GuiMessageBoxIdText(Str::WriteFailedTitle, WriteAndReset(Image));
+  // The file panel shows the capsule on offer, and none once the offer is over.
+  if (ConfirmUpdate(*Identity, Source)) {
+    if (Source == CapsuleSource::Storage) ShowCapsuleName(*Identity);
+    GuiMessageBoxIdText(Str::WriteFailedTitle, WriteAndReset(Image));
+  }
+  ClearCapsuleFileInfo();
 }
 
 void RunBootModeCapsuleUpdate() {

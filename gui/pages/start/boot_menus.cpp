@@ -70,7 +70,7 @@ PAGE_NODE& BuildBootMenuTree() {
       {.Parent = Column, .Layout = Separator, .Box = {.Width = Width}, .Look = Styles::DialogSeparator},
       {.Id = List, .Parent = Column, .Layout = ListBox, .Box = {0, 8, Width, 272}, .Look = Styles::ListBox,
        .Type = &ItemOptionList, .Handler = OnBootMenuListChosen},
-      {.Layout = Button, .Box = {638, 594}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = ShowCurrentPage},
+      {.Layout = Button, .Box = {638, 594}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = ShowCurrentPageAgain},
   };
   // clang-format on
   PAGE_NODE& Tree = BuildPageTree(gBootMenuTree, Rows);
@@ -78,8 +78,10 @@ PAGE_NODE& BuildBootMenuTree() {
   return Tree;
 }
 
+EFI_STATUS RunBootNowPopup() { return ChooseBootDevice(GuiPopupList); }
+
 void ShowGraphicalBootMenu() {
-  ChooseBootDevice(GuiPopupList);
+  RunBootNowPopup();
   RunOutsideSetup([] { CallHook(HOOK_BOOT_MENU_SELECTION, BootFromBbsMenu); });
 }
 

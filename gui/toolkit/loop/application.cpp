@@ -64,13 +64,18 @@ void CApplication::Run() {
   }
 }
 
+// A single pass leaves the exit flag alone: the loop that it runs inside goes on, or ends, as it would have.
 void CApplication::RunModal() {
+  if (gRunModalOnce) return RunModalPass();
   for (mModalExit = false; !mModalExit;) {
-    RunCommonSteps();
-    CDeferredTaskList::GetInstance().RunPending();
-    if (gRunModalOnce) EndModal();
+    RunModalPass();
     if (!mModalExit) Rest();
   }
+}
+
+void CApplication::RunModalPass() {
+  RunCommonSteps();
+  CDeferredTaskList::GetInstance().RunPending();
 }
 
 void CApplication::RunCommonSteps() {
@@ -88,6 +93,19 @@ void CApplication::UpdateScreen() {
   if (CAnimationManager::GetInstance().IsInTransition()) return mTranscript.NoteMotion();
   mTranscriptStale = false;
   mTranscript.Update(CRenderManager::GetInstance().GetRootView(), CFocusChain::GetInstance().GetFocusedView());
+}
+
+void CApplication::SetBusy(bool Busy) {
+  mBusy = Busy;
+  mEscapeNoted = false;
+  if (!Busy) DropKeys();
+}
+
+void CApplication::RunBusyPass() {
+  UpdateScreen();
+  DispatchIfPending(LoopEvent::Animation);
+  PollKeys();
+  PollPointer();
 }
 
 // Lets the processor sleep until the next period, unless there was input, which may have more behind it.
@@ -139,7 +157,21 @@ bool CApplication::ReadKey() {
 }
 
 void CApplication::PollKeys() {
+  if (mBusy) return DropKeys();
   if (ReadKey()) DispatchKey();
+}
+
+// Each key is read on its own here, for the ESC that may be among them.
+void CApplication::DropKeys() {
+  KEY_RECORD Key{};
+  EFI_KEY_DATA Data{};
+  const auto ReadOne = [&] {
+    if (mKeyCode) return ReadKeyCode(*mKeyCode, Key);
+    if (!mTextInput || mTextInput->ReadKeyStrokeEx(mTextInput, &Data) != EFI_SUCCESS) return false;
+    Key = {.ScanCode = Data.Key.ScanCode};
+    return true;
+  };
+  while (ReadOne()) mEscapeNoted |= mBusy && Key.ScanCode == SCAN_ESC;
 }
 
 void CApplication::DispatchKey() {
@@ -155,6 +187,14 @@ void CApplication::ClearFocusChain() { CFocusChain::GetInstance().Clear(); }
 void CApplication::PollPointer() {
   const auto Report = mPointerSource ? mPointerSource->GetState() : std::nullopt;
   if (!Report) return;
+  if (mBusy) {
+    MoveCursor(Report->X, Report->Y);
+    mPointerX = Report->X;
+    mPointerY = Report->Y;
+    if (Report->Button != PointerButton::WheelUp && Report->Button != PointerButton::WheelDown)
+      mHeldButton = Report->Button;
+    return;
+  }
   if (Report->Button == PointerButton::WheelUp) return DispatchWheel(SCAN_UP);
   if (Report->Button == PointerButton::WheelDown) return DispatchWheel(SCAN_DOWN);
 

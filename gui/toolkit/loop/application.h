@@ -13,7 +13,7 @@
 
 class CView;
 
-// Makes `RunModal` return after one pass, which is how long operations repaint.
+// Makes `RunModal` return after one pass, which is how long operations repaint. That pass ends no other loop.
 extern bool gRunModalOnce;
 
 // Work that a pass does only when it was asked for, and then only once.
@@ -41,6 +41,14 @@ class CApplication {
   void SetModalExiting(bool Exiting) { mModalExit = Exiting; }
   // Brings the screen up to date without taking input or firing timers, for work that nothing may interrupt.
   void UpdateScreen();
+
+  // For work that takes no input but that the user may give up: while busy, passes paint and move the pointer, but no
+  // key or click reaches anything, and ESC is noted for the work to see. Ending it drops what was typed meanwhile, so
+  // that nothing acts on a screen the user has not seen yet.
+  void SetBusy(bool Busy);
+  bool IsEscapeNoted() const { return mEscapeNoted; }
+  // A pass for such work to run while it waits.
+  void RunBusyPass();
 
   // The main loop runs `Refresh` once, at the end of its pass. Page refreshes wait for dialogs to close.
   void RequestPageRefresh(std::function<void()> Refresh) { mPageRefresh = std::move(Refresh); }
@@ -77,11 +85,13 @@ class CApplication {
 
   void FindKeyboard();
   void RunCommonSteps();
+  void RunModalPass();
   bool DispatchIfPending(LoopEvent Which);
   void Rest();
 
   bool ReadKey();
   void PollKeys();
+  void DropKeys();
   void DispatchKey();
 
   void PollPointer();
@@ -93,6 +103,8 @@ class CApplication {
   bool mExit = false;
   bool mModalExit = false;
   bool mHadInput = false;
+  bool mBusy = false;
+  bool mEscapeNoted = false;
   bool mTranscriptStale = false;
   uint32_t mPendingEvents = 0;
   std::vector<std::pair<LoopEvent, LoopEventHandler>> mEventHandlers;
@@ -109,4 +121,13 @@ class CApplication {
   int32_t mPointerX = 0;
   int32_t mPointerY = 0;
   PointerButton mHeldButton = PointerButton::None;
+};
+
+// Keeps the application busy while it lives.
+class ScopedBusy {
+ public:
+  ScopedBusy() { CApplication::GetInstance().SetBusy(true); }
+  ~ScopedBusy() { CApplication::GetInstance().SetBusy(false); }
+  ScopedBusy(const ScopedBusy&) = delete;
+  ScopedBusy& operator=(const ScopedBusy&) = delete;
 };

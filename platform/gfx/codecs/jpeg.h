@@ -28,6 +28,7 @@ inline constexpr uint8_t StartOfScan = 0xDA;
 inline constexpr uint8_t QuantisationTables = 0xDB;
 inline constexpr uint8_t RestartInterval = 0xDD;
 inline constexpr uint8_t FirstApplication = 0xE0;
+inline constexpr uint8_t ColourTransform = 0xEE;  // an application segment that tells how the components are coded
 inline constexpr uint8_t Comment = 0xFE;
 }  // namespace JpegMarker
 
@@ -82,10 +83,10 @@ class CJpegDecoder final : public ImageDecoder {
  public:
   static constexpr uint8_t Signature[] = {JpegMarker::Prefix, JpegMarker::StartOfImage, JpegMarker::Prefix};
 
-  ImageFormat Format() const override { return ImageFormat::Jpeg; }
+  ImageFormat getFormat() const override { return ImageFormat::Jpeg; }
 
  private:
-  bool OnDecode(ByteSpan File, Bitmap& Picture) const override;
+  bool onDecode(ByteSpan File, Bitmap& Picture) const override;
 };
 
 }  // namespace Gfx

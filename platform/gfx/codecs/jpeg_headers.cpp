@@ -12,6 +12,10 @@ constexpr size_t MaxSymbols = 256;
 constexpr uint8_t AcClass = 0x10;
 constexpr uint32_t PaddedSide = 16;
 constexpr uint8_t JfifName[] = "JFIF";
+constexpr uint8_t TransformName[] = {'A', 'd', 'o', 'b', 'e'};
+constexpr size_t TransformVersionAndFlags = 6;
+constexpr uint8_t Untransformed = 0;  // three components that are red, green and blue
+constexpr std::array<uint8_t, ComponentCount> RgbComponentIds = {'R', 'G', 'B'};
 
 constexpr uint64_t DivideRoundingUp(uint64_t Value, uint64_t Unit) { return (Value + Unit - 1) / Unit; }
 
@@ -49,11 +53,11 @@ class HeaderParser {
   }
 
  private:
-  // Stuffing stands for no marker.
-  uint8_t ReadMarker(ByteReader& In) const {
+  // Stuffing stands for no marker. Any number of fill bytes may stand before a marker.
+  static uint8_t ReadMarker(ByteReader& In) {
     if (In.U8() != JpegMarker::Prefix) return JpegMarker::Stuffing;
     uint8_t Marker = In.U8();
-    while (mForToolkit && Marker == JpegMarker::Prefix) Marker = In.U8();
+    while (Marker == JpegMarker::Prefix && In.Ok()) Marker = In.U8();
     return Marker;
   }
 
@@ -68,10 +72,19 @@ class HeaderParser {
       case FirstApplication:
         mIsJfif |= In.Remaining() >= sizeof(JfifName) && std::ranges::equal(In.Bytes(sizeof(JfifName)), JfifName);
         return true;
+      case ColourTransform: return !IsUntransformed(In);
       default:
         return mForToolkit || (Marker >= FirstRestart && Marker <= LastRestart) ||
                (Marker > FirstApplication && Marker <= Comment);
     }
+  }
+
+  // Pictures are decoded as YCbCr only, so one whose components are red, green and blue is refused, not miscoloured.
+  static bool IsUntransformed(ByteReader& In) {
+    if (In.Remaining() < sizeof(TransformName) + TransformVersionAndFlags + 1) return false;
+    if (!std::ranges::equal(In.Bytes(sizeof(TransformName)), TransformName)) return false;
+    In.Bytes(TransformVersionAndFlags);
+    return In.U8() == Untransformed;
   }
 
   bool ReadFrame(ByteReader& In) {
@@ -90,6 +103,7 @@ class HeaderParser {
       mImage.Components[Index].Quantisation = Components[Index].QuantisationTable;
       if (Components[Index].QuantisationTable >= JpegQuantisationSlots) return false;
     }
+    if (mComponentIds == RgbComponentIds) return false;
     const auto [Y, Cb, Cr] = Components;
     mImage.LumaBlocksAcross = Y.Sampling == TwoByTwoBlocks ? 2 : 1;
     return (Y.Sampling == OneBlock || Y.Sampling == TwoByTwoBlocks) && Cb.Sampling == OneBlock &&
@@ -112,14 +126,12 @@ class HeaderParser {
     return SpectrumStart == 0 && SpectrumEnd == JpegBlockSize - 1 && Approximation == 0;
   }
 
-  // A table is defined once; a second one for the same slot is refused, as is a slot that baseline files lack.
+  // A table defined again replaces the one before it. A slot that baseline files lack is refused.
   bool ReadQuantisationTables(ByteReader& In) {
     do {
       const uint8_t PrecisionAndDestination = In.U8();  // a precision other than 8 bits gives a high nibble
       if (PrecisionAndDestination >= JpegQuantisationSlots) return false;
-      ByteSpan& Table = mImage.Quantisation[PrecisionAndDestination];
-      if (!Table.empty()) return false;
-      Table = In.Bytes(JpegBlockSize);
+      mImage.Quantisation[PrecisionAndDestination] = In.Bytes(JpegBlockSize);
     } while (!In.AtEnd());
     return true;
   }
@@ -129,9 +141,7 @@ class HeaderParser {
       const uint8_t ClassAndDestination = In.U8();
       const uint8_t Destination = ClassAndDestination & ~AcClass;
       if (Destination >= JpegHuffmanSlots) return false;
-      std::optional<JpegHuffmanTable>& Slot = (ClassAndDestination & AcClass ? mImage.Ac : mImage.Dc)[Destination];
-      if (Slot) return false;
-      Slot = JpegBuildHuffmanTable(In);
+      (ClassAndDestination & AcClass ? mImage.Ac : mImage.Dc)[Destination] = JpegBuildHuffmanTable(In);
     } while (!In.AtEnd());
     return true;
   }

@@ -50,10 +50,12 @@ class Peer:
 
 
 class RoughProxy(Peer):
-    """Stands before the web server. It sends headers in lower case and in pieces, and closes after each response."""
+    """Stands before the web server. It sends headers in lower case and in pieces, and closes after each response.
+    With a pace it trickles the whole response, a byte at a time."""
 
     def __init__(self, network: LocalNetwork, server_port: int):
         self.cut_after: int | None = None  # bytes of a body
+        self.pace: float | None = None  # seconds between two bytes
         self.paths: list[str] = []
         self._network, self._server_port = network, server_port
         self._listener = network.open_socket()
@@ -72,10 +74,22 @@ class RoughProxy(Peer):
             server.sendall(request.replace(b"Keep-Alive", b"close"))
             header, body = server.makefile("rb").read().split(b"\r\n\r\n", 1)
             status, fields = header.split(b"\r\n", 1)
-            for piece in re.split(rb"(?<=content-le)|(?<=\r\n\r)", status + b"\r\n" + fields.lower() + b"\r\n\r\n"):
+            head = status + b"\r\n" + fields.lower() + b"\r\n\r\n"
+            if self.pace:
+                return self._trickle(client, head + body[: self.cut_after])
+            for piece in re.split(rb"(?<=content-le)|(?<=\r\n\r)", head):
                 client.sendall(piece)
                 time.sleep(0.1)
             client.sendall(body[: self.cut_after])
+
+    def _trickle(self, client: socket.socket, response: bytes) -> None:
+        """Until the client gives up, the pace changes or the test ends."""
+        pace = self.pace
+        for index in range(len(response)):
+            if not self._running or self.pace != pace:
+                return
+            client.sendall(response[index : index + 1])
+            time.sleep(pace)
 
 
 class SilentNameServers(Peer):
@@ -118,6 +132,10 @@ class Concentrator(Peer):
         self._tunnel = os.fdopen(network.open_interface("ppp", ethernet=False), "r+b", buffering=0)
         network.ip(f"address add {self.OWN_ADDRESS} peer {self.CLIENT} dev ppp", "link set ppp up")
         super().__init__({self._wire: self._on_frame, self._tunnel: self._on_datagram})
+
+    def hang_up(self) -> None:
+        """Ends the session, as a provider does when the line drops."""
+        self._send_discovery(self._PADT, self._session, {})
 
     def _send(self, packet) -> None:
         self._wire.send(bytes(Ether(src=self._mac, dst=self._client_mac) / packet).ljust(60, b"\0"))

@@ -187,8 +187,7 @@ TEST(Codecs, MalformedOrUnsupportedJpegIsRefused) {
       {"no scan", Patched(File, Scan + 1, {0xD9})},
       {"scan of one component", Patched(File, Scan + 4, {1})},
       {"segment length 1", Inserted(File, Frame, {0xFF, 0xFE, 0, 1})},
-      {"third quantisation table", Inserted(File, Frame, Segment(0xDB, Bytes(65)))},
-      {"fifth Huffman table", Inserted(File, Scan, Segment(0xC4, Bytes(17)))},
+      {"Huffman table replaced by an empty one", Inserted(File, Scan, Segment(0xC4, Bytes(17)))},
       {"table for another destination", Patched(File, Huffman + 4, {0x02})},
       {"16-bit quantisation table", Patched(File, MarkerAt(File, 0xDB) + 4, {0x10})},
       {"frame selects a missing quantisation table", Patched(File, Frame + 12, {3})},
@@ -202,6 +201,60 @@ TEST(Codecs, MalformedOrUnsupportedJpegIsRefused) {
   for (const auto& [Fault, Corrupt] : Cases) {
     SCOPED_TRACE(Fault);
     ExpectRefused(Corrupt);
+  }
+}
+
+// What the other encoder writes for -rgb: a colour transform segment that says "none", and components named R, G, B.
+// Decoded as YCbCr, black would show as green.
+TEST(Codecs, RgbJpegIsRefusedRatherThanMiscoloured) {
+  const Bytes Rgb = Sample("rgb.jpg");
+  const size_t Transform = MarkerAt(Rgb, 0xEE);
+  const size_t Frame = MarkerAt(Rgb, 0xC0);
+  ASSERT_LT(Transform, Frame);
+  const size_t Scan = MarkerAt(Rgb, 0xDA);
+  Bytes Renamed = Rgb;
+  for (const uint8_t Id : {1, 2, 3}) Renamed[Frame + 7 + 3 * Id] = Renamed[Scan + 3 + 2 * Id] = Id;
+  Bytes Untold = Rgb;
+  Untold.erase(Untold.begin() + Transform,
+               Untold.begin() + Transform + 2 + (Rgb[Transform + 2] << 8 | Rgb[Transform + 3]));
+  const std::pair<const char*, Bytes> Cases[] = {
+      {"as written", Rgb}, {"components named 1, 2, 3", Renamed}, {"no transform segment", Untold}};
+  for (const auto& [Name, File] : Cases) {
+    SCOPED_TRACE(Name);
+    ExpectRefused(File);
+  }
+  // Transform 1 is YCbCr, as the JFIF files are.
+  const Bytes File = Sample("444.jpg");
+  const Bytes YCbCr =
+      Inserted(File, MarkerAt(File, 0xDB), Segment(0xEE, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1}));
+  ASSERT_NE(Decode(YCbCr), nullptr);
+  BltImage Image;
+  EXPECT_EQ(ConvertJpegToBlt(YCbCr, Image), EFI_SUCCESS);
+}
+
+// Fill bytes before a marker, and a table defined again, which replaces the one before it.
+TEST(Codecs, BothJpegPathsTakeFillBytesAndTablesDefinedAgain) {
+  const Bytes File = Sample("444.jpg");
+  const size_t Quantisation = MarkerAt(File, 0xDB);
+  const size_t Frame = MarkerAt(File, 0xC0);
+  const Bytes Tables(File.begin() + Quantisation, File.begin() + Frame);
+  const Bytes Overwritten = Segment(0xDB, [] {
+    Bytes Table{0};
+    Table.resize(1 + 64, 1);
+    return Table;
+  }());
+  const std::pair<const char*, Bytes> Cases[] = {{"fill bytes", Inserted(File, Frame, {0xFF, 0xFF, 0xFF})},
+                                                 {"tables twice", Inserted(File, Frame, Tables)},
+                                                 {"a table replaced", Inserted(File, Quantisation, Overwritten)}};
+  const auto Reference = Decode(File);
+  for (const auto& [Name, Data] : Cases) {
+    SCOPED_TRACE(Name);
+    const auto Picture = Decode(Data);
+    ASSERT_NE(Picture, nullptr);
+    EXPECT_TRUE(std::ranges::equal(Picture->Pixels(), Reference->Pixels()));
+    BltImage Image;
+    ASSERT_EQ(ConvertJpegToBlt(Data, Image), EFI_SUCCESS);
+    ExpectLike("444.jpg", Image.Pixels(), ~Black);
   }
 }
 
@@ -336,7 +389,7 @@ TEST(Codecs, DecoderIsChosenBySignatureAndTheStreamRewound) {
                                                  {{0xFF, 0xD8}, ImageFormat::Bmp}};
   for (const auto& [File, Format] : Cases) {
     MemoryStream Source(File);
-    EXPECT_EQ(CreateImageDecoder(Source)->Format(), Format);
+    EXPECT_EQ(CreateImageDecoder(Source)->getFormat(), Format);
     EXPECT_TRUE(Source.Skip(File.size()));
   }
 }

@@ -59,6 +59,7 @@ def samples() -> dict[str, bytes]:
         "grey.jpg": piped(ppm, "cjpeg -grayscale"),
         "progressive.jpg": piped(ppm, "cjpeg -progressive"),
         "arithmetic.jpg": piped(ppm, "cjpeg -arithmetic"),
+        "rgb.jpg": piped(ppm, "cjpeg -rgb"),
     }
 
 

@@ -8,8 +8,25 @@
 
 inline constexpr uint64_t NetGuardTime = TimerSeconds(10);
 
-// Calls Poll, if there is one, until the condition holds. EFI_TIMEOUT when the limit comes first.
+// Calls Poll, if there is one, until the condition holds. EFI_TIMEOUT when the limit comes first, or what a watch
+// ended the wait with.
 EFI_STATUS PollUntil(const std::function<bool()>& Condition, uint64_t Limit, const std::function<void()>& Poll = {});
+
+// Ends every wait of the client early while it lives, as soon as its check gives a result other than EFI_SUCCESS: the
+// user giving up, the link going down, or the end of the time for a whole transfer. Watches may end in any order.
+class WaitWatch {
+ public:
+  explicit WaitWatch(std::function<EFI_STATUS()> Check);
+  ~WaitWatch();
+  WaitWatch(const WaitWatch&) = delete;
+  WaitWatch& operator=(const WaitWatch&) = delete;
+
+  // The first result of the watches that ends a wait, else EFI_SUCCESS.
+  static EFI_STATUS CheckAll();
+
+ private:
+  std::function<EFI_STATUS()> mCheck;
+};
 
 // Learns when a network driver has finished a request.
 class Completion {

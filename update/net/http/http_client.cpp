@@ -36,15 +36,19 @@ EFI_STATUS HttpGet(TCP4_SESSION& Session, std::string_view Request, std::string_
 const HttpResponse* TransferUnderWay() { return gTransfer; }
 
 EFI_STATUS HttpFetch(HTTP_INSTANCE& Instance, std::string_view Host, std::string_view Resource,
-                     std::string_view NotSent, size_t MaxSize, PoolBuffer& Body) {
+                     std::string_view NotSent, FetchLimit Limit, PoolBuffer& Body) {
   const auto Request = BuildHttpRequest(Host, Resource);
   if (!Request) return EFI_INVALID_PARAMETER;
+  const Event Deadline = Event::Timer(TimerRelative, Limit.Time);
+  const WaitWatch Overdue{[&] { return Deadline.Fired() ? EFI_TIMEOUT : EFI_SUCCESS; }};
   TCP4_SESSION& Session = *Instance.Session;
-  HttpResponse Response{MaxSize};
+  HttpResponse Response{Limit.Size};
   EFI_STATUS Status = HttpGet(Session, *Request, NotSent, Response);
 
-  // Servers close a connection that lies idle, as ours does while the user thinks.
-  if (EFI_ERROR(Status) && Status != EFI_TIMEOUT && !Response.HasBegun()) {
+  // Servers close a connection that lies idle, as ours does while the user thinks. A wait that was cut short is not
+  // such a case.
+  const bool WasCut = Status == EFI_TIMEOUT || Status == EFI_ABORTED || Status == EFI_NO_MEDIA;
+  if (EFI_ERROR(Status) && !WasCut && !Response.HasBegun()) {
     Status = Session.Connect();
     if (!EFI_ERROR(Status)) Status = HttpGet(Session, *Request, NotSent, Response);
   }
@@ -96,9 +100,9 @@ EFI_STATUS EFIAPI HTTPConnect(HTTP_PROTOCOL*, EFI_HANDLE Device, const NET_ROUTE
 }
 
 EFI_STATUS EFIAPI GET_Idx(HTTP_PROTOCOL*, HTTP_INSTANCE* Instance, const char* Host, const char* Path) {
-  constexpr size_t MaxIndexSize = 1 << 20;
+  constexpr FetchLimit IndexLimit{.Size = 1 << 20, .Time = TimerSeconds(30)};
   PoolBuffer Body;
-  const EFI_STATUS Status = HttpFetch(*Instance, Host, Path, "HTTP_GET cmd fail\n", MaxIndexSize, Body);
+  const EFI_STATUS Status = HttpFetch(*Instance, Host, Path, "HTTP_GET cmd fail\n", IndexLimit, Body);
   NetDebugPrint("GET_Idx Status = %r\n", Status);
   NetDebugPrint("HTTP_RecieveFile end, Status = %r\n", Status);
   NetDebugPrint("contentBufferSize = %d\n", Body.size());

@@ -16,9 +16,15 @@ EFI_STATUS EFIAPI HTTPDisconnect(HTTP_PROTOCOL* This, HTTP_INSTANCE* Instance);
 // For an instance that HTTPInit made, with all that it holds.
 void FreeHttpInstance(HTTP_INSTANCE* Instance);
 
+// What one resource may take of size and of time, however the server trickles.
+struct FetchLimit {
+  size_t Size;
+  uint64_t Time;
+};
+
 // One resource over the instance's connection, which is made again when the server had closed it. The trace says
 // NotSent when the request could not be sent.
 EFI_STATUS HttpFetch(HTTP_INSTANCE& Instance, std::string_view Host, std::string_view Resource,
-                     std::string_view NotSent, size_t MaxSize, PoolBuffer& Body);
+                     std::string_view NotSent, FetchLimit Limit, PoolBuffer& Body);
 // The response that is coming in now; null between transfers.
 const HttpResponse* TransferUnderWay();

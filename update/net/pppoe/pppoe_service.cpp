@@ -140,6 +140,7 @@ EFI_STATUS PPPOE_SERVICE::Init_MnpConfig() {
   }
   *mPublished = {.Connected = true, .ClientAddress = mLink->LocalMac(), .ServerAddress = mLink->AcMac()};
   mPublished->SetSessionId(mLink->SessionId());
+  mLinkWatch.emplace([this] { return mLink->HasFailed() ? EFI_NO_MEDIA : EFI_SUCCESS; });
   const auto& [C0, C1, C2, C3, C4, C5] = mPublished->ClientAddress;
   NetDebugPrint("IpConfigPtr->ClientAddress = %X %X %X %X %X %X\n", C0, C1, C2, C3, C4, C5);
   const auto& [S0, S1, S2, S3, S4, S5] = mPublished->ServerAddress;
@@ -149,6 +150,7 @@ EFI_STATUS PPPOE_SERVICE::Init_MnpConfig() {
 
 EFI_STATUS PPPOE_SERVICE::Stop() {
   EFI_STATUS Status = EFI_SUCCESS;
+  mLinkWatch.reset();
   {
     const RaisedTpl Alone{TPL_CALLBACK};
     if (mPublished) std::exchange(mPublished, nullptr)->Connected = false;

@@ -5,6 +5,7 @@
 #include "platform/protocols/pppoe_session.h"
 #include "platform/uefi/event.h"
 #include "update/net/base/service_child.h"
+#include "update/net/base/timing.h"
 #include "update/net/pppoe/pppoe_link.h"
 
 class PPPOE_SERVICE {
@@ -39,6 +40,7 @@ class PPPOE_SERVICE {
   Event mReceived;
   Event mTimer;
   VorlanPppoeData* mPublished = nullptr;
+  std::optional<WaitWatch> mLinkWatch;  // While the session is up, what goes over it stops waiting once it ends.
 };
 
 // For an instance that PPPOEInit made. It stops the session first.
