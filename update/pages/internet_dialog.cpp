@@ -235,7 +235,7 @@ class NetworkWait {
 
  private:
   const ScopedBusy mBusy;
-  const Event mPace = Event::Timer(TimerPeriodic, TimerMilliseconds(20));
+  const Event mPace = Event::CreateTimerEvent(TimerPeriodic, TimerMilliseconds(20));
   const WaitWatch mWatch{[this] {
     if (mPace.Fired()) CApplication::GetInstance().RunBusyPass();
     return WasGivenUp() ? EFI_ABORTED : EFI_SUCCESS;
