@@ -193,7 +193,8 @@ TEST(BootPassword, AUserGetsNeitherSetupNorTheBootMenuEvenWhenNothingBoots) {
   StartFlow(5);
   Keyboard().Press(SCAN_F8);
   Keyboard().Press(SCAN_DELETE);
-  EXPECT_TRUE(Cpu().RunUntil([] { return gLaunches.size() > 2; }));
+  EXPECT_TRUE(RunUntilTrace("post: stopped: nothing was booted, and a user may not enter setup"));
+  EXPECT_THAT(gLaunches, ElementsAre(1));
   EXPECT_TRUE(Host::Log().Contains("boot menu requested"));
   EXPECT_FALSE(Host::Log().Contains("setup: entering"));
 }
