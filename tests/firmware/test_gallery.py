@@ -181,8 +181,6 @@ def test_the_readme_pictures_show_a_machine_in_use(machine):
     setup.wait_for("Do you want to read this file?")
     setup.click("Yes")
     setup.wait_for("Version: 0411")
-    setup.click("No")
-    setup.wait_until_gone("Do you really want to update BIOS?")
     setup.settle()
     machine.move_pointer(*OUT_OF_THE_WAY)
     machine.screenshot("update")
