@@ -43,7 +43,10 @@ void ReportFullVariableStore() {
   const Bytes Stored = NvramVariable{u"PlatformLang", EFI_GLOBAL_VARIABLE}.Read().value_or(Bytes{});
   const auto* Notice = std::ranges::find(FullStoreNotices, CurrentLanguage(Stored), &Notice::Language);
   if (Notice == std::end(FullStoreNotices)) Notice = std::begin(FullStoreNotices);
-  if (auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>()) PostManager->DisplayPostMessage(Notice->Text);
+  auto* PostManager = LocateProtocol<POST_MANAGER_PROTOCOL>();
+  if (!PostManager) return;
+  PostManager->SwitchToPostScreen();  // The logo would hide it.
+  PostManager->DisplayPostMessage(Notice->Text);
 }
 
 }  // namespace Board

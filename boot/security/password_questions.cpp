@@ -47,7 +47,10 @@ Bytes EncodePasswordCopy(std::u16string_view Text, size_t ByteSize) {
 bool IsDrivePassword(const CONTROL_RECORD& Question) { return Question.VariableIndex == VarIndex::DriveSecurity; }
 
 bool IsPasswordSet(const CONTROL_RECORD& Question) {
-  if (IsDrivePassword(Question)) return CheckHddPassword(Question) == EFI_SUCCESS;
+  return IsDrivePassword(Question) ? CheckHddPassword(Question) == EFI_SUCCESS : IsPasswordStored(Question);
+}
+
+bool IsPasswordStored(const CONTROL_RECORD& Question) {
   Bytes Field = GetControlValue(Question);
   const bool IsSet = HoldsPassword(Field);
   Wipe(Field);

@@ -7,6 +7,8 @@
 
 bool IsDrivePassword(const CONTROL_RECORD& Question);
 bool IsPasswordSet(const CONTROL_RECORD& Question);
+// Whether the question's own bytes hold a password; a drive's password is not kept there.
+bool IsPasswordStored(const CONTROL_RECORD& Question);
 bool IsPasswordLengthAllowed(const CONTROL_RECORD& Question, size_t Length);
 // Upper-cases a typed text, unless the question is another driver's.
 void FoldPasswordCase(const CONTROL_RECORD& Question, PasswordText& Text);

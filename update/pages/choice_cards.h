@@ -31,6 +31,6 @@ extern const ITEM_TYPE ItemChoiceNext;
 
 // What a card's Handler calls, with what is to happen when the user goes on with that card.
 void ActivateChoiceCard(PAGE_NODE& Card, void (*Proceed)());
-// The Handler of "Next".
+// What the handler of "Next" calls.
 void ProceedWithChoice();
 void ClearChoice();

@@ -144,7 +144,13 @@ void ConfirmLeaveFlashUpdate() {
   SwitchToPage(gSavedPageTree, gSavedFocusItem);
 }
 
-constexpr ITEM_TYPE ItemFlashPage{.OnCancel = ConfirmLeaveFlashUpdate};
+void OnFlashPageKey() {
+  if (CApplication::GetInstance().GetLastKey().ScanCode == SCAN_ESC) ConfirmLeaveFlashUpdate();
+}
+
+void OnFlashExitButton() { ConfirmLeaveFlashUpdate(); }
+
+constexpr ITEM_TYPE ItemFlashPage{.OnCancel = OnFlashPageKey};
 
 constexpr int32_t HeaderHeight = 56;
 constexpr int32_t FooterTop = 672;
@@ -208,7 +214,7 @@ constexpr LAYOUT_ROW FlashRows[] = {
     {.Id = InternetButton, .Layout = Button, .Box = {664, FooterTop + 34, 200}, .Look = Styles::Button,
      .Text = Str::InternetButtonText, .Handler = OpenInternetUpdatePage},
     {.Layout = Button, .Box = {873, FooterTop + 34}, .Look = Styles::Button, .Text = Str::ExitButton,
-     .Handler = ConfirmLeaveFlashUpdate},
+     .Handler = OnFlashExitButton},
 };
 // clang-format on
 

@@ -49,6 +49,11 @@ void ShowTypeStep();
 void OnConnectionOkButton(PAGE_NODE& Button);
 void OnDownloadOkButton();
 
+void OnConnectionNextButton() { ProceedWithChoice(); }
+void OnConnectionBackButton() { ShowTypeStep(); }
+void OnInternetCancelButton() { CloseDialog(); }
+void OnResultOkButton() { CloseDialog(); }
+
 // Fields
 
 template <std::u16string& Text>
@@ -108,8 +113,8 @@ constexpr LAYOUT_ROW TypeRows[] = {
     {.Layout = Button, .Box = {623, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::LinkFixed), Prop::TextWidth(CardWidth)}, .Text = Str::FixedIp, .Handler = OnFixedIpButton},
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Type = &ItemChoiceNext,
-     .Handler = ProceedWithChoice},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
+     .Handler = OnConnectionNextButton},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = OnInternetCancelButton},
 };
 
 constexpr LAYOUT_ROW PppoeRows[] = {
@@ -120,12 +125,12 @@ constexpr LAYOUT_ROW PppoeRows[] = {
     {.Layout = EditBox, .Box = {FieldLeft, 416, 371}, .Look = Styles::EditField, .ValueType = VALUE_PASSWORD,
      .Type = &ItemLoginField<gPppoePassword>},
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = OnConnectionBackButton},
 };
 
 constexpr LAYOUT_ROW FixedIpButtons[] = {
     {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnConnectionOkButton},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = ShowTypeStep},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkBack, .Handler = OnConnectionBackButton},
 };
 
 constexpr LAYOUT_ROW DownloadRows[] = {
@@ -133,14 +138,14 @@ constexpr LAYOUT_ROW DownloadRows[] = {
     {.Id = DetailLabel, .Layout = Label, .Box = {Left + 88, 360, Width - 88}, .Look = Styles::Heading},
     {.Layout = Label, .Box = {Left + 88, 400, Width - 88}, .Look = Styles::Body, .Text = Str::ConfirmDownload},
     {.Id = FirstFocus, .Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnDownloadOkButton},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = CloseDialog},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = OnInternetCancelButton},
 };
 
 constexpr LAYOUT_ROW ResultRows[] = {
     {.Id = TitleLabel, .Layout = Label, .Box = {Left, 239, Width}, .Look = Styles::DialogTitle},
     {.Layout = Separator, .Box = {Left, 284, Width}, .Look = Styles::DialogSeparator},
     {.Id = DetailLabel, .Layout = Label, .Box = {Left, 320, Width}, .Look = Styles::Body},
-    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = CloseDialog},
+    {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::NetworkOk, .Handler = OnResultOkButton},
 };
 // clang-format on
 

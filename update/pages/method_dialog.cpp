@@ -16,6 +16,7 @@ constexpr int32_t CardWidth = 254;
 
 void OnStorageMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, ShowFlashPage); }
 void OnInternetMethodButton(PAGE_NODE& Card) { ActivateChoiceCard(Card, OpenInternetUpdatePage); }
+void OnMethodNextButton() { ProceedWithChoice(); }
 
 // clang-format off
 constexpr LAYOUT_ROW MethodRows[] = {
@@ -28,7 +29,7 @@ constexpr LAYOUT_ROW MethodRows[] = {
     {.Layout = Button, .Box = {517, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::UpdateFromInternet), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
     {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Type = &ItemChoiceNext,
-     .Handler = ProceedWithChoice},
+     .Handler = OnMethodNextButton},
 };
 // clang-format on
 

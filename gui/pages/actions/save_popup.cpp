@@ -59,4 +59,4 @@ void OpenSavePopup() {
   ShowListDialog(BuildSavePopupTree());
 }
 
-void ShowLastModified() { ShowListDialog(BuildChangeLogViewerTree()); }
+void ShowLastModifiedButton() { ShowListDialog(BuildChangeLogViewerTree()); }

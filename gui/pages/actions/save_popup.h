@@ -4,4 +4,4 @@
 // Lists what this run has changed. "Ok" saves, logs those lines and resets.
 void OpenSavePopup();
 // Lists what the last such save changed.
-void ShowLastModified();
+void ShowLastModifiedButton();

@@ -93,6 +93,8 @@ void ShowPage(PAGE_NODE* Tree, PAGE_NODE* Focus) {
 
 void ShowCurrentPage() { ShowPage(gCurrentPageTree, gCurrentFocusItem); }
 
+void ShowCurrentPageAgain() { ShowPage(gCurrentPageTree); }
+
 void RedrawWholeScreen() {
   CRenderManager& Manager = CRenderManager::GetInstance();
   if (CView* Root = Manager.GetRootView()) Manager.AddDirtyRect(Root);

@@ -15,6 +15,8 @@ extern NodeRef gShownPageTree;
 // other tree lies over the opaque one and the current one.
 void ShowPage(PAGE_NODE* Tree, PAGE_NODE* Focus = nullptr);
 void ShowCurrentPage();
+// The same without the focus item, where the page is to choose its own.
+void ShowCurrentPageAgain();
 // Makes the tree the current one, and shows it.
 void SwitchToPage(PAGE_NODE* Tree, PAGE_NODE* Focus = nullptr);
 // Black, for when no page is meant to be seen.

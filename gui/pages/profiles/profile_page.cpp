@@ -37,10 +37,12 @@ constexpr size_t LongestShownName = 99;
 constexpr std::u16string_view ForbiddenNameCharacters = u"\\/:*?\"<>|";
 constexpr std::u16string_view ProfileSuffix = u".CMO";
 constexpr std::u16string_view SettingsSuffix = u"_setting.txt";
-// The new profile is written here first, so that a failed write leaves the old one as it was.
-constexpr std::u16string_view StagingSuffix = u".part";
+// The new profile is written here first, so that a failed write leaves the old one as it was. Neither name passes the
+// list's filter, so what a save that was cut short leaves behind is never offered for loading; the next save in that
+// folder clears it away.
+constexpr std::u16string_view StagingName = u"~PROFILE.NEW";
 // Where the old one waits while the new one takes its name.
-constexpr std::u16string_view AsideSuffix = u".old";
+constexpr std::u16string_view AsideName = u"~PROFILE.OLD";
 
 struct ProfileBrowser {
   VOLUME_LIST Volumes;
@@ -69,6 +71,8 @@ void Leave() {
 void ConfirmExitProfile() {
   if (GuiMessageBoxIds(Str::ProfileExitQuestion, Str::ProfileExitNote, MessageBoxType::YesNo)) Leave();
 }
+
+void OnProfileExitButton() { ConfirmExitProfile(); }
 
 void ShowFileList() { ShowPage(gUserProfileTree, Find(FileList)); }
 
@@ -170,10 +174,8 @@ EFI_STATUS Rename(File& Open, std::u16string_view FullName) {
 EFI_STATUS MoveIntoPlace(File& Staged, const std::u16string& FullName) {
   File Old = OpenVolumeFile(gProfile.Volumes, FullName, File::ReadWrite);
   if (!Old) return Rename(Staged, FullName);
-  const std::u16string AsideName = FullName + std::u16string{AsideSuffix};
-  // One left by a save that was cut short.
-  if (File Stale = OpenVolumeFile(gProfile.Volumes, AsideName, File::ReadWrite)) Stale.Delete();
-  if (const EFI_STATUS Status = Rename(Old, AsideName); EFI_ERROR(Status)) return Status;
+  if (const EFI_STATUS Status = Rename(Old, gProfile.Path + std::u16string{AsideName}); EFI_ERROR(Status))
+    return Status;
   if (const EFI_STATUS Status = Rename(Staged, FullName); EFI_ERROR(Status)) {
     Rename(Old, FullName);
     return Status;
@@ -190,8 +192,12 @@ void SaveProfile() {
   if (Profile.empty()) return ShowSaveFailed();
 
   const std::u16string FullName = gProfile.Path + *Name + std::u16string{ProfileSuffix};
-  const std::u16string StagingName = FullName + std::u16string{StagingSuffix};
-  File Staged = OpenVolumeFile(gProfile.Volumes, StagingName, File::Create);
+  const std::u16string Staging = gProfile.Path + std::u16string{StagingName};
+  for (const std::u16string_view Stale : {StagingName, AsideName}) {
+    if (File Left = OpenVolumeFile(gProfile.Volumes, gProfile.Path + std::u16string{Stale}, File::ReadWrite))
+      Left.Delete();
+  }
+  File Staged = OpenVolumeFile(gProfile.Volumes, Staging, File::Create);
   if (!Staged) return GiveUpOnDrive();
   if (EFI_ERROR(WriteWholeFile(Staged, Profile.Span())) || EFI_ERROR(MoveIntoPlace(Staged, FullName))) {
     Staged.Delete();
@@ -317,7 +323,7 @@ const LAYOUT_ROW ProfileRows[] = {
      .Text = Str::HelpHeading},
     {.Parent = HelpBox, .Layout = Label, .Box = {28, 28, 760}, .Look = Styles::Note, .Text = Str::ProfileHelp},
     {.Layout = Button, .Box = {873, FooterTop + 36}, .Look = Styles::Button, .Text = Str::ExitButton,
-     .Type = &ItemProfileButton, .Handler = ConfirmExitProfile},
+     .Type = &ItemProfileButton, .Handler = OnProfileExitButton},
 };
 // clang-format on
 

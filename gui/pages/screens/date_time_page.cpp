@@ -21,6 +21,7 @@ enum class Field : uint8_t { Month, Day, Year, Hour, Minute, Second };
 // What the boxes accept, and what a stored year is kept within: the clock holds no other years.
 constexpr uint16_t FirstTypedYear = 1970, LastTypedYear = 2999;
 constexpr uint16_t FirstClockYear = 1998, LastClockYear = 2097;
+constexpr uint8_t LastHour = 23, LastMinute = 59, LastSecond = 59;
 
 constexpr int32_t BandTop = 216, BandHeight = 352;
 constexpr int32_t TextLeft = 128, TextWidth = 768;  // Room for the hint on one line in every language.
@@ -60,19 +61,23 @@ NUMERIC_RANGE FieldRange(Field Which) {
     case Field::Month: return Between(1, 12);
     case Field::Day: return Between(1, DaysInMonth(gEditedDateTime.Year, Month));
     case Field::Year: return Between(FirstTypedYear, LastTypedYear, YearDigits);
-    case Field::Hour: return Between(0, 23);
-    case Field::Minute:
-    case Field::Second: return Between(0, 59);
+    case Field::Hour: return Between(0, LastHour);
+    case Field::Minute: return Between(0, LastMinute);
+    case Field::Second: return Between(0, LastSecond);
   }
   return {};
 }
 
-// Keeps the record a date that the clock can hold: a changed month or year may leave the day past the month's end.
+// Keeps the record a date that the clock can hold: a changed month or year may leave the day past the month's end,
+// and a clock that lost its time may give an hour, a minute or a second that no day has.
 void KeepWithinCalendar() {
   EFI_TIME& Time = gEditedDateTime;
   Time.Year = std::clamp(Time.Year, FirstClockYear, LastClockYear);
   Time.Month = std::clamp<uint8_t>(Time.Month, 1, 12);
   Time.Day = std::clamp<uint8_t>(Time.Day, 1, static_cast<uint8_t>(DaysInMonth(Time.Year, Time.Month)));
+  if (Time.Hour > LastHour) Time.Hour = 0;
+  if (Time.Minute > LastMinute) Time.Minute = 0;
+  if (Time.Second > LastSecond) Time.Second = 0;
 }
 
 void StoreField(Field Which, uint64_t Value) {

@@ -226,7 +226,13 @@ void NextTuningMode() {
   ChooseTuningMode(Mode);
 }
 
-void PreviousTuningMode() {
+// Dialogs opened after it give the focus back to the arrow.
+void NextTuningModeButton(PAGE_NODE& Arrow) {
+  NextTuningMode();
+  gCurrentFocusItem = &Arrow;
+}
+
+void PreviousTuningModeButton() {
   uint8_t Mode = LastChosenMode();
   if (gTuningMode > 0 && gTuningMode <= LastChosenMode()) Mode = gTuningMode - 1;
   if (Mode == 0 && SkipsPowerSaving()) Mode = LastChosenMode();

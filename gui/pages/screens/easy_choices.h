@@ -14,7 +14,8 @@ void ReadTuningMode();
 // Shows the chosen mode on the page, with a transition when it changed.
 void UpdateTuningModeSelector();
 void NextTuningMode();
-void PreviousTuningMode();
+void NextTuningModeButton(PAGE_NODE& Arrow);
+void PreviousTuningModeButton();
 
 // With Force, or without a profile to choose, the selector shows "Disabled".
 void UpdateMemoryProfileItem(bool Force);

@@ -99,6 +99,8 @@ size_t EasyFanCount() { return std::min(gBoardInfo.EasyFanCount, MostFans); }
 
 void OpenBootMenu() { ShowGuiBootMenu(); }
 
+void SaveAndExitButton() { HotKeyF10(); }
+
 void DefaultsButton() {
   if (IsMainFrameShown() || IsEasyPageShown()) ConfirmLoadOptimizedDefaults();
 }
@@ -328,7 +330,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Id = Id::TuningPrevious, .Parent = Id::TuningPanel, .Layout = Button, .Box = {Margin, ModeRowTop, 32, 32},
      .Look = PictureButton,
      .Style = {Image(Img::EasyArrowLeft), HoverImage(Img::EasyArrowLeftActive), FocusImage(Img::EasyArrowLeftActive)},
-     .Handler = PreviousTuningMode},
+     .Handler = PreviousTuningModeButton},
     {.Id = Id::TuningBadge, .Parent = Id::TuningPanel, .Layout = FadeImageButton, .Box = {64, ModeRowTop, 32, 32},
      .Handler = NextTuningMode},
     {.Id = Id::TuningLabel, .Parent = Id::TuningPanel, .Layout = Button, .Box = {100, ModeRowTop, 180, 32},
@@ -341,7 +343,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
      .Look = PictureButton,
      .Style = {Image(Img::EasyArrowRight), HoverImage(Img::EasyArrowRightActive),
                FocusImage(Img::EasyArrowRightActive)},
-     .Handler = NextTuningMode},
+     .Handler = NextTuningModeButton},
 
     {.Id = Id::BootPanel, .Parent = Id::Choices, .Layout = PageContainer, .Box = {0, 230, ChoicesWidth, 311},
      .Look = Card, .Style = {NavigationMode(NAV_MODE::List)}},
@@ -371,7 +373,7 @@ constexpr LAYOUT_ROW EasyRows[] = {
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasyDefaults)},
      .Text = Str::EasyDefaults, .Handler = DefaultsButton},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::EasySaveExit)},
-     .Text = Str::EasySaveAndExit, .Handler = HotKeyF10},
+     .Text = Str::EasySaveAndExit, .Handler = SaveAndExitButton},
     {.Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::SwitchMode)},
      .Text = Str::EasyAdvancedMode, .Handler = SwitchToAdvancedMode},
     {.Id = Id::FaqButton, .Parent = Id::Footer, .Layout = Button, .Look = FooterButton, .Style = {Icon(Img::Faq)},

@@ -114,9 +114,9 @@ constexpr LAYOUT_ROW FrameRows[] = {
     {.Id = Id::Footer, .Layout = Row, .Box = {360, FooterTop + 4, ScreenWidth - 366, 32},
      .Style = {RowMode(ROW_MODE::BottomRight)}},
     {.Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::LastModified)},
-     .Text = Str::LastModifiedButton, .Handler = ShowLastModified},
+     .Text = Str::LastModifiedButton, .Handler = ShowLastModifiedButton},
     {.Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::SwitchMode)},
-     .Text = Str::EasyModeButton, .Handler = SwitchToEasyMode},
+     .Text = Str::EasyModeButton, .Handler = SwitchToEasyModeButton},
     {.Parent = Id::Footer, .Layout = Button, .Look = Styles::ToolButton, .Style = {Icon(Img::HotKeys)},
      .Text = Str::HotKeysButton, .Type = &ItemToolButton<ShowHotKeysButton>},
 

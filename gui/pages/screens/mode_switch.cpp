@@ -5,18 +5,34 @@
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/page_tabs.h"
 
-void SwitchToAdvancedMode() {
+// The item of the main frame that had the focus when the easy mode was entered from it.
+NodeRef gHomeFocusItem;
+
+namespace {
+
+void ReturnToAdvancedMode(PAGE_NODE* Focus) {
   LeaveEasyPage();
   gCurrentPageTree = gMainFrameTree;
   gCurrentFocusItem = nullptr;
   ShowEnginePage();
+  // The item may have gone with a page body that was rebuilt meanwhile.
+  if (Focus && &GetRootNode(*Focus) == gMainFrameTree.Get()) SwitchToPage(gMainFrameTree, Focus);
+}
+
+}  // namespace
+
+void SwitchToAdvancedMode() { ReturnToAdvancedMode(nullptr); }
+
+void SwitchToEasyModeButton() {
+  gHomeFocusItem = gCurrentFocusItem;
+  SwitchToEasyMode();
 }
 
 void ToggleSetupMode() {
   if (IsMainFrameShown()) {
-    SwitchToEasyMode();
+    SwitchToEasyModeButton();
   } else if (IsEasyPageShown()) {
-    SwitchToAdvancedMode();
+    ReturnToAdvancedMode(gHomeFocusItem);
   }
 }
 

@@ -62,7 +62,7 @@ PAGE_NODE& BuildBootMenuTree() {
       {.Layout = Separator, .Box = {Left, RuleTop, Width}, .Look = Styles::DialogSeparator},
       {.Id = List, .Layout = ListBox, .Box = {Left, RuleTop + 16, Width, 568 - RuleTop}, .Look = Styles::ListBox,
        .Type = &ItemOptionList, .Handler = OnBootMenuListChosen},
-      {.Layout = Button, .Box = {638, 594}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = ShowCurrentPage},
+      {.Layout = Button, .Box = {638, 594}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = ShowCurrentPageAgain},
   };
   // clang-format on
   PAGE_NODE& Tree = BuildDialog(gBootMenuTree, {.Height = 410}, Rows);
@@ -70,8 +70,10 @@ PAGE_NODE& BuildBootMenuTree() {
   return Tree;
 }
 
+EFI_STATUS RunBootNowPopup() { return ChooseBootDevice(GuiPopupList); }
+
 void ShowGraphicalBootMenu() {
-  ChooseBootDevice(GuiPopupList);
+  RunBootNowPopup();
   RunOutsideSetup([] { CallHook(HOOK_BOOT_MENU_SELECTION, BootFromBbsMenu); });
 }
 

@@ -46,6 +46,10 @@ void LaunchShellButton() {
   ShowCurrentPage();
 }
 
+void ShowBootPageButton() { ShowBootPage(); }
+
+void ShowBbsMenuButton() { ShowBbsMenuPage(); }
+
 void KeepDroppedOrder(PAGE_NODE& Grid) { gFrontPageOrder = ListGridOrder(Grid); }
 
 void FocusFirstButton(PAGE_NODE& Root) { FocusFirstInside(FindNodeById(&Root, ButtonGrid)); }
@@ -91,8 +95,8 @@ constexpr FRONT_PAGE_BUTTON FrontPageButtons[] = {
     {FrontPageRow::EnterSetup, Str::FrontSetupButton, Img::FrontEnterSetup, EnterSetupButton},
     {FrontPageRow::LeaveSetup, Str::LeaveSetup, Img::FrontLeaveSetup, LeaveSetupButton},
     {FrontPageRow::Shell, Str::BuiltInShell, Img::FrontShell, LaunchShellButton},
-    {FrontPageRow::BootPage, Str::BootOrderHeading, Img::FrontBootOrder, ShowBootPage},
-    {FrontPageRow::BootMenu, Str::FrontBootMenuButton, Img::FrontBootMenu, ShowBbsMenuPage},
+    {FrontPageRow::BootPage, Str::BootOrderHeading, Img::FrontBootOrder, ShowBootPageButton},
+    {FrontPageRow::BootMenu, Str::FrontBootMenuButton, Img::FrontBootMenu, ShowBbsMenuButton},
 };
 static_assert(std::size(FrontPageButtons) == FrontPageButtonCount);
 

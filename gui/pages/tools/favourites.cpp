@@ -68,8 +68,8 @@ bool RemoveFavourite(const FAVOURITE_RECORD& Record) {
 
 void DeleteAllFavourites() {
   WriteDeletedAll(true);
-  // Records whose questions are gone have no row, and stay.
-  for (const SHOWN_CONTROL& Control : ListFavouriteControls()) RemoveFavourite(MakeQuestionRef(Control));
+  // Records whose questions are gone have no row, but would otherwise stay for good.
+  List().clear();
 }
 
 void RecoverDefaultFavourites() {

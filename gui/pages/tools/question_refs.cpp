@@ -59,7 +59,7 @@ QUESTION_REF MakeQuestionRef(const CONTROL_RECORD& Control) {
 
 std::optional<SHOWN_CONTROL> FindReferencedControl(const QUESTION_REF& Ref) {
   const PAGE_RECORD* Page = FindPageRecordByFormId(Ref.FormId);
-  if (!Page || Ref.ControlKey == 0) return std::nullopt;
+  if (!Page) return std::nullopt;
   const auto Found = std::ranges::find_if(Page->Controls, [&](const CONTROL_RECORD& Each) {
     return Each.OpcodeOrdinal == Ref.ControlIndex && Each.QuestionId == Ref.ControlKey;
   });

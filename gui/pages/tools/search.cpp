@@ -147,14 +147,20 @@ size_t ShowSearchResults() {
   return Shown;
 }
 
-// "Exit", and Escape anywhere on the search: back to where F9 was pressed.
-void SearchExitButton() {
+// Back to where F9 was pressed.
+void CloseSearch() {
   gSearchHits.clear();
   const NodeRef Search = gSearchPageTree;
   SwitchToPage(gSearchReturnTree, gSearchReturnFocus);
   RedrawPageNodes(gCurrentPageBody);
   CApplication::GetInstance().ResetPointerHover();
   FreeNodeTree(Search);
+}
+
+void SearchExitButton() { CloseSearch(); }
+
+void SearchEscHandler() {
+  if (CApplication::GetInstance().GetLastKey().ScanCode == SCAN_ESC) CloseSearch();
 }
 
 void ShowAgain() {
@@ -191,7 +197,7 @@ void SearchOkButton() {
   RunSearch();
 }
 
-constexpr ITEM_TYPE ItemSearchPage{.OnCancel = SearchExitButton};
+constexpr ITEM_TYPE ItemSearchPage{.OnCancel = SearchEscHandler};
 
 // Up and Down go between the input area and the results; Left and Right move along the input area.
 // clang-format off

@@ -30,7 +30,7 @@ void CGridContainer::OnHeightChanged() {
 
 void CGridContainer::OnPointerUp(const PointerEvent&) {
   mLayout->Drop(mItemsView);
-  CFocusChain::GetInstance().ReorderRun(mLayout->GetItems());
+  ReorderFocusEntries(mLayout->GetItems());
 }
 
 bool CGridContainer::OnKey(InputAction Action) {
@@ -48,7 +48,7 @@ CScrollGridContainer::CScrollGridContainer(CView* Parent)
     : CControl(Parent),
       mScrollBar(Create<CScrollBar>(ContentView, Orientation::Horizontal)),
       mItemsView(CView::Create(mScrollBar->GetView())) {
-  mScrollBar->AttachContent(mItemsView);
+  mScrollBar->SetContent(mItemsView);
   mItemsView->SetLayout(mLayout);
   mItemsView->AddListener(GetView(), VIEW_LAID_OUT, [this] { FitToItems(); });
 }
@@ -108,7 +108,7 @@ void CScrollGridContainer::SetValue(ControlValue Value) {
 void CScrollGridContainer::OnPointerUp(const PointerEvent&) {
   if (mLayout->GetItems().empty()) return;
   mLayout->Drop(mItemsView);
-  CFocusChain::GetInstance().ReorderRun(mLayout->GetItems());
+  ReorderFocusEntries(mLayout->GetItems());
   if (HasOwner()) Report(CONTROL_EVENT_ACTIVATE, GetOrder());
 }
 

@@ -7,7 +7,7 @@ CHorizontalListContainer::CHorizontalListContainer(CView* Parent)
       mScrollBar(Create<CScrollBar>(ContentView, Orientation::Horizontal)),
       mItemsView(CView::Create(mScrollBar->GetView())) {
   SetClassName(ClassName);
-  mScrollBar->AttachContent(mItemsView);
+  mScrollBar->SetContent(mItemsView);
   mItemsView->SetFitBoth(true);
   mItemsView->SetLayout(mLayout);
 }

@@ -137,7 +137,7 @@ void CTreeNodeContainer::OnClick(const PointerEvent& Event) {
   if (Event.X <= Theme::TreeIndent) {
     if (mExpandable) SetExpanded(!mExpanded);
   } else if (RowSpot::IsClicked(Event, ContentView->GetWidth(), RowHeight)) {
-    OnAction();
+    Activate();
   }
 }
 
@@ -170,7 +170,7 @@ bool CTreeNodeContainer::OnKey(InputAction Action) {
     case InputAction::PageUp: Page(Direction::Backward); return true;
     case InputAction::PageDown: Page(Direction::Forward); return true;
     case InputAction::Tab: return CControl::OnKey(Action);
-    case InputAction::Enter: OnAction(); return true;
+    case InputAction::Enter: Activate(); return true;
     default: return false;
   }
 }

@@ -18,7 +18,7 @@ class CTreeNodeContainer : public CControl {
   void SetValue(ControlValue Value) override;
   // Also collapses the node. A child node shows only when its parent expands.
   void SetState(ITEM_STATE State) override;
-  void OnAction() override { SendActivateEvent(); }
+  void Activate() override { SendActivateEvent(); }
 
   void Expand() { SetExpanded(true); }
   void Collapse() { SetExpanded(false); }

@@ -10,7 +10,7 @@ CVerticalListContainer::CVerticalListContainer(CView* Parent)
   mItems->SetFitHeight(true);
   mItems->SetGathersLayouts(true);
   mItems->SetLayout(mLayout);
-  mScrollBar->AttachContent(mItems);
+  mScrollBar->SetContent(mItems);
 }
 
 void CVerticalListContainer::ApplyProperties(const PropertyList& Properties) {

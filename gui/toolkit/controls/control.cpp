@@ -350,6 +350,6 @@ void CReactiveControl::PassHoverToParent(const PointerEvent& Event) {
 
 bool CReactiveControl::ActivateOnEnter(InputAction Action) {
   if (Action != InputAction::Enter) return CControl::OnKey(Action);
-  if (IsEnabled()) OnAction();
+  if (IsEnabled()) Activate();
   return true;
 }

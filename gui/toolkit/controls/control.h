@@ -61,11 +61,12 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   bool IsEnabled() const { return mState == ITEM_STATE_NORMAL; }
   bool IsHovered() const { return mHovered; }
   bool IsFocused() const { return mFocused; }
-  bool IsCurrent() const { return GetView()->IsCurrent(); }
+  // The control keeps no flag of its own: it is the view's.
+  bool SyncCurrentFlag() const { return GetView()->IsCurrent(); }
   Look GetLook() const;
 
   // Does what a click or Enter does.
-  virtual void OnAction() {}
+  virtual void Activate() {}
   // Shows the present look. Call it after changing one of the fields below.
   virtual void RefreshVisualState();
 
@@ -133,6 +134,13 @@ class CControl : public CDraggableElement, protected CAnimationListener {
 
   // Focus, for containers. `MoveFocus` returns whether there was a view to move to.
   static CView* NavigateFocus(FocusTarget Target) { return CFocusChain::GetInstance().Find(Target); }
+  static void ReorderFocusEntries(std::span<CView* const> Views) { CFocusChain::GetInstance().ReorderRun(Views); }
+  static void InsertFocusEntries(CView* After, std::span<CView* const> Views) {
+    CFocusChain::GetInstance().InsertAfter(After, Views);
+  }
+  static void RemoveFocusEntries(CView* After, std::span<CView* const> Views) {
+    CFocusChain::GetInstance().RemoveRun(After, Views);
+  }
   static bool MoveFocus(CView* Target);
   // Answers `EVENT_FOCUS_IN`: remembers which child has the focus, and tells the next container.
   void LinkFocusedChild();

@@ -29,7 +29,7 @@ void CRemovableItem::ApplyProperties(const PropertyList& Properties) {
 void CRemovableItem::RefreshVisualState() {
   CButton::RefreshVisualState();
   const Look Which = GetLook();
-  mTextBox->SetAlpha(Which == Look::Normal && IsCurrent() ? CurrentAlpha : Gfx::OpaqueAlpha);
+  mTextBox->SetAlpha(Which == Look::Normal && SyncCurrentFlag() ? CurrentAlpha : Gfx::OpaqueAlpha);
 
   const bool ShowsCross = (Which == Look::Hover || Which == Look::HoverFocus) && mDeleteImage && mHoverDeleteImage;
   if (ShowsCross) ShowImage(mDeleteView, mPointerOnSpot ? mHoverDeleteImage : mDeleteImage);

@@ -14,7 +14,7 @@ class CRemovableItem : public CButton {
   explicit CRemovableItem(CView* Parent);
 
   void ApplyProperties(const PropertyList& Properties) override;
-  void OnAction() override { Send(REMOVABLE_SECONDARY); }
+  void Activate() override { Send(REMOVABLE_SECONDARY); }
   void RefreshVisualState() override;
 
   void OnClick(const PointerEvent& Event) override;

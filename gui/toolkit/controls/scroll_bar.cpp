@@ -5,8 +5,8 @@
 
 namespace {
 
-// For content so long that its thumb would vanish.
-constexpr int32_t FallbackThumbLength = 10;
+// So that the thumb of very long content can still be seen and caught.
+constexpr int64_t ShortestThumb = 10;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ CScrollBar::CScrollBar(CView* Parent, Orientation Direction)
   View->AddListener(View, VIEW_Y_CHANGED, [View] { View->RequestRender(); });
 }
 
-void CScrollBar::AttachContent(CView* Content) {
+void CScrollBar::SetContent(CView* Content) {
   mContent = Content;
   mScroller.Mover.Target = Content;
   UpdateLimits();
@@ -42,8 +42,8 @@ std::optional<CScrollBar::Thumb> CScrollBar::GetThumb() const {
   const int64_t Total = mContent->GetHeight();
   if (Total <= Visible || Total <= 0) return std::nullopt;
 
-  int64_t Length = Visible - (Total - Visible) * Visible / Total;
-  if (Length == 0) Length = FallbackThumbLength;
+  // The visible share of the bar, rounded up.
+  const int64_t Length = std::max(Visible - (Total - Visible) * Visible / Total, std::min(ShortestThumb, Visible));
   const int64_t Top = std::min(-mContent->GetY() * Visible / Total, Visible - Length);
   return Thumb{static_cast<int32_t>(Top), static_cast<int32_t>(Length)};
 }

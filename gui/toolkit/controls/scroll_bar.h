@@ -17,7 +17,7 @@ class CScrollBar : public CElement {
   CScrollBar(CView* Parent, Orientation Direction);
 
   // `Content` is a child of this element's view.
-  void AttachContent(CView* Content);
+  void SetContent(CView* Content);
   void UpdateLimits();
   // Nothing when all the content fits.
   std::optional<Thumb> GetThumb() const;

@@ -54,6 +54,14 @@ constexpr uint16_t SeriesLength = 30;
 constexpr uint16_t SeriesCount = 2;
 constexpr uint32_t SeriesKind = 28;
 
+// Two packages may both have a picture of some id.
+struct PackageImageKey {
+  EFI_GUID Package;
+  uint16_t Id;
+  uint16_t Unused = 0;  // So that no padding byte with an unknown value is part of the key.
+};
+static_assert(sizeof(PackageImageKey) == 20);
+
 SharedImage DecodeBytes(ByteSpan Data) {
   Gfx::MemoryStream Stream(Data);
   return Data.empty() ? nullptr : Gfx::DecodeImage(Stream);
@@ -101,7 +109,10 @@ SharedImage CImageCache::GetByPath(std::string_view Path) {
 }
 
 SharedImage CImageCache::GetById(const ImageRef& Image) {
-  if (Image.Id != 0) return Get(mById, AsBytes(Image.Id), [&Image] { return LoadFromPackage(Image); });
+  if (Image.Id != 0) {
+    const PackageImageKey Key{.Package = Image.Guid, .Id = Image.Id};
+    return Get(mById, AsBytes(Key), [&Image] { return LoadFromPackage(Image); });
+  }
   return Get(mByGuid, AsBytes(Image.Guid),
              [&Image] { return DecodeBytes(ReadRawSectionFromVolumes(Image.Guid).Span()); });
 }

@@ -12,7 +12,7 @@ class CImageCache {
 
   // A name as `OpenFileStream` takes it.
   SharedImage GetByPath(std::string_view Path);
-  // An id names the same picture, whichever package it is asked from after the first time.
+  // A picture of an image package, by package and id.
   SharedImage GetById(const ImageRef& Image);
   // Keeps a copy of premultiplied pixels under `Key`, in place of what was there; `GetById` finds it with id 0.
   SharedImage RegisterPixels(ByteSpan Pixels, int32_t Width, int32_t Height, const EFI_GUID& Key);

@@ -38,7 +38,6 @@ CView* CPointerDispatcher::HitTest(int32_t X, int32_t Y) const {
 }
 
 void CPointerDispatcher::OnPointerMove(int32_t X, int32_t Y) {
-  mPress.reset();
   const Weak Hit = HitTest(X, Y);
   if (mHovered.Get() != Hit.Get()) {
     CView* Left = std::exchange(mHovered, nullptr);
@@ -57,6 +56,7 @@ void CPointerDispatcher::OnFirstButtonDown(int32_t X, int32_t Y) {
   Deliver(Hit, &CView::OnPointerDown, X, Y, Hit);
 }
 
+// Only where the button comes up counts: a hand that shakes, or a drag that comes back, still clicks.
 void CPointerDispatcher::OnFirstButtonUp(int32_t X, int32_t Y) {
   EndPress(X, Y, mPress && std::abs(X - mPress->X) <= ClickDistance && std::abs(Y - mPress->Y) <= ClickDistance);
 }

@@ -35,5 +35,5 @@ class CPointerDispatcher final : public CPointerListener {
   std::vector<Weak<CView>> mRoots;
   Weak<CView> mPressed;
   Weak<CView> mHovered;
-  std::optional<Position> mPress;  // Set while a release would be a click.
+  std::optional<Position> mPress;  // Where the first button went down, until it comes up.
 };

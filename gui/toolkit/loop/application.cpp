@@ -64,13 +64,18 @@ void CApplication::Run() {
   }
 }
 
+// A single pass leaves the exit flag alone: the loop that it runs inside goes on, or ends, as it would have.
 void CApplication::RunModal() {
+  if (gRunModalOnce) return RunModalPass();
   for (mModalExit = false; !mModalExit;) {
-    RunCommonSteps();
-    CDeferredTaskList::GetInstance().RunPending();
-    if (gRunModalOnce) EndModal();
+    RunModalPass();
     if (!mModalExit) Rest();
   }
+}
+
+void CApplication::RunModalPass() {
+  RunCommonSteps();
+  CDeferredTaskList::GetInstance().RunPending();
 }
 
 void CApplication::RunCommonSteps() {

@@ -13,7 +13,7 @@
 
 class CView;
 
-// Makes `RunModal` return after one pass, which is how long operations repaint.
+// Makes `RunModal` return after one pass, which is how long operations repaint. That pass ends no other loop.
 extern bool gRunModalOnce;
 
 // Work that a pass does only when it was asked for, and then only once.
@@ -85,6 +85,7 @@ class CApplication {
 
   void FindKeyboard();
   void RunCommonSteps();
+  void RunModalPass();
   bool DispatchIfPending(LoopEvent Which);
   void Rest();
 

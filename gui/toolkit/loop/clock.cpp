@@ -31,9 +31,9 @@ uint64_t GetTscFrequency() {
 }
 
 // The frequency is a whole number of ticks for each millisecond, so this is exact and cannot overflow.
-uint64_t GetMilliseconds(uint64_t Counter) { return Counter / (GetTscFrequency() / MillisecondsPerSecond); }
+uint64_t TscToMilliseconds(uint64_t Counter) { return Counter / (GetTscFrequency() / MillisecondsPerSecond); }
 
 uint64_t GetMilliseconds() {
   GetTscFrequency();  // The first call takes a while, which must not lie between reading and returning.
-  return GetMilliseconds(Hardware::ReadTimeStampCounter());
+  return TscToMilliseconds(Hardware::ReadTimeStampCounter());
 }

@@ -7,5 +7,5 @@
 uint64_t GetTscFrequency();
 
 // A counter value, or the counter's present value, in milliseconds.
-uint64_t GetMilliseconds(uint64_t Counter);
+uint64_t TscToMilliseconds(uint64_t Counter);
 uint64_t GetMilliseconds();

@@ -23,6 +23,6 @@ struct CValueConverter {
   static ControlValue TextToValue(std::u16string_view Text, VALUE_TYPE Type, DisplayBase Base);
   static std::optional<uint64_t> ParseHex(std::u16string_view Text);
 
-  // The characters that a number needs, its sign included. Zero needs none.
+  // The characters that a number needs, its sign included: as many as its text has, so zero needs one.
   static uint16_t CountDigits(uint64_t Bits, DisplayBase Base, VALUE_TYPE Type);
 };

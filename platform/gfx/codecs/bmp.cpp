@@ -77,7 +77,7 @@ bool DecodeBmp(const BmpImage& Image, uint8_t Alpha, std::span<Pixel> Output) {
   return true;
 }
 
-bool BmpDecoder::OnDecode(ByteSpan File, Bitmap& Picture) const {
+bool BmpDecoder::onDecode(ByteSpan File, Bitmap& Picture) const {
   const std::optional<BmpImage> Image = ParseBmp(File);
   if (!Image || !AllocatePicture(Picture, Image->Width, Image->Height)) return false;
   Picture.SetOpaque(true);

@@ -25,10 +25,10 @@ class BmpDecoder final : public ImageDecoder {
  public:
   static constexpr uint8_t Signature[] = {'B', 'M'};
 
-  ImageFormat Format() const override { return ImageFormat::Bmp; }
+  ImageFormat getFormat() const override { return ImageFormat::Bmp; }
 
  private:
-  bool OnDecode(ByteSpan File, Bitmap& Picture) const override;
+  bool onDecode(ByteSpan File, Bitmap& Picture) const override;
 };
 
 }  // namespace Gfx

@@ -22,7 +22,7 @@ constexpr std::array Registry{CreateOnSignature<PngDecoder>, CreateOnSignature<B
 
 bool ImageDecoder::Decode(Stream& Source, Bitmap& Picture) const {
   const PoolBuffer File = Source.Length() <= MaxImageFileSize ? PoolBuffer::Allocate(Source.Length()) : PoolBuffer{};
-  if (File && Source.Rewind() && Source.Read(File.Span()) && OnDecode(File.Span(), Picture)) return true;
+  if (File && Source.Rewind() && Source.Read(File.Span()) && onDecode(File.Span(), Picture)) return true;
   Picture = {};
   return false;
 }

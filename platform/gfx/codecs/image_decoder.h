@@ -23,13 +23,13 @@ class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
 
-  virtual ImageFormat Format() const = 0;
+  virtual ImageFormat getFormat() const = 0;
   // Decodes the whole stream, and marks the bitmap opaque when it is. On failure the bitmap is left empty.
   bool Decode(Stream& Source, Bitmap& Picture) const;
 
  protected:
-  virtual bool OnDecode(ByteSpan File, Bitmap& Picture) const = 0;
-  // For OnDecode: allocates the bitmap unless the size is 0 or above the cap.
+  virtual bool onDecode(ByteSpan File, Bitmap& Picture) const = 0;
+  // For onDecode: allocates the bitmap unless the size is 0 or above the cap.
   static bool AllocatePicture(Bitmap& Picture, uint32_t Width, uint32_t Height);
 };
 

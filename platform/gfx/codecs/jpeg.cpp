@@ -229,7 +229,7 @@ bool JpegDecodeImage(const JpegImage& Image, uint8_t Alpha, std::span<Pixel> Out
   return true;
 }
 
-bool CJpegDecoder::OnDecode(ByteSpan File, Bitmap& Picture) const {
+bool CJpegDecoder::onDecode(ByteSpan File, Bitmap& Picture) const {
   const std::optional<JpegImage> Image = JpegParseHeaders(File, JpegFrontEnd::Toolkit);
   if (!Image || !AllocatePicture(Picture, Image->Width, Image->Height)) return false;
   Picture.SetOpaque(true);

@@ -83,10 +83,10 @@ class CJpegDecoder final : public ImageDecoder {
  public:
   static constexpr uint8_t Signature[] = {JpegMarker::Prefix, JpegMarker::StartOfImage, JpegMarker::Prefix};
 
-  ImageFormat Format() const override { return ImageFormat::Jpeg; }
+  ImageFormat getFormat() const override { return ImageFormat::Jpeg; }
 
  private:
-  bool OnDecode(ByteSpan File, Bitmap& Picture) const override;
+  bool onDecode(ByteSpan File, Bitmap& Picture) const override;
 };
 
 }  // namespace Gfx

@@ -101,7 +101,7 @@ void PremultiplyAndClassify(Bitmap& Picture) {
 
 }  // namespace
 
-bool PngDecoder::OnDecode(ByteSpan File, Bitmap& Picture) const {
+bool PngDecoder::onDecode(ByteSpan File, Bitmap& Picture) const {
   PngReader Reader(File);
   if (!Reader.ReadHeader() || !AllocatePicture(Picture, Reader.Width(), Reader.Height())) return false;
   if (!Reader.ReadPixels(Picture)) return false;

@@ -9,10 +9,10 @@ class PngDecoder final : public ImageDecoder {
  public:
   static constexpr uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-  ImageFormat Format() const override { return ImageFormat::Png; }
+  ImageFormat getFormat() const override { return ImageFormat::Png; }
 
  private:
-  bool OnDecode(ByteSpan File, Bitmap& Picture) const override;
+  bool onDecode(ByteSpan File, Bitmap& Picture) const override;
 };
 
 }  // namespace Gfx

@@ -128,10 +128,11 @@ TEST_F(Containers, DraggedItemPassesTwoNeighboursAndKeepsItsId) {
   EXPECT_EQ(Buttons[2]->GetView()->GetY(), 44);
 
   Grid->SetValue(Saved);
+  // A drag that ends within 20 pixels of where it began is a click on the item as well.
   Mouse().Drag(50, 110, 50, 125);
   Mouse().Drag(50, 150, 50, 0, 1);
-  EXPECT_THAT(Activations(),
-              ElementsAre("2 3 1 4 5 6 7 8 9 10 11 12", "2 3 1 4 5 6 7 8 9 10 11 12", "4 2 3 1 5 6 7 8 9 10 11 12"));
+  EXPECT_THAT(Activations(), ElementsAre("2 3 1 4 5 6 7 8 9 10 11 12", "2 3 1 4 5 6 7 8 9 10 11 12", "none",
+                                         "4 2 3 1 5 6 7 8 9 10 11 12"));
 
   Focus(Buttons[2]);
   Press(SCAN_DOWN);

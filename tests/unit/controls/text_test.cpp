@@ -141,6 +141,18 @@ TEST_F(TextControls, NoteTakesNineLinesAndIsStoredOnLeaving) {
   EXPECT_EQ(FocusedText(), "z");
 }
 
+TEST_F(TextControls, NoteKeepsClearOfItsRightEdgeAndFitsItsText) {
+  const Style Insets{Prop::InsetX(5), Prop::InsetY(3), Prop::TextX(7)};
+  auto* Note = Add<CMultiLineEdit>(At(0, 0, 200, 40) + Insets, {VALUE_TEXT, u"", LENGTH_RANGE{0, 100}, true});
+  EXPECT_EQ(Note->Text->RightInset, 24);
+  Note->Text->GetView()->SetFitHeight(true);
+  Note->SetValue(u"a note that is long enough to take a few lines");
+  const CTextLayout& Layout = Note->Text->GetLayout();
+  EXPECT_GT(Layout.CountLines(), 2u);
+  for (const auto& Line : Layout.GetLines()) EXPECT_LE(Layout.MeasureText(Line.Start, Line.End), 200 - 10 - 7 - 24);
+  EXPECT_EQ(Note->GetView()->GetHeight(), Note->Text->GetView()->GetHeight() + 6);
+}
+
 TEST_F(TextControls, LabelFitsItsTextAndCollapsesWithoutOne) {
   auto* Label =
       Add<CLabel>({Prop::Width(200), Prop::FitHeight(), Prop::MinHeight(40), Prop::InsetY(2)}, Caption(u"One"));

@@ -389,7 +389,7 @@ TEST(Codecs, DecoderIsChosenBySignatureAndTheStreamRewound) {
                                                  {{0xFF, 0xD8}, ImageFormat::Bmp}};
   for (const auto& [File, Format] : Cases) {
     MemoryStream Source(File);
-    EXPECT_EQ(CreateImageDecoder(Source)->Format(), Format);
+    EXPECT_EQ(CreateImageDecoder(Source)->getFormat(), Format);
     EXPECT_TRUE(Source.Skip(File.size()));
   }
 }

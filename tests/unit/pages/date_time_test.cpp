@@ -1,5 +1,7 @@
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
+#include "gui/pages/model/node_events.h"
+#include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/date_time_page.h"
 #include "gui/toolkit/controls/choices/pickers.h"
 #include "gui/toolkit/views/root_element.h"
@@ -44,6 +46,27 @@ TEST_F(DateTimeDialog, SetsALeapDayAndKeepsTheDayWithinTheMonth) {
   ClickText("Cancel");
   Now = Clock().Calendar();
   EXPECT_EQ((std::tuple{Now.Year, Now.Month, Now.Day}), (std::tuple{2096, 2, 29}));
+}
+
+// What the boxes let through is kept in range, but a value that comes from elsewhere starts the field again from zero.
+TEST_F(DateTimeDialog, AnHourOrMinuteThatNoDayHasBecomesZero) {
+  EnterGraphicalSetup();
+  const EFI_TIME Before = Clock().Calendar();
+  for (const auto& [Field, Value, Hour, Minute] :
+       {std::tuple<int, int, int, int>{4, 60, Before.Hour, 0}, {3, 14, 14, 0}, {3, 24, 0, 0}}) {
+    Open();
+    RunInSetup([Field, Value] {
+      int EditBoxes = 0;
+      PAGE_NODE* Box = FindNode(gShownPageTree.Get(), [&](PAGE_NODE& Node) {
+        return Node.LayoutType == LAYOUT_TYPE::EditBox && EditBoxes++ == Field;
+      });
+      ControlEvent Typed{.Code = CONTROL_EVENT_ACTIVATE, .Value = uint64_t(Value)};
+      NodeEventCallback(Box, Typed);
+    });
+    ClickText("Save");
+    const EFI_TIME Now = Clock().Calendar();
+    EXPECT_EQ((std::tuple{Now.Day, Now.Hour, Now.Minute}), (std::tuple{Before.Day, Hour, Minute})) << Value;
+  }
 }
 
 TEST_F(DateTimeDialog, FollowsTheClockUntilTyped) {

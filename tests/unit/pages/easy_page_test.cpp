@@ -14,6 +14,7 @@
 #include "gui/pages/screens/mode_switch.h"
 #include "gui/toolkit/charts/graph.h"
 #include "gui/toolkit/controls/gauges/busy_indicator.h"
+#include "gui/toolkit/input/focus_chain.h"
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/monitor_override.h"
 #include "platform/uefi/protocol.h"
@@ -56,7 +57,10 @@ class EasyPage : public SetupTest {
 TEST_F(EasyPage, F7GoesBothWaysAndBackToTheFocusedItem) {
   EnterGraphicalSetup();
   OpenPath("Advanced", {"USB Configuration"});
+  const std::string First = FocusedPrompt();
+  Keyboard().Press(SCAN_DOWN);
   const std::string Focused = FocusedPrompt();
+  ASSERT_NE(Focused, First);
   Keyboard().Press(SCAN_F7);
   SettleSetup();
   EXPECT_TRUE(IsEasyPageShown());
@@ -183,6 +187,20 @@ TEST_F(EasyPage, TheTuningModeWaitsForTheSaveAndSetsItsSwitches) {
 }
 
 // Each change of the mode gives the label new colours, and each switch of the view the panels new places.
+// The right arrow is remembered as the focused item, so a dialog opened after it gives the focus back to it.
+TEST_F(EasyPage, TheRightArrowIsWhereADialogGivesTheFocusBack) {
+  EnterEasyMode();
+  PAGE_NODE* Arrow = FindEasyNode(EasyId::TuningNext);
+  FocusNode(Arrow);
+  PressEnter();
+  EXPECT_EQ(Shown(EasyId::TuningLabel), "VORLAN Optimal");
+  Keyboard().Press(SCAN_F10);
+  ASSERT_FALSE(IsEasyPageShown());
+  Keyboard().Press(SCAN_ESC);
+  SettleSetup();
+  EXPECT_EQ(CFocusChain::GetInstance().GetFocusedView(), Arrow->GetView());
+}
+
 TEST_F(EasyPage, ALookChangedOftenTakesThePlaceOfTheOldOne) {
   EnterEasyMode();
   const auto PropertiesOf = [](NodeId Id) { return FindEasyNode(Id)->Properties.Size(); };

@@ -63,11 +63,14 @@ class Profiles : public SetupTest {
 TEST_F(Profiles, SavedProfileRestoresAChangedSetting) {
   Stick.Put(u"\\my.CMO", Bytes(5000, 0xEE));
   Stick.MakeFolder(u"\\Old");
+  // What a save that was cut short leaves: it is not offered, and the next save takes it away.
+  for (const char16_t* Left : {u"\\~PROFILE.NEW", u"\\~PROFILE.OLD"}) Stick.Put(Left, Bytes(100, 0xEE));
   EnterGraphicalSetup();
   SetFrontPanel("AC97");
   OpenProfilePage();
   EXPECT_TRUE(Shows("01/01/2026 00:00           5000        my.CMO"));
   EXPECT_TRUE(Shows("01/01/2026 00:00          <DIR>        Old"));
+  EXPECT_FALSE(Shows("PROFILE"));
   // The drive list names the USB volumes as paths begin.
   EXPECT_EQ(std::ranges::count_if(ShownTexts(),
                                   [](const std::string& Text) {

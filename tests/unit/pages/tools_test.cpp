@@ -5,6 +5,7 @@
 #include "gui/pages/model/node_widgets.h"
 #include "gui/pages/model/shown_page.h"
 #include "gui/pages/screens/main_frame.h"
+#include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/screens/page_tabs.h"
 #include "gui/pages/tools/favourites.h"
 #include "gui/pages/tools/screen_capture.h"
@@ -121,15 +122,31 @@ TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
   OpenTab("Pinboard");
   EXPECT_THAT(RowPrompts(), ElementsAre("Boot Logo", "Setup Mode"));
 
-  // A question that is gone keeps its record.
+  // Records of questions that are gone have no row, and go as well.
   DeleteAllFavourites();
   EXPECT_EQ(DeletedAll.ReadValue<uint8_t>(), 1);
-  EXPECT_THAT(*gFavouriteList, ElementsAre(Gone, Older));
+  EXPECT_THAT(*gFavouriteList, IsEmpty());
   OpenTab("Boot");
   OpenTab("Pinboard");
   EXPECT_THAT(RowPrompts(), IsEmpty());
   // Nothing is stored before a save.
   EXPECT_EQ(Pinboard.Read(), Stored);
+}
+
+// Other drivers' forms may leave a question without an id.
+TEST_F(Tools, AQuestionWithoutAnIdIsFoundByItsPlace) {
+  EnterGraphicalSetup();
+  RunInSetup([] {
+    for (CONTROL_RECORD& Control : FindPageRecordByFormId(SetupForm::Boot)->Controls) {
+      if (Control.Question && Narrow(SHOWN_CONTROL(Control).GetPrompt()) == "Setup Mode") Control.QuestionId = 0;
+    }
+  });
+  PinFromTreeMap("Boot", "Setup Mode");
+  ASSERT_EQ(gFavouriteList->size(), 1u);
+  EXPECT_EQ(gFavouriteList->front().ControlKey, 0);
+  EXPECT_THAT(FavouritePrompts(), ElementsAre("Setup Mode"));
+  OpenTab("Pinboard");
+  EXPECT_THAT(RowPrompts(), ElementsAre("Setup Mode"));
 }
 
 // A tab of the tree map is remembered as the frame's tabs are; the frame shows its own page after it all the same.

@@ -105,6 +105,17 @@ TEST_F(ListTest, DraggingScrollsFlingsAndClicksNothing) {
   EXPECT_TRUE(FocusIsInSight());
 }
 
+// As with a thousand boot options.
+TEST_F(ListTest, TheThumbOfVeryLongContentIsTenPixelsAndEndsAtTheBottom) {
+  AddRows(1);
+  Items->GetFirstChild()->SetHeight(12500);
+  Settle();
+  EXPECT_EQ(Thumb(), std::pair(0, 10));
+  Items->SetY(250 - 12500);
+  Settle();
+  EXPECT_EQ(Thumb(), std::pair(240, 10));
+}
+
 TEST_F(ListTest, ContentOnePixelTooTallMovesOnePixel) {
   AddRows(1);
   EXPECT_EQ(Thumb().second, 0);

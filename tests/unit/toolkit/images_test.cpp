@@ -75,29 +75,35 @@ TEST(ImageCache, DecodesOnceAndRetriesFailuresBehindTheDefaultImage) {
   EXPECT_EQ(Cache.GetByPath("file://late.png"), Late);
 }
 
-TEST(ImageCache, IdsIgnoreThePackageAndTwoSeriesGoByIndex) {
+TEST(ImageCache, IdsNameAPictureOfTheirPackageAndTwoSeriesGoByIndex) {
   static std::vector<std::pair<int, int>> Requests;
-  static constexpr auto Serve = [](int Id, int Index, const uint8_t** Data, size_t* Size) {
+  static std::vector<EFI_GUID> Packages;
+  static constexpr auto Serve = [](const EFI_GUID* Package, int Id, int Index, const uint8_t** Data, size_t* Size) {
+    Packages.push_back(*Package);
     Requests.emplace_back(Id, Index);
     *Data = SomePng().data();
     *Size = SomePng().size();
     return EFI_SUCCESS;
   };
   static GUI_IMAGE_PROTOCOL Protocol{
-      .GetImage = Service<[](const EFI_GUID*, uint16_t Id, const uint8_t** Data, size_t* Size) {
-        return Serve(Id, -1, Data, Size);
+      .GetImage = Service<[](const EFI_GUID* Package, uint16_t Id, const uint8_t** Data, size_t* Size) {
+        return Serve(Package, Id, -1, Data, Size);
       }>,
-      .GetIndexedImage = Service<[](const EFI_GUID*, uint16_t Id, uint32_t, uint32_t Index, const uint8_t** Data,
-                                    size_t* Size) { return Serve(Id, Index, Data, Size); }>};
+      .GetIndexedImage =
+          Service<[](const EFI_GUID* Package, uint16_t Id, uint32_t, uint32_t Index, const uint8_t** Data,
+                     size_t* Size) { return Serve(Package, Id, Index, Data, Size); }>};
   CImageCache& Cache = CImageCache::GetInstance();
   EXPECT_FALSE(Cache.GetById(2384));
   InstallOnNewHandle(Protocol);
 
   for (const uint16_t Id : {2384, 2385, 2414, 2415, 2445}) EXPECT_TRUE(Cache.GetById(Id));
-  EXPECT_EQ(Cache.GetById({SomeGuid, 2384}), Cache.GetById(2384));
+  const SharedImage OwnPicture = Cache.GetById(2384);
+  EXPECT_NE(Cache.GetById({SomeGuid, 2384}), OwnPicture);
+  EXPECT_EQ(Cache.GetById(2384), OwnPicture);
   using Request = std::pair<int, int>;
-  EXPECT_THAT(Requests,
-              ElementsAre(Request{2384, -1}, Request{2385, 0}, Request{2414, 29}, Request{2415, 0}, Request{2445, -1}));
+  EXPECT_THAT(Requests, ElementsAre(Request{2384, -1}, Request{2385, 0}, Request{2414, 29}, Request{2415, 0},
+                                    Request{2445, -1}, Request{2384, -1}));
+  EXPECT_EQ(Packages.back(), SomeGuid);
 }
 
 using Pictures = ToolkitTest;

@@ -33,7 +33,7 @@ TEST_F(Input, TheArrowAppearsOnlyOnceThePointerMoves) {
   EXPECT_EQ(Arrow.GetX(), 30);
 }
 
-TEST_F(Input, ClickMovesTheFocusAndAnyMoveCancelsIt) {
+TEST_F(Input, ClickMovesTheFocusAndNeedsOnlyTheReleaseNearThePress) {
   Chain.FocusFirst();
   Mouse().Click(210, 20);
   EXPECT_THAT(Happenings(), ElementsAre("A focus", "B enter", "B down 10,20", "A elsewhere", "B up", "A blur",
@@ -47,6 +47,14 @@ TEST_F(Input, ClickMovesTheFocusAndAnyMoveCancelsIt) {
     Report(10, 10, PointerButton::Left);
     Report(10 + Slip, 10 + Slip, PointerButton::None);
     EXPECT_EQ(std::ranges::count(Happenings(), "A click"), Clicks) << Slip;
+  }
+
+  // A hand that shakes while it holds the button still clicks, and so does one that wanders off and comes back.
+  for (const auto& Path : {std::vector{std::pair{11, 10}, {11, 11}}, {{60, 10}, {25, 22}}}) {
+    Report(10, 10, PointerButton::Left);
+    for (const auto& [X, Y] : Path) Report(X, Y, PointerButton::Left);
+    Mouse().LetGo();
+    EXPECT_EQ(std::ranges::count(Happenings(), "A click"), 1) << Path.back().first;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/questions/callbacks.h"
 #include "gui/toolkit/input/drag.h"
 #include "gui/toolkit/input/focus_chain.h"
 #include "gui/toolkit/loop/clock.h"
@@ -107,15 +108,29 @@ TEST_F(Loop, TimersAnimationsAndPaintingGoOnInAModalLoopButPageRefreshesWait) {
   EXPECT_TRUE(Refreshed);
 }
 
-TEST_F(Loop, OnePassOfTheModalLoopRepaints) {
-  uint32_t Shown = 0;
-  RunInLoop([&] {
-    AddView(Content(), 0, 0, 10, 10, 0xFF00FF00);
-    gRunModalOnce = true;
-    CApplication::GetInstance().RunModal();
-    Shown = Screen().At(5, 5);
+// Long work in a dialog repaints this way, and the dialog must go on when the work is done.
+TEST_F(Loop, OnePassOfTheModalLoopRepaintsAndEndsOnlyItself) {
+  CApplication& Application = CApplication::GetInstance();
+  bool DialogOpen = false;
+  std::vector<uint32_t> Shown;
+  const TimerHandle Work = CTimerManager::GetInstance().AddCallbackTimer(nullptr, 1, [&] {
+    if (!DialogOpen || Shown.size() == 2) return;
+    AddView(Content(), 0, 0, 10, 10, Shown.empty() ? 0xFF00FF00 : 0xFF0000FF);
+    const ScopedValue Once(gRunModalOnce, true);
+    Application.RunModal();
+    Shown.push_back(Screen().At(5, 5));
   });
-  EXPECT_EQ(Shown, 0x00FF00u);
+  RunInLoop([&] {
+    DialogOpen = true;
+    Application.RunModal();
+    DialogOpen = false;
+  });
+  Settle(500ms);
+  EXPECT_THAT(Shown, ElementsAre(0x00FF00u, 0x0000FFu));
+  EXPECT_TRUE(DialogOpen);
+  Application.EndModal();
+  Settle();
+  EXPECT_FALSE(DialogOpen);
 }
 
 TEST_F(Loop, TasksRunNewestFirstAndOnceForABurst) {
@@ -195,7 +210,7 @@ TEST(Toolkit, ClockSurvivesACounterThatStandsStill) {
 
 TEST(Toolkit, ClockDoesNotOverflow) {
   const uint64_t Year = uint64_t{365} * 24 * 3600;
-  EXPECT_EQ(GetMilliseconds(100 * Year * GetTscFrequency() + GetTscFrequency() / 2), 100 * Year * 1000 + 500);
+  EXPECT_EQ(TscToMilliseconds(100 * Year * GetTscFrequency() + GetTscFrequency() / 2), 100 * Year * 1000 + 500);
 }
 
 }  // namespace

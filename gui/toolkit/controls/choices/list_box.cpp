@@ -28,7 +28,7 @@ CListBox::CListBox(CView* Parent)
   BackgroundColour.Focus = Theme::RowFocus;
   BackgroundColour.Hover = Theme::RowHover;
   mScrollBar->GetView()->SetPosition(SideMargin, ExtraHeight / 2);
-  mScrollBar->AttachContent(mRowsView);
+  mScrollBar->SetContent(mRowsView);
   mRowsView->SetFitHeight(true);
   mRowsView->SetLayout(MakeRef<CBoxLayout>(Orientation::Vertical));
 }

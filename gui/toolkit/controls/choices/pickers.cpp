@@ -197,7 +197,7 @@ void CPicker::OpenPanel() {
   mPanel->SetVisible(true);
   GetView()->SetHeight(mPanel->GetHeight() + 2 * GetInsetY());
 
-  CFocusChain::GetInstance().InsertAfter(GetView(), GetFieldViews());
+  InsertFocusEntries(GetView(), GetFieldViews());
   FocusInside(GetFieldViews().front());
 }
 
@@ -236,7 +236,7 @@ void CPicker::ClosePanel(Refocus Focus) {
   Text->GetView()->SetVisible(true);
   FitToText();
   if (Focus == Refocus::Yes) FocusInside(GetView());
-  CFocusChain::GetInstance().RemoveRun(GetView(), GetFieldViews());
+  RemoveFocusEntries(GetView(), GetFieldViews());
   Report(CONTROL_EVENT_PANEL, PANEL_CLOSED);
 }
 

@@ -69,13 +69,13 @@ void CToggleSwitch::RefreshVisualState() {
   for (CTextElement* Label : {mLeftLabel, mRightLabel}) ShowTextColour(Label, Which);
 }
 
-void CToggleSwitch::OnAction() {
+void CToggleSwitch::Activate() {
   if (GetView()->IsInteractive()) Report(CONTROL_EVENT_ACTIVATE, !mOn);
 }
 
 void CToggleSwitch::OnClick(const PointerEvent& Event) {
   const int32_t Middle = GetView()->GetWidth() / 2;
-  if (IsEnabled() && (mOn ? Event.X > Middle : Event.X < Middle)) OnAction();
+  if (IsEnabled() && (mOn ? Event.X > Middle : Event.X < Middle)) Activate();
 }
 
 void CToggleSwitch::OnWidthChanged() {

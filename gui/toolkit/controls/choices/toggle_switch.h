@@ -14,7 +14,7 @@ class CToggleSwitch : public CReactiveControl {
   void SetValue(ControlValue Value) override;
   bool IsOn() const { return mOn; }
 
-  void OnAction() override;
+  void Activate() override;
   void RefreshVisualState() override;
 
   void OnClick(const PointerEvent& Event) override;

@@ -92,11 +92,11 @@ void CClock::RefreshVisualState() {
 }
 
 void CClock::OnClick(const PointerEvent&) {
-  if (IsEnabled()) OnAction();
+  if (IsEnabled()) Activate();
 }
 
 void CClock::OnButtonEvent(ControlEvent& Event) {
-  if (Event.Code == CONTROL_EVENT_ACTIVATE) OnAction();
+  if (Event.Code == CONTROL_EVENT_ACTIVATE) Activate();
 }
 
 // While the real-time clock cannot be read, the last time stays.

@@ -12,7 +12,7 @@ class CClock : public CReactiveControl {
   CView* GetContentView() const override { return DateText->GetView(); }
   void ApplyProperties(const PropertyList& Properties) override;
   void SetState(ITEM_STATE State) override;
-  void OnAction() override { SendActivateEvent(); }
+  void Activate() override { SendActivateEvent(); }
   void RefreshVisualState() override;
 
   void OnClick(const PointerEvent& Event) override;

@@ -1,13 +1,13 @@
 #include "gui/toolkit/controls/pictures/image_button.h"
 
-void CImageButton::OnAction() {
+void CImageButton::Activate() {
   const Ref<CControl> Hold = this;
   SendActivateEvent();
   RefreshVisualState();
 }
 
 void CImageButton::OnClick(const PointerEvent&) {
-  if (IsEnabled()) OnAction();
+  if (IsEnabled()) Activate();
 }
 
 void CImageButton::RefreshVisualState() {

@@ -10,7 +10,7 @@ class CImageButton : public CImageItem {
  public:
   using CImageItem::CImageItem;
 
-  void OnAction() override;
+  void Activate() override;
   void RefreshVisualState() override;
   void OnClick(const PointerEvent& Event) override;
   bool OnKey(InputAction Action) override { return ActivateOnEnter(Action); }

@@ -130,7 +130,7 @@ void CButton::LayOutIconAboveText(std::u16string_view Caption) {
 void CButton::RefreshVisualState() {
   CControl::RefreshVisualState();
   // The current button of a group looks like a focused one, only fainter.
-  const bool OnlyCurrent = GetLook() == Look::Normal && IsCurrent();
+  const bool OnlyCurrent = GetLook() == Look::Normal && SyncCurrentFlag();
   const Look Which = OnlyCurrent ? Look::Focus : GetLook();
 
   ShowBackdrop(Which, OnlyCurrent);
@@ -160,7 +160,7 @@ void CButton::ShowTextBackground(Look Which) {
   if (Colour != Text->GetView()->GetBackgroundColour()) Text->GetView()->SetBackgroundColour(Colour);
 }
 
-void CButton::OnAction() {
+void CButton::Activate() {
   const Ref<CControl> Hold = this;
   if (mReportPointer) ReportIfInteractive(CONTROL_EVENT_HOVER_OUT, true);
   if (HasOwner() && (GetView()->IsInteractive() || mActivateWhenInert)) Report(CONTROL_EVENT_ACTIVATE);
@@ -168,7 +168,7 @@ void CButton::OnAction() {
 }
 
 void CButton::OnClick(const PointerEvent&) {
-  if (IsEnabled() && !mActivateOnFocus) OnAction();
+  if (IsEnabled() && !mActivateOnFocus) Activate();
 }
 
 void CButton::OnFocusGained() {
@@ -176,7 +176,7 @@ void CButton::OnFocusGained() {
   if (!mActivateOnFocus) {
     ReportIfInteractive(CONTROL_EVENT_FOCUS_IN, true);
   } else if (IsEnabled()) {
-    OnAction();
+    Activate();
   }
   RefreshVisualState();
 }

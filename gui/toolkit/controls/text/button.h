@@ -14,7 +14,7 @@ class CButton : public CReactiveControl {
   void SetText(std::u16string_view Caption);
 
   // Reports `CONTROL_EVENT_ACTIVATE`.
-  void OnAction() override;
+  void Activate() override;
   void RefreshVisualState() override;
 
   void OnClick(const PointerEvent& Event) override;

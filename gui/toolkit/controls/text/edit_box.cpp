@@ -70,13 +70,7 @@ void CEditBox::SetValue(ControlValue Value) {
     // A value that is too long to be edited is still shown whole.
     if (!IsPassword()) Text->SetText(*mValueText);
   }
-  FitToLabel();
-}
-
-void CEditBox::FitToLabel() {
-  const CView* Label = Text->GetView();
-  if (Label->GetFitHeight()) GetView()->SetHeight(Label->GetHeight() + 2 * GetInsetY());
-  if (Label->GetFitWidth()) GetView()->SetWidth(Label->GetWidth() + 2 * GetInsetX());
+  FitToText();
 }
 
 void CEditBox::RestoreValueText() {

@@ -23,7 +23,6 @@ class CEditBox : public CInputField {
   bool HasRoom() const { return mEditText.size() < GetLengthLimits().MaxLength; }
   void RestoreValueText();
   // A label that is sized to its text sizes the field.
-  void FitToLabel();
   void ShowEditText();
 
   bool HandleEditingKey(InputAction Action);

@@ -48,6 +48,12 @@ std::optional<std::u16string> CInputField::FormatValue(const ControlValue& Value
   return CValueConverter::ValueToText(Value, GetValueType(), GetDisplayBase());
 }
 
+void CInputField::FitToText() {
+  const CView* Shown = Text->GetView();
+  if (Shown->GetFitHeight()) GetView()->SetHeight(Shown->GetHeight() + 2 * GetInsetY());
+  if (Shown->GetFitWidth()) GetView()->SetWidth(Shown->GetWidth() + 2 * GetInsetX());
+}
+
 std::u16string CInputField::FormatNumber(uint64_t Bits) const {
   std::u16string Text = CValueConverter::NumberToText(Bits, GetValueType(), GetDisplayBase());
   const auto* Range = GetFormat<NUMERIC_RANGE>();

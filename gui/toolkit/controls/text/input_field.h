@@ -17,4 +17,6 @@ class CInputField : public CTextControl {
   std::optional<std::u16string> FormatValue(const ControlValue& Value) const;
   // As the value of the field shows it, padded as its range asks.
   std::u16string FormatNumber(uint64_t Bits) const;
+  // Sizes the field around its text, in each direction that the text fits.
+  void FitToText();
 };

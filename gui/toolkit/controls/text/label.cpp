@@ -83,7 +83,7 @@ void CListRow::ApplyProperties(const PropertyList& Properties) {
   if (const CView* Parent = GetView()->GetParent()) Text->GetView()->SetWidth(Parent->GetWidth());
 }
 
-void CListRow::OnAction() {
+void CListRow::Activate() {
   // The list may remove this row, or bind it anew, while it is being told.
   const CActionBinder Binder = mActionBinder;
   if (Binder) Binder(mRowIndex);

@@ -31,8 +31,8 @@ class CListRow : public CLabel {
   void SetHighlighted(bool On);
 
   void ApplyProperties(const PropertyList& Properties) override;
-  void OnAction() override;
-  void OnClick(const PointerEvent&) override { OnAction(); }
+  void Activate() override;
+  void OnClick(const PointerEvent&) override { Activate(); }
 
  private:
   CActionBinder mActionBinder;

@@ -22,6 +22,13 @@ void CMultiLineEdit::SetValue(ControlValue Value) {
   mCaret = std::min(mCaret, mEditText.size());
   Text->CaretIndex = mCaret;
   Text->SetText(Shown);
+  FitToText();
+}
+
+// The text keeps as far from the right edge as from the left, where the insets and its indent both count twice.
+void CMultiLineEdit::ApplyProperties(const PropertyList& Properties) {
+  CInputField::ApplyProperties(Properties);
+  Text->RightInset = 2 * (Properties.Get(Prop::InsetX).value_or(0) + Properties.Get(Prop::TextX).value_or(0));
 }
 
 void CMultiLineEdit::ShowEditText() {

@@ -9,6 +9,7 @@ class CMultiLineEdit : public CInputField {
 
   explicit CMultiLineEdit(CView* Parent);
 
+  void ApplyProperties(const PropertyList& Properties) override;
   void SetValue(ControlValue Value) override;
   void RefreshVisualState() override;
 
