@@ -157,3 +157,41 @@ def test_the_page_fits_a_small_screen(machine: Machine):
     chart = Chart(setup)
     ticks = setup.find("Temperature (°C)")
     assert ticks.y + ticks.height <= setup.find("Standard").y, "the chart stays above the modes"
+
+
+def shows_white(picture, text: Text) -> bool:
+    box = picture.crop((text.x, text.y, text.x + text.width, text.y + text.height))
+    return any(min(pixel[:3]) > 200 for pixel in box.getdata())
+
+
+def shows_saved_curve(picture, chart: Chart) -> bool:
+    """Whether the grey line of the saved curve lies along the flat start of a PWM fan's manual curve (20 percent)."""
+    x, y = chart.at(15, 20)
+    column = [picture.getpixel((x, y + dy))[:3] for dy in range(-4, 5)]
+    return any(all(abs(channel - 0xCC) < 24 for channel in pixel) for pixel in column)
+
+
+def test_an_opened_fan_offers_nothing_to_apply(machine: Machine):
+    machine.settings[f"{CHA1}.Mode"] = MANUAL
+    setup = Setup(machine).enter()
+    open_fan_page(setup)
+    setup.click("CHA1 FAN")
+    setup.wait_for("PWM")
+    setup.settle()
+    chart = Chart(setup)
+    picture = machine.screenshot("opened")
+    assert not shows_white(picture, setup.find("Apply")), "Apply is grayed"
+    assert not shows_saved_curve(picture, chart), "the saved curve lies under the one shown"
+
+    button = setup.find("CHA1 FAN")
+    middle = button.centre[1]
+    border = next(x for x in range(button.x - 60, button.x) if picture.getpixel((x, middle)) != picture.getpixel((20, middle)))
+    fill = picture.getpixel((border + 2, middle - 20))
+    gap = {picture.getpixel((x, y)) for x in range(border + 2, border + 10) for y in range(middle - 12, middle + 12)}
+    assert gap == {fill}, "the fan's icon keeps clear of the border"
+
+    machine.drag(chart.at(30, 20), chart.at(30, 30), steps=8)  # the lower point of a PWM fan's manual curve
+    setup.settle()
+    picture = machine.screenshot("dragged")
+    assert shows_white(picture, setup.find("Apply"))
+    assert shows_saved_curve(picture, chart)
