@@ -84,6 +84,14 @@ def open_fan_page(setup: Setup) -> None:
     setup.settle()
 
 
+def open_first_chassis_fan(setup: Setup) -> Chart:
+    open_fan_page(setup)
+    setup.click("CHA1 FAN")
+    setup.wait_for("PWM")
+    setup.settle()
+    return Chart(setup)
+
+
 def test_a_dragged_manual_curve_reaches_the_chip_and_is_saved(machine: Machine):
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     setup = Setup(machine).enter()
@@ -129,12 +137,7 @@ def test_a_dragged_manual_curve_reaches_the_chip_and_is_saved(machine: Machine):
         settings["UpperTemperature"], percent_to_duty(settings["UpperDuty"]))
     assert chip_writes(machine)[before:before + 14] == expected
 
-    setup.enter()
-    open_fan_page(setup)
-    setup.click("CHA1 FAN")
-    setup.wait_for("PWM")
-    setup.settle()
-    chart = Chart(setup)
+    chart = open_first_chassis_fan(setup.enter())
     picture = machine.screenshot("saved-curve")
     assert is_handle(picture, *chart.at(45, settings["MiddleDuty[1]"]))
     assert not is_handle(picture, *middle)
@@ -174,18 +177,15 @@ def shows_saved_curve(picture, chart: Chart) -> bool:
 def test_an_opened_fan_offers_nothing_to_apply(machine: Machine):
     machine.settings[f"{CHA1}.Mode"] = MANUAL
     setup = Setup(machine).enter()
-    open_fan_page(setup)
-    setup.click("CHA1 FAN")
-    setup.wait_for("PWM")
-    setup.settle()
-    chart = Chart(setup)
+    chart = open_first_chassis_fan(setup)
     picture = machine.screenshot("opened")
     assert not shows_white(picture, setup.find("Apply")), "Apply is grayed"
     assert not shows_saved_curve(picture, chart), "the saved curve lies under the one shown"
 
     button = setup.find("CHA1 FAN")
     middle = button.centre[1]
-    border = next(x for x in range(button.x - 60, button.x) if picture.getpixel((x, middle)) != picture.getpixel((20, middle)))
+    panel = picture.getpixel((20, middle))
+    border = next(x for x in range(button.x - 60, button.x) if picture.getpixel((x, middle)) != panel)
     fill = picture.getpixel((border + 2, middle - 20))
     gap = {picture.getpixel((x, y)) for x in range(border + 2, border + 10) for y in range(middle - 12, middle + 12)}
     assert gap == {fill}, "the fan's icon keeps clear of the border"
