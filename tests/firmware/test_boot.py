@@ -195,6 +195,7 @@ def test_secure_boot_refuses_unsigned_loaders_and_goes_on_to_a_signed_one(machin
         machine.screenshot("violation")
         machine.press("enter")
     assert next_launch(machine) == (0x23, "signed")
+    assert "boot: Boot0021 returned: Security Violation" in machine.trace  # not the fallback search's Not Found
 
 
 def test_a_broken_logo_and_malformed_options_do_not_stop_the_boot(machine):
