@@ -16,6 +16,7 @@
 #include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
+#include "tui/screen/text_screen.h"
 
 namespace {
 
@@ -206,6 +207,16 @@ void DrawPostLogo() {
     DrawHintText(SetupHint);
   }
   if (gGraphicsOutput) gPostScreenResolution = GetScreenResolution();
+}
+
+void RedrawFittedLogo() {
+  ClearGraphicsScreen();
+  const PoolBuffer Logo = ReadRawSectionFromVolumes(PostFile::Logo);
+  if (DrawLogoAndBadges(Logo, true) == LogoScreen::Complete && gLogoBounds) {
+    PublishLogo(*gLogoBounds);
+  } else {
+    MarkBootGraphicsNotDisplayed();
+  }
 }
 
 void BlankSetupHint() {
