@@ -84,6 +84,17 @@ def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on
     setup.open("Advanced", "Storage Configuration")
     setup.wait_for("SATA Mode")  # shown while the controller is on
 
+    # A save says at once what it could not store; it took half a minute, and then named nothing that the edit was in.
+    setup.go_back()
+    setup.tab("Boot")
+    setup.choose("Boot Logo", "Disabled")
+    setup.open_save_popup()
+    started = time.monotonic()
+    setup.answer("Ok")
+    message = setup.wait_for("could not be saved").text
+    assert time.monotonic() - started < 10 and "OrvikSTENSetup" in message, message  # the store of the edit
+    full.screenshot("full_store_save")
+
 
 # Seven random bytes over a record that held no password; a salt's first byte that the firmware never writes.
 DAMAGED_PASSWORDS = [bytes.fromhex("934e07c15d22b8"), bytes.fromhex("4e61436c4e61436c") + bytes(range(1, 33)) + bytes(41)]
