@@ -23,6 +23,7 @@
 
 NodeRef gCurrentPageBody;
 bool gRefocusRememberedRow = false;
+bool gDeleteOptionPage = false;
 bool gInFavouritesTab = false;
 size_t gFavouritesDepth = 0;
 
@@ -57,6 +58,7 @@ void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
 // also has the page focus the row that had the focus before.
 bool ReExpandDynamicControls(PAGE_NODE& Body) {
   const PAGE_RECORD& Page = GetBodyPage(Body);
+  gDeleteOptionPage = !Page.Controls.empty() && SHOWN_CONTROL(Page.Controls.back()).DeletesOption();
   PAGE_NODE& List = FindControlListNode(Body);
   const bool HasPath = FindNodeById(&List, RowStyle::PathRow);
   if (HasPath == IsTopLevelPage(Page)) {

@@ -198,6 +198,24 @@ TEST_F(MainFrame, ATimedActionHasTheRowAboveItShowItsValuesAgain) {
   LeaveGraphicalSetup();
 }
 
+// A refresh byte below ten (an interval of one in the form) gives a period of no whole tick, which never comes round.
+TEST_F(MainFrame, ARefreshOfLessThanASecondNeverComesRound) {
+  using namespace Ifr;
+  SampleDriver Driver;
+  const EFI_STRING_ID Seldom = Driver.AddText(u"Seldom");
+  const EFI_STRING_ID Often = Driver.AddText(u"Often");
+  ASSERT_FALSE(EFI_ERROR(
+      Driver.Publish(Form(1, Numeric<U16>({.Id = 1, .Offset = 0, .Prompt = Seldom}, Op(IfrOp::Refresh, U8{1})) +
+                                 Numeric<U16>({.Id = 2, .Offset = 2, .Prompt = Often}, Op(IfrOp::Refresh, U8{2}))))));
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Sample"});
+  Driver.Store[0] = Driver.Store[2] = 9;
+  Cpu().RunFor(3s);
+  EXPECT_EQ(RowValue("Seldom"), "0");
+  EXPECT_EQ(RowValue("Often"), "9");
+  LeaveGraphicalSetup();
+}
+
 TEST_F(MainFrame, OpensAtThePageThatTheBootFlowAskedFor) {
   SampleDriver Diagnostics;
   ASSERT_FALSE(EFI_ERROR(Diagnostics.Publish(DiagnosticsForms(Diagnostics.AddText(u"Memory Test")))));
