@@ -105,13 +105,6 @@ PAGE_NODE* FindRememberedRow(PAGE_NODE& Body) {
   });
 }
 
-bool ListsFormSets(const PAGE_RECORD& Page) {
-  return std::ranges::any_of(Page.Controls, [](const CONTROL_RECORD& Control) {
-    const auto List = FindSpecialCondition(Control);
-    return List && List->Key == ListTemplateKey && List->Is(SpecialKind::FormSetList);
-  });
-}
-
 CPageContainer* GetContainer(const PAGE_NODE* Body) { return Body ? Body->As<CPageContainer>() : nullptr; }
 
 // A body out of sight is passed by when nodes are refreshed.
@@ -181,11 +174,13 @@ void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex) {
 void BuildFirstPageBodies() {
   gInFavouritesTab = false;
   gFavouritesDepth = 0;
-  // Building the page that lists other drivers' forms makes it their parent. The other pages wait until they are
-  // opened: the Boot page alone has a row for each boot option, each with a list of them all.
-  for (const uint16_t FormId : SetupTabForms) {
-    const PAGE_RECORD* Page = FindPageRecordByFormId(FormId);
-    if (Page && ListsFormSets(*Page)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
+  // The pages that the tabs open first are ready before setup is shown; building the page that lists other drivers'
+  // forms also makes it their parent. Every other page is built when it is first opened.
+  constexpr std::array PrebuiltForms{SetupForm::TabGroup, SetupForm::Main,       SetupForm::Tuning,
+                                     SetupForm::Advanced, SetupForm::Favourites, SetupForm::Monitor,
+                                     SetupForm::Boot,     SetupForm::Tool,       SetupForm::Exit};
+  for (const uint16_t FormId : PrebuiltForms) {
+    if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
   }
 }
 

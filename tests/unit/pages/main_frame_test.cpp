@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/page_bodies.h"
+#include "gui/pages/screens/page_tabs.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/text/print.h"
 #include "tests/host/core/memory.h"
@@ -304,6 +305,43 @@ TEST_F(MainFrame, BootRowsLeaveHiddenOptionsOut) {
   OpenPath("Boot", {First});
   EXPECT_TRUE(Shows("Save configuration and reset?"));
   EXPECT_EQ(Options.Started.size(), 1u);
+}
+
+TEST_F(MainFrame, ThePagesOfTheTabsAreBuiltBeforeSetupIsShown) {
+  EnterGraphicalSetup();
+  std::vector<uint16_t> Built;
+  RunInSetup([&] {
+    for (const PAGE_NODE* Body : FindFrameNode(FrameId::PageArea)->Children)
+      Built.push_back(gPageTable[Body->Item.Tag].FormId);
+  });
+  using namespace SetupForm;
+  EXPECT_THAT(Built, testing::IsSupersetOf({Main, Tuning, Advanced, Favourites, Monitor, Boot, Tool, Exit}));
+}
+
+// A page whose parent is a tab group gets a tab only when that group is the one that the table passed last.
+TEST_F(MainFrame, OnlyTheRunningTabGroupGivesTabs) {
+  EnterGraphicalSetup();
+  size_t Before = 0, After = 0;
+  RunInSetup([&] {
+    const auto CountTabs = [] {
+      BuildPageTabs();
+      return FindFrameNode(FrameId::TabBar)->Children.size();
+    };
+    Before = CountTabs();
+    PAGE_RECORD& FirstGroup = *FindPageRecordByFormId(SetupForm::TabGroup);
+    PAGE_RECORD& Exit = *FindPageRecordByFormId(SetupForm::Exit);
+    const auto Shown = [](const PAGE_RECORD& Page) { return Page.HiiHandle && !(Page.Flags & PAGE_FLAG_HIDDEN); };
+    const auto Found = std::find_if(gPageTable.begin() + Exit.PageIndex + 1, gPageTable.end(), Shown);
+    ASSERT_NE(Found, gPageTable.end());
+    PAGE_RECORD& Later = *Found;
+    const uint16_t LaterParent = std::exchange(Later.ParentPage, FirstGroup.PageIndex);
+    Exit.FormId = SetupForm::TabGroup;  // A second group, which gives no tab itself.
+    After = CountTabs();
+    Exit.FormId = SetupForm::Exit;
+    Later.ParentPage = LaterParent;
+    CountTabs();
+  });
+  EXPECT_EQ(After, Before - 1);
 }
 
 TEST_F(MainFrame, FitsAnotherScreenAndDropsTheLogoOnRequest) {
