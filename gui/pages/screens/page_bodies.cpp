@@ -175,10 +175,10 @@ void BuildFirstPageBodies() {
   gInFavouritesTab = false;
   gFavouritesDepth = 0;
   // The pages that the tabs open first are ready before setup is shown; building the page that lists other drivers'
-  // forms also makes it their parent. Every other page is built when it is first opened.
-  constexpr std::array PrebuiltForms{SetupForm::TabGroup, SetupForm::Main,       SetupForm::Tuning,
-                                     SetupForm::Advanced, SetupForm::Favourites, SetupForm::Monitor,
-                                     SetupForm::Boot,     SetupForm::Tool,       SetupForm::Exit};
+  // forms also makes it their parent. Every other page is built when it is first opened, and so is the Boot page: it
+  // has a row for each boot option, each with a list of them all, which with a thousand options takes minutes.
+  constexpr std::array PrebuiltForms{SetupForm::TabGroup,   SetupForm::Main,    SetupForm::Tuning, SetupForm::Advanced,
+                                     SetupForm::Favourites, SetupForm::Monitor, SetupForm::Tool,   SetupForm::Exit};
   for (const uint16_t FormId : PrebuiltForms) {
     if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
   }

@@ -315,7 +315,8 @@ TEST_F(MainFrame, ThePagesOfTheTabsAreBuiltBeforeSetupIsShown) {
       Built.push_back(gPageTable[Body->Item.Tag].FormId);
   });
   using namespace SetupForm;
-  EXPECT_THAT(Built, testing::IsSupersetOf({Main, Tuning, Advanced, Favourites, Monitor, Boot, Tool, Exit}));
+  EXPECT_THAT(Built, testing::IsSupersetOf({Main, Tuning, Advanced, Favourites, Monitor, Tool, Exit}));
+  EXPECT_THAT(Built, testing::Not(testing::Contains(Boot)));
 }
 
 // A page whose parent is a tab group gets a tab only when that group is the one that the table passed last.
