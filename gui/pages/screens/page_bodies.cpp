@@ -54,6 +54,9 @@ void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
   ApplyStyleTable(Path, GetRowStyles());
 }
 
+// The favourites page shows the Pinboard's questions, wherever they are. True when the rows were built anew.
+bool BuildFavouritesPageRows(PAGE_NODE& List) { return SetQuestionRows(List, ListFavouriteControls()); }
+
 // Brings the rows into line with the page's controls and lists as they are now. True when they were built anew, which
 // also has the page focus the row that had the focus before.
 bool ReExpandDynamicControls(PAGE_NODE& Body) {
@@ -66,9 +69,8 @@ bool ReExpandDynamicControls(PAGE_NODE& Body) {
     FreeChildNodes(List);
     if (!HasPath) AddPagePathRow(List, Page);
   }
-  // The favourites page shows the Pinboard's questions, wherever they are.
-  const bool Rebuilt =
-      SetQuestionRows(List, IsMainForm(Page, SetupForm::Favourites) ? ListFavouriteControls() : ListPageControls(Page));
+  const bool Rebuilt = IsMainForm(Page, SetupForm::Favourites) ? BuildFavouritesPageRows(List)
+                                                               : SetQuestionRows(List, ListPageControls(Page));
   gRefocusRememberedRow |= Rebuilt;
   return Rebuilt;
 }
