@@ -15,9 +15,13 @@ set(VORLAN_FLAVOURS firmware host bench)
 set(VORLAN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(VORLAN_PYTHON /usr/bin/python3)
 
+# No object carries the path of the checkout that built it (see cmake/relative_paths), so ccache, which hashes the
+# paths inside the checkout and the build folder as the prefix maps name it, serves every checkout from the same objects.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+set(CMAKE_CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/relative_paths ${PROJECT_SOURCE_DIR})
 find_program(VORLAN_CCACHE ccache)
 if(VORLAN_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 ${VORLAN_CCACHE})
+  list(APPEND CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_DEPEND=1 ${VORLAN_CCACHE})
 endif()
 
 foreach(Library IN ITEMS freetype png16 z lzma bearssl)

@@ -9,6 +9,9 @@ set(VORLAN_DATE 08/24/2018 CACHE STRING "The firmware's release date")
 set(VORLAN_SIGNING_KEY "" CACHE FILEPATH "The P-256 private key (PEM) that signs capsules; empty: a development key")
 set(VORLAN_PUBLIC_KEY "" CACHE FILEPATH "The public key (PEM) that the flash driver trusts; empty: the signing key's")
 set(VORLAN_INPUT_LOCK_PASSWORD VorlanFlash CACHE STRING "Locks the console's input during an update; 11 letters")
+# Some 0.2 s on the emulated board; set it for the real processor before the first release, as stored setup passwords
+# do not survive a change of it.
+set(VORLAN_PASSWORD_HASH_ITERATIONS 60000 CACHE STRING "The PBKDF2 rounds of a stored setup password")
 
 # Setup marks a secure-boot key variable that holds one of these as a test key. Each is the sha256sum of a DER
 # certificate. The first is that of Debian's "snakeoil" key, whose private half is public.

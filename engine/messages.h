@@ -8,6 +8,8 @@
 
 // Waits for Ok. False when there is no post manager to show it.
 bool ShowEngineMessage(EFI_STRING_ID Title, const std::u16string& Message);
+// Asks Yes or No. False for No, and when there is no post manager to ask.
+bool AskEngineQuestion(EFI_STRING_ID Title, const std::u16string& Message);
 
 // Warns that a table has grown beyond its limit, and returns at once.
 void ShowUnrecoverableError(const char16_t* Message);

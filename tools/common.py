@@ -25,6 +25,13 @@ class ToolError(Exception):
         super().__init__(f"{place}: error: {reason}")
 
 
+class ToolErrors(ToolError):
+    """Several faults of the input, reported together so that one run shows them all."""
+
+    def __init__(self, errors: list[tuple[Place | Path | str, str]]):
+        Exception.__init__(self, "\n".join(f"{place}: error: {reason}" for place, reason in errors))
+
+
 def run_tool(main: Callable[[], None]) -> None:
     """Runs a tool's main function, and reports bad input without a traceback."""
     try:

@@ -1,6 +1,7 @@
 """Reads and writes gettext PO catalogues."""
 
 import re
+from collections.abc import Iterable
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -59,6 +60,11 @@ def quote(text: str) -> str:
 
 def read(path: Path) -> list[Entry]:
     """The entries of a catalogue, without its header."""
+    return parse(read_lines(path))
+
+
+def parse(lines: Iterable[tuple[Place, str]]) -> list[Entry]:
+    """The entries of some lines of a catalogue, without its header."""
     entries: list[Entry] = []
     keyword = None  # the field that a continuation line adds to
 
@@ -67,7 +73,7 @@ def read(path: Path) -> list[Entry]:
             entries.append(Entry(place))
         return entries[-1]
 
-    for place, line in read_lines(path):
+    for place, line in lines:
         line = line.strip()
         if line.startswith("#."):
             open_entry(place).notes.append(line[2:].strip())
@@ -110,10 +116,20 @@ def render(language: str, entries: list[Entry]) -> str:
     ]
     lines = ['msgid ""', 'msgstr ""', *(quote(header + "\n") for header in headers)]
     for entry in entries:
-        lines += ["", *(f"#. {note}" for note in entry.notes)]
-        if entry.fuzzy:
-            lines.append("#, fuzzy")
-        if entry.msgctxt is not None:
-            lines.append(f"msgctxt {quote(entry.msgctxt)}")
-        lines += [f"msgid {quote(entry.msgid)}", f"msgstr {quote(entry.msgstr or '')}"]
+        lines += ["", *render_entry(entry)]
     return "\n".join(lines) + "\n"
+
+
+def render_entry(entry: Entry) -> list[str]:
+    lines = [f"#. {note}" for note in entry.notes]
+    if entry.fuzzy:
+        lines.append("#, fuzzy")
+    if entry.msgctxt is not None:
+        lines.append(f"msgctxt {quote(entry.msgctxt)}")
+    return lines + [f"msgid {quote(entry.msgid)}", f"msgstr {quote(entry.msgstr or '')}"]
+
+
+def is_entry_line(line: str) -> bool:
+    """A line that belongs to an entry: its fields, their continuations, and the notes and flags above them. Other
+    comments stand on their own, such as the headings that group a catalogue's entries."""
+    return line.lstrip().startswith(("#.", "#,", "#~", "msgctxt", "msgid", "msgstr", '"'))

@@ -34,7 +34,7 @@ def _take_over_new_build(board: Board) -> None:
     stamp.write_text(digest)
 
 
-def prepare_board(fresh: bool, own_disk: Path | None) -> Board:
+def prepare_board(fresh: bool, own_disk: Path | None, usb_files: list[Path] = ()) -> Board:
     if not (BUILT / "CODE.fd").exists():
         raise ToolError(BUILT / "CODE.fd", "there is no firmware yet; run ./dev build")
     if own_disk and not own_disk.exists():
@@ -53,6 +53,10 @@ def prepare_board(fresh: bool, own_disk: Path | None) -> Board:
         FatImage.create(disk, "DISK", _DISK_SIZE)
     board.trace.unlink(missing_ok=True)
     _take_over_new_build(board)
+    for path in usb_files:
+        if not path.is_file():
+            raise ToolError(path, "there is no such file")
+        FatImage(board.usb_drive).write(path.name, path)
     return board
 
 
@@ -95,10 +99,13 @@ def main() -> None:
     parser.add_argument("--disk", type=Path, metavar="IMAGE", help="attach this raw or .qcow2 image as the disk")
     parser.add_argument("--network", metavar="BACKEND", help="a QEMU -netdev backend in place of the closed one")
     parser.add_argument("--serve", type=Path, metavar="SITE", help="plug into a network with this update site on it")
+    parser.add_argument("--usb", type=Path, metavar="FILE", action="append", default=[],
+                        help="copy a file to the root of the USB drive first, a capsule say; the flash stays as it is")
     options = parser.parse_args()
 
     callers_folder = os.environ.get("VORLAN_CALLER_DIR", "")  # ./dev has changed to the repository's root
-    board = prepare_board(options.fresh, options.disk and Path(callers_folder, options.disk))
+    usb_files = [Path(callers_folder, path) for path in options.usb]
+    board = prepare_board(options.fresh, options.disk and Path(callers_folder, options.disk), usb_files)
     board.network = options.network or board.network
     if options.serve:
         board.network = _serve(Path(callers_folder, options.serve))

@@ -5,7 +5,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from tools import hii, po
-from tools.common import Place, ToolError, write_if_changed
+from tools.common import Place, ToolError, ToolErrors, read_lines, write_if_changed
 
 SOURCE_LANGUAGE = "en-US"
 LANGUAGES = (SOURCE_LANGUAGE, "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR")
@@ -68,13 +68,13 @@ def _read_catalogue(path: Path) -> dict[tuple[str | None, str], po.Entry]:
     return entries
 
 
-def translate(texts: list[Text], folder: Path, language: str, strict: bool = False) -> dict[int, str]:
-    """The texts by id in one language. English stands in for a missing translation, unless `strict`."""
+def _translate(texts: list[Text], folder: Path, language: str) -> tuple[dict[int, str], list[tuple[Place, str]]]:
+    """The texts by id in one language, English standing in for a missing translation; and what is missing."""
     if language == SOURCE_LANGUAGE:
-        return {text.id: text.english for text in texts}
+        return {text.id: text.english for text in texts}, []
     path = catalogue_path(folder, language)
     catalogue = _read_catalogue(path)
-    strings = {}
+    strings, missing = {}, []
     for text in texts:
         entry = catalogue.get(text.key)
         if entry and entry.msgstr and not entry.fuzzy:
@@ -83,26 +83,73 @@ def translate(texts: list[Text], folder: Path, language: str, strict: bool = Fal
             if wanted != found:
                 raise ToolError(entry.place, f"the format arguments are {found}, but {wanted} in English")
             strings[text.id] = entry.msgstr
-        elif strict and text.translatable:
-            raise ToolError(entry.place if entry else text.place, f"{text.english!r} is not translated in {path.name}")
         else:
+            if text.translatable:
+                missing.append((entry.place if entry else text.place, f"{text.english!r} is not translated in {path.name}"))
             strings[text.id] = text.english
-    return strings
+    return strings, missing
+
+
+def translate(texts: list[Text], folder: Path, language: str, strict: bool = False) -> dict[int, str]:
+    """The texts by id in one language. English stands in for a missing translation, unless `strict`."""
+    return _translated(texts, folder, [language], strict)[0]
+
+
+def _translated(texts: list[Text], folder: Path, languages, strict: bool) -> list[dict[int, str]]:
+    """Every language's texts; when `strict`, each text that any language lacks fails, all of them at once."""
+    results = [_translate(texts, folder, language) for language in languages]
+    missing = [each for _, missing in results for each in missing]
+    if strict and missing:
+        raise ToolErrors(missing)
+    return [strings for strings, _ in results]
 
 
 def string_packages(texts: list[Text], folder: Path, strict: bool = False, languages=LANGUAGES) -> list[bytes]:
-    return [hii.string_package(language, translate(texts, folder, language, strict)) for language in languages]
+    strings = _translated(texts, folder, languages, strict)
+    return [hii.string_package(language, each) for language, each in zip(languages, strings)]
 
 
 def update_catalogues(texts: list[Text], folder: Path) -> None:
-    """Rewrites every translation to list exactly the current texts, keeping what is translated."""
+    """Adds an empty entry for every text that a translation lacks, at its end, and takes out the entries of texts
+    that are gone. Everything else stays as it was written: the order, the headings and the translators' notes."""
     for language in LANGUAGES[1:]:
         path = catalogue_path(folder, language)
-        known = _read_catalogue(path)
-        entries = {}
+        wanted: dict[tuple[str | None, str], Text] = {}
         for text in texts:
             if text.translatable:
-                entry = known.get(text.key) or po.Entry(text.place, text.name, text.english)
-                entry.notes = list(text.notes)
-                entries.setdefault(text.key, entry)
-        write_if_changed(path, po.render(language, list(entries.values())))
+                wanted.setdefault(text.key, text)
+        if not path.exists():
+            entries = [po.Entry(text.place, text.name, text.english, notes=list(text.notes)) for text in wanted.values()]
+            write_if_changed(path, po.render(language, entries))
+            continue
+        lines = _lines_without_entries_of(path, set(_read_catalogue(path)) - set(wanted))
+        known = _read_catalogue(path)
+        for key, text in wanted.items():
+            if key not in known:
+                lines += ["", *po.render_entry(po.Entry(text.place, text.name, text.english, notes=list(text.notes)))]
+        write_if_changed(path, "".join(line + "\n" for line in lines))
+
+
+def _lines_without_entries_of(path: Path, gone: set[tuple[str | None, str]]) -> list[str]:
+    """The catalogue's lines, less those of the entries with these keys and the blank line before each."""
+    kept: list[str] = []
+    block: list[tuple[Place, str]] = []  # the lines of the entry being read
+
+    def close_block() -> None:
+        entries = po.parse(block)
+        if not (len(entries) == 1 and (entries[0].msgctxt, entries[0].msgid) in gone):
+            kept.extend(line for _, line in block)
+        elif kept and not kept[-1].strip():
+            kept.pop()
+        block.clear()
+
+    for place, line in read_lines(path):
+        if po.is_entry_line(line):
+            block.append((place, line))
+            continue
+        if block:
+            close_block()
+        kept.append(line)
+    if block:
+        close_block()
+    return kept

@@ -9,7 +9,7 @@
 #include "board/boot_phase/flash_files.h"
 #include "board/boot_phase/languages.h"
 #include "board/boot_phase/physical_presence.h"
-#include "board/boot_phase/store_notice.h"
+#include "board/boot_phase/post_messages.h"
 #include "board/boot_phase/usb_on_demand.h"
 #include "board/common/events.h"
 #include "platform/hardware/hardware.h"
@@ -80,6 +80,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   SelectTextMode();
   Trace("board: consoles connected");
   SignalEventGroup(ConsolesConnectedGroup);
+  WriteMachineSummary();
   ConnectOtherDevices();
   StartDriverOptions(gBootPhaseImage);
   ConnectUsbForBoot();

@@ -174,7 +174,9 @@ std::optional<Prompt> Describe(uint32_t Code, uint32_t Parameter, const EFI_TCG2
                     u"F12: Clear    ESC: Keep"};
     case Request::SetPcrBanks:
       return Prompt{u"Change the TPM's PCR banks",
-                    Format(u"A change was requested of the TPM's active PCR banks, from %s to %s.",
+                    Format(u"A change was requested of the TPM's active PCR banks, from %s to %s. The operating "
+                           u"system must support the new banks. Secrets that are bound to the PCRs may become "
+                           u"unusable.",
                            BankNames(Tpm.ActivePcrBanks), BankNames(Parameter & Tpm.HashAlgorithmBitmap)),
                     u"F12: Change    ESC: Keep"};
     default: return std::nullopt;

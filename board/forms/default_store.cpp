@@ -54,10 +54,22 @@ bool IsSound(const DefaultStore& Store, ByteSpan Stored) {
   return Stored.size() == Store.Defaults.size();
 }
 
+// A store that cannot be stored would read as missing, and everyone would take zeros for its settings: a disabled
+// logo, a SATA controller switched off. It lives in memory instead, and this boot runs on its defaults.
+EFI_STATUS Create(const DefaultStore& Store) {
+  const EFI_STATUS Status = Store.Variable.Write(Store.Defaults);
+  if (Status != EFI_OUT_OF_RESOURCES || !(Store.Variable.Attributes & EFI_VARIABLE_NON_VOLATILE)) return Status;
+  const NvramVariable InMemory{Store.Variable.Name, Store.Variable.Guid,
+                               Store.Variable.Attributes & ~EFI_VARIABLE_NON_VOLATILE};
+  if (!EFI_ERROR(InMemory.Write(Store.Defaults)))
+    Trace("board: the store %s has no room; this boot runs on its defaults", Store.Variable.Name);
+  return Status;
+}
+
 EFI_STATUS Prepare(const DefaultStore& Store, bool Outdated) {
   uint32_t Attributes = 0;
   const auto Stored = Store.Variable.Read(&Attributes);
-  if (!Stored) return Store.Variable.Write(Store.Defaults);
+  if (!Stored) return Create(Store);
 
   const bool Sound = IsSound(Store, *Stored);
   const bool SameAttributes = Attributes == Store.Variable.Attributes;

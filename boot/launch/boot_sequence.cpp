@@ -81,7 +81,7 @@ bool HasNoRoomForOptions() {
 
 void BootDefaultLoaders() {
   Trace("boot: the variable store is full; trying each volume's default loader");
-  BootFileFromFileSystems(REMOVABLE_MEDIA_FILE);
+  BootFileFromFileSystems(REMOVABLE_MEDIA_FILE, LaunchWay::Recovery);
 }
 
 // After a failed launch the board may connect what it had left for later, and write options for what it found; the

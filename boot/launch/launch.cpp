@@ -125,18 +125,18 @@ EFI_STATUS LaunchAsCurrent(const BOOT_OPTION Option) {
   const std::u16string Name = BootOptionVariableName(Option.OptionNumber);
   Trace("boot: starting %s, %s", Name, Option.Description);
   BootCurrentVariable.WriteValue(Option.OptionNumber);
-  const EFI_STATUS Status = LaunchDevicePath(Option.DevicePath, Option.OptionalData, true);
+  const EFI_STATUS Status = LaunchDevicePath(Option.DevicePath, Option.OptionalData, LaunchWay::BootOption);
   BootCurrentVariable.Delete();
   Trace("boot: %s returned: %r", Name, Status);
   return Status;
 }
 
 /// Launches what PathOn makes of each handle, until one launch succeeds.
-EFI_STATUS LaunchFromEach(const EFI_GUID& Protocol, auto PathOn) {
+EFI_STATUS LaunchFromEach(const EFI_GUID& Protocol, LaunchWay Way, auto PathOn) {
   EFI_STATUS Status = EFI_UNSUPPORTED;
   for (const EFI_HANDLE Handle : LocateHandles(Protocol)) {
     if (DevicePathOf(Handle).empty()) continue;
-    Status = LaunchDevicePath(PathOn(Handle), {}, false);
+    Status = LaunchDevicePath(PathOn(Handle), {}, Way);
     if (!EFI_ERROR(Status)) break;
   }
   return Status;
@@ -144,13 +144,14 @@ EFI_STATUS LaunchFromEach(const EFI_GUID& Protocol, auto PathOn) {
 
 }  // namespace
 
-EFI_STATUS LaunchDevicePath(ByteSpan Path, ByteSpan LoadOptions, bool ReportErrors) {
+EFI_STATUS LaunchDevicePath(ByteSpan Path, ByteSpan LoadOptions, LaunchWay Way) {
   const PostStatus Before = std::exchange(gPostStatus, PostStatus::Booting);
   // The board does its last steps before an operating system runs, its locks among them, on this signal.
-  if (const EFI_STATUS Status = SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT); EFI_ERROR(Status)) {
-    Trace("boot: the board could not be told of the launch: %r", Status);
+  const EFI_STATUS Told = Way == LaunchWay::Recovery ? EFI_SUCCESS : SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
+  if (EFI_ERROR(Told)) {
+    Trace("boot: the board could not be told of the launch: %r", Told);
     gPostStatus = Before;
-    return Status;
+    return Told;
   }
   ReportStatusCode(EFI_PROGRESS_CODE, ReadyToBootCode);
   FreezeHddSecurity();
@@ -160,7 +161,7 @@ EFI_STATUS LaunchDevicePath(ByteSpan Path, ByteSpan LoadOptions, bool ReportErro
     Status = HandOver(Path);
   } else {
     SetTextScreenSize(MaxScreenColumns, MaxScreenRows);
-    Status = IsLegacyPath(Path) ? LaunchLegacy(Path) : LaunchUefi(Path, LoadOptions, ReportErrors);
+    Status = IsLegacyPath(Path) ? LaunchLegacy(Path) : LaunchUefi(Path, LoadOptions, Way == LaunchWay::BootOption);
   }
   gPostStatus = Before;
   return Status;
@@ -189,13 +190,13 @@ EFI_STATUS BootNowByIndex(size_t Index) {
   return Status;
 }
 
-EFI_STATUS BootFileFromFileSystems(std::u16string_view File) {
-  return LaunchFromEach(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::Guid,
+EFI_STATUS BootFileFromFileSystems(std::u16string_view File, LaunchWay Way) {
+  return LaunchFromEach(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::Guid, Way,
                         [File](EFI_HANDLE Volume) { return MakeFileDevicePath(Volume, File); });
 }
 
 EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& File) {
-  return LaunchFromEach(EFI_FIRMWARE_VOLUME2_PROTOCOL::Guid, [&File](EFI_HANDLE Volume) {
+  return LaunchFromEach(EFI_FIRMWARE_VOLUME2_PROTOCOL::Guid, LaunchWay::Search, [&File](EFI_HANDLE Volume) {
     return JoinDevicePaths(DevicePathOf(Volume), MakeDevicePath(PathKind::FirmwareFile, AsBytes(File)));
   });
 }

@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "engine/strings/glyphs.h"
 #include "engine/strings/hii_protocols.h"
+#include "engine/strings/strings.h"
 #include "platform/gfx/codecs/blt_image.h"
 #include "platform/protocols/boot/badge_image.h"
 #include "platform/protocols/boot/oem_badging.h"
@@ -16,6 +17,8 @@
 #include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
+#include "resources/string_ids.h"
+#include "tui/screen/text_layout.h"
 
 namespace {
 
@@ -25,7 +28,6 @@ constexpr size_t BmpHeaderSize = 54;
 constexpr uint32_t MaxBadgesPerDriver = 16;
 
 constexpr Resolution Uhd{3840, 2160};
-constexpr char16_t SetupHint[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr intptr_t HintMargin = 60;
 constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL HintColor{0x98, 0x98, 0x98, 0};
 
@@ -203,13 +205,16 @@ void DrawPostLogo() {
   }
   if (Drawn == LogoScreen::Complete) {
     if (Fitted && gLogoBounds) PublishLogo(*gLogoBounds);
-    DrawHintText(SetupHint);
+    DrawHintText(GetHiiString(Str::SetupHint).c_str());
   }
   if (gGraphicsOutput) gPostScreenResolution = GetScreenResolution();
 }
 
 void BlankSetupHint() {
-  if (BoardHidesHint()) DrawHintText(std::u16string(std::size(SetupHint), u' ').c_str());
+  if (!BoardHidesHint()) return;
+  // Blanks as wide as the hint in the language of the moment, whose characters may take two cells each.
+  const auto Columns = static_cast<size_t>(GetTextColumns(GetHiiString(Str::SetupHint)));
+  DrawHintText(std::u16string(Columns, u' ').c_str());
 }
 
 void DrawUhdHintImage() {

@@ -1,6 +1,7 @@
 #include "boot/options/boot_now.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -63,7 +64,7 @@ std::vector<BootNowEntry> ListBootNowEntries(bool InBootOrder) {
 // Those of the walk that is going on, listed when first asked for: by gBootOptions, and in the cached order.
 struct WalkedEntries {
   size_t Walks = 0;
-  std::optional<std::vector<BootNowEntry>> Lists[2];
+  std::array<std::optional<std::vector<BootNowEntry>>, 2> Lists;
 } gWalked;
 
 }  // namespace

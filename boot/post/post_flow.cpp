@@ -172,6 +172,13 @@ void CompletePasswordVariable() {
   StopSystem("post: stopped: the boot waits for setup, which a user may not enter");
 }
 
+/// Every option has been tried and has come back. Setup would come next, which a user may not enter; trying the same
+/// options again would only keep the logo up.
+[[noreturn]] void StopWithNothingBooted() {
+  ShowBootFlowMessage(Str::NothingBootedForUser, 0);
+  StopSystem("post: stopped: nothing was booted, and a user may not enter setup");
+}
+
 /// Returns only when the hand-over flow has had its one launch.
 EFI_STATUS AlternateSetupAndBoot() {
   for (bool WantsSetup = gEnterSetupRequest;; Hardware::Pause()) {
@@ -187,7 +194,10 @@ EFI_STATUS AlternateSetupAndBoot() {
     if (const auto HandOverStatus = RunBootSequence()) return *HandOverStatus;
 
     // A user gets no setup; the legacy BIOS may still know something to boot.
-    if (gSystemAccessLevel == AccessLevel::User && !gEnterSetupRequest) LegacyBoot({});
+    if (gSystemAccessLevel == AccessLevel::User) {
+      LegacyBoot({});
+      StopWithNothingBooted();
+    }
   }
 }
 

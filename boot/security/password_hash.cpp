@@ -6,6 +6,7 @@
 #include "platform/crypto/random.h"
 #include "platform/crypto/sha256.h"
 #include "platform/uefi/formats/bytes.h"
+#include "resources/settings.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ static_assert(sizeof(StoredPassword) == 40);
 StoredPassword HashPassword(std::u16string_view Text, uint64_t Salt) {
   PasswordText Upper{Text};
   Upper.Uppercase();
-  return {Salt, Pbkdf2Sha256(ElementBytes(Upper.View()), AsBytes(Salt), PasswordHashIterations)};
+  return {Salt, Pbkdf2Sha256(ElementBytes(Upper.View()), AsBytes(Salt), Settings::PasswordHashIterations)};
 }
 
 // A field shorter than the usual 40 bytes keeps less of the hash.

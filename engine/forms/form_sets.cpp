@@ -241,3 +241,11 @@ void ApplyFormSetNotifications() {
 }
 
 void CompleteFormSetUpdate() { gReplacement = {}; }
+
+bool IsRequestedFormSet(const FORMSET_RECORD& FormSet) {
+  if (!gSendFormRequest) return false;
+  const EFI_GUID& Guid = FormSet.Identity.Guid;
+  if (gSendFormRequest->FormSetGuid) return gSendFormRequest->FormSetGuid == Guid;
+  const bool Ordinary = Guid != EFI_HII_DRIVER_HEALTH_FORMSET_GUID && Guid != EFI_HII_USER_CREDENTIAL_FORMSET_GUID;
+  return Ordinary && std::ranges::count(gSendFormRequest->Handles, FormSet.HiiHandle) > 0;
+}

@@ -19,6 +19,10 @@ struct SendFormRequest {
 };
 extern std::optional<SendFormRequest> gSendFormRequest;
 
+// Whether the running SendForm asked for this form set: by its GUID, or, when the call names none, by its handle.
+// Driver health and user credentials are asked for only by GUID.
+bool IsRequestedFormSet(const FORMSET_RECORD& FormSet);
+
 // A malformed form set is left out; the others are built all the same. A form set that could not be read for lack of
 // memory fails the whole build, since setup without it would look complete and be wrong.
 EFI_STATUS BuildSetupTables();

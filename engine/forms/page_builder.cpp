@@ -36,8 +36,7 @@ void MarkEntryPage(PAGE_RECORD& Page, const FORMSET_RECORD& FormSet) {
   const bool Ordinary = Guid != EFI_HII_DRIVER_HEALTH_FORMSET_GUID && Guid != EFI_HII_USER_CREDENTIAL_FORMSET_GUID;
   Page.Title = GetTitleToken(GetFormSetOpcode(*FormSet.Package));
   if (gSendFormRequest) {
-    const bool Requested = gSendFormRequest->FormSetGuid ? gSendFormRequest->FormSetGuid == Guid : Ordinary;
-    if (!Requested) Page.Flags |= PAGE_FLAG_HIDDEN;
+    if (!IsRequestedFormSet(FormSet)) Page.Flags |= PAGE_FLAG_HIDDEN;
     return;
   }
   Page.Flags |= PAGE_FLAG_HIDDEN;

@@ -59,11 +59,13 @@ CONTROL_STATUS GetAccessStatus(uint32_t Access) {
   return Access == CONTROL_FLAG_ACCESS_GRAYED_FOR_USER ? CONTROL_STATUS_GRAYED_OUT : CONTROL_STATUS_ACTIVE;
 }
 
-// Other drivers' forms know nothing of access levels. A user gets to work them only when their driver presents them.
+// Other drivers' forms know nothing of access levels. A user gets to work one only when its driver presents it: when
+// the running SendForm asked for that form set. The others that the call's handles bring, and those that drivers
+// publish while it runs, stay closed.
 bool IsClosedToUser(const CONTROL_RECORD& Control) {
-  if (gSystemAccessLevel != AccessLevel::User || gSendFormRequest) return false;
+  if (gSystemAccessLevel != AccessLevel::User) return false;
   const FORMSET_RECORD* FormSet = FindFormSet(Control.HiiHandle);
-  return FormSet && FormSet->Counted;
+  return FormSet && FormSet->Counted && !IsRequestedFormSet(*FormSet);
 }
 
 // Only Read yields a value to keep; the others work through the Set operators inside them.

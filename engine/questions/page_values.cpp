@@ -77,7 +77,9 @@ EFI_STATUS RestoreStore(size_t Index, Questions Controls) {
     RefreshCacheEntry(Index);  // An edit of one slot has moved the others too.
     return EFI_SUCCESS;
   }
-  Bytes Store = ReadVariableFromStore(Index);
+  Bytes Store = ReadStoredEntry(Index).value_or(Bytes{});
+  // What lies beyond a store's end reads as zeros.
+  Store.resize(std::max(Store.size(), GetCachedVariable(Index).size()));
   for (const CONTROL_RECORD* Control : Controls) {
     AccessCacheEntry(CacheWrite, gVariableCache, Index, GetQuestionOffset(*Control), PartOf(Store, *Control));
   }

@@ -119,6 +119,14 @@ Bytes ReadVariableFromStore(size_t Index) {
   return Data;
 }
 
+std::optional<Bytes> ReadStoredEntry(size_t Index) {
+  Bytes Stored = ReadVariableFromStore(Index);
+  if (Stored.empty() && Index < gSetupEntryCache.size()) return gSetupEntryCache[Index];
+  if (Stored.empty()) return std::nullopt;
+  ToEditedForm(Index, Stored);
+  return Stored;
+}
+
 EFI_STATUS WriteStoreOnly(size_t Index, ByteSpan Data) {
   if (Index >= gVariableList.size() || Data.empty()) return EFI_INVALID_PARAMETER;
   const VARIABLE_RECORD& Record = gVariableList[Index];

@@ -2,6 +2,8 @@
 // only a save writes the stores.
 #pragma once
 
+#include <optional>
+
 #include <cstring>
 #include <span>
 #include <vector>
@@ -20,6 +22,9 @@ extern VARIABLE_CACHE gSetupEntryCache;  // The graphical setup's copy of gVaria
 
 // The stores themselves, by either route. A store that cannot be read gives no bytes.
 Bytes ReadVariableFromStore(size_t Index);
+// The store's contents as the cache holds them. Some drivers cannot read a store back; such a store is taken to hold
+// what its entry held as setup started, which may be no bytes (read as zeros). Nothing when neither is known.
+std::optional<Bytes> ReadStoredEntry(size_t Index);
 // Reloads the cache entry afterwards.
 EFI_STATUS WriteVariableToStore(size_t Index, ByteSpan Data);
 // Leaves the cache alone.

@@ -1,8 +1,10 @@
 #include "engine/variables/commit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/events.h"
+#include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/questions/conditions.h"
@@ -72,10 +74,72 @@ bool IsOrphaned(size_t Index) {
 }
 
 // Every store is written, edited or not, and some drivers refuse every write. That must not trap the user in setup.
-bool HoldsEdit(size_t Index, const Bytes& Entry) {
-  const Bytes Stored = ReadVariableFromStore(Index);
-  if (!Stored.empty()) return Entry != Stored;
-  return Index >= gStdDefaultsCache.size() || Entry != gStdDefaultsCache[Index];
+bool HoldsEdit(size_t Index, Bytes Entry) {
+  auto Known = ReadStoredEntry(Index);
+  if (!Known) return Index >= gStdDefaultsCache.size() || Entry != gStdDefaultsCache[Index];
+  // Zeros past an entry's end are what its questions read there.
+  const size_t Size = std::max(Known->size(), Entry.size());
+  Known->resize(Size);
+  Entry.resize(Size);
+  return Entry != *Known;
+}
+
+// Another driver's form set, which the user knows by its title. Null for the board's own stores.
+const FORMSET_RECORD* FindDriverFormSet(size_t Index) {
+  const FORMSET_RECORD* FormSet = FindFormSet(gVariableList[Index].HiiHandle);
+  return FormSet && FormSet->Counted && FormSet->Package ? FormSet : nullptr;
+}
+
+std::u16string FormSetTitle(EFI_HII_HANDLE HiiHandle) {
+  EFI_STRING_ID Title = 0, Help = 0;
+  if (EFI_ERROR(GetFormsetTitleAndHelp(HiiHandle, Title, Help))) return {};
+  return GetHiiString(HiiHandle, Title);
+}
+
+// The forms whose drivers refused an edited store in this save, and the first refusal.
+struct RefusedForms {
+  std::vector<EFI_HII_HANDLE> Handles;
+  EFI_STATUS Status = EFI_SUCCESS;
+};
+RefusedForms gRefusedForms;
+
+void NoteRefusal(size_t Index, EFI_STATUS Status) {
+  const FORMSET_RECORD* FormSet = FindDriverFormSet(Index);
+  if (!FormSet) return SaveReport::NoteUnsaved(gVariableList[Index].Name, Status);
+  if (!EFI_ERROR(gRefusedForms.Status)) gRefusedForms.Status = Status;
+  if (!std::ranges::count(gRefusedForms.Handles, FormSet->HiiHandle))
+    gRefusedForms.Handles.push_back(FormSet->HiiHandle);
+}
+
+// Each store of the form set takes back what it holds, so that the next save has nothing of the form to write.
+void DiscardFormSetChanges(EFI_HII_HANDLE HiiHandle) {
+  for (size_t Index = 0; Index < gVariableList.size() && Index < gVariableCache.size(); ++Index) {
+    if (gVariableList[Index].HiiHandle != HiiHandle) continue;
+    if (auto Stored = ReadStoredEntry(Index)) gVariableCache[Index] = std::move(*Stored);
+  }
+  Trace("engine: changes dropped: %s", FormSetTitle(HiiHandle));
+}
+
+void OpenFormSetPage(EFI_HII_HANDLE HiiHandle) {
+  const auto Page = std::ranges::find(gPageTable, HiiHandle, &PAGE_RECORD::HiiHandle);
+  if (Page != gPageTable.end()) OpenPageByIndex(Page->PageIndex);
+}
+
+// One refusing driver would otherwise block every later save. The other stores are written by now; the user drops
+// the refused forms' changes, which lets the save count as done, or goes to the first of them.
+EFI_STATUS AskAboutRefusedForms() {
+  const RefusedForms Refused = std::exchange(gRefusedForms, {});
+  if (Refused.Handles.empty()) return EFI_SUCCESS;
+  std::u16string Names;
+  for (const EFI_HII_HANDLE Form : Refused.Handles) Names += (Names.empty() ? u"" : u", ") + FormSetTitle(Form);
+  const std::u16string Message = Format(GetHiiString(Str::SettingsNotSaved), Refused.Status, Names) + u"\n" +
+                                 GetHiiString(Str::DropRefusedFormsQuestion);
+  if (AskEngineQuestion(Str::SubmitError, Message)) {
+    std::ranges::for_each(Refused.Handles, DiscardFormSetChanges);
+    return EFI_SUCCESS;
+  }
+  OpenFormSetPage(Refused.Handles.front());
+  return Refused.Status;
 }
 
 EFI_STATUS CommitVariable(size_t Index) {
@@ -91,8 +155,8 @@ EFI_STATUS CommitVariable(size_t Index) {
   if (!EFI_ERROR(Status)) return EFI_SUCCESS;
   Trace("engine: writing %s failed: %r", gVariableList[Index].Name, Status);
   if (!HoldsEdit(Index, Entry)) return EFI_SUCCESS;
-  SaveReport::NoteUnsaved(gVariableList[Index].Name, Status);
-  return Status;
+  NoteRefusal(Index, Status);
+  return FindDriverFormSet(Index) ? EFI_SUCCESS : Status;
 }
 
 }  // namespace
@@ -121,6 +185,7 @@ EFI_STATUS CommitSetupChanges() {
 
   CallHook(HOOK_AFTER_SAVE_CHANGES);
   SignalNamedEvent(AfterSaveEvent);
+  Note(AskAboutRefusedForms());
   Trace("engine: saved: %r", Result);
   return Result;
 }

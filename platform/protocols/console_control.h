@@ -1,4 +1,15 @@
-// Switches the screen between the text console and graphics.
+// Switches the screen between the text console and graphics. The board installs it once the consoles are connected.
+// The POST screen waits for it, together with graphics output and ConOut: without it, the POST screen comes late.
+//
+// - GetMode gives the mode last set (text at first). HasGraphics and StdInLocked may be null; when given, they say
+//   whether a graphics output is there, and whether LockStdIn has been called.
+// - SetMode(Graphics) comes before the driver draws the logo or the graphical setup: from then on the text console
+//   must draw nothing, its cursor included, onto the screen. SetMode(Text) comes before a prompt, a text dialog, a
+//   legacy boot or a started program, and gives the text console the screen back. Graphics without a graphics output
+//   is EFI_UNSUPPORTED; a mode above Graphics is EFI_INVALID_PARAMETER.
+// - LockStdIn comes just before the flash is written, and again before the reset into the new firmware, with the
+//   build's VORLAN_INPUT_LOCK_PASSWORD: from then on the console's keys are the board's to withhold. A failed update
+//   still shows a box that waits for a key, so a board that withholds them must let that password unlock them.
 #pragma once
 
 #include "platform/uefi/base.h"

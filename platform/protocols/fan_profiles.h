@@ -1,4 +1,15 @@
 // How a fan follows the temperature. Setup publishes the profile of each fan for the board's drivers to read.
+//
+// What the board does, all of it optional:
+// - It may read the three FAN_PROFILEs, an array, as the interface of FanProfilesGuid while setup runs; setup
+//   installs them anew each time it prepares them, and takes them away when it ends. The board programs its fan
+//   controller from them, or from the stores FanStore and FanCurveStore after a save.
+// - "Optimize All" on the fan page installs FanOptimizeRequestGuid. The board's notification of it measures each fan
+//   and writes, before it returns, FanCalibrateData (the lowest duty of each fan in percent) and then FanCalibrateFlag
+//   (whether it measured each as a DC or a PWM fan). Setup then prepares the profiles again: a fan whose kind matches
+//   the way it runs starts its manual curve at the measured duty, any other at the driver's own lowest duty. Without
+//   a board that answers, the button changes nothing.
+// - SetupHwmFeatures says which headers run as DC when a fan's control is Auto or Off; without it they run as PWM.
 #pragma once
 
 #include <array>

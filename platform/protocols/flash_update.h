@@ -1,4 +1,16 @@
-// The board's flash driver. One is resident, and every capsule carries its own under FLASH_DRIVER_FILE_GUID.
+// The board's flash driver. One is resident, and every capsule carries its own under FLASH_DRIVER_FILE_GUID. Setup
+// gives it the image that follows a capsule's header, and nothing of the image runs before Verify has passed it.
+//
+// - Verify checks the image's signature against the key that the running firmware trusts, and the signed layout of
+//   the image (board/flash/signed_image.h does both in the reference board), then that the image is for this board:
+//   its model and the size of its code. It returns 0 when Flash would write the image, and then sets the texts of
+//   Info to the image's identity, which setup shows in its confirmation, and *Remaining to the count that Flash will
+//   count down. Its callback does nothing.
+// - Flash checks the image as Verify does, writes it, and returns 0. It lowers *Remaining by one for each step of the
+//   write, to 0 at the end, and calls OnProgress after each: setup shows the count done out of the count that Verify
+//   set. On failure it returns another value with ErrorText set to a sentence that setup shows as it stands.
+// - Before each call, setup stores UpdateOptions in *Options and passes UpdateMode as Mode: an update of the whole
+//   code flash, by setup. A board whose driver does nothing else may ignore both.
 #pragma once
 
 #include "platform/uefi/base.h"
@@ -14,6 +26,7 @@ struct FLASH_IMAGE_HEADER {
 };
 
 // The version and the date are those of the image that passed Verify last.
+// The members Private1 to Private3 are the board's own: setup neither reads nor writes them.
 struct [[gnu::packed]] FLASH_UPDATE_INFO {
   uint8_t Private1[0x19];
   const char* MajorVersion;
@@ -22,7 +35,7 @@ struct [[gnu::packed]] FLASH_UPDATE_INFO {
   const char* Date;
   uint8_t Private3[4];
   uint32_t* Options;
-  const volatile uint32_t* Remaining;  // Set by Verify; counts down while Flash writes.
+  const volatile uint32_t* Remaining;  // Set by Verify; counts down while Flash writes. The unit is the board's.
   const char* Model;
   const char* ErrorText;  // After a failed Flash.
 };

@@ -1,5 +1,11 @@
 // The board's store of pictures for the graphical setup. Pictures come in packages, and are named by the package's
 // GUID and an id. The functions take no This.
+//
+// Setup asks for the pictures of IMAGE_PACKAGE_GUID by the ids of resources/image_ids.h (Img::), which
+// tools/images.py makes together with the package that board/pictures/ serves; a board that draws its own pictures
+// gives them the same ids and sizes. A picture is a whole PNG, BMP or JPEG file. The ids from 2385 on, two series of
+// 30, are asked for with GetIndexedImage, Kind 28 and Index from 0 to 29: the frames of an animation. A picture that
+// is missing is left out, and without the cursor's pictures (Img::CursorArrow, Img::CursorHand) the pointer has none.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,11 @@
 // The pointer of the graphical setup. The board installs it whether or not a mouse is attached; without it setup
 // does not open. Poll takes one sample, which GetPosition and GetButton then report until the next Poll.
+//
+// Coordinates are pixels of the graphics output's current mode, from its top left corner. When setup starts it calls
+// SetRange(0, 0, width, height) of that mode, SetMode(Graphics) and SetCursor(Shown), and from then on a position must
+// stay inside the range. GetPosition's Z is the board's to fill or leave; setup reads the wheel from GetButton alone.
+// Setup calls Suspend before code outside it gets the screen, Resume when it has it back, and Stop when it ends.
+// Members named Unused are never called, but keep their places.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,9 @@
-// The board's keyboard protocol on the console-input handle: keys together with their shift and toggle state.
+// The board's keyboard protocol on the console-input handle: keys together with their shift and toggle state. The
+// POST hot keys, the password prompts and every dialog read keys from it; without it, no dialog can be answered.
+//
+// ReadKey gives EFI_SUCCESS and the oldest key not yet read, or EFI_NOT_READY when there is none: any other status
+// also counts as no key, and a record that IsStateOnly() is passed over. WaitForKey is signalled while a key waits.
+// Reset empties the queue.
 #pragma once
 
 #include "platform/uefi/devices/console.h"
@@ -9,8 +14,8 @@ struct KEY_RECORD {
   uint32_t KeyShiftState;
   uint8_t KeyToggleState;
   uint8_t Padding[3];
-  uint32_t EfiKey;  // The key's position as an EFI_KEY; 0 when the board does not know it.
-  uint32_t BoardData;
+  uint32_t EfiKey;     // The key's position as an EFI_KEY; 0 when the board does not know it.
+  uint32_t BoardData;  // The board's own; the driver passes it over.
 
   // A report of a changed shift or toggle state, with no key in it.
   constexpr bool IsStateOnly() const {

@@ -1,5 +1,23 @@
 // The post manager: how the board's boot phase hands the machine to Vorlan Setup, and how other drivers put
 // messages, dialogs and progress on the POST screen.
+//
+// The board's boot phase (board/boot_phase/ is one) does, in this order:
+// - It connects the consoles and sets ConOut to a text mode of 100 x 31 where there is one. The POST screen appears
+//   once graphics output, console control and ConOut are there. The keyboard must be on the console-input handle,
+//   with KEY_CODE_PROTOCOL (key_code.h) beside it.
+// - It connects the other devices, and keeps a Boot#### for each device that can boot, named by its kind and its
+//   volume label ("SATA Drive: DISK"), at the end of "BootOrder". The driver makes no Boot#### for a device, and
+//   shows each option by its description. The board never changes an option that it did not write, nor the place
+//   that the user gave one of its own.
+// - USB is the board's to connect, and may wait: a boot that waits for no key, asks for no password and boots from a
+//   drive outside USB can leave it until setup is entered (BootEvent::EnteringSetup, boot/boot_events.h) or an option
+//   is launched (the ready-to-boot event group). Whatever waits must still be connected by then.
+// - When a variable cannot be written because the store is full, it says so on the POST screen
+//   (DisplayPostMessage), in the language of "PlatformLang": the driver cannot tell.
+// - In the flash-update and recovery boot modes it writes BootFlow::FirmwareUpdate to "BootFlow"
+//   (boot/boot_flow_variable.h), so that the driver opens the update page.
+// - It calls RunPostBootFlow, in a loop: the call returns after a hand-over flow that did not boot, and the next call
+//   takes the ordinary way. It must not boot by any other way, as that would lead past the passwords.
 #pragma once
 
 #include "platform/uefi/base.h"

@@ -1,5 +1,15 @@
 // The forms and prompts of the board's main form set (MainFormSetGuid) that mean something to the driver.
 // The forms compiler reads this header too: one literal constant a line.
+//
+// The board gives the driver its forms twice, and tools/forms makes both from the forms source (board/forms/):
+// - packages.hii, the HII package list of the forms and their strings in every language, which the board's forms
+//   driver publishes with its config access (board/forms/, started before the other board drivers);
+// - setup_data.bin, the setup data: the list of the variables behind the forms with their fixed indexes, the special
+//   stores, and one page for each form. It goes into the driver's own file of the flash image, as a freeform section
+//   of subtype GUID FE612B72-203C-47B1-8560-A66D946EB371 (board/forms/CMakeLists.txt puts it there). Its format is
+//   the driver's own: engine/startup/setup_data.cpp reads it and tools/forms/blob.py writes it, so a board never
+//   writes one by hand. Without it, the driver's entry fails.
+// The stores that the variables name must exist at their full size before setup opens (board/forms/default_store.h).
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,16 @@ def test_a_blank_machine_boots_a_usb_drive_and_the_demo_loader_reaches_shell_and
     assert machine.nvram.get("OsIndications") == bytes(8)
 
 
+def test_the_hint_under_the_logo_is_in_the_language_of_the_prompts(machine):
+    machine.nvram.set("PlatformLang", b"ru-RU\0")
+    machine.settings["Passwords.QuietBoot"] = 2
+    machine.settings["Timeout.Seconds"] = NO_TIMEOUT
+    machine.start().wait_for_trace(WAITING)
+    machine.screenshot("hint-in-russian")
+    assert machine.find_console_text("Нажмите DEL или F2, чтобы открыть настройки UEFI BIOS")
+    assert not machine.find_console_text(HINT)
+
+
 def test_the_logo_is_published_and_a_loader_finds_it_marked_as_cleared_like_tab_does(machine):
     option = add_probe_option(machine, 1)
     machine.nvram.set("Key0000", key_option(1, zlib.crc32(option), SCAN_F5))
@@ -105,8 +115,17 @@ def test_the_logo_is_published_and_a_loader_finds_it_marked_as_cleared_like_tab_
     machine.wait_for_trace(WAITING)
     machine.press("tab")
     machine.wait_for_trace("^post: text screen shown")
-    _, _, right, bottom = machine.screenshot("text_screen").getbbox()
-    assert right < 512 and bottom < 384, "only the small logo is left, at the top left"
+    machine.screenshot("text_screen")
+    # Below the small logo: the board, its firmware, processor and memory, and the keys.
+    summary = [line.strip() for line in machine.console_lines() if line.strip() and "\ufffd" not in line]
+    assert summary == [
+        "NEVA K320M-CORE ARENA",
+        "BIOS 0409  08/24/2018",
+        summary[2],
+        f"{machine.board.memory_mib} MB RAM",
+        "DEL or F2: setup    F8: boot menu",
+    ]
+    assert summary[2].startswith("QEMU")
     machine.press("f5")
     table = read_bgrt(machine)
     assert len(table) == 56 and sum(table) % 256 == 0 and table[38] == 0

@@ -39,23 +39,51 @@ def fill_store(nvram: Nvram) -> None:
         nvram.set(name, b"\xa5" * min(room, FILLER_SIZE), guid=FILLER_GUID)
 
 
-def test_a_full_store_leaves_the_consoles_the_boot_and_setup_on_request(machine: Machine):
-    fill_store(machine.nvram)
-    machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+def first_boot_seconds(*machines: Machine) -> list[float]:
+    """Side by side, so that all see the same load."""
+    started = []
+    for machine in machines:
+        machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+        machine.start()
+        started.append(time.monotonic())
+    seconds: dict[Machine, float] = {}
 
-    machine.start()
-    machine.wait_for_trace("^post: waiting for hot keys")
-    assert machine.wait_for_console_text("The variable store is full")
-    machine.screenshot("full_store_post")
-    assert not machine.find_trace("^setup: entering")
-    machine.wait_for_trace("^probe: current=FFFF")
-    assert machine.trace.count("board: the variable store is full") == 1
+    def all_booted() -> bool:
+        for machine, start in zip(machines, started):
+            if machine not in seconds and "probe: current=" in machine.trace:
+                seconds[machine] = time.monotonic() - start
+        return len(seconds) == len(machines)
 
-    # The keyboard reaches setup, and works there.
-    machine.reset()
-    setup = SetupByKeyboard(machine).enter()
+    machines[0].wait_for(all_booted, "the loader on every machine")
+    return [seconds[machine] for machine in machines]
+
+
+def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on_the_defaults(new_machine):
+    empty, full = new_machine(), new_machine()
+    fill_store(full.nvram)
+    empty_seconds, full_seconds = first_boot_seconds(empty, full)
+    # Before, the variable service compacted the full store when the launch was announced: some forty seconds more.
+    assert full_seconds <= 1.25 * empty_seconds, (full_seconds, empty_seconds)
+    assert full.trace.count("board: the variable store is full") == 1 and "probe: current=FFFF" in full.trace
+    assert "board: the store Timeout has no room; this boot runs on its defaults" in full.trace
+    assert not full.find_trace("^setup: entering")
+    empty.stop()
+
+    # The notice is up before the wait for hot keys, which is as short as on an empty store.
+    full.reset()
+    full.wait_for_trace("^post: waiting for hot keys")
+    screen = full.screenshot("full_store_post")
+    full.press("del")
+    assert full.find_console_text("The variable store is full", screen)
+
+    # The keyboard reaches setup, and it shows what this boot runs on.
+    setup = SetupByKeyboard(full)
+    setup.wait_for("Advanced Mode")
     setup.tab("Boot")
-    machine.screenshot("full_store_setup")
+    assert (setup.value("Boot Logo"), setup.value("POST Delay (s)")) == ("Full Screen", "3")
+    full.screenshot("full_store_setup")
+    setup.open("Advanced", "Storage Configuration")
+    setup.wait_for("SATA Mode")  # shown while the controller is on
 
 
 # Seven random bytes over a record that held no password; a salt's first byte that the firmware never writes.

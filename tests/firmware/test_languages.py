@@ -1,5 +1,7 @@
 """The graphical setup in each of its languages: the frame, the pages and the dialogs all follow the language."""
 
+import re
+
 import pytest
 
 from harness import Machine, build
@@ -47,6 +49,34 @@ def test_the_frame_pages_and_dialogs_are_in_the_language(machine: Machine, langu
     setup.wait_for(board("Overclock Tuner"))
     machine.screenshot(f"tuning-{language}")
 
+    machine.press("f6")
+    setup.wait_for(driver["OptimizeAllFans"])
+    setup.click(driver["ChassisFan1"])
+    setup.settle()
+    machine.screenshot(f"fans-{language}")
+    machine.press("esc")
+    setup.wait_until_gone(driver["OptimizeAllFans"])
+
+    machine.press("f3")
+    setup.wait_for(driver["TreeMapTitle"])
+    setup.settle()
+    machine.screenshot(f"tree-map-{language}")
+    machine.press("esc")
+    setup.wait_until_gone(driver["TreeMapTitle"])
+
+    setup.open(board("Tool"), board("Firmware Update"))
+    setup.wait_for(driver["SelectUpdateMethod"])
+    setup.settle()
+    machine.screenshot(f"update-method-{language}")
+    machine.press("enter", "enter")
+    setup.wait_until_gone(driver["SelectUpdateMethod"])
+    setup.settle()
+    machine.screenshot(f"update-files-{language}")
+    machine.press("esc")
+    setup.wait_for(driver["ConfirmLeaveUpdate"])
+    setup.answer(driver["Yes"])
+    setup.wait_until_gone(driver["ConfirmLeaveUpdate"])
+
     setup.open(board("Exit"), board("Save Changes & Reset"))
     setup.wait_for(driver["SaveAndResetQuestion"])
     machine.screenshot(f"save-{language}")
@@ -62,3 +92,6 @@ def test_the_frame_pages_and_dialogs_are_in_the_language(machine: Machine, langu
     setup.wait_for(driver["EasyModeTitle"])
     setup.settle()
     machine.screenshot(f"easy-{language}")
+
+    cut = re.findall(r"^screen: cut (.*)$", machine.trace, re.M)
+    assert not cut, f"texts that do not fit their boxes: {sorted(set(cut))}"

@@ -12,6 +12,7 @@ import pytest
 from harness import Machine
 from harness.setup import Setup, SetupByKeyboard
 from test_profiles import FIELD_X, frame_box
+from test_security import ADMINISTRATOR, USER, answer, preset_passwords
 
 WAIT_FOR_A_KEY = 0xFFFF
 GUEST_SWITCH_PORT = 0x3FF  # the guest driver publishes its form while this is not zero
@@ -20,6 +21,8 @@ PPI_MEMORY = 0xFED45000  # QEMU's physical-presence memory, with these fields
 PPI_RESPONSE, PPI_REQUEST, PPI_LAST_REQUEST = 0x105, 0x109, 0x111
 USER_ABORT = 0xFFFFFFF0
 KEYS_ENROLLED = "/usr/share/OVMF/OVMF_VARS_4M.ms.fd"
+REFUSED_PROMPT = "Change Preferred Resolution"
+SECURE_BOOT_ENABLE_GUID = "F0A30BC7-AF08-4556-99C4-001009C93A44"
 
 
 @pytest.fixture(params=[SetupByKeyboard, Setup], ids=["keyboard", "mouse"])
@@ -83,6 +86,51 @@ def test_a_change_in_another_drivers_form_is_dropped_for_good(machine: Machine, 
 
 
 
+def drop_the_refused_form(setup: Setup) -> None:
+    setup.answer("Yes")
+
+
+def set_the_value_back(setup: Setup, stored: str) -> None:
+    setup.answer("No")
+    setup.choose(REFUSED_PROMPT, stored)
+    setup.open_save_popup()
+    setup.answer("Ok")
+
+
+def use_the_forms_discard(setup: Setup, stored: str) -> None:
+    setup.answer("No")
+    setup.activate("Discard Changes and Exit")
+    setup.open_save_popup()
+    setup.answer("Ok")
+
+
+@pytest.mark.parametrize(
+    "way_out",
+    [lambda setup, stored: drop_the_refused_form(setup), set_the_value_back, use_the_forms_discard],
+    ids=["drop", "set-back", "forms-discard"],
+)
+def test_a_form_whose_driver_refuses_its_save_can_be_left_while_the_rest_is_saved(machine: Machine, way_out):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    setup.open("Advanced", "Onboard Devices")
+    setup.type_value("I/O Address", "2f8")
+    setup.go_back()
+    # Its driver refuses every save of its store, as it does under another browser too.
+    setup.activate("OVMF Platform Configuration")
+    stored = setup.value(REFUSED_PROMPT)
+    setup.choose(REFUSED_PROMPT, "800x600")
+    setup.open_save_popup()
+    setup.answer("Ok")
+    setup.wait_for("could not be saved (Not Found): OVMF Platform Configuration")
+    machine.screenshot("refused")
+    way_out(setup, stored)
+    machine.wait_for_reset()
+    assert machine.settings["Peripherals.SerialBase"] == 0x2F8
+    setup.enter()
+    setup.open("Advanced", "OVMF Platform Configuration")
+    assert setup.value(REFUSED_PROMPT) == stored
+
+
 def test_another_drivers_popup_asks_and_its_answer_counts(machine: Machine):
     shutil.copyfile(KEYS_ENROLLED, machine.nvram.path)
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
@@ -133,6 +181,28 @@ def test_a_submenu_opens_once_its_driver_has_asked(machine: Machine):
     setup.wait_for("Contents")
     machine.screenshot("basket-open")
 
+
+
+def test_a_user_works_only_the_form_set_that_its_driver_presents(machine: Machine):
+    preset_passwords(machine, USER, ADMINISTRATOR)
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.add_driver("guest_driver")
+    # It hands over every handle, and names the guest's form set.
+    machine.add_driver("form_sender")
+    machine.start()
+    machine.qmp.monitor(f"o /b {GUEST_SWITCH_PORT:#x} 1")
+    answer(machine, USER)
+    machine.wait_for_trace("^sender: sending")
+    setup = Setup(machine)
+    assert setup.value("Access Level") == "User"
+    secure_boot = machine.nvram.get("SecureBootEnable", SECURE_BOOT_ENABLE_GUID)
+    tabs = [text.text for text in setup.texts if 96 <= text.y < 128]
+    machine.screenshot("user-tabs")
+    assert "Guest" in tabs and not {"Secure Boot Configuration", "TCG2 Configuration"} & set(tabs)
+    setup.open("Guest", "Write Text")
+    machine.wait_for_trace("^guest: text written")
+    machine.press("enter")
+    assert machine.nvram.get("SecureBootEnable", SECURE_BOOT_ENABLE_GUID) == secure_boot
 
 
 def enter_with_adapter(machine: Machine) -> Setup:
@@ -276,6 +346,9 @@ def request_tpm_change(machine: Machine, change) -> Setup:
 def test_a_tpm_change_is_asked_for_and_carried_out_at_the_next_start(machine: Machine, tpm):
     setup = request_tpm_change(machine, lambda setup: setup.toggle("PCR Bank: SHA1"))
     machine.wait_for_console_text("Change the TPM's PCR banks")
+    # Lines of the box, as it wraps the two warnings.
+    machine.wait_for_console_text("must support the new")
+    machine.wait_for_console_text("may become unusable")
     machine.screenshot("tpm-prompt")
     machine.press("f12")
     machine.wait_for_trace("^board: TPM request 23 answered 0$")

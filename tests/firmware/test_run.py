@@ -37,3 +37,13 @@ def test_the_machine_persists_until_a_new_build_or_a_fresh_start(built):
 
     run.prepare_board(fresh=True, own_disk=None)
     assert nvram.get("Timeout") is None and usb.names() == ["EFI/", "EFI/sample.txt"]
+
+
+def test_a_file_for_the_usb_drive_leaves_an_installed_update_in_the_flash(built):
+    board = run.prepare_board(fresh=False, own_disk=None)
+    board.code.write_bytes(b"updated from inside")
+    capsule = built.parent / "0411.cap"
+    capsule.write_bytes(b"capsule")
+    run.prepare_board(fresh=False, own_disk=None, usb_files=[capsule])
+    assert board.code.read_bytes() == b"updated from inside"
+    assert FatImage(board.usb_drive).read("0411.cap") == b"capsule"

@@ -1,8 +1,10 @@
 """Setup passwords, the simulated drive's passwords and the secure-boot page."""
 
 import hashlib
+import re
 import shutil
 import struct
+import time
 
 import pytest
 
@@ -172,6 +174,20 @@ def test_a_user_is_stopped_with_a_message_where_the_boot_waits_for_setup(patient
     machine.wait_for_console_text("The system cannot boot until the")
     machine.screenshot("waits_for_administrator")
     assert not machine.find_trace("^(probe|setup): ")
+
+
+def test_a_user_whom_nothing_boots_is_told_so_and_the_options_are_not_retried(machine):
+    preset_passwords(machine, USER, ADMINISTRATOR)
+    machine.settings["Timeout.Seconds"] = 0
+    add_probe_option(machine, 1, "return")
+    answer(machine.start(), USER)
+    machine.wait_for_trace("^post: stopped: nothing was booted")
+    machine.wait_for_console_text("Nothing could be booted")
+    machine.screenshot("nothing-booted")
+    machine.press("del")
+    time.sleep(2)
+    assert len(re.findall("^probe: current=", machine.trace, re.MULTILINE)) == 1
+    assert not machine.find_trace("^setup: ")
 
 
 def test_the_boot_password_may_be_typed_on_a_usb_keyboard_beside_the_ps2_one(machine):

@@ -7,6 +7,7 @@ from PIL import Image, ImageChops
 
 from harness import Machine
 from harness.nvram import BS, NV
+from harness.settings import question_id
 from harness.setup import Setup
 from tools.fat import MIB, FatImage
 
@@ -14,9 +15,6 @@ WAIT_FOR_A_KEY = 0xFFFF
 GUEST_SWITCH_PORT = 0x3FF
 TOOLS_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 BOOT_FORM = 10015
-# A favourite is its question's place among the opcodes of its form, its question id and its form.
-BOOT_LOGO = (1, 0xC1)
-POST_DELAY = (7, 0xC2)
 SCREEN = (1024, 768)
 CAPTURE_SIZE = 54 + 4 * SCREEN[0] * SCREEN[1]
 # A favourite's cross, from the right edge of the Pinboard's list.
@@ -76,6 +74,9 @@ def test_a_capture_over_a_list_popup_is_the_screen_and_the_popup_goes_on(machine
 
 
 def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
+    # A favourite is its question's place among the opcodes of its form, its question id and its form.
+    boot_logo = (1, question_id("Passwords.QuietBoot"), BOOT_FORM)
+    post_delay = (7, question_id("Timeout.Seconds"), BOOT_FORM)
     # "Delete All" is on record, so that the Pinboard starts empty rather than with the board's suggestions.
     machine.nvram.set("CheckFavDelAll", b"\x01", guid=TOOLS_GUID, attributes=NV | BS)
     setup = prepared(machine).enter()
@@ -98,7 +99,7 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     machine.press("esc")
     setup.wait_until_gone("Setup Tree Map")
     setup.save_and_reset()
-    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<6H", *BOOT_LOGO, BOOT_FORM, *POST_DELAY, BOOT_FORM)
+    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<6H", *boot_logo, *post_delay)
 
     setup.enter()
     setup.open("Pinboard")
@@ -115,7 +116,7 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     machine.press("esc")
     setup.wait_until_gone("Setup Tree Map")
     setup.save_and_reset()
-    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<3H", *BOOT_LOGO, BOOT_FORM)
+    assert machine.nvram.get("Pinbd", TOOLS_GUID) == struct.pack("<3H", *boot_logo)
 
     setup.enter()
     machine.press("f3")

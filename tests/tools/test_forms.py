@@ -8,6 +8,8 @@ import pytest
 
 from tools.common import ToolError
 from tools.forms.__main__ import main
+from tools.forms.reader import read_form_set
+from tools.forms.syntax import Source
 
 HEAD = """use "platform/protocols/setup_stores.h"
 formset "Test" guid=MainFormSetGuid
@@ -50,6 +52,38 @@ number Leds.Speed "Speed" max=0x300 default=0x201""",
     assert "1.250 V".encode("utf-16-le") in (tmp_path / "packages.hii").read_bytes()
 
 
+def question_and_form_ids(folder: Path, rows: str) -> dict[str, int]:
+    """Each question's id by its prompt, and each form's id by its name."""
+    source = folder / "test.forms"
+    source.write_text(HEAD + textwrap.indent(rows, "  ") + "\n")
+    form_set = read_form_set(Source(source).root)
+    ids = {f"form {name}": form.id for name, form in form_set.forms.items()}
+    for form in form_set.forms.values():
+        ids |= {row.prompt.english: row.question_id for row in form.statements if row.question_id}
+    return ids
+
+
+def test_a_question_keeps_its_id_when_a_row_is_added_before_it(tmp_path):
+    rows = """
+toggle Own.Wake "Wake" default=on
+menu Ports "Ports"
+  for n in 1 2
+    toggle Own.Port{n} "Port {n}" default=on
+  link Second "Back"
+  action Refresh "Refresh"
+  date "Date"
+menu Second "Second"
+  toggle Own.Wake "Wake again" default=on
+  menu Third "Third"
+    number Own.Level "Level" max=9 default=1"""
+    before = question_and_form_ids(tmp_path, rows)
+    after = question_and_form_ids(tmp_path, rows.replace("  date", '  menu Extra "Extra"\n    text "x"\n  date', 1))
+    added = {"Extra", "form Extra"}
+    assert after.keys() - before.keys() == added and len(set(after.values())) == len(after)
+    assert {name: id for name, id in after.items() if name not in added} == before
+    assert question_and_form_ids(tmp_path, rows.replace('"Wake again"', '"Wake again" question-id=7'))["Wake again"] == 7
+
+
 @pytest.mark.parametrize(
     "rows, line, error",
     [
@@ -71,6 +105,7 @@ number Leds.Speed "Speed" max=0x300 default=0x201""",
         ('hide-if Leds.Effects\n    text "A"\n  text "B"', 2, "the indent is"),
         ('link Nowhere "A"', 0, "no form Nowhere"),
         ('menu A "A" id=7\nmenu B "B" id=7', 1, "same id"),
+        ('toggle Own.A "A" default=on question-id=5\ntoggle Own.B "B" default=on question-id=5', 1, "0x0005 is that of"),
         ('text "A" prompt-id=9\ntext "B" prompt-id=9', 1, "id 9 is taken"),
         ('command Own "A" key=1', 0, "not a special store"),
         ('include "test.forms"', 0, "includes itself"),

@@ -65,10 +65,14 @@ def test_sparse_ids_and_english_for_what_is_missing_fuzzy_or_outdated(tmp_path):
     }
 
 
-def test_strict_wants_every_text_that_has_words(tmp_path):
+def test_strict_wants_every_text_that_has_words_and_names_each_that_is_missing(tmp_path):
     french = entry("LanguageName", "English", "Français")
-    with pytest.raises(ToolError, match=r"en-US.po:14: .*'Cancel' is not translated in fr-FR.po"):
-        compile_french(tmp_path, french=french, strict=True)
+    with pytest.raises(ToolError) as raised:
+        compile_french(tmp_path, english=ENGLISH + entry("Close", "Close"), french=french, strict=True)
+    assert str(raised.value).splitlines() == [
+        f"{tmp_path}/en-US.po:14: error: 'Cancel' is not translated in fr-FR.po",
+        f"{tmp_path}/en-US.po:24: error: 'Close' is not translated in fr-FR.po",
+    ]
     assert compile_french(tmp_path, french=french + entry("Cancel", "Cancel", "Annuler"), strict=True)[601] == "Annuler"
 
 
@@ -77,13 +81,14 @@ def test_a_percent_sign_that_prints_as_it_stands_is_no_argument(tmp_path):
     assert compile_french(tmp_path, french=french)[600] == "%s : 100 % + %02d %%\r\n"
 
 
-def test_updating_keeps_translations_and_drops_texts_that_are_gone(tmp_path):
-    compile_french(tmp_path, french=entry("Gone", "Gone", "Parti") + entry("Cancel", "Cancel", r"\"Non\"\033"))
+def test_updating_adds_what_is_missing_and_leaves_the_rest_as_it_was_written(tmp_path):
+    kept = '# Dialogs\n\n#. The button.\nmsgctxt "Cancel"\nmsgid "Cancel"\nmsgstr "Annuler"\n'
+    compile_french(tmp_path, french=kept + entry("Gone", "Gone", "Parti", "#. A note that goes with it."))
     translations.update_catalogues(strings.read_texts(tmp_path), tmp_path)
-    assert [(e.msgctxt, e.msgstr) for e in po.read(tmp_path / "fr-FR.po")] == [
-        ("LanguageName", ""),
-        ("Cancel", '"Non"\x1b'),
-    ]
+    assert (tmp_path / "fr-FR.po").read_text() == kept + '\nmsgctxt "LanguageName"\nmsgid "English"\nmsgstr ""\n'
+
+    translations.update_catalogues(strings.read_texts(tmp_path), tmp_path)
+    assert (tmp_path / "fr-FR.po").read_text().count("LanguageName") == 1
 
 
 @pytest.mark.parametrize(

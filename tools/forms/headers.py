@@ -103,7 +103,7 @@ def default_stores(form_set: FormSet, namespace: str) -> str:
 
 
 def description(form_set: FormSet) -> str:
-    """The same as JSON."""
+    """The same as JSON, with the id of the first question that edits each field."""
     stores = {
         store.identifier: {
             "name": store.name,
@@ -111,6 +111,7 @@ def description(form_set: FormSet) -> str:
             "attributes": store.attributes,
             "defaults": store.defaults.hex(),
             "fields": {name: [field.offset, field.size] for name, field in store.fields.items()},
+            "questions": {name: field.question_id for name, field in store.fields.items() if field.question_id},
         }
         for store in form_set.stores.values()
     }

@@ -73,8 +73,8 @@ class _Encoder:
     def _question_of(self, field: Field) -> int:
         """A condition can only read a question, so a field that has none gets a hidden one."""
         if not field.question_id:
-            field.question_id = self._form_set.new_question_id()
             place, empty = field.store.place, self._form_set.empty_text
+            field.question_id = self._form_set.question_id(f"{field.store.identifier}.{field.name}", place)
             always = [Condition(place, "hide-if", "True")]
             highest = width_range(field.size).stop - 1
             self._hidden.append(

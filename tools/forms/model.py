@@ -9,6 +9,11 @@ from tools.forms.contract import Contracts, Member
 from tools.translations import Text
 
 LIST_KEY = 0xFFFF  # the key of a row that the driver repeats for each entry of a list
+# A question's id comes from what it is: its setting, or the form it opens, or its kind, form and prompt. The Pinboard
+# names questions by their ids, so adding or removing a question must leave the others' ids alone, across an update
+# too. Ids below this one are for the source to give (question-id=), when two questions would otherwise share one.
+FIRST_AUTOMATIC_QUESTION_ID = 0x1000
+_LAST_QUESTION_ID = 0xFFFE
 
 
 @dataclass(eq=False)
@@ -160,16 +165,30 @@ class FormSet:
     forms: dict[str, Form] = field(default_factory=dict)
     question_names: dict[str, int] = field(default_factory=dict)
     text_names: dict[str, Text] = field(default_factory=dict)
-    last_question_id: int = 0
+    question_owners: dict[int, tuple[str, Place]] = field(default_factory=dict)  # each id's question, for errors
+    identities: dict[str, int] = field(default_factory=dict)  # how many questions are known by each
 
     @property
     def ordered_forms(self) -> list[Form]:
         """The first form, then those it leads to, and so on: the order of the driver's pages."""
         return sorted(self.forms.values(), key=lambda form: form.depth)
 
-    def new_question_id(self) -> int:
-        self.last_question_id += 1
-        return self.last_question_id
+    def question_id(self, identity: str, place: Place, fixed: int | None = None) -> int:
+        """The id of the question that `identity` describes, or the `fixed` one. A second question with the same
+        identity, such as the same setting on a second page, is told apart by its count."""
+        count = self.identities[identity] = self.identities.get(identity, 0) + 1
+        if count > 1:
+            identity = f"{identity} #{count}"
+        span = _LAST_QUESTION_ID - FIRST_AUTOMATIC_QUESTION_ID + 1
+        question_id = fixed or FIRST_AUTOMATIC_QUESTION_ID + zlib.crc32(identity.encode()) % span
+        if owner := self.question_owners.get(question_id):
+            raise ToolError(
+                place,
+                f"the question id {question_id:#06x} is that of {owner[0]!r} at {owner[1]} too; give this question "
+                f"an id of its own with question-id=, below {FIRST_AUTOMATIC_QUESTION_ID:#06x}",
+            )
+        self.question_owners[question_id] = identity, place
+        return question_id
 
     def find_field(self, path: str) -> Field | None:
         store, _, name = path.partition(".")

@@ -1,19 +1,21 @@
 """Reads a source's lines into the model of its form set."""
 
 import re
+import zlib
 from collections.abc import Iterator
 from dataclasses import replace
 from pathlib import Path
 
 from tools import hii, translations
 from tools.forms.contract import Contracts
-from tools.forms.model import LIST_KEY, Condition, Field, Form, FormSet, Option, Statement, Store
+from tools.forms.model import FIRST_AUTOMATIC_QUESTION_ID, LIST_KEY, Condition, Field, Form, FormSet, Option, Statement, Store
 from tools.forms.stores import read_store
 from tools.forms.syntax import Line, Quoted
 from tools.forms.values import U16, WIDTHS, narrowest_width, to_guid, to_number, width_range
 from tools.translations import Text
 
 _FIRST_AUTOMATIC_FORM_ID = 20000  # clear of the ids to which the driver gives a meaning
+_LAST_FORM_ID = 0xFFFE
 _SEPARATOR = ":--:"
 _CONDITIONS = ("hide-if", "gray-if", "disable-if")
 _CHECKS = ("reject-if", "refuse-save-if")
@@ -124,9 +126,11 @@ class _Reader:
 
     def _read_form(self, line: Line, name: str, title: Quoted, depth: int) -> None:
         forms = self.form_set.forms
-        form_id = self._number(line, "id", U16[1:], _FIRST_AUTOMATIC_FORM_ID + len(forms))
+        # Like a question's, a form's id stays when forms are added elsewhere: the Pinboard names the form too.
+        span = _LAST_FORM_ID - _FIRST_AUTOMATIC_FORM_ID + 1
+        form_id = self._number(line, "id", U16[1:], _FIRST_AUTOMATIC_FORM_ID + zlib.crc32(name.encode()) % span)
         if twin := next((other for other in forms.values() if other.id == form_id), None):
-            raise line.error(f"the form {twin.name} has the same id")
+            raise line.error(f"the form {twin.name} has the same id; give one of them an id= of its own")
         form = Form(name, form_id, self._text(line, title), depth)
         self._define(forms, line, name, form)
         form.statements = list(self._read_block(line, form, []))
@@ -169,10 +173,16 @@ class _Reader:
     def _read_reset_button_line(self, line: Line, statement: Statement, form: Form) -> None:
         self._prompt(line, statement)
 
-    def _question(self, line: Line, statement: Statement, name: str | None = None) -> Quoted:
-        """What every question has."""
+    def _question(
+        self, line: Line, statement: Statement, form: Form, identity: str | None = None, name: str | None = None
+    ) -> Quoted:
+        """What every question has. The identity says which question this is, whatever stands around it; without
+        one, its kind, form, list and prompt do."""
         prompt = self._prompt(line, statement)
-        statement.question_id = self.form_set.new_question_id()
+        fixed = self._number(line, "question-id", range(1, FIRST_AUTOMATIC_QUESTION_ID))
+        lists = " ".join(condition.store.identifier for condition in statement.conditions if condition.store)
+        identity = identity or f"{line.keyword} {form.name} {lists} {prompt}"
+        statement.question_id = self.form_set.question_id(identity, line.place, fixed)
         if name := name or line.value("name"):
             self._define(self.form_set.question_names, line, name, statement.question_id)
         statement.interactive = line.flag("interactive")
@@ -185,37 +195,38 @@ class _Reader:
 
     def _read_menu_line(self, line: Line, statement: Statement, form: Form) -> None:
         statement.target = line.word("the form's name")
-        prompt = self._question(line, statement)
+        prompt = self._question(line, statement, form, f"menu {statement.target}")
         self._read_form(line, statement.target, line.optional_text() or prompt, form.depth + 1)
 
     def _read_link_line(self, line: Line, statement: Statement, form: Form) -> None:
         statement.target = line.word("a form's name")
-        self._question(line, statement)
+        self._question(line, statement, form, f"link {form.name} {statement.target}")
 
-    def _read_row_line(self, line: Line, statement: Statement, form: Form) -> None:
+    def _read_row_line(self, line: Line, statement: Statement, form: Form, identity: str | None = None) -> None:
         statement.target = form.name
-        self._question(line, statement)
+        self._question(line, statement, form, identity)
 
     def _read_command_line(self, line: Line, statement: Statement, form: Form) -> None:
         store = line.word("a special store")
         key = to_number(line, self.contracts, line.value("key", required=True), U16)
         statement.conditions.insert(0, self._keyed(line, store, key))
-        self._read_row_line(line, statement, form)
+        self._read_row_line(line, statement, form, f"command {store} {key}")
 
     def _read_action_line(self, line: Line, statement: Statement, form: Form) -> None:
-        self._question(line, statement, line.word("the action's name"))
+        name = line.word("the action's name")
+        self._question(line, statement, form, f"action {name}", name)
         statement.interactive = True
 
     def _read_date_line(self, line: Line, statement: Statement, form: Form) -> None:
-        self._question(line, statement)
+        self._question(line, statement, form)
 
     _read_time_line = _read_date_line
 
     # Questions with a stored value
 
-    def _setting(self, line: Line, statement: Statement) -> str:
+    def _setting(self, line: Line, statement: Statement, form: Form) -> str:
         path = line.word("a setting, as Store.Field")
-        self._question(line, statement)
+        self._question(line, statement, form, path)
         statement.needs_reset = not line.flag("no-reset")
         return path
 
@@ -243,11 +254,11 @@ class _Reader:
         return choices[word]
 
     def _read_toggle_line(self, line: Line, statement: Statement, form: Form) -> None:
-        self._bind(line, statement, self._setting(line, statement), 1, "uint8_t", exact=True)
+        self._bind(line, statement, self._setting(line, statement, form), 1, "uint8_t", exact=True)
         self._read_defaults(line, statement, lambda word: self._pick(line, _SWITCH_VALUES, word))
 
     def _read_number_line(self, line: Line, statement: Statement, form: Form) -> None:
-        path = self._setting(line, statement)
+        path = self._setting(line, statement, form)
         lowest = statement.minimum = self._number(line, "min", None, 0)
         highest = statement.maximum = to_number(line, self.contracts, line.value("max", required=True))
         if lowest >= highest:
@@ -260,7 +271,7 @@ class _Reader:
         self._read_defaults(line, statement, lambda word: to_number(line, self.contracts, word, allowed))
 
     def _read_choice_line(self, line: Line, statement: Statement, form: Form) -> None:
-        path = self._setting(line, statement)
+        path = self._setting(line, statement, form)
         known = self.form_set.find_field(path)
         statement.options = self._read_options(line, known.choices if known else {})
         choices = {option.name: option.value for option in statement.options}
@@ -270,12 +281,12 @@ class _Reader:
 
     def _read_slot_line(self, line: Line, statement: Statement, form: Form) -> None:
         """A choice whose options the driver fills in, on the pattern of the one that it has."""
-        self._bind(line, statement, self._setting(line, statement), 2, "uint16_t", exact=True)
+        self._bind(line, statement, self._setting(line, statement, form), 2, "uint16_t", exact=True)
         statement.kind, statement.needs_reset = "choice", False
         statement.options = [Option("", self.form_set.empty_text, 0)]
 
     def _read_ordered_list_line(self, line: Line, statement: Statement, form: Form) -> None:
-        path = self._setting(line, statement)
+        path = self._setting(line, statement, form)
         statement.options = self._read_options(line, {}, first_value=1)
         values = [option.value for option in statement.options]
         if not all(0 < value < 256 for value in values):
@@ -284,7 +295,7 @@ class _Reader:
         field.store.set_default(field, bytes(values))
 
     def _read_string_line(self, line: Line, statement: Statement, form: Form) -> None:
-        path = self._setting(line, statement)
+        path = self._setting(line, statement, form)
         length = statement.maximum = to_number(line, self.contracts, line.value("max", required=True), range(1, 256))
         statement.minimum = self._number(line, "min", range(length + 1), 0)
         self._bind(line, statement, path, 2 * length, f"char16_t[{length}]", exact=True)

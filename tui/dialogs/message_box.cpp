@@ -143,7 +143,7 @@ EFI_STATUS TuiMessageBox::Draw() {
   mTextArea.SetAlignment(Alignment <= TextAlignment::Right ? Alignment : TextAlignment::Center);
   mTextArea.SetPosition(Left + FrameColumns / 2, Top + 2);
   mTextArea.Draw();
-  if (mBoxType == MessageBoxType::NoButtons && !Footer.empty()) DrawFooter();
+  if (ButtonType() == MessageBoxType::NoButtons && !Footer.empty()) DrawFooter();
 
   MarkTextRowsDirty(Top, Top + Height);
   FlushTextScreen();
@@ -186,7 +186,7 @@ EFI_STATUS TuiMessageBox::HandleAction(TUI_ACTION& Action) {
       if (mSelected + 1u < Choices) ++mSelected;
       return Draw();
     case InputAction::Enter:
-      if (mBoxType != MessageBoxType::NoButtons) Report(TuiReport::Selection{mSelected});
+      if (ButtonType() != MessageBoxType::NoButtons) Report(TuiReport::Selection{mSelected});
       break;
     case InputAction::Escape:
       mSelected = EscapeChoice;

@@ -256,7 +256,7 @@ constexpr LAYOUT_ROW PageRows[] = {
 
 constexpr NODE_PROPERTY FanButtonLook[] = {
     Width(ListWidth), Height(FanButtonHeight), FontSize(Theme::PromptFontSize), AlignY(Alignment::Centre),
-    Icon(Img::FanStill), IconSize(24), IconPlace(IconPlacement::BeforeText), TextX(16),
+    Icon(Img::FanStill), IconSize(24), IconPlace(IconPlacement::BeforeText), TextX(16), WrapText(),
     TextColour(Theme::SoftText), CurrentTextColour(Theme::Accent), HoverTextColour(Theme::Text),
     FocusTextColour(Theme::TextOnAccent), HoverFocusTextColour(Theme::TextOnAccent), PaintFill(), PaintOutline(),
     FocusFill(Theme::AccentFill), HoverFocusFill(Theme::Accent),

@@ -9,6 +9,22 @@
 
 namespace {
 
+// The box of a text is its own view and those around it as far as the control that it belongs to: a text that a button
+// clips is cut, while a row that a list has scrolled half out of sight is not.
+bool FitsItsBox(const CView& View, const CElement& Element) {
+  const Gfx::IntRect Bounds = View.GetBounds();
+  const Gfx::IntRect Extent = Element.GetTextExtent();
+  if (Extent.IsEmpty()) return true;
+  Gfx::IntRect Box = Bounds;
+  for (const CView* Around = View.GetParent(); Around; Around = Around->GetParent()) {
+    Box = Box.Intersection(Around->GetBounds());
+    if (Around->GetElement() && Around->GetElement()->AsControl()) break;
+  }
+  // The advances that measure a line hold the side bearings of its end glyphs, about a pixel of nothing.
+  const Gfx::IntRect Ink{Extent.Left + 1, Extent.Top, std::max(Extent.Left + 1, Extent.Right - 1), Extent.Bottom};
+  return Box.Contains(Ink.Offset(Bounds.Left, Bounds.Top));
+}
+
 void Collect(const CView& View, Gfx::IntRect Clip, std::vector<ShownText>& Texts) {
   if (!View.IsVisible() || !View.IsOnScreen()) return;
   const Gfx::IntRect Area = View.GetBounds().Intersection(Clip);
@@ -19,7 +35,7 @@ void Collect(const CView& View, Gfx::IntRect Clip, std::vector<ShownText>& Texts
     std::u16string Text = View.GetElement()->GetShownText();
     std::ranges::replace_if(
         Text, [](char16_t Character) { return Character < u' '; }, u' ');
-    if (!Text.empty()) Texts.push_back({Area, std::move(Text)});
+    if (!Text.empty()) Texts.push_back({Area, std::move(Text), FitsItsBox(View, *View.GetElement())});
   }
   if (View.GetClipChildren()) Clip = Area;
   if (Clip.IsEmpty()) return;
@@ -31,6 +47,8 @@ void TraceMissing(char16_t Sign, const std::vector<ShownText>& Texts, const std:
     if (std::ranges::find(From, Item) != From.end()) continue;
     const Gfx::IntRect& Area = Item.Area;
     Trace("screen: %c %d,%d,%d,%d %s", Sign, Area.Left, Area.Top, Area.Width(), Area.Height(), Item.Text);
+    if (Sign == u'+' && !Item.Fits)
+      Trace("screen: cut %d,%d,%d,%d %s", Area.Left, Area.Top, Area.Width(), Area.Height(), Item.Text);
   }
 }
 

@@ -2,6 +2,8 @@
 //
 //   screen: - X,Y,WIDTH,HEIGHT text     a text has gone
 //   screen: + X,Y,WIDTH,HEIGHT text     a text has appeared
+//   screen: cut X,Y,WIDTH,HEIGHT text   it needs more room than its box or the box around that, and is clipped,
+//                                       runs over, or is cut short
 //   screen: focus text | text           the texts of the control that now has the focus
 //   screen: moving                      a transition has begun; what it shows is traced once it has ended
 //   screen: end                         the above are all the changes
@@ -19,6 +21,7 @@ class CView;
 struct ShownText {
   Gfx::IntRect Area;
   std::u16string Text;
+  bool Fits = true;
 
   bool operator==(const ShownText&) const = default;
 };

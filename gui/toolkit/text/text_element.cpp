@@ -81,8 +81,31 @@ const CTextLayout& CTextElement::GetLayout() {
   return mLayout;
 }
 
+// The lines as laid out, each as wide as its advances and as high as the text size (the font's ascent and descent
+// reach beyond that, for accents that few texts have), and below them the lines that the text has left, were there
+// room.
+Gfx::IntRect CTextElement::MeasureExtent() const {
+  const auto Lines = mLayout.GetLines();
+  if (mText.empty() || Lines.empty()) return {};
+  const Gfx::FontMetrics Font = Gfx::MeasureFont(mLayout.Brush);
+  const float Scale = Font.Descent > Font.Ascent ? mLayout.Brush.TextSize / (Font.Descent - Font.Ascent) : 0;
+  Gfx::Rect Extent;
+  for (const CTextLayout::Line& Row : Lines) {
+    const float Left = mLayout.Area.Left, Baseline = static_cast<float>(Row.Baseline);
+    const auto Width = static_cast<float>(mLayout.MeasureText(Row.Start, Row.End));
+    Extent = Extent.Union(Gfx::Rect::FromEdges(Left, Baseline + Font.Ascent * Scale, Left + std::max(Width, 1.0f),
+                                               Baseline + Font.Descent * Scale));
+  }
+  if (Lines.back().Next < mLayout.GetDisplayText().size()) {
+    Extent.Bottom += mLayout.GetLineHeight() * static_cast<float>(mLayout.CountLines() - Lines.size());
+    Extent.Bottom = std::max(Extent.Bottom, mLayout.Area.Bottom + 1);
+  }
+  return Gfx::Round(Extent);
+}
+
 void CTextElement::Paint(Gfx::Canvas& Canvas) {
   const CTextLayout& Layout = GetLayout();
+  mTextExtent = Secret ? Gfx::IntRect{} : MeasureExtent();
   if (GetView()->GetPaintGlow() && !mText.empty()) PaintGlow(Canvas);
   Layout.Draw(Canvas);
 }

@@ -20,6 +20,7 @@ class CTextElement : public CElement {
 
   void Paint(Gfx::Canvas& Canvas) override;
   std::u16string GetShownText() const override;
+  Gfx::IntRect GetTextExtent() const override { return mTextExtent; }
 
   // Set these before the text, or have the view rendered again afterwards.
   int32_t FontSize = Theme::DefaultFontSize;
@@ -49,7 +50,9 @@ class CTextElement : public CElement {
   int32_t MeasureHeight() const;
   void FitView();
   void PaintGlow(Gfx::Canvas& Canvas) const;
+  Gfx::IntRect MeasureExtent() const;
 
   std::u16string mText;
   CTextLayout mLayout;
+  Gfx::IntRect mTextExtent;
 };

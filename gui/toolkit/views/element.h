@@ -37,6 +37,9 @@ class CElement {
   virtual void Paint(Gfx::Canvas&) {}
   // The text that `Paint` shows, unless it is a secret.
   virtual std::u16string GetShownText() const { return {}; }
+  // Where the whole of that text needs to be, in the view's coordinates, as it was last painted; empty without one. A
+  // text that needs more than its view, or than the view's parent, does not fit the box that it is drawn in.
+  virtual Gfx::IntRect GetTextExtent() const { return {}; }
 
   // Unless overridden, these pass the event to the parent view.
   virtual void OnPointerDown(const PointerEvent& Event);

@@ -1,4 +1,12 @@
 // What the board's TPM driver knows, for setup to show.
+//
+// The board installs TCG_SETUP_PROTOCOL where it has a TPM driver. Each time setup has loaded the defaults, the first
+// time included, it copies every named member into the field of the cached "Setup" (SetupStore, setup_stores.h) with
+// the same name after "Tpm" (Tpm20Device as it stands), which the security page's forms show and test: the values
+// are those of the board's TPM driver, and its forms are written for them. SupportedPcrBanks, and the first byte of
+// "PCRBitmap" for the active banks, have one bit a bank; each bank's byte of the store keeps its bit where it stands,
+// but the last, which is 0 or 1. The Reserved members are never read. Where TpmExpected is set in "Setup" and the TPM's
+// first register reads all ones, setup marks the TPM as missing.
 #pragma once
 
 #include "platform/uefi/variable.h"

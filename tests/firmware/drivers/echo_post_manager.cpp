@@ -26,7 +26,12 @@ EFI_STATUS EFIAPI EchoKeys() {
   }
 }
 
-POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = EchoKeys};
+EFI_STATUS EFIAPI EchoMessage(const char16_t* Text) {
+  Trace("echo: message %s", Text);
+  return EFI_SUCCESS;
+}
+
+POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = EchoKeys, .DisplayPostMessage = EchoMessage};
 
 }  // namespace
 

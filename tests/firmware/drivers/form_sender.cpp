@@ -1,13 +1,15 @@
-// A driver that shows forms of its own accord during POST, as a storage adapter's option ROM does.
+// A driver that shows a form set of its own accord during POST, as a storage adapter's option ROM does. Like some, it
+// hands over every handle that has forms and names its form set among them: the guest driver's, which it stands for.
 #include "platform/protocols/boot/boot_events.h"
 #include "platform/uefi/event.h"
 #include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
+#include "tests/guest/stores.h"
 
 namespace {
 
-void EFIAPI SendAllForms(EFI_EVENT Signalled, void*) {
+void EFIAPI SendOwnFormSet(EFI_EVENT Signalled, void*) {
   gBS->CloseEvent(Signalled);
   auto* Database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   auto* Browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
@@ -15,13 +17,13 @@ void EFIAPI SendAllForms(EFI_EVENT Signalled, void*) {
   size_t Size = sizeof Handles;
   Database->ListPackageLists(Database, EFI_HII_PACKAGE_FORMS, nullptr, &Size, Handles.data());
   Trace("sender: sending");
-  Trace("sender: %r",
-        Browser->SendForm(Browser, Handles.data(), Size / sizeof Handles[0], nullptr, 0, nullptr, nullptr));
+  const size_t Count = Size / sizeof Handles[0];
+  Trace("sender: %r", Browser->SendForm(Browser, Handles.data(), Count, &Guest::FormSetGuid, 0, nullptr, nullptr));
 }
 
 }  // namespace
 
 EFI_STATUS TestMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  Event::OnProtocol(BootEvent::BeforeHotKeyWait, SendAllForms).Release();
+  Event::OnProtocol(BootEvent::BeforeHotKeyWait, SendOwnFormSet).Release();
   return EFI_SUCCESS;
 }

@@ -262,9 +262,9 @@ class Machine:
             picture.save(self.folder / f"{name}.png")
         return picture
 
-    def find_console_text(self, text: str) -> tuple[int, int] | None:
-        """The pixel at which a line of text in the console font starts."""
-        return _console_font().find(self.screenshot(), text)
+    def find_console_text(self, text: str, screen: Image.Image | None = None) -> tuple[int, int] | None:
+        """The pixel at which a line of text in the console font starts, on the screen now or on one taken before."""
+        return _console_font().find(screen or self.screenshot(), text)
 
     def wait_for_console_text(self, text: str) -> tuple[int, int]:
         return self.wait_for(lambda: self.find_console_text(text), f"{text!r} on the screen")

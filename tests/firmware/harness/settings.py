@@ -6,6 +6,12 @@ from harness.build import STORE_LAYOUTS
 from harness.nvram import NV, Nvram
 
 
+def question_id(name: str) -> int:
+    """The id of the first question that edits the setting "Store.Field"."""
+    store_name, field_name = name.split(".", 1)
+    return json.loads(STORE_LAYOUTS.read_text())[store_name]["questions"][field_name]
+
+
 class Settings:
     """`settings["Setup.StartInEasyMode"] = 1` presets a value before the start; reading gives what is stored now."""
 

@@ -1,6 +1,8 @@
 // The forms driver: its stores, and its side of config routing.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "board/common/forms.h"
 #include "board/forms/default_store.h"
 #include "board/forms/stores.h"
@@ -47,6 +49,17 @@ TEST(DefaultStores, GiveTheDefaultsToBytesOfAnotherSize) {
     EXPECT_EQ(Sample.Read(), (Bytes{1, 2, 3}));
     EXPECT_TRUE(Host::Log().Contains("board: the store Sample is damaged"));
   }
+}
+
+TEST(DefaultStores, ThatCannotBeStoredLiveInMemoryWithTheirDefaults) {
+  Host::Variables().BeforeWrite = [Full = true](const VariableName& Id) mutable {
+    return Id.Name == Sample.Name && std::exchange(Full, false) ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
+  };
+  Boot(1);
+  Host::Variables().BeforeWrite = nullptr;
+  uint32_t Attributes = 0;
+  EXPECT_EQ(Sample.Read(&Attributes), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Attributes, Sample.Attributes & ~EFI_VARIABLE_NON_VOLATILE);
 }
 
 constexpr NvramVariable Passwords{PasswordStore::Name, PasswordStore::Guid, VariableAccess::Stored};

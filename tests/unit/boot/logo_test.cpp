@@ -169,7 +169,8 @@ TEST(LogoScreen, ALoaderFindsTheTableSayingWhetherTheLogoIsStillShown) {
   ASSERT_TRUE(gPublished && gPublished->Status == BGRT::Displayed);
   ASSERT_NE(AreaOf(White).Width, 0u);
 
-  EXPECT_EQ(LaunchDevicePath(MakeFileDevicePath(UsbDrive().Handle, u"\\os.efi"), {}, true), EFI_SUCCESS);
+  EXPECT_EQ(LaunchDevicePath(MakeFileDevicePath(UsbDrive().Handle, u"\\os.efi"), {}, LaunchWay::BootOption),
+            EFI_SUCCESS);
   ASSERT_TRUE(TableSaysShown);
   EXPECT_EQ(*TableSaysShown, *LogoIsShown);
 }

@@ -40,10 +40,12 @@ class Engine : public testing::Test {
   void StartDriver() {
     PutBlob(Blob.Build());
     ASSERT_EQ(SetupEngineEntry(gImageHandle, gST), EFI_SUCCESS);
-    gPostManager.ShowPostMessageBox = Host::Service<[](const char16_t* Title, const char16_t* Text, uint8_t, uint8_t*) {
-      Boxes.push_back(ToUtf8(Title) + ": " + ToUtf8(Text));
-      return EFI_SUCCESS;
-    }>;
+    gPostManager.ShowPostMessageBox =
+        Host::Service<[](const char16_t* Title, const char16_t* Text, uint8_t, uint8_t* Button) {
+          Boxes.push_back(ToUtf8(Title) + ": " + ToUtf8(Text));
+          if (Button) *Button = Answer;
+          return EFI_SUCCESS;
+        }>;
   }
 
   // Starts the driver and then setup, with whatever has been published.
@@ -76,4 +78,6 @@ class Engine : public testing::Test {
   SetupDataBuilder Blob;
   SampleDriver Driver;
   static inline std::vector<std::string> Boxes;
+  // The button that a box's user chooses, counted from the left: Yes or Ok.
+  static inline uint8_t Answer = 0;
 };

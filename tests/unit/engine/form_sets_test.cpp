@@ -114,12 +114,44 @@ TEST_F(FormSets, PrecompiledPagesAreKeptWhileTheyFitTheirPackage) {
 
 TEST_F(FormSets, SendFormBuildsOnlyItsHandlesAndShowsTheRequestedOne) {
   SampleDriver Second{2}, Unlisted{3};
-  for (SampleDriver* Owner : {&Driver, &Second, &Unlisted}) Owner->Publish(Form(1, {}));
+  for (SampleDriver* Owner : {&Driver, &Second, &Unlisted}) Owner->Publish(Form(1, Numeric({1})));
   gSendFormRequest = {{Driver.HiiHandle, Second.HiiHandle}, Second.Id};
   Open();
   EXPECT_EQ(Page().Flags, PAGE_FLAG_HIDDEN);
   EXPECT_EQ(Page(Second).Flags, 0u);
   EXPECT_EQ(FindPageByFormSetGuid(Unlisted.Id), nullptr);
+}
+
+// A driver that presents its own form lets a user work that form, and no other that its call happens to bring.
+TEST_F(FormSets, AUserWorksOnlyTheFormSetsThatTheSendFormCallAskedFor) {
+  SampleDriver Second{2}, Late{3};
+  for (SampleDriver* Owner : {&Driver, &Second}) Owner->Publish(Form(1, Numeric({1})));
+  const auto Status = [](const SampleDriver& Owner) {
+    return GetControlStatus(Must(FindQuestion(Page(Owner).PageIndex, 1)));
+  };
+  struct Case {
+    const char* Name;
+    std::optional<EFI_GUID> Asked;
+    CONTROL_STATUS First, Second;
+  };
+  for (const Case& Case : {Case{"by GUID", Second.Id, CONTROL_STATUS_GRAYED_OUT, CONTROL_STATUS_ACTIVE},
+                           Case{"by handles", std::nullopt, CONTROL_STATUS_ACTIVE, CONTROL_STATUS_ACTIVE}}) {
+    SCOPED_TRACE(Case.Name);
+    gSendFormRequest = {{Driver.HiiHandle, Second.HiiHandle}, Case.Asked};
+    gSystemAccessLevel = AccessLevel::Administrator;
+    Open();
+    EXPECT_EQ(Status(Driver), CONTROL_STATUS_ACTIVE);
+    gSystemAccessLevel = AccessLevel::User;
+    EXPECT_EQ(Status(Driver), Case.First);
+    EXPECT_EQ(Status(Second), Case.Second);
+  }
+  // A form set that comes while the call runs was not asked for.
+  Late.Publish(Form(1, Numeric({1})));
+  ApplyFormSetNotifications();
+  EXPECT_EQ(Status(Late), CONTROL_STATUS_GRAYED_OUT);
+  EXPECT_TRUE(Page(Late).Flags & PAGE_FLAG_HIDDEN);
+  gSendFormRequest.reset();
+  EXPECT_EQ(Status(Second), CONTROL_STATUS_GRAYED_OUT);
 }
 
 }  // namespace

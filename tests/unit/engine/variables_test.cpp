@@ -1,5 +1,7 @@
 #include "boot/options/boot_options.h"
 #include "engine/events.h"
+#include "engine/questions/page_values.h"
+#include "engine/variables/cache.h"
 #include "engine/variables/commit.h"
 #include "engine/variables/config_strings.h"
 #include "engine/variables/orders.h"
@@ -14,6 +16,7 @@ using Numbers = std::vector<uint16_t>;
 constexpr NvramVariable BootOrder{u"BootOrder", EFI_GLOBAL_VARIABLE};
 constexpr uint16_t Off = 0xFF;
 constexpr uint32_t Active = 1, Hidden = 8;
+constexpr uint8_t Yes = 0, No = 1;
 
 // Options 1, 2, ... with these attributes.
 void HaveBootOptions(std::initializer_list<uint32_t> Attributes) {
@@ -119,16 +122,52 @@ TEST_F(Variables, ACommitThatWouldLoseAnEditSaysSoAndKeepsIt) {
   SetControlNumber(Control(1), 0);
   EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS) << "nothing was edited, so nothing was lost";
 
+  // The user keeps the refused form's changes, and stays; the rest is saved all the same.
   SetControlNumber(Control(1), 14);
   SetCachedValue<U8>(VarIndex::Setup, 0, 1);
+  Answer = No;
   EXPECT_EQ(CommitSetupChanges(), EFI_WRITE_PROTECTED);
   EXPECT_EQ(GetControlNumber(Control(1)), 14u);
   EXPECT_EQ(Setup.Read()->front(), 1);
-  EXPECT_THAT(Boxes, ElementsAre("Submit error: Not 13", HasSubstr("Write Protected")));
+  EXPECT_THAT(Boxes, ElementsAre("Submit error: Not 13", AllOf(HasSubstr("(Write Protected): Sample\n"),
+                                                               HasSubstr("Drop the changes on these forms?"))));
 
+  // Or drops them, and the save is done.
+  Answer = Yes;
+  SetCachedValue<U8>(VarIndex::Setup, 0, 2);
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_EQ(GetControlNumber(Control(1)), 0u);
+  EXPECT_EQ(Setup.Read()->front(), 2);
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_EQ(Boxes.size(), 3u);
+
+  SetControlNumber(Control(1), 14);
   Driver.Withdraw();
   ApplyFormSetNotifications();
   EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+}
+
+// Some drivers can neither read their store back nor take it. Their form holds an edit only while it shows something
+// else than it did as setup started.
+TEST_F(Variables, AStoreThatCannotBeReadBackHoldsAnEditOnlyUntilItIsSetBack) {
+  Setup.Write(Bytes(8));
+  Driver.Store[0] = 3;
+  Open(Form(1, Numeric({.Id = 1})));
+  gSetupEntryCache = gVariableCache;
+  Driver.ExtractStatus = Driver.RouteStatus = EFI_NOT_FOUND;
+  Answer = No;
+
+  SetControlNumber(Control(1), 5);
+  EXPECT_EQ(CommitSetupChanges(), EFI_NOT_FOUND);
+  SetControlNumber(Control(1), 3);
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+
+  // The form's own discard, as its driver may ask for it, brings back what it showed.
+  SetControlNumber(Control(1), 5);
+  RestorePageVariables(Page().PageIndex);
+  EXPECT_EQ(GetControlNumber(Control(1)), 3u);
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_EQ(Boxes.size(), 1u);
 }
 
 TEST(ConfigStrings, AnswersAreDecodedToExactlyTheWidthAskedFor) {

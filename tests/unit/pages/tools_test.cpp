@@ -59,6 +59,15 @@ void PinFromTreeMap(std::string_view Tab, std::string_view Prompt) {
   Keyboard().Press(SCAN_ESC);
 }
 
+const CONTROL_RECORD* FindControl(std::u16string_view Prompt) {
+  for (const PAGE_RECORD& Page : gPageTable) {
+    for (const CONTROL_RECORD& Control : Page.Controls) {
+      if (Page.HiiHandle && Control.Prompt && GetHiiString(Page.HiiHandle, Control.Prompt) == Prompt) return &Control;
+    }
+  }
+  return nullptr;
+}
+
 void Search(std::u16string_view Term) {
   Keyboard().Press(SCAN_F9);
   Keyboard().Type(Term);
@@ -106,15 +115,18 @@ TEST_F(Tools, TreeMapPinsOnceAndTheTabEditsThePinnedQuestion) {
 }
 
 TEST_F(Tools, StoredRecordsLoadAndRemovalsKeepTheOrder) {
-  const FAVOURITE_RECORD Logo{.ControlIndex = 1, .ControlKey = 193, .FormId = SetupForm::Boot};
-  const FAVOURITE_RECORD Delay{.ControlIndex = 7, .ControlKey = 194, .FormId = SetupForm::Boot};
-  const FAVOURITE_RECORD Mode{.ControlIndex = 10, .ControlKey = 195, .FormId = SetupForm::Boot};
+  EnterGraphicalSetup();
+  const auto RecordOf = [](std::u16string_view Prompt) { return MakeQuestionRef(*FindControl(Prompt)); };
+  const FAVOURITE_RECORD Logo = RecordOf(u"Boot Logo");
+  const FAVOURITE_RECORD Delay = RecordOf(u"POST Delay (s)");
+  const FAVOURITE_RECORD Mode = RecordOf(u"Setup Mode");
   const FAVOURITE_RECORD Gone{.ControlIndex = 900, .ControlKey = 0, .FormId = 4321};
   const FAVOURITE_RECORD Older{.ControlIndex = 2, .ControlKey = 0, .FormId = SetupForm::Boot};  // No question id.
   Bytes Stored = RecordBytes({Logo, Gone, Delay, Mode, Older});
   Stored.push_back(0x55);  // A broken record at the end.
   Pinboard.Write(Stored);
-  EnterGraphicalSetup();
+  gFavouriteList.reset();  // As the next boot does, which reads what is stored.
+  LoadFavourites();
 
   EXPECT_THAT(FavouritePrompts(), ElementsAre("Boot Logo", "POST Delay (s)", "Setup Mode"));
   EXPECT_TRUE(RemoveFavourite(Delay));
@@ -269,15 +281,6 @@ TEST_F(Tools, ResultsAndTheTreeMapOutliveARebuildOfTheTables) {
   EXPECT_TRUE(Shows("Setup Tree Map"));
   EXPECT_TRUE(Shows("Setup Mode"));
   Keyboard().Press(SCAN_ESC);
-}
-
-const CONTROL_RECORD* FindControl(std::u16string_view Prompt) {
-  for (const PAGE_RECORD& Page : gPageTable) {
-    for (const CONTROL_RECORD& Control : Page.Controls) {
-      if (Page.HiiHandle && Control.Prompt && GetHiiString(Page.HiiHandle, Control.Prompt) == Prompt) return &Control;
-    }
-  }
-  return nullptr;
 }
 
 TEST_F(Tools, AUserCannotChangeWhatLiesBehindAGrayedSubmenu) {

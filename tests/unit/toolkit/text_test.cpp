@@ -1,4 +1,5 @@
 #include "gui/toolkit/containers/page_container.h"
+#include "gui/toolkit/controls/text/button.h"
 #include "gui/toolkit/render/bitmap_canvas.h"
 #include "gui/toolkit/text/fonts.h"
 #include "gui/toolkit/text/text_element.h"
@@ -184,6 +185,33 @@ TEST_F(Text, TranscriptTracesWhatCanBeSeenButNoSecret) {
   Settle();
   EXPECT_THAT(Log().Lines, ElementsAre("screen: + 0,0,400,300 Two lines", "screen: end",
                                        "screen: - 0,0,400,300 Two lines", "screen: end"));
+}
+
+// One line too wide for its view, three lines in a view of two, and a caption wider than its button.
+TEST_F(Text, TranscriptTellsOfEachTextThatItsBoxCuts) {
+  const auto AddText = [this](int Y, int Width, int Height, std::u16string_view Words) {
+    auto* Added = Create<CTextElement>(Content());
+    Added->GetView()->SetPosition(0, Y);
+    Added->GetView()->SetSize(Width, Height);
+    Added->GetView()->SetForegroundColour(Gfx::White);
+    Added->SetText(Words);
+    return Added;
+  };
+  AddText(0, 400, LineHeight, u"Fits");
+  AddText(30, 40, LineHeight, u"Too wide by far")->MultiLine = false;
+  AddText(60, 60, 2 * LineHeight, u"one two three four five");
+  auto* Button = Create<CButton>(Content());
+  Button->GetView()->SetPosition(0, 120);
+  Button->GetView()->SetSize(50, 30);
+  Button->SetText(u"A long caption");
+  Settle();
+  std::vector<std::string> Cut;
+  for (const std::string& Line : Log().Lines) {
+    if (Line.starts_with("screen: cut ")) Cut.push_back(Line);
+  }
+  EXPECT_THAT(Cut, testing::UnorderedElementsAre(testing::EndsWith(" Too wide by far"),
+                                                 testing::EndsWith(" one two three four five"),
+                                                 testing::EndsWith(" A long caption")));
 }
 
 TEST_F(Text, TranscriptSaysOnceThatAPageMovesAndTracesItWhereItComesToRest) {

@@ -10,6 +10,7 @@
 #include "tui/dialogs/message_box.h"
 #include "tui/dialogs/popup_edit.h"
 #include "tui/dialogs/popup_list.h"
+#include "tui/screen/drawing.h"
 #include "tui/version_strings.h"
 
 namespace Host {
@@ -22,6 +23,9 @@ size_t CountOnConsole(char16_t Glyph) {
   for (const auto& Row : Console().Cells) Count += std::ranges::count(Row, Glyph, &TextConsole::Cell::Character);
   return Count;
 }
+
+constexpr uint8_t LeftAligned = uint8_t(TextAlignment::Left) << MessageBoxType::AlignmentShift;
+constexpr uint8_t RightAligned = uint8_t(TextAlignment::Right) << MessageBoxType::AlignmentShift;
 
 TEST_F(Dialogs, AMessageBoxReturnsTheChosenButton) {
   const struct {
@@ -36,6 +40,9 @@ TEST_F(Dialogs, AMessageBoxReturnsTheChosenButton) {
       {MessageBoxType::Ok, {}, u"→\r", 0},
       {MessageBoxType::Ok, {}, u"\x1B", 1},
       {MessageBoxType::NoButtons, {}, u"\r\x1B", 1},
+      {MessageBoxType::NoButtons | LeftAligned, {}, u"\r\x1B", 1},
+      {MessageBoxType::NoButtons | RightAligned, {}, u"\r\x1B", 1},
+      {MessageBoxType::YesNo | LeftAligned, {}, u"→\r", 1},
       {MessageBoxType::Options, {Str::Yes, Str::No, Str::Cancel}, u"←→→→\r", 2},
       {MessageBoxType::Options, {}, u"→\r", 0},
   };
@@ -77,6 +84,18 @@ TEST_F(Dialogs, ButtonsSurviveShortAndEndlessMessages) {
     for (const char* Text : {" Title ", " Wednesday ", " Cancel ", " Saturday ", "└"}) {
       EXPECT_TRUE(Console().Shows(Text)) << Text << '\n' << Console().Text();
     }
+  }
+}
+
+TEST_F(Dialogs, ABoxWithoutButtonsShowsItsFooterHoweverItsTextIsAligned) {
+  for (const uint8_t Alignment : {uint8_t{0}, LeftAligned, RightAligned}) {
+    ClearTextScreen();
+    TuiMessageBox Box;
+    Box.Footer = u"Do not switch off";
+    Box.Initialize(u"", u"Updating");
+    Box.SetMessageBoxType(MessageBoxType::NoButtons | Alignment);
+    Box.Draw();
+    EXPECT_TRUE(Console().Shows(" Do not switch off ")) << int{Alignment} << '\n' << Console().Text();
   }
 }
 

@@ -94,16 +94,17 @@ void CButton::LayOutTextAlone(std::u16string_view Caption) {
 void CButton::LayOutIconBesideText(std::u16string_view Caption) {
   CView* TextView = Text->GetView();
   const int32_t IconWidth = mIconView->GetWidth();
-  const int32_t Room = mFitToText ? mTextWidth : std::max(0, ContentView->GetWidth() - IconWidth - IconAdvance);
+  // An indented text reaches further than it is wide.
+  const int32_t Indent = TextView->GetHorizontalAlignment() == Alignment::None ? TextView->GetX() : 0;
+  const int32_t Room =
+      mFitToText ? mTextWidth : std::max(0, ContentView->GetWidth() - IconWidth - IconAdvance - Indent);
   mTextBox->SetWidth(Room);
   TextView->SetWidth(Room);
   Text->SetText(Caption);
   if (mFitToText) {
     GetView()->SetWidth(IconWidth + TextView->GetWidth() + IconAdvance + 2 * (EdgePadding + GetInsetX()));
   }
-  // An indented text reaches further than it is wide.
-  mTextBox->SetWidth(TextView->GetWidth() +
-                     (TextView->GetHorizontalAlignment() == Alignment::None ? TextView->GetX() : 0));
+  mTextBox->SetWidth(TextView->GetWidth() + Indent);
 
   const auto [First, Second] =
       mLayoutMode == IconPlacement::BeforeText ? std::pair(mIconView, mTextBox) : std::pair(mTextBox, mIconView);
