@@ -62,26 +62,59 @@ std::optional<std::u16string> DescribeLegacyGroup(size_t Index) {
   return std::nullopt;
 }
 
-// The list has one entry for each form set, even if several of its forms have no link leading to them.
-PAGE_RECORD* FindFormSetEntryPage(size_t Index) {
-  std::vector<EFI_HII_HANDLE> Seen;
+std::u16string FormSetHelp(const PAGE_RECORD& Page) {
+  EFI_STRING_ID Title = 0, Help = 0;
+  if (EFI_ERROR(GetFormsetTitleAndHelp(Page.HiiHandle, Title, Help))) return {};
+  return FindHiiString(Page.HiiHandle, Help).value_or(std::u16string());
+}
+
+// What tells a form set from another of the same title: the last bracket of its help, where the network drivers name
+// their adapter's MAC address and VLAN.
+std::u16string FormSetMark(const std::u16string& Help) {
+  const size_t Open = Help.rfind(u'(');
+  const size_t Close = Help.rfind(u')');
+  return Open != Help.npos && Close != Help.npos && Open < Close ? Help.substr(Open, Close - Open + 1) : u"";
+}
+
+struct FormSetEntry {
+  PAGE_RECORD* Page;
+  std::u16string Title;
+  std::u16string Help;
+};
+
+// One entry for each form set, even if several of its forms have no link leading to them. The database lists them in
+// the order in which drivers published them, which changes from boot to boot; their titles, and what tells equal
+// titles apart, give an order that stays.
+std::vector<FormSetEntry> ListFormSetEntries() {
+  std::vector<FormSetEntry> Entries;
   for (PAGE_RECORD& Page : gPageTable) {
-    if (!Page.HiiHandle || !(Page.Flags & PAGE_FLAG_DYNAMIC) || std::ranges::count(Seen, Page.HiiHandle)) continue;
-    if (Seen.size() == Index) return &Page;
-    Seen.push_back(Page.HiiHandle);
+    if (!Page.HiiHandle || !(Page.Flags & PAGE_FLAG_DYNAMIC)) continue;
+    if (std::ranges::count(Entries, Page.HiiHandle, [](const FormSetEntry& Entry) { return Entry.Page->HiiHandle; }))
+      continue;
+    Entries.push_back({&Page, GetHiiString(Page.HiiHandle, Page.Title), FormSetHelp(Page)});
   }
-  return nullptr;
+  const auto Folded = [](std::u16string Text) {
+    std::ranges::transform(Text, Text.begin(), [](char16_t C) { return C >= u'a' && C <= u'z' ? C - u'a' + u'A' : C; });
+    return Text;
+  };
+  std::ranges::stable_sort(Entries, {}, [&](const FormSetEntry& Entry) {
+    return std::pair{Folded(Entry.Title), FormSetMark(Entry.Help)};
+  });
+  return Entries;
 }
 
 bool LinkToFormSet(SHOWN_CONTROL& Entry, size_t Index) {
-  PAGE_RECORD* Page = FindFormSetEntryPage(Index);
-  if (!Page) return false;
-  Page->ParentPage = Entry.PageIndex;
-  Entry.DestinationPage = Page->PageIndex;
-  Entry.PromptText = GetHiiString(Page->HiiHandle, Page->Title);
-  if (EFI_STRING_ID Title, Help; !EFI_ERROR(GetFormsetTitleAndHelp(Page->HiiHandle, Title, Help))) {
-    Entry.HelpText = FindHiiString(Page->HiiHandle, Help);
+  const std::vector<FormSetEntry> Entries = ListFormSetEntries();
+  if (Index >= Entries.size()) return false;
+  const FormSetEntry& Listed = Entries[Index];
+  Listed.Page->ParentPage = Entry.PageIndex;
+  Entry.DestinationPage = Listed.Page->PageIndex;
+  Entry.PromptText = Listed.Title;
+  const auto Twins = std::ranges::count(Entries, Listed.Title, &FormSetEntry::Title);
+  if (const std::u16string Mark = FormSetMark(Listed.Help); Twins > 1 && !Mark.empty()) {
+    *Entry.PromptText += u" " + Mark;
   }
+  if (!Listed.Help.empty()) Entry.HelpText = Listed.Help;
   return true;
 }
 

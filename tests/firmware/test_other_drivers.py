@@ -220,6 +220,31 @@ def test_an_adapters_own_driver_shows_its_form(machine: Machine):
     machine.screenshot("adapter-form")
 
 
+def listed_form_sets(setup: Setup) -> list[str]:
+    """The rows of the Advanced page, from its top to its end."""
+    setup.open("Advanced")
+    rows: list[str] = []
+    for key in ["home", "pagedown", "pagedown", "end"]:
+        setup.machine.press(key)
+        setup.settle()
+        rows += [text.text for text in setup.page if text.x < 100 and text.text not in rows]
+    return rows
+
+
+def test_two_adapters_forms_are_told_apart_and_keep_their_order(machine: Machine):
+    second = "virtio-net-pci,netdev=second,mac=52:54:00:12:34:57"
+    machine.qemu_options += ["-netdev", "user,id=second,restrict=on", "-device", second]
+    setup = enter_with_adapter(machine)
+    rows = listed_form_sets(setup)
+    machine.screenshot("two-adapters")
+    for title in ("VLAN Configuration", "IPv4 Network Configuration", "IPv6 Network Configuration"):
+        assert [row for row in rows if row.startswith(title)] == [f"{title} (MAC:525400123456)", f"{title} (MAC:525400123457)"]
+    assert len(set(rows)) == len(rows)
+    machine.reset()
+    setup.enter()
+    assert listed_form_sets(setup) == rows
+
+
 def open_static_ipv4(machine: Machine) -> Setup:
     """The adapter's IPv4 form, with its address fields shown."""
     setup = enter_with_adapter(machine)
