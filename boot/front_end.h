@@ -13,8 +13,5 @@ void ConfirmSaveAndExit();
 void ConfirmExitWithoutSaving();
 void ConfirmResetWithoutSaving();
 
-/// Runs the command of an exit-page row, by its SetupCommand key.
-void RunExitAction(uint16_t Code);
-
 /// Goes up to the parent page, or offers to exit when there is none.
 void LeaveCurrentPage();

@@ -13,10 +13,12 @@ constexpr unsigned MinorVersion = 0x00;
 constexpr unsigned BuildNumber = 0x0001;
 constexpr unsigned BuildYear = 0x2018;
 
-bool FormatInPlace(EFI_STRING_ID Id, std::string_view Language, auto... Arguments) {
-  const auto Pattern = FindHiiString(gEngineHiiHandle, Id, Language);
-  if (Pattern) NewOrSetString(gEngineHiiHandle, Id, Language, Format(*Pattern, Arguments...));
-  return Pattern.has_value();
+// False when the language lacks the string.
+bool FormatInPlace(EFI_STRING_ID Id, const std::string& Language, auto... Arguments) {
+  std::u16string Pattern;
+  if (EFI_ERROR(GetHiiStringBuffer(gEngineHiiHandle, Id, Language, Pattern))) return false;
+  NewOrSetString(gEngineHiiHandle, Id, Language, Format(Pattern, Arguments...));
+  return true;
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void StartMonitorReadings(const FORMS_PROTOCOL& Forms) {
   gTexts.Shown.fill(NoReading);
   UpdateTexts(nullptr, nullptr);
   Event::OnProtocol(HARDWARE_MONITOR_PROTOCOL::Guid, UpdateTexts).Release();
-  Event::Timer(TimerPeriodic, TimerSeconds(RefreshSeconds), UpdateTexts).Release();
+  Event::CreateTimerEvent(TimerPeriodic, TimerSeconds(RefreshSeconds), UpdateTexts).Release();
 }
 
 }  // namespace Board

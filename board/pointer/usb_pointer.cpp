@@ -88,7 +88,10 @@ class UsbPointer {
   }
 
   UsbPointer(EFI_USB_IO_PROTOCOL& Usb, const HidPointerLayout& Layout, const EFI_USB_ENDPOINT_DESCRIPTOR& Endpoint)
-      : mUsb(Usb), mLayout(Layout), mEndpoint(Endpoint), mRecovery(Event::Timer(TimerCancel, 0, Recover, this)) {}
+      : mUsb(Usb),
+        mLayout(Layout),
+        mEndpoint(Endpoint),
+        mRecovery(Event::CreateTimerEvent(TimerCancel, 0, Recover, this)) {}
 
   ~UsbPointer() {
     StopListening();

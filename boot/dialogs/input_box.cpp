@@ -31,7 +31,7 @@ class InputField : public TuiPopupEdit {
   int Room() const { return static_cast<int>(MaxLength()); }
 
   EFI_STATUS Draw() override {
-    const uint8_t PromptColors = Focused ? Background | TextColor::White : Attribute();
+    const uint8_t PromptColors = Focused ? TextColor::Highlight : Attribute();
     DrawTextString(Left - PromptGap - PromptColumns(), Top, Title, PromptColors);
     DrawTextString(Left, Top, u"[", Attribute());
     DrawTextRun(Left + 1, Top, Room(), u' ', TextColors());
@@ -40,11 +40,13 @@ class InputField : public TuiPopupEdit {
     return EFI_SUCCESS;
   }
 
+  // Wide characters may take the text past the field, and then its end is not on the screen.
   void PlaceCursor() const {
     auto* Console = gST->ConOut;
-    Console->SetAttribute(Console, TextColors());
-    Console->SetCursorPosition(Console, Left + 1 + std::min(GetTextColumns(ShownText()), Room()), Top);
-    Console->EnableCursor(Console, true);
+    const int Columns = GetTextColumns(ShownText());
+    Console->SetAttribute(Console, Attribute());
+    Console->SetCursorPosition(Console, Left + 1 + std::min(Columns, Room()), Top);
+    Console->EnableCursor(Console, Columns <= Room());
   }
 
  private:

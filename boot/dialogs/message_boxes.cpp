@@ -78,7 +78,7 @@ void EFIAPI NoteInfoBoxExpired(EFI_EVENT, void*) { gInfoBoxExpired = true; }
 
 void CloseInfoBox() {
   gInfoBoxExpired = false;
-  gInfoBoxTimer.Close();
+  gInfoBoxTimer.CloseEventAndNull();
   gInfoBox.reset();
 }
 
@@ -110,6 +110,8 @@ EFI_STATUS EFIAPI ShowPostMessageBox(const char16_t* Title, const char16_t* Mess
   const TextPostScreenKeeper Keeper;
   const uint8_t Button = ShowTextMessageBox(TextOf(Title), TextOf(Message), BoxType);
   if (Result) *Result = Button;
+  // That of making the box's reader, which cannot fail: a reader without its timer still reads keys, and memory that
+  // runs out halts the driver.
   return EFI_SUCCESS;
 }
 
@@ -141,6 +143,7 @@ EFI_STATUS EFIAPI ShowPostMessageBoxEx(const char16_t* Title, const char16_t* Me
   const BoxOutcome Outcome = RunBoxWithHotKeys(Box, {HotKeys, HotKeyCount}, EndsOnAnyKey);
   if (Outcome.Button && Selection) *Selection = *Outcome.Button;
   if (Outcome.HotKey && Key) *Key = *Outcome.HotKey;
+  // That of setting up the box, which takes its texts as they are and so cannot fail.
   return EFI_SUCCESS;
 }
 
@@ -155,7 +158,7 @@ EFI_STATUS EFIAPI ShowPostInfoBox(const char16_t* Title, const char16_t* Message
   gInfoBox->Draw();
   if (Seconds == 0) return EFI_SUCCESS;
 
-  gInfoBoxTimer = Event::Timer(TimerRelative, TimerSeconds(Seconds), NoteInfoBoxExpired);
+  gInfoBoxTimer = Event::CreateTimerEvent(TimerRelative, TimerSeconds(Seconds), NoteInfoBoxExpired);
   if (Timer) *Timer = gInfoBoxTimer.Get();
   return gInfoBoxTimer ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }

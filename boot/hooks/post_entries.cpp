@@ -41,7 +41,7 @@ void HandleOsIndications() {
 
 void EFIAPI SignalConsoleInReadyWhenPresent(EFI_EVENT, void*) {
   if (!gST->ConIn) return;
-  gKeyboardArrival.Close();
+  gKeyboardArrival.CloseEventAndNull();
   SignalEventGroup(BootEvent::ConsoleInReady);
 }
 

@@ -63,7 +63,7 @@ void ChooseAutomaticCsmSettings(SetupStore& Setup, bool SecureBoot) {
 
 /// Changes the cached values, which the save that is starting then writes.
 void EFIAPI OnSaveAdjustCsmSettings(EFI_EVENT, void*) {
-  gBeforeSave.Close();
+  gBeforeSave.CloseEventAndNull();
   auto* Setup = FindCachedStore<SetupStore>();
   if (!Setup) return;
 

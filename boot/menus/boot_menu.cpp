@@ -1,12 +1,7 @@
 #include "boot/menus/boot_menu.h"
 
-#include <algorithm>
-#include <map>
-
-#include "boot/launch/boot_sequence.h"
 #include "boot/launch/launch.h"
 #include "boot/options/boot_now.h"
-#include "boot/options/option_order.h"
 #include "boot/post/boot_flow.h"
 #include "boot/setup/setup_entry.h"
 #include "boot/variables.h"
@@ -20,7 +15,7 @@
 #include "tui/setup/layout.h"
 
 std::vector<BBS_MENU_ITEM> gBbsMenuItems;
-std::optional<size_t> gBbsMenuSelection;
+size_t gBbsMenuSelection = 0;
 
 namespace {
 
@@ -32,22 +27,6 @@ EFI_STRING_ID GetEntryToken(const BBS_MENU_ITEM& Item) {
   static std::vector<EFI_STRING_ID> Tokens;
   if (Item.Index >= Tokens.size()) Tokens.resize(Item.Index + 1);
   return Tokens[Item.Index] = NewStringAllLanguages(gEngineHiiHandle, Tokens[Item.Index], *Item.Name);
-}
-
-// As "BootOrder" lists their options, so that the first entry is the one that a plain boot starts; an option that the
-// order lacks comes last. Each entry keeps its boot-now index, by which it is booted.
-void SortByBootOrder(std::vector<BBS_MENU_ITEM>& Items) {
-  const OptionOrder Order = GetCachedBootOrder();
-  std::map<uint16_t, size_t> Places;
-  for (size_t Place = 0; Place < Order.size(); ++Place) Places.try_emplace(Order[Place], Place);
-  std::vector<std::pair<size_t, BBS_MENU_ITEM>> Ranked;
-  for (BBS_MENU_ITEM& Item : Items) {
-    const auto Entry = FindBootNowEntry(Item.Index);
-    const auto Found = Entry ? Places.find(Entry->Option->OptionNumber) : Places.end();
-    Ranked.emplace_back(Found == Places.end() ? Order.size() : Found->second, std::move(Item));
-  }
-  std::ranges::stable_sort(Ranked, {}, &std::pair<size_t, BBS_MENU_ITEM>::first);
-  for (size_t Position = 0; Position < Items.size(); ++Position) Items[Position] = std::move(Ranked[Position].second);
 }
 
 }  // namespace
@@ -62,7 +41,6 @@ EFI_STATUS BuildBbsMenuItems() {
   const BootNowWalk Walk;
   const uint16_t Count = BootNowCountVariable.ReadValue<uint16_t>().value_or(UnknownEntryCount);
   for (uint32_t Index = 0; Index < Count; ++Index) gBbsMenuItems.push_back({GetBootNowName(Index), Index});
-  SortByBootOrder(gBbsMenuItems);
   return EFI_SUCCESS;
 }
 
@@ -75,7 +53,7 @@ EFI_STATUS ChooseBootDevice(PostOperation::PopupMenu* ShowPopup) {
   }
   Items.emplace_back().StringId = Str::EnterSetup;
 
-  gBbsMenuSelection.reset();
+  gBbsMenuSelection = 0;
   uint16_t Chosen = 0;
   const EFI_STATUS Status = ShowPopup(gEngineHiiHandle, Str::SelectBootDevice, Str::BootMenuHelp, Items.data(),
                                       static_cast<uint16_t>(Items.size()), &Chosen);
@@ -92,17 +70,12 @@ EFI_STATUS ChooseBootDevice(PostOperation::PopupMenu* ShowPopup) {
 
 void BootFromBbsMenu() {
   if (gEnterSetupRequest) return;
-  if (!gBbsMenuSelection) {
-    RunBootSequence();
-    return;
-  }
-
-  // Copies, because a started program may run setup and so rebuild the list.
-  const size_t Chosen = *gBbsMenuSelection;
-  const auto Items = gBbsMenuItems;
-  BootNowByIndex(Chosen);
-  for (const BBS_MENU_ITEM& Item : Items) {
-    if (Item.Index != Chosen && IsBbsMenuItemOffered(Item)) BootNowByIndex(Item.Index);
+  // Copies, because a started program may run setup and so rebuild the list. After ESC the first entry is the choice,
+  // which a disabled option cannot be.
+  const size_t Chosen = gBbsMenuSelection, Count = gBbsMenuItems.size();
+  if (!IsBootNowEntryDisabled(Chosen)) BootNowByIndex(Chosen);
+  for (size_t Index = 0; Index < Count; ++Index) {
+    if (Index != Chosen && !IsBootNowEntryDisabled(Index)) BootNowByIndex(Index);
   }
 }
 

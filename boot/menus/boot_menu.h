@@ -13,11 +13,11 @@ struct BBS_MENU_ITEM {
   uint32_t Index = 0;
 };
 
-// In the order of "BootOrder", which a plain boot follows too.
+// In the order of the boot-now indexes.
 extern std::vector<BBS_MENU_ITEM> gBbsMenuItems;
 
-// The boot-now index chosen in the last menu. Nothing after ESC: the boot order decides.
-extern std::optional<size_t> gBbsMenuSelection;
+// The boot-now index chosen in the last menu; 0 after ESC.
+extern size_t gBbsMenuSelection;
 
 // Also prepares setup's entry, so this is where the setup password is asked for.
 EFI_STATUS BuildBbsMenuItems();
@@ -29,7 +29,8 @@ bool IsBbsMenuItemOffered(const BBS_MENU_ITEM& Item);
 // gBbsMenuSelection or requests setup, and returns the popup's status.
 EFI_STATUS ChooseBootDevice(PostOperation::PopupMenu* ShowPopup);
 
-// Boots the choice, and then the other entries for as long as each returns. Nothing happens if setup was requested.
+// Boots the choice, and then the other enabled entries in order, for as long as each returns. Nothing happens if setup
+// was requested.
 void BootFromBbsMenu();
 
 // Two text-mode menus for the boot-menu hook: a popup, and a plain list.

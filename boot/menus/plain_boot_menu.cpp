@@ -52,7 +52,8 @@ class PlainBootMenu {
     mFirst = std::clamp(mFirst, mCursor - MaxRows + 1, mCursor);
   }
 
-  std::optional<size_t> Choice() const { return mItems.empty() ? std::optional<size_t>{} : mItems[mCursor].Index; }
+  // With nothing listed, the first entry, as after ESC.
+  size_t Choice() const { return mItems.empty() ? 0 : mItems[mCursor].Index; }
 
  private:
   int Count() const { return static_cast<int>(mItems.size()); }
@@ -77,7 +78,7 @@ EFI_INPUT_KEY WaitForKey() {
 }  // namespace
 
 void ShowBbsMenu() {
-  gBbsMenuSelection.reset();
+  gBbsMenuSelection = 0;
   if (!gST->ConOut || !gST->ConIn) return;
   SetTextModeForScreenSize();
   ClearGraphicsScreen();

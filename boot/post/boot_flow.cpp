@@ -125,7 +125,7 @@ void ShowBootFlowMessage(EFI_STRING_ID MessageId, uint16_t Seconds) {
   gBootFlowMessage = std::make_unique<TuiMessageBox>();
   gBootFlowMessage->Initialize({}, GetHiiString(MessageId));
   gBootFlowMessage->Draw();
-  if (Seconds) gPendingPostTimer = Event::Timer(TimerRelative, TimerSeconds(Seconds), CloseBootFlowMessage);
+  if (Seconds) gPendingPostTimer = Event::CreateTimerEvent(TimerRelative, TimerSeconds(Seconds), CloseBootFlowMessage);
 }
 
 EFI_STATUS ApplyBootFlowRecord(const BOOT_FLOW_RECORD& Record) {

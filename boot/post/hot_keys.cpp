@@ -125,10 +125,10 @@ bool IsHotKeyRequestPending() { return gEnterSetupRequest || gBootFlow != BootFl
 
 void StartPostHotKeyTimer() {
   if (gPostTimer) return;
-  gPostTimer = Event::Timer(TimerPeriodic, PollPeriod, InvokePostHotKeyHook);
+  gPostTimer = Event::CreateTimerEvent(TimerPeriodic, PollPeriod, InvokePostHotKeyHook);
   if (gPostTimer) gPostTimer.Signal();
 }
 
-void EFIAPI StopPostHotKeyTimer() { gPostTimer.Close(); }
+void EFIAPI StopPostHotKeyTimer() { gPostTimer.CloseEventAndNull(); }
 
 void InstallPostHotKeyService() { InstallOnNewHandle(gHotKeyService); }

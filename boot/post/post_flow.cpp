@@ -50,7 +50,7 @@ void CatchKeyHeldInHandOver() {
   if (gEnterSetupRequest || !IsHandOverStored()) return;
   if (!(Hardware::ReadPort8(KeyboardStatusPort) & KeyboardOutputFull)) return;
 
-  const Event Poller = Event::Timer(TimerPeriodic, HandOverPollPeriod, InvokePostHotKeyHook);
+  const Event Poller = Event::CreateTimerEvent(TimerPeriodic, HandOverPollPeriod, InvokePostHotKeyHook);
   Hardware::WritePort8(PostCodePort, Hardware::ReadPort8(KeyboardStatusPort));
   gBS->Stall(HandOverKeyMicroseconds);
   PollHotKeysNow();
@@ -90,7 +90,7 @@ void WaitForHotKeys(uint16_t Seconds) {
   Event Timer;
   if (!Expired && Seconds != UnlimitedTimeout) {
     const uint64_t Time = Seconds < FirstCappedTimeout ? TimerSeconds(Seconds) : LongestWait;
-    Timer = Event::Timer(TimerRelative, Time, SetFlagOnEvent, &Expired);
+    Timer = Event::CreateTimerEvent(TimerRelative, Time, SetFlagOnEvent, &Expired);
     if (!Timer) Expired = true;
   }
 

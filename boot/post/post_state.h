@@ -17,4 +17,4 @@ inline bool gPostScreenActive = true;
 /// A timer that must not fire once POST is over, such as the one that closes a boot flow's message.
 inline Event gPendingPostTimer;
 
-inline void ClosePendingPostTimer() { gPendingPostTimer.Close(); }
+inline void ClosePendingPostTimer() { gPendingPostTimer.CloseEventAndNull(); }

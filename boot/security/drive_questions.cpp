@@ -77,6 +77,11 @@ EFI_STATUS CheckHddPassword(const CONTROL_RECORD& Question, std::optional<std::u
   return Password && EFI_ERROR(UnlockHdd(*Password, *Drive, Kind)) ? EFI_UNSUPPORTED : EFI_SUCCESS;
 }
 
+bool IsHddUnlockPasswordKept() {
+  const HDD_RECORD* Drive = GetHddRecord(gSelectedHdd);
+  return Drive && !Drive->Password.IsEmpty();
+}
+
 EFI_STATUS SetHddPassword(const CONTROL_RECORD& Question, std::u16string_view Password) {
   if (Question.VariableIndex != VarIndex::DriveSecurity) return EFI_UNSUPPORTED;
   return SetOrClearHddPassword(gSelectedHdd, Password, KindOf(Question)) ? EFI_SUCCESS : EFI_DEVICE_ERROR;

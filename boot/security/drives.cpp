@@ -34,6 +34,17 @@ std::optional<uint32_t> GetHddPort(const HDD_RECORD& Drive) {
   return EFI_ERROR(Disk->WhichIde(Disk, &Channel, &Device)) ? std::nullopt : std::optional{Channel};
 }
 
+// Adds the text under a new token when Token is 0, or gives the token that text, in every language that the package
+// has; the list of them is read once. Where the package will not take it, it gets a new token the engine's way.
+EFI_STRING_ID SetStringInAllLanguages(EFI_HII_HANDLE Package, EFI_STRING_ID Token, std::u16string_view Text) {
+  static const std::vector<std::string> Languages = GetPackageLanguages(Package);
+  for (const std::string& Language : Languages) {
+    Token = NewOrSetString(Package, Token, Language, Text);
+    if (Token == InvalidStringId) break;
+  }
+  return Token == 0 || Token == InvalidStringId ? SetStringAllLanguages(Package, Text) : Token;
+}
+
 void NameHdd(HDD_RECORD& Drive, size_t Number) {
   const std::u16string Model = GetHddModelName(*Drive.Security);
   std::u16string Title = Model;
@@ -42,8 +53,8 @@ void NameHdd(HDD_RECORD& Drive, size_t Number) {
   } else if (Drive.Security->BusKind != HddBusKind::ModelOnly) {
     Title = Format(u"%s%d:%s", GetHiiString(Str::HddNumberPrefix), Number, Model);
   }
-  Drive.NameToken = SetStringAllLanguages(gEngineHiiHandle, Model);
-  Drive.PromptToken = SetStringAllLanguages(gEngineHiiHandle, Title);
+  Drive.NameToken = SetStringInAllLanguages(gEngineHiiHandle, Drive.NameToken, Model);
+  Drive.PromptToken = SetStringInAllLanguages(gEngineHiiHandle, Drive.PromptToken, Title);
 }
 
 bool IsBehindPci(EFI_HANDLE Device) {
@@ -130,7 +141,9 @@ bool SetOrClearHddPassword(size_t Index, std::u16string_view Password, HddPasswo
     ShowTextMessageBox(Str::ErrorTitle, Str::HddPasswordUnsupported, MessageBoxType::Ok);
     return false;
   }
-  if (Drive->ReadStatus().value_or(HddStatus::Locked) & HddStatus::Locked) return false;
+  // A drive that does not answer twice is not trusted with a change.
+  const auto First = Drive->ReadStatus(), Second = Drive->ReadStatus();
+  if (!First || !Second || (*Second & HddStatus::Locked)) return false;
 
   HDD_SECURITY_PROTOCOL* Security = Drive->Security;
   EFI_STATUS Status;

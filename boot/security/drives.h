@@ -22,6 +22,7 @@ class HddPassword {
   ~HddPassword() { Clear(); }
 
   const uint8_t* Data() const { return mBytes.data(); }
+  bool IsEmpty() const { return mBytes.front() == 0; }
   void Clear() { WipeMemory(mBytes.data(), mBytes.size()); }
 
  private:

@@ -41,9 +41,11 @@ class TuiPasswordControl : public TuiSetupControl {
     Report(TuiReport::PasswordChange{New->View()});
   }
 
-  // A drive that holds a password was unlocked with it at POST, and takes a new one without the old.
+  // A drive that holds a password was unlocked with it at POST, and takes a new one without the old. A change forgets
+  // the password that unlocked it, so the next one asks for the current password again.
   bool AsksForCurrentPassword() const {
-    if (IsDrivePassword(ControlInfo) && CheckHddPassword(ControlInfo) == EFI_SUCCESS) return false;
+    if (IsDrivePassword(ControlInfo) && CheckHddPassword(ControlInfo) == EFI_SUCCESS && IsHddUnlockPasswordKept())
+      return false;
     return IsPasswordSet(ControlInfo);
   }
 

@@ -4,6 +4,8 @@
 #include "boot/security/password_hash.h"
 #include "boot/security/prompt_box.h"
 #include "boot/security/security.h"
+#include "engine/messages.h"
+#include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/variable_list.h"
 #include "platform/protocols/security/security_events.h"
@@ -24,6 +26,33 @@ constexpr NvramVariable SystemAccessVariable{SystemAccessStore::Name, SystemAcce
 
 constexpr NvramVariable PasswordVariable{PasswordStore::Name, PasswordStore::Guid, VariableAccess::Stored};
 
+// A record of another firmware version may be shorter or longer than ours; its passwords hold all the same.
+std::optional<PasswordStore> ParsePasswordRecord(Bytes Record) {
+  if (Record.size() < SetupPasswordsSize) return std::nullopt;
+  Record.resize(sizeof(PasswordStore));
+  return ReadAt<PasswordStore>(Record);
+}
+
+// Passwords whose record was deleted and could not be written again. They hold until the next start.
+std::optional<PasswordStore> gUnstoredPasswords;
+
+void KeepUnstoredPasswords(const Bytes& Record) {
+  gUnstoredPasswords = ParsePasswordRecord(Record);
+  Trace("security: the password record could not be written again; its passwords hold until the next start");
+  ShowEngineMessage(Str::WarningTitle, GetHiiString(Str::PasswordsNotStored));
+}
+
+// A store that can give a record other attributes in place is never without it. Others refuse that, so the record is
+// deleted and written anew, and put back as it was should the new one fail.
+bool StoreOutOfOperatingSystemsReach(const Bytes& Record, uint32_t Attributes) {
+  if (!EFI_ERROR(PasswordVariable.Write(Record))) return true;
+  if (EFI_ERROR(PasswordVariable.Delete())) return false;
+  if (!EFI_ERROR(PasswordVariable.Write(Record))) return true;
+  if (EFI_ERROR(NvramVariable{PasswordStore::Name, PasswordStore::Guid, Attributes}.Write(Record)))
+    KeepUnstoredPasswords(Record);
+  return false;
+}
+
 // A record that the operating system can reach, as an earlier version wrote it or as the operating system planted it
 // before the first save, would let the system read the stored forms, or delete them and so remove the passwords. Saves
 // keep the attributes that they find, so the record is moved out of its reach once, with what it holds.
@@ -33,9 +62,8 @@ void KeepPasswordsFromOperatingSystem() {
   uint32_t Attributes = 0;
   const Bytes Stored = PasswordVariable.Read(&Attributes).value_or(Bytes{});
   if (Stored.empty() || !(Attributes & EFI_VARIABLE_RUNTIME_ACCESS)) return;
-  if (EFI_ERROR(PasswordVariable.Delete())) return;
-  if (EFI_ERROR(PasswordVariable.Write(Stored))) {
-    NvramVariable{PasswordStore::Name, PasswordStore::Guid, Attributes}.Write(Stored);  // Better reachable than lost.
+  if (!StoreOutOfOperatingSystemsReach(Stored, Attributes)) {
+    Trace("security: the password record stays within the operating system's reach");
     return;
   }
   if (VarIndex::Passwords < gVariableList.size())
@@ -43,14 +71,13 @@ void KeepPasswordsFromOperatingSystem() {
   Trace("security: the password record was moved out of the operating system's reach");
 }
 
-// A record of another firmware version may be shorter or longer than ours; its passwords hold all the same.
 PasswordStore ReadPasswordVariable() {
   KeepPasswordsFromOperatingSystem();
+  // A reloaded cache would have lost them too; a record that a save has written since holds instead.
+  if (gUnstoredPasswords && !PasswordVariable.Read()) return *gUnstoredPasswords;
   Bytes Record = GetCachedVariable(VarIndex::Passwords);
   if (Record.size() < SetupPasswordsSize) Record = ReadVariableFromStore(VarIndex::Passwords);
-  if (Record.size() < SetupPasswordsSize) return {};
-  Record.resize(sizeof(PasswordStore));
-  return *ReadAt<PasswordStore>(Record);
+  return ParsePasswordRecord(std::move(Record)).value_or(PasswordStore{});
 }
 
 // Where nobody is the administrator, the user is.

@@ -28,27 +28,11 @@ EFI_STATUS ReadText(Text& Result, auto Read) {
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE Handle) { return Handle == OwnStringsHandle ? gEngineHiiHandle : Handle; }
 
-LanguageList GetPackageLanguages(EFI_HII_HANDLE Handle) {
-  if (!Handle || EFI_ERROR(LocateHiiProtocols())) return {};
-  std::string List;
-  ReadText(List,
-           [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
-  return SplitLanguageCodes(List);
-}
-
 // The language that a package is read in when Wanted is asked for.
 std::string ChooseLanguage(const LanguageList& Supported, std::string_view Wanted) {
   static std::string FirstPlatformLanguage;
   if (FirstPlatformLanguage.empty()) FirstPlatformLanguage = ReadPlatformLanguage();
   return PickBestLanguage(Supported, {Wanted, FirstPlatformLanguage, DefaultLanguage, Supported.front()});
-}
-
-// Reads the string in one of the package's languages into the caller's buffer, which grows once when it is too small.
-EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
-                              std::u16string& Buffer) {
-  return ReadText(Buffer, [&](char16_t* Data, size_t* Size) {
-    return gHiiString->GetString(gHiiString, Language.c_str(), Handle, Id, Data, Size, nullptr);
-  });
 }
 
 std::optional<std::u16string> GetStringInBestLanguage(EFI_HII_HANDLE Handle, EFI_STRING_ID Id,
@@ -90,6 +74,23 @@ LanguageList LanguagesInUse(EFI_HII_HANDLE Handle) {
 }
 
 }  // namespace
+
+std::vector<std::string> GetPackageLanguages(EFI_HII_HANDLE Handle) {
+  Handle = Resolve(Handle);
+  if (!Handle || EFI_ERROR(LocateHiiProtocols())) return {};
+  std::string List;
+  ReadText(List,
+           [&](char* Buffer, size_t* Size) { return gHiiString->GetLanguages(gHiiString, Handle, Buffer, Size); });
+  return SplitLanguageCodes(List);
+}
+
+EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
+                              std::u16string& Buffer) {
+  if (EFI_ERROR(LocateHiiProtocols())) return EFI_NOT_READY;
+  return ReadText(Buffer, [&](char16_t* Data, size_t* Size) {
+    return gHiiString->GetString(gHiiString, Language.c_str(), Resolve(Handle), Id, Data, Size, nullptr);
+  });
+}
 
 std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language) {
   return GetStringInBestLanguage(Resolve(Handle), Id, Language.empty() ? GetSetupLanguage() : std::string{Language});

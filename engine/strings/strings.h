@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/strings/hii_protocols.h"
 
@@ -12,7 +13,12 @@ constexpr EFI_STRING_ID InvalidStringId = 0xFFFF;
 
 // Tries Language (empty: the setup language), "PlatformLang", "en-US", then any language that has the string.
 std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language = {});
-// The same, with an empty text for a missing string.
+// The languages that the package has strings in.
+std::vector<std::string> GetPackageLanguages(EFI_HII_HANDLE Handle);
+// In that language alone, into the caller's buffer, which grows once when it is too small.
+EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std::string& Language,
+                              std::u16string& Buffer);
+// The same as FindHiiString, with an empty text for a missing string.
 std::u16string GetHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language = {});
 // One of the program's own texts.
 std::u16string GetHiiString(EFI_STRING_ID Id);

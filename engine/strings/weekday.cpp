@@ -3,11 +3,14 @@
 #include "engine/strings/strings.h"
 #include "resources/string_ids.h"
 
-std::u16string GetWeekdayName(const EFI_TIME& Date) {
+EFI_STRING_ID GetWeekdayStringId(const EFI_TIME& Date) {
   constexpr EFI_STRING_ID Names[] = {Str::Sunday,   Str::Monday, Str::Tuesday, Str::Wednesday,
                                      Str::Thursday, Str::Friday, Str::Saturday};
+  return Names[GetDayOfWeek(Date)];
+}
+
+std::u16string GetWeekdayName(const EFI_TIME& Date) {
   constexpr std::u16string_view EnglishNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                                   u"Thursday", u"Friday", u"Saturday"};
-  const unsigned Day = GetDayOfWeek(Date);
-  return GetHiiStringOr(Names[Day], EnglishNames[Day]);
+  return GetHiiStringOr(GetWeekdayStringId(Date), EnglishNames[GetDayOfWeek(Date)]);
 }

@@ -56,8 +56,8 @@ class SaveProgress {
   volatile bool mSlow = false;
   bool mShown = false;
   void* mBox = nullptr;
-  const Event mTimer =
-      Event::Timer(TimerRelative, TimerMilliseconds(MomentMilliseconds), OnMomentPassed, const_cast<bool*>(&mSlow));
+  const Event mTimer = Event::CreateTimerEvent(TimerRelative, TimerMilliseconds(MomentMilliseconds), OnMomentPassed,
+                                               const_cast<bool*>(&mSlow));
 };
 
 bool HasQuestions(size_t Index) {

@@ -9,9 +9,10 @@ Event Create(uint32_t Type, EFI_TPL Tpl, EFI_EVENT_NOTIFY Notify, void* Context)
 
 }  // namespace
 
-Event Event::Timer(EFI_TIMER_DELAY Type, uint64_t Time, EFI_EVENT_NOTIFY Notify, void* Context, EFI_TPL Tpl) {
+Event Event::CreateTimerEvent(EFI_TIMER_DELAY Type, uint64_t Time, EFI_EVENT_NOTIFY Notify, void* Context,
+                              EFI_TPL Tpl) {
   Event Made = Create(EVT_TIMER | (Notify ? EVT_NOTIFY_SIGNAL : 0), Tpl, Notify, Context);
-  if (Made && EFI_ERROR(Made.SetTimer(Type, Time))) Made.Close();
+  if (Made && EFI_ERROR(Made.SetTimer(Type, Time))) Made.CloseEventAndNull();
   return Made;
 }
 
@@ -29,7 +30,7 @@ Event Event::OnProtocol(const EFI_GUID& Protocol, EFI_EVENT_NOTIFY Notify, void*
   Event Made = OnSignal(Notify, Context);
   void* Unused = nullptr;
   if (Made && EFI_ERROR(gBS->RegisterProtocolNotify(&Protocol, Made.Get(), Registration ? Registration : &Unused)))
-    Made.Close();
+    Made.CloseEventAndNull();
   return Made;
 }
 

@@ -13,8 +13,8 @@ constexpr uint64_t TimerSeconds(uint64_t Count) { return TimerMilliseconds(Count
 class Event {
  public:
   // Without a notify function the timer is polled with Fired().
-  static Event Timer(EFI_TIMER_DELAY Type, uint64_t Time, EFI_EVENT_NOTIFY Notify = nullptr, void* Context = nullptr,
-                     EFI_TPL Tpl = TPL_CALLBACK);
+  static Event CreateTimerEvent(EFI_TIMER_DELAY Type, uint64_t Time, EFI_EVENT_NOTIFY Notify = nullptr,
+                                void* Context = nullptr, EFI_TPL Tpl = TPL_CALLBACK);
   static Event OnSignal(EFI_EVENT_NOTIFY Notify, void* Context = nullptr, EFI_TPL Tpl = TPL_CALLBACK);
   static Event OnGroup(const EFI_GUID& Group, EFI_EVENT_NOTIFY Notify, void* Context = nullptr,
                        EFI_TPL Tpl = TPL_CALLBACK);
@@ -27,7 +27,7 @@ class Event {
 
   explicit operator bool() const { return mEvent != nullptr; }
   EFI_EVENT Get() const { return mEvent.get(); }
-  void Close() { mEvent.reset(); }
+  void CloseEventAndNull() { mEvent.reset(); }
   EFI_EVENT Release() { return mEvent.release(); }  // For an event that stays as long as the image.
 
   void Signal() const { gBS->SignalEvent(Get()); }

@@ -134,6 +134,25 @@ def test_text_mode_setup(machine: Machine):
     machine.wait_for_trace("text setup: left")
 
 
+def test_the_text_mode_setup_carries_out_the_exit_page(machine: Machine):
+    use_text_setup(machine)
+    machine.start()
+    shows(machine, "Pinboard", "Select Screen")
+    machine.press("left")
+    shows(machine, "Save Changes & Exit", "Restore User Defaults")
+    machine.skip_trace()
+    machine.press(*["down"] * 4, "enter")
+    shows(machine, "Save configuration?")
+    machine.screenshot("exit_command")
+    machine.press("enter")
+    machine.wait_for_trace("^engine: saved: Success")
+
+    machine.press("up", "up", "up", "enter")
+    shows(machine, "Save configuration and exit?")
+    machine.press("enter")
+    machine.wait_for_trace("text setup: left")
+
+
 def test_a_text_menu_over_the_graphical_setup_takes_the_pointer(machine: Machine):
     guest_switch_port = 0x3FF
     machine.settings["Timeout.Seconds"] = 0xFFFF

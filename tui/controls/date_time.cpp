@@ -5,6 +5,7 @@
 #include "engine/forms/opcodes.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/values.h"
+#include "engine/strings/strings.h"
 #include "engine/strings/weekday.h"
 #include "platform/uefi/text/print.h"
 #include "tui/screen/drawing.h"
@@ -61,8 +62,7 @@ EFI_STATUS TuiDateTimeControl::HandleAction(TUI_ACTION& Action) {
   if (Meaning == InputAction::Escape) return std::exchange(Editing, false) ? EFI_SUCCESS : EFI_UNSUPPORTED;
   if (Meaning == InputAction::Digit) {
     TypeDigit(Action.Key.UnicodeChar - u'0');
-    Draw();
-    return EFI_SUCCESS;
+    return Draw();
   }
 
   if (std::exchange(Editing, false)) CommitField();
@@ -115,7 +115,8 @@ EFI_STATUS TuiDate::Draw() { return gTextControlHandlersReplaced ? EFI_UNSUPPORT
 
 void TuiDate::DrawContent() {
   const EFI_TIME Date = Read();
-  DrawFields(Date, Format(u"[%s ", GetWeekdayName(Date)), u'/');
+  const std::u16string Weekday = GetHiiString(GetWeekdayStringId(Date));
+  DrawFields(Date, Format(u"[%s ", Weekday.empty() ? u" " : Weekday), u'/');
 }
 
 TuiDate::FieldRange TuiDate::RangeOf(int Field) const {
@@ -166,7 +167,12 @@ void TuiTime::SetField(EFI_TIME& Value, int Field, int Number) const {
   Value.*TimeFields[Field] = static_cast<uint8_t>(Number);
 }
 
-void TuiTime::StepField(bool Up) {
-  Write(SteppedValue(Up));
+void TuiTime::TimeIncrement() {
+  Write(SteppedValue(true));
+  ShowStepped();
+}
+
+void TuiTime::TimeDecrement() {
+  Write(SteppedValue(false));
   ShowStepped();
 }

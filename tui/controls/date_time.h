@@ -76,7 +76,12 @@ class TuiTime : public TuiDateTimeControl {
   FieldRange RangeOf(int Field) const override;
   int GetField(const EFI_TIME& Value, int Field) const override;
   void SetField(EFI_TIME& Value, int Field, int Number) const override;
+  void StepField(bool Up) override { Up ? TimeIncrement() : TimeDecrement(); }
+  void CommitField() override { TimeCommit(); }
+
+ private:
   // Hour, minute and second wrap round, and the clock takes every value.
-  void StepField(bool Up) override;
-  void CommitField() override { StoreTyped(); }
+  void TimeIncrement();
+  void TimeDecrement();
+  void TimeCommit() { StoreTyped(); }
 };

@@ -79,8 +79,16 @@ void TuiOrderedList::MoveOrderedItem(bool Up) {
   ListOptionsInPopup();
 }
 
-void TuiOrderedList::OnPopupClosed(bool, size_t Index) {
-  mCurrent = Index;
+void TuiOrderedList::SetPopupCallback(TuiPopupList& Popup) {
+  Popup.SetCallback([this](const TUI_CALLBACK_DATA& Data) { OrderedPopupDoneCallback(Data); });
+}
+
+void TuiOrderedList::OrderedPopupDoneCallback(const TUI_CALLBACK_DATA& Data) {
+  PopupDoneCallback(Data);
+  if (const auto* Chosen = std::get_if<TuiReport::Selection>(&Data)) mCurrent = Chosen->Index;
+}
+
+void TuiOrderedList::OnPopupClosed(bool, size_t) {
   mDragging = false;
   CommitOrder();
 }

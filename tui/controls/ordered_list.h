@@ -14,6 +14,7 @@ class TuiOrderedList : public TuiPopupSelect {
   void OnPopupClosed(bool Chosen, size_t Index) override;
   EFI_STATUS StepInPlace(bool) override { return EFI_UNSUPPORTED; }
   void FitPopupWidth(TuiPopupList& Popup) const override;
+  void SetPopupCallback(TuiPopupList& Popup) override;
 
  private:
   size_t ElementWidth() const;
@@ -21,6 +22,8 @@ class TuiOrderedList : public TuiPopupSelect {
   InputAction FollowDrag(const TUI_ACTION& Click);
   void MoveOrderedItem(bool Up);
   void CommitOrder();
+  // The chosen row becomes the current one too.
+  void OrderedPopupDoneCallback(const TUI_CALLBACK_DATA& Data);
 
   bool mDragging = false;
 };

@@ -112,10 +112,14 @@ void TuiPopupSelect::OpenPopup() {
   if (mList.Options.empty() || EFI_ERROR(Popup->Initialize(ControlInfo))) return;
   mPopup = std::move(Popup);
   FitPopupWidth(*mPopup);
-  mPopup->SetCallback([this](const TUI_CALLBACK_DATA& Data) { PopupDoneCallback(Data); });
+  SetPopupCallback(*mPopup);
   if (mCurrent >= mList.Options.size()) mCurrent = 0;
   Editing = true;
   ListOptionsInPopup();
+}
+
+void TuiPopupSelect::SetPopupCallback(TuiPopupList& Popup) {
+  Popup.SetCallback([this](const TUI_CALLBACK_DATA& Data) { PopupDoneCallback(Data); });
 }
 
 void TuiPopupSelect::PopupDoneCallback(const TUI_CALLBACK_DATA& Data) {

@@ -26,6 +26,9 @@ class TuiPopupSelect : public TuiSetupControl {
   virtual EFI_STATUS StepInPlace(bool Up);
   // The popup's width, once it lists the options.
   virtual void FitPopupWidth(TuiPopupList& Popup) const;
+  // Gives the popup the callback that notes how it ended.
+  virtual void SetPopupCallback(TuiPopupList& Popup);
+  void PopupDoneCallback(const TUI_CALLBACK_DATA& Data);
 
   bool IsOrderVariable() const;
   std::u16string OptionText(size_t Index) const;
@@ -41,7 +44,6 @@ class TuiPopupSelect : public TuiSetupControl {
   void RepairSelection();
   // Reads the stored choice, and repairs one that is no option.
   void SyncSelection();
-  void PopupDoneCallback(const TUI_CALLBACK_DATA& Data);
   void OpenPopup();
   void StoreSelection(size_t Index);
   void MoveInOrder(bool Up);

@@ -23,7 +23,7 @@ constexpr size_t GlyphWidth = 8;
 constexpr size_t GlyphHeight = 19;
 
 bool WaitForKey(EFI_EVENT KeyEvent) {
-  const auto Timeout = Event::Timer(TimerRelative, KeyTimeout);
+  const auto Timeout = Event::CreateTimerEvent(TimerRelative, KeyTimeout);
   EFI_EVENT Events[] = {KeyEvent, Timeout.Get()};
   size_t Signalled = 0;
   if (!EFI_ERROR(gBS->WaitForEvent(std::size(Events), Events, &Signalled))) return Signalled == 0;
@@ -132,7 +132,7 @@ EFI_STATUS ReadKeyWithTimeout(KEY_RECORD& Key) {
   return EFI_SUCCESS;
 }
 
-TuiActionReader::TuiActionReader() : mTimer(Event::Timer(TimerPeriodic, TickPeriod, CountTick, this)) {}
+TuiActionReader::TuiActionReader() : mTimer(Event::CreateTimerEvent(TimerPeriodic, TickPeriod, CountTick, this)) {}
 
 void EFIAPI TuiActionReader::CountTick(EFI_EVENT, void* Reader) {
   auto& Self = *static_cast<TuiActionReader*>(Reader);

@@ -235,7 +235,7 @@ class NetworkWait {
 
  private:
   const ScopedBusy mBusy;
-  const Event mPace = Event::Timer(TimerPeriodic, TimerMilliseconds(20));
+  const Event mPace = Event::CreateTimerEvent(TimerPeriodic, TimerMilliseconds(20));
   const WaitWatch mWatch{[this] {
     if (mPace.Fired()) CApplication::GetInstance().RunBusyPass();
     return WasGivenUp() ? EFI_ABORTED : EFI_SUCCESS;
@@ -330,7 +330,7 @@ struct DownloadBox {
 void ShowDownloadBox(ProgressBoxAction Action) {
   GuiProgressBox(Action, GetHiiString(Str::DownloadBoxTitle).c_str(), GetHiiString(Str::DownloadBoxMessage).c_str(),
                  nullptr, gDownloadBox.Percent, &gDownloadBox.Box, nullptr);
-  gDownloadBox.Pause = Event::Timer(TimerRelative, TimerMilliseconds(100));
+  gDownloadBox.Pause = Event::CreateTimerEvent(TimerRelative, TimerMilliseconds(100));
 }
 
 // Opening an open box or closing a closed one is refused.
@@ -339,7 +339,7 @@ EFI_STATUS RunDownloadProgressBox(bool Open) {
   gDownloadBox.IsOpen = Open;
   if (Open) gDownloadBox.Percent = 0;
   ShowDownloadBox(Open ? ProgressBoxAction::Open : ProgressBoxAction::Close);
-  if (!Open) gDownloadBox.Pause.Close();
+  if (!Open) gDownloadBox.Pause.CloseEventAndNull();
   return EFI_SUCCESS;
 }
 

@@ -20,7 +20,7 @@ void EFIAPI OnUpdateResetTimer(EFI_EVENT, void*) { ResetCold(); }
 
 [[noreturn]] void ResetIntoNewFirmware() {
   // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the timer resets the machine if nobody answers the box.
-  const Event Timer = Event::Timer(TimerRelative, ResetDelay, OnUpdateResetTimer);
+  const Event Timer = Event::CreateTimerEvent(TimerRelative, ResetDelay, OnUpdateResetTimer);
   LockConsoleInput(true);
   GuiMessageBoxIds(Str::UpdateResultTitle, Str::UpdateSucceeded);
   ResetCold();

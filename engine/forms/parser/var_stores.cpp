@@ -108,6 +108,6 @@ uint32_t VarStoreMap::LookupName(uint32_t Store, EFI_STRING_ID NameId, size_t Wi
 
 uint32_t VarStoreMap::AppendVariableRecord(VARIABLE_RECORD Record) {
   mVariables.push_back(Record);
-  if (mVariables.size() == VariableLimit) ShowUnrecoverableError(u"Reached STEN Maximum supported variables");
+  if (mVariables.size() >= VariableLimit) ShowUnrecoverableError(u"Reached STEN Maximum supported variables");
   return mVariables.size() - 1;
 }

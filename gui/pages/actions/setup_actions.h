@@ -3,6 +3,9 @@
 
 #include "boot/front_end.h"
 
+/// Runs the command of an exit-page row, by its SetupCommand key.
+void RunExitAction(uint16_t Code);
+
 void ConfirmSaveAndReset();
 void ConfirmSaveSetupValues();
 void ConfirmLoadPreviousValues();

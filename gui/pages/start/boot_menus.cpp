@@ -54,18 +54,26 @@ EFI_STATUS BootMenuListCallback(PAGE_NODE& List, size_t Index) {
 }
 
 PAGE_NODE& BuildBootMenuTree() {
-  enum : NodeId { List = 1 };
-  constexpr int32_t Left = 256, Width = 512, RuleTop = 280;
+  using namespace Prop;
+  enum : NodeId { Column = 1, List };
+  constexpr int32_t Left = 256, Width = 512, Top = Theme::BandTop + 2, Height = 408;
+  // The column is the band, under the edge that tops it; the title, the rule and the list stand one below the other.
   // clang-format off
   static constexpr LAYOUT_ROW Rows[] = {
-      {.Layout = Label, .Box = {Left, 239, Width}, .Look = Styles::DialogTitle, .Text = Str::BootMenuTitle},
-      {.Layout = Separator, .Box = {Left, RuleTop, Width}, .Look = Styles::DialogSeparator},
-      {.Id = List, .Layout = ListBox, .Box = {Left, RuleTop + 16, Width, 568 - RuleTop}, .Look = Styles::ListBox,
+      {.Layout = Dialog, .Look = Styles::Overlay, .Type = &ItemDialog},
+      {.Layout = ImageItem, .Look = Styles::Dimmer},
+      {.Layout = ImageItem, .Box = {.Y = Theme::BandTop}, .Look = Styles::BandEdge},
+      {.Id = Column, .Layout = Row, .Box = {.Y = Top, .Height = Height}, .Look = Styles::Band,
+       .Style = {LeftMargin(Left), TopMargin(8), HGap(Theme::DesignWidth)}},
+      {.Parent = Column, .Layout = Label, .Box = {.Width = Width}, .Look = Styles::DialogTitle,
+       .Text = Str::BootMenuTitle},
+      {.Parent = Column, .Layout = Separator, .Box = {.Width = Width}, .Look = Styles::DialogSeparator},
+      {.Id = List, .Parent = Column, .Layout = ListBox, .Box = {0, 8, Width, 272}, .Look = Styles::ListBox,
        .Type = &ItemOptionList, .Handler = OnBootMenuListChosen},
       {.Layout = Button, .Box = {638, 594}, .Look = Styles::Button, .Text = Str::Cancel, .Handler = ShowCurrentPageAgain},
   };
   // clang-format on
-  PAGE_NODE& Tree = BuildDialog(gBootMenuTree, {.Height = 410}, Rows);
+  PAGE_NODE& Tree = BuildPageTree(gBootMenuTree, Rows);
   BootMenuListCallback(*FindNodeById(&Tree, List), FillRequest);
   return Tree;
 }

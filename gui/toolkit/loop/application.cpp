@@ -37,7 +37,7 @@ CApplication& CApplication::GetInstance() {
 
 void CApplication::Attach(std::unique_ptr<POINTER_ADAPTER> PointerSource) {
   mPointerSource = std::move(PointerSource);
-  mPace = mPointerSource ? Event::Timer(TimerPeriodic, PassPeriod) : Event();
+  mPace = mPointerSource ? Event::CreateTimerEvent(TimerPeriodic, PassPeriod) : Event();
   mExit = false;
   mPageRefresh = nullptr;
   mLastKey = {};

@@ -118,7 +118,7 @@ void Soak(const char* Library, uint32_t (*Round)()) {
 void EFIAPI CountTick(EFI_EVENT, void*) { gTicks = gTicks + 1; }
 
 EFI_STATUS EFIAPI SoakAll() {
-  const Event Timer = Event::Timer(TimerPeriodic, 0, CountTick, nullptr, TPL_NOTIFY);
+  const Event Timer = Event::CreateTimerEvent(TimerPeriodic, 0, CountTick, nullptr, TPL_NOTIFY);
   Soak("libpng", PngRound);
   Soak("zlib", ZlibRound);
   Soak("liblzma", LzmaRound);

@@ -65,7 +65,7 @@ void EFIAPI KeepTextPopupMenu(EFI_EVENT, void*) {
   auto* Post = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (!Post || gTextPopupMenu) return;
   gTextPopupMenu = Post->ShowPostPopupMenu;
-  gPostManagerArrival.Close();
+  gPostManagerArrival.CloseEventAndNull();
 }
 
 void ShowTextMenu() {
@@ -134,7 +134,7 @@ void EFIAPI FollowSwitch(EFI_EVENT, void*) { SetPublished(Hardware::ReadPort8(Sw
 EFI_STATUS GuestDriverMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   constexpr uint64_t TenthOfASecond = 1'000'000;
   InstallOwner();
-  gSwitchTimer = Event::Timer(TimerPeriodic, TenthOfASecond, FollowSwitch);
+  gSwitchTimer = Event::CreateTimerEvent(TimerPeriodic, TenthOfASecond, FollowSwitch);
   gPostManagerArrival = Event::OnProtocol(POST_MANAGER_PROTOCOL::Guid, KeepTextPopupMenu);
   KeepTextPopupMenu(nullptr, nullptr);
   return EFI_SUCCESS;

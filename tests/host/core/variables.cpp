@@ -57,6 +57,7 @@ EFI_STATUS EFIAPI SetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32
     All.erase(Found);
     return EFI_SUCCESS;
   }
+  if (Variables().Full && (Attributes & EFI_VARIABLE_NON_VOLATILE)) return EFI_OUT_OF_RESOURCES;
   const auto* First = static_cast<const uint8_t*>(Data);
   (Found != All.end() ? *Found : All.emplace_back()) = {Id, Attributes, {First, First + Size}};
   return EFI_SUCCESS;
@@ -64,6 +65,7 @@ EFI_STATUS EFIAPI SetVariable(const char16_t* Name, const EFI_GUID* Guid, uint32
 
 EFI_STATUS EFIAPI QueryVariableInfo(uint32_t, uint64_t* Storage, uint64_t* Remaining, uint64_t* MaxVariableSize) {
   *Storage = *Remaining = 256 * 1024;
+  if (Variables().Full) *Remaining = 0;
   for (const StoredVariable& Variable : Variables().All) *Remaining -= std::min(*Remaining, Variable.Data.size());
   *MaxVariableSize = VariableStore::MaxVariableSize;
   return EFI_SUCCESS;

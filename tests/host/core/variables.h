@@ -21,6 +21,8 @@ struct VariableStore {
   std::vector<StoredVariable> All;  // In the order of enumeration.
   // Sees every SetVariable first; an error from it is the call's result.
   std::function<EFI_STATUS(const VariableName&)> BeforeWrite;
+  // A full store still deletes, but keeps no more data across a reset.
+  bool Full = false;
   // Sees every GetVariable first, whether the variable exists or not.
   std::function<void(const VariableName&)> BeforeRead;
 };

@@ -114,7 +114,8 @@ TEST(PostFlow, AUserNeverGetsIntoSetup) {
   gSystemAccessLevel = AccessLevel::User;
   StartFlow(NoTimeout);
   Keyboard().Press(SCAN_DELETE);
-  ASSERT_TRUE(Cpu().RunUntil([] { return gLaunches.size() > 2; }));
+  ASSERT_TRUE(RunUntilTrace("post: stopped: nothing was booted"));
+  EXPECT_THAT(gLaunches, ElementsAre(1));
   EXPECT_FALSE(Host::Log().Contains(InSetup));
 }
 

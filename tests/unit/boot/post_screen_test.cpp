@@ -301,7 +301,14 @@ TEST(InputBox, FieldsFilterLettersAndDigitsButNotPunctuation) {
   EXPECT_EQ(Show(3), EFI_UNSUPPORTED);
 
   Cpu().Start([&] { EXPECT_EQ(Show(2), EFI_SUCCESS); });
-  Keyboard().Type(u"a2-!3\b\taabcd");
+  Keyboard().Type(u"a2-!3\b");
+  const auto Prompt = FindConsoleText(u"Number");
+  ASSERT_TRUE(Prompt);
+  EXPECT_EQ(Console().Cells[Prompt->Row][Prompt->Column].Attribute, EFI_WHITE);
+  EXPECT_TRUE(gST->ConOut->Mode->CursorVisible);
+  Keyboard().Type(u"\t\u65E5\u672C");
+  EXPECT_FALSE(gST->ConOut->Mode->CursorVisible) << "The text runs past the field";
+  Keyboard().Type(u"\b\baabcd");
   EXPECT_TRUE(Console().Shows("Number  [12! ]"));
   Keyboard().Press(SCAN_HOME);
   Keyboard().Type(u"45\r\r");

@@ -131,9 +131,10 @@ TEST_F(Parser, AStoreNameTooLongForItsRecordCostsOnlyItsOwnQuestions) {
   EXPECT_EQ(SetControlNumber(Control(4), 1), EFI_SUCCESS);
 }
 
+// For each store from the limit on.
 TEST_F(Parser, TheVariableLimitOnlyWarns) {
   Code Stores;
-  for (U16 Id = 2; Id < 250; ++Id) Stores += VarStore(StoreGuid, FormatAscii("S%d", Id), 1, Id);
+  for (U16 Id = 2; Id < 247; ++Id) Stores += VarStore(StoreGuid, FormatAscii("S%d", Id), 1, Id);
   Driver.Publish(Stores + Form(1, {}));
   StartDriver();
   gPostManager.ShowPostInfoBox = Host::Service<[](const char16_t*, const char16_t* Text, size_t, EFI_EVENT*) {
@@ -141,8 +142,10 @@ TEST_F(Parser, TheVariableLimitOnlyWarns) {
     return EFI_SUCCESS;
   }>;
   BuildSetupTables();
-  EXPECT_THAT(Boxes, ElementsAre("Reached STEN Maximum supported variables"));
-  EXPECT_TRUE(FindVariable(u"S249", StoreGuid));
+  ASSERT_GT(gVariableList.size(), 300);
+  EXPECT_EQ(Boxes.size(), gVariableList.size() - 299);
+  EXPECT_THAT(Boxes, testing::Each(testing::StrEq("Reached STEN Maximum supported variables")));
+  EXPECT_TRUE(FindVariable(u"S246", StoreGuid));
 }
 
 TEST_F(Parser, ADetachedControlOutlivesItsFormSet) {

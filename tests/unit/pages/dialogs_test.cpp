@@ -179,6 +179,7 @@ TEST_F(Dialogs, BootMenuSkipsWhatCannotBoot) {
   SampleOptions Options{{u"Off", 0}, {u"Secret", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN}, {u"Third"}};
   EnterGraphicalSetup();
   RunInSetup(ShowGuiBootMenu);
+  Screen().Save("boot_menu_dialog");
   EXPECT_FALSE(Shows("Secret"));
   PressEnter();
   EXPECT_THAT(Options.Started, testing::ElementsAre(2));

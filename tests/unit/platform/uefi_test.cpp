@@ -86,7 +86,7 @@ TEST(Variables, AreListedWhateverTheLengthOfTheirNames) {
 
 TEST(LibraryGuard, HoldsTimersBackExceptInsideACallback) {
   bool Fired = false;
-  const Event Timer = Event::Timer(TimerRelative, TimerMilliseconds(1), SetFlagOnEvent, &Fired);
+  const Event Timer = Event::CreateTimerEvent(TimerRelative, TimerMilliseconds(1), SetFlagOnEvent, &Fired);
   {
     const LibraryGuard Outer;
     const LibraryGuard Inner;

@@ -17,7 +17,10 @@ struct FakeDrive : HDD_SECURITY_PROTOCOL {
   static FakeDrive& Of(Self* This) { return *static_cast<FakeDrive*>(This); }
 
   explicit FakeDrive(HddBusKind Bus, PathKind Parent = PathKind::Pci) : Self{} {
-    ReturnSecurityStatus = Service<[](Self* This, uint16_t* Bits) { return *Bits = Of(This).Status, EFI_SUCCESS; }>;
+    ReturnSecurityStatus = Service<[](Self* This, uint16_t* Bits) {
+      if (Of(This).StatusAnswers-- == 0) return EFI_DEVICE_ERROR;
+      return *Bits = Of(This).Status, EFI_SUCCESS;
+    }>;
     ReturnPasswordFlags = Service<[](Self* This, uint32_t* Bits) {
       *Bits = Of(This).Flags.value_or(0);
       return Of(This).Flags ? EFI_SUCCESS : EFI_DEVICE_ERROR;
@@ -29,6 +32,8 @@ struct FakeDrive : HDD_SECURITY_PROTOCOL {
       Of(This).Status &= ~HddStatus::Locked;
       return EFI_SUCCESS;
     }>;
+    SetPassword =
+        Service<[](Self* This, HddPasswordKind, const uint8_t*, uint16_t) { return ++Of(This).Changes, EFI_SUCCESS; }>;
     FreezeLock = Service<[](Self* This) { return Of(This).Status |= HddStatus::Frozen, EFI_SUCCESS; }>;
     BusKind = Bus;
     std::ranges::fill(Model, ' ');
@@ -46,6 +51,8 @@ struct FakeDrive : HDD_SECURITY_PROTOCOL {
   uint16_t Status = HddStatus::Supported | HddStatus::Enabled | HddStatus::Locked;
   std::optional<uint32_t> Flags = HddPasswordFlag::UserInstalled | HddPasswordFlag::MasterUsable;
   int Attempts = 0;
+  int StatusAnswers = -1;  // The status reads that it answers before it falls silent; -1 answers them all.
+  int Changes = 0;
 };
 
 struct Dialogue {
@@ -122,6 +129,18 @@ TEST(Drives, EachIsAskedForOnceAndNoneAfterTheFreeze) {
   Late.Arrive();
   EXPECT_TRUE(Cpu().RunToEnd(1s));
   EXPECT_EQ(Rounds, 3);
+}
+
+TEST(Drives, TakeAChangeOnlyWhenTheyAnswerBothStatusReads) {
+  StartPost();
+  FakeDrive Drive{HddBusKind::Other};
+  Drive.Status &= ~HddStatus::Locked;
+  ASSERT_EQ(BuildHddList(), 1);
+  for (const int Answers : {0, 1, 2}) {
+    Drive.StatusAnswers = Answers;
+    EXPECT_EQ(SetOrClearHddPassword(0, u"new", HddPasswordKind::User), Answers == 2) << Answers;
+  }
+  EXPECT_EQ(Drive.Changes, 1);
 }
 
 TEST(Drives, OnlyUnlockedOnesWithAPasswordAreToldToForgetThatAtTheReset) {

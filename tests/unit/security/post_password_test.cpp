@@ -68,13 +68,18 @@ TEST(PasswordRecord, HoldsAtAnySizeThatHasBothFields) {
 }
 
 // As an earlier version stored it, or as the operating system planted it before the first save.
-TEST(PasswordRecord, IsTakenOutOfTheOperatingSystemsReachWithWhatItHolds) {
+Bytes PlantReachableRecord(std::u16string_view User, std::u16string_view Administrator) {
   StartDriver();
-  InstallPasswords(u"", u"boss");
+  InstallPasswords(User, Administrator);
   const Bytes Whole = *PasswordVariable.Read();
   PasswordVariable.Delete();
   NvramVariable{PasswordStore::Name, PasswordStore::Guid, VariableAccess::StoredRuntime}.Write(Whole);
   RefreshCacheEntry(VarIndex::Passwords);
+  return Whole;
+}
+
+TEST(PasswordRecord, IsTakenOutOfTheOperatingSystemsReachWithWhatItHolds) {
+  const Bytes Whole = PlantReachableRecord(u"", u"boss");
 
   EXPECT_TRUE(GetInstalledPasswords().Administrator);
   uint32_t Attributes = 0;
@@ -84,6 +89,25 @@ TEST(PasswordRecord, IsTakenOutOfTheOperatingSystemsReachWithWhatItHolds) {
   ASSERT_EQ(WriteVariableToStore(VarIndex::Passwords, Whole), EFI_SUCCESS);
   PasswordVariable.Read(&Attributes);
   EXPECT_EQ(Attributes, VariableAccess::Stored);
+}
+
+// A full store takes the deletion, which needs no room, and refuses the record written anew and the old one put back.
+TEST(PasswordRecord, ThatAFullStoreLosesStillHoldsUntilTheNextStart) {
+  PlantReachableRecord(u"guest", u"boss");
+  Host::Variables().Full = true;
+
+  StartUpToPrompt(Host::AnnounceConsoles);
+  EXPECT_ON_CONSOLE("could not be written back");
+  Keyboard().Type(u"\rguest\r");
+  ASSERT_TRUE(Cpu().RunToEnd()) << Console().Text();
+  EXPECT_EQ(gSystemAccessLevel, AccessLevel::User);
+  // As setup reloads it from a store that lacks the record.
+  LoadVariableCache(&gStdDefaultsCache);
+  EXPECT_TRUE(GetInstalledPasswords().Administrator);
+
+  Host::Variables().Full = false;
+  InstallPasswords(u"", u"");
+  EXPECT_FALSE(GetInstalledPasswords().Administrator);
 }
 
 struct Login {
@@ -169,7 +193,8 @@ TEST(BootPassword, AUserGetsNeitherSetupNorTheBootMenuEvenWhenNothingBoots) {
   StartFlow(5);
   Keyboard().Press(SCAN_F8);
   Keyboard().Press(SCAN_DELETE);
-  EXPECT_TRUE(Cpu().RunUntil([] { return gLaunches.size() > 2; }));
+  EXPECT_TRUE(RunUntilTrace("post: stopped: nothing was booted, and a user may not enter setup"));
+  EXPECT_THAT(gLaunches, ElementsAre(1));
   EXPECT_TRUE(Host::Log().Contains("boot menu requested"));
   EXPECT_FALSE(Host::Log().Contains("setup: entering"));
 }

@@ -260,19 +260,25 @@ TEST_F(PasswordControl, SetsChangesAndClearsASetupPassword) {
   EXPECT_FALSE(GetInstalledPasswords().Administrator);
 }
 
-TEST_F(PasswordControl, ChangesADrivesPasswordWithoutTheCurrentOneAndReportsARefusal) {
+// The password that unlocked a drive at POST opens one change; a change forgets it, and the next one asks again.
+TEST_F(PasswordControl, AsksForADrivesCurrentPasswordUnlessItUnlockedTheDriveAndReportsARefusal) {
   const auto ChangeDrive = [](std::u16string_view Keys) {
     Change(VarIndex::DriveSecurity, offsetof(DriveSecurityStore, HddUserPassword), Keys);
   };
-  ChangeDrive(u"disk\rdisk\r");
-  EXPECT_TRUE(Cpu().RunToEnd(1s));
-  ChangeDrive(u"new\rnew\r");
-  EXPECT_TRUE(Cpu().RunToEnd(1s));
+  const auto CompleteChange = [&](std::u16string_view Keys) {
+    ChangeDrive(Keys);
+    EXPECT_TRUE(Cpu().RunToEnd(1s)) << Console().Text();
+  };
+  CompleteChange(u"disk\rdisk\r");
+  CompleteChange(u"disk\rnew\rnew\r");
   EXPECT_TRUE(DriveHasPassword());
-  // A clear presents the password that unlocked the drive, as at POST.
-  ASSERT_EQ(UnlockHdd(u"new", *GetHddRecord(0), HddPasswordKind::User), EFI_SUCCESS);
-  ChangeDrive(u"\r\r");
-  EXPECT_TRUE(Cpu().RunToEnd(1s));
+  CompleteChange(u"new\r\r\r");
+  EXPECT_FALSE(DriveHasPassword());
+
+  CompleteChange(u"disk\rdisk\r");
+  ASSERT_EQ(UnlockHdd(u"disk", *GetHddRecord(0), HddPasswordKind::User), EFI_SUCCESS);
+  CompleteChange(u"new\rnew\r");
+  CompleteChange(u"new\r\r\r");
   EXPECT_FALSE(DriveHasPassword());
 
   FreezeHddSecurity();

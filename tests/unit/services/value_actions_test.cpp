@@ -93,13 +93,14 @@ TEST_F(ValueActions, ADeletionIsUndoneByDiscardingAndMadeFinalBySaving) {
   EXPECT_THAT(ReadBootOrder(), ElementsAre(2, 1, 3));
 }
 
-TEST_F(BootMenus, TheChoiceBootsFirstAndEscapeFollowsTheBootOrder) {
+// The menu goes by the boot-now indexes, not by the boot order. After ESC the first entry is the choice, unless it is
+// disabled; a hidden one is not listed, but it boots.
+TEST_F(BootMenus, TheChoiceBootsFirstAndThenTheOtherEnabledEntriesInOrder) {
   SampleOptions Options{{u"Off", Inactive}, {u"Twin"}, {u"Unseen", Hidden}, {u"Twin"}};
   WriteBootOrder({3, 2, 1, 0});
   LoadSetup();
-  // The menu lists the twins as the boot order has them, so its first entry is the one that a plain boot starts.
   const std::pair<std::vector<decltype(SCAN_NULL)>, std::vector<uint16_t>> Cases[] = {
-      {{}, {3, 1}}, {{SCAN_DOWN}, {1, 3}}, {{SCAN_ESC}, {3, 1}}, {{SCAN_UP}, {}}};
+      {{}, {1, 2, 3}}, {{SCAN_DOWN}, {3, 1, 2}}, {{SCAN_ESC}, {1, 2, 3}}, {{SCAN_UP}, {}}};
   for (const auto& [Moves, Started] : Cases) {
     Options.Started.clear();
     gPostStatus = PostStatus::WaitingForHotKeys;

@@ -5,6 +5,7 @@
 #include "engine/strings/strings.h"
 #include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
+#include "tests/host/service.h"
 #include "tests/unit/tui/text_mode_test.h"
 #include "tui/core/hot_key.h"
 #include "tui/dialogs/message_box.h"
@@ -268,6 +269,23 @@ TEST_F(Dialogs, TheVersionLinesAreFormattedOnceInEveryLanguage) {
     const auto Line = ToUtf8(GetHiiString(gEngineHiiHandle, Str::VersionLine, Language.AsciiCode));
     EXPECT_EQ(Line.substr(0, 37), "Version 1.00.0001. Copyright (C) 2018");
   }
+}
+
+// Another language's line would stand in for the missing one, which ends the walk instead.
+TEST_F(Dialogs, TheVersionLinesStopAtTheFirstLanguageThatLacksOne) {
+  static const auto GetString = gHiiString->GetString;
+  gHiiString->GetString = Service<[](EFI_HII_STRING_PROTOCOL* This, const char* Language, EFI_HII_HANDLE Handle,
+                                     EFI_STRING_ID Id, char16_t* Text, size_t* Size, void** Font) {
+    if (Id == Str::VersionLine && Language == gLanguageTable[1].AsciiCode) return EFI_INVALID_LANGUAGE;
+    return GetString(This, Language, Handle, Id, Text, Size, Font);
+  }>;
+  FormatVersionStrings();
+  gHiiString->GetString = GetString;
+  const auto LineIn = [](size_t Language) {
+    return ToUtf8(GetHiiString(gEngineHiiHandle, Str::VersionLine, gLanguageTable[Language].AsciiCode));
+  };
+  EXPECT_TRUE(LineIn(0).starts_with("Version 1.00.0001.")) << LineIn(0);
+  EXPECT_TRUE(LineIn(2).starts_with("Version %x")) << LineIn(2);
 }
 
 }  // namespace

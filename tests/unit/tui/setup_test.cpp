@@ -3,9 +3,12 @@
 
 #include "engine/hooks.h"
 #include "engine/state.h"
+#include "engine/strings/hii_protocols.h"
+#include "engine/strings/weekday.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/text/print.h"
 #include "resources/string_ids.h"
+#include "tests/host/service.h"
 #include "tests/support/ifr_builder.h"
 #include "tests/support/loaded_setup.h"
 #include "tests/support/sample_options.h"
@@ -97,6 +100,37 @@ TEST_F(TextModeTest, RowsWithoutTheirTextsAreNotDrawn) {
     Control->SetDimensions(40, 1);
     EXPECT_EQ(Control->Draw(), Case.Drawn) << Case.Type;
   }
+}
+
+// A missing weekday name leaves a blank. A typed digit answers with the control's Draw, which the graphical setup
+// turns off.
+TEST_F(TextModeTest, ADateShowsABlankForAMissingWeekdayAndATypedDigitAnswersWithItsDraw) {
+  static constexpr EFI_TIME Leap{2024, 2, 29};
+  ASSERT_EQ(Clock().SetCalendar(Leap), EFI_SUCCESS);
+  static const auto GetString = gHiiString->GetString;
+  gHiiString->GetString = Service<[](EFI_HII_STRING_PROTOCOL* This, const char* Language, EFI_HII_HANDLE Handle,
+                                     EFI_STRING_ID Id, char16_t* Text, size_t* Size, void** Font) {
+    if (Id == GetWeekdayStringId(Leap)) return EFI_NOT_FOUND;
+    return GetString(This, Language, Handle, Id, Text, Size, Font);
+  }>;
+  SetTextModeAndLayout();
+  Bytes Opcode = Ask(IfrOp::Date, {.Prompt = Str::Ok}, IfrClockStorage::Clock);
+  const CONTROL_RECORD Record{.HiiHandle = gEngineHiiHandle,
+                              .Type = CONTROL_TYPE_DATE,
+                              .Flags = CONTROL_FLAG_VISIBLE,
+                              .Question = reinterpret_cast<EFI_IFR_OP_HEADER*>(Opcode.data())};
+  const auto Date = CreateSetupControl(Record);
+  ASSERT_EQ(Date->Initialize(Record), EFI_SUCCESS);
+  Date->SetPosition(1, 4);
+  Date->SetDimensions(60, 1);
+  ASSERT_EQ(Date->SetFocus(true), EFI_SUCCESS);
+
+  TUI_ACTION Digit = TUI_ACTION::ForKey(SCAN_NULL, u'7');
+  EXPECT_EQ(Date->HandleAction(Digit), EFI_SUCCESS);
+  FlushTextScreen();
+  EXPECT_NE(Console().Row(4).find(u"[  27/29/2024]"), std::u16string::npos) << Console().Text();
+  gTextControlHandlersReplaced = true;
+  EXPECT_EQ(Date->HandleAction(Digit), EFI_UNSUPPORTED);
 }
 
 class TextSetupAtSize : public TextSetup, public testing::WithParamInterface<std::pair<int, int>> {};
@@ -291,6 +325,25 @@ TEST_F(TextSetup, PlusAndMinusMoveABootOption) {
   Keys(u"\r");
   EXPECT_EQ(Options.Started, std::vector<uint16_t>{0});
   EXPECT_SHOWN("Boot Override");
+}
+
+TEST_F(TextSetup, TheExitPageCommandsAskInTextBoxes) {
+  StartOnWorkbench();
+  Focus(u"Lamp");
+  Keys(u"+");
+  Open(MainFormSetGuid, SetupForm::Exit);
+  Focus(u"Save Changes  ");  // Not "Save Changes & Reset".
+  Keys(u"\r");
+  EXPECT_SHOWN("Save configuration?");
+  Keys(u"\r");
+  EXPECT_EQ(mDriver.Stored.Lamp, 1);
+  EXPECT_TRUE(gChangesSaved && Cpu().IsRunning());
+
+  Focus(u"Discard Changes & Exit");
+  Keys(u"\r");
+  EXPECT_SHOWN("Quit without saving?");
+  Keys(u"\r");
+  EXPECT_TRUE(Cpu().RunToEnd());
 }
 
 TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {

@@ -23,7 +23,7 @@ EFI_STATUS WaitWatch::CheckAll() {
 
 EFI_STATUS PollUntil(const std::function<bool()>& Condition, uint64_t Limit, const std::function<void()>& Poll) {
   if (Condition()) return EFI_SUCCESS;
-  const Event Guard = Event::Timer(TimerRelative, Limit);
+  const Event Guard = Event::CreateTimerEvent(TimerRelative, Limit);
   if (!Guard) return EFI_OUT_OF_RESOURCES;
   for (;; Hardware::Pause()) {
     if (Poll) Poll();

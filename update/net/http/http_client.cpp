@@ -39,7 +39,7 @@ EFI_STATUS HttpFetch(HTTP_INSTANCE& Instance, std::string_view Host, std::string
                      std::string_view NotSent, FetchLimit Limit, PoolBuffer& Body) {
   const auto Request = BuildHttpRequest(Host, Resource);
   if (!Request) return EFI_INVALID_PARAMETER;
-  const Event Deadline = Event::Timer(TimerRelative, Limit.Time);
+  const Event Deadline = Event::CreateTimerEvent(TimerRelative, Limit.Time);
   const WaitWatch Overdue{[&] { return Deadline.Fired() ? EFI_TIMEOUT : EFI_SUCCESS; }};
   TCP4_SESSION& Session = *Instance.Session;
   HttpResponse Response{Limit.Size};

@@ -161,10 +161,10 @@ EFI_STATUS PPPOE_SERVICE::Stop() {
       mLink->PPPOETerminate();
     }
     mLink.reset();
-    mTimer.Close();
+    mTimer.CloseEventAndNull();
   }
   if (mMnp) mMnp->Configure(mMnp, nullptr);  // Gives the receive token back.
-  mReceived.Close();
+  mReceived.CloseEventAndNull();
   mIp4.Close();
   mMnp.Close();
   return Status;
