@@ -87,6 +87,12 @@ int DrawSmallLogo() {
   return static_cast<int>((Size.Height + ConsoleGlyphHeight - 1) / ConsoleGlyphHeight);
 }
 
+// Without a graphics screen the hint under the logo is never drawn, and a serial terminal would learn no key at all.
+void TellTerminalTheKeys() {
+  constexpr char16_t TerminalKeysHint[] = u"Press DEL or F2 to enter setup, F8 for the boot menu.";
+  if (!LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) WritePostMessage(TerminalKeysHint, true);
+}
+
 }  // namespace
 
 void InitializePostScreen() {
@@ -129,6 +135,7 @@ void DrawPostTextScreen() {
   if (IsPastPost) return;
 
   PlacePostWindow(DrawSmallLogo());
+  TellTerminalTheKeys();
   CallHook(HOOK_TEXT_POST_SCREEN_SHOWN);
   Trace("post: text screen shown");
 }

@@ -173,6 +173,7 @@ TEST(LogoScreen, ALoaderFindsTheTableSayingWhetherTheLogoIsStillShown) {
             EFI_SUCCESS);
   ASSERT_TRUE(TableSaysShown);
   EXPECT_EQ(*TableSaysShown, *LogoIsShown);
+  EXPECT_TRUE(*LogoIsShown) << "the logo stays for the loader, which may keep showing it";
 }
 
 TEST(LogoScreen, TheTablesBitmapHoldsThePaddedRowsAndNothingMore) {
