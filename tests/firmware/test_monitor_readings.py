@@ -17,7 +17,6 @@ def test_the_monitor_tab_shows_the_readings_as_they_move(machine: Machine):
     machine.nvram.set("MonitorOverride", overrides, guid=MONITOR_OVERRIDE_GUID)
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     setup = Setup(machine).enter()
-    assert setup.find("41°C"), "the panel's first frame has its readings"
     setup.tab("Monitor")
     setup.reach("CPU Temperature")
     setup.wait_for_value("CPU Temperature", "41°C")

@@ -178,9 +178,6 @@ void BuildHardwareMonitorPanel() {
     if (!std::exchange(First, false)) AppendLayoutRow(*Rows, {.Id = GroupGapImage, .Layout = ImageItem});
     AppendMonitorGroup(*Rows, Group);
   }
-  // The panel's first frame shows readings: one round is taken now, and the timer then renews a sensor a tick.
-  for (size_t Index = 0; Index < MonitorSensors.size(); ++Index) TakeReading(Index);
-  gChangedReadings = {};
   ApplyStyleTable(*Rows, MonitorStyles);
 }
 
