@@ -22,6 +22,10 @@ struct VideoMode {
   Resolution Size;
 };
 
+// The mode in which the platform brought the display up, as its own configuration chose it: where the display's EDID
+// names no native timing, this is the display's own.
+std::optional<Resolution> gDisplayResolution;
+
 /// The console splitter offers graphics output too, but has no device path.
 EFI_HANDLE FindGraphicsAdapter() {
   for (const EFI_HANDLE Handle : LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) {
@@ -112,14 +116,20 @@ bool IsFittedLogoSelected() {
   return Store && Store->QuietBoot == LogoMode::Fitted;
 }
 
+void RememberDisplayMode() {
+  if (const Resolution Shown = GetScreenResolution(); !gDisplayResolution && Shown.Width && Shown.Height) {
+    gDisplayResolution = Shown;
+  }
+}
+
 void SelectNativeGraphicsMode() {
   const EFI_HANDLE Adapter = FindGraphicsAdapter();
   if (!Adapter) return;
 
-  std::optional<Resolution> Native;
-  if (const auto* Edid = HandleProtocol<EFI_EDID_ACTIVE_PROTOCOL>(Adapter)) {
-    if (!IsFittedLogoSelected()) return PrepareScreenUnderLogo(false);
-    if (Edid->Edid) Native = ParseNativeResolution({Edid->Edid, Edid->SizeOfEdid});
+  // Setup and the centred logo choose modes of their own; a loader gets the display's, whichever logo was chosen.
+  std::optional<Resolution> Native = gDisplayResolution;
+  if (const auto* Edid = HandleProtocol<EFI_EDID_ACTIVE_PROTOCOL>(Adapter); Edid && Edid->Edid) {
+    if (const auto Timing = ParseNativeResolution({Edid->Edid, Edid->SizeOfEdid})) Native = Timing;
   }
 
   auto* Output = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(Adapter);

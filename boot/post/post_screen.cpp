@@ -1,6 +1,7 @@
 #include "boot/post/post_screen.h"
 
 #include "boot/logo/boot_graphics_table.h"
+#include "boot/logo/graphics_modes.h"
 #include "boot/logo/logo.h"
 #include "boot/logo/progress_bar.h"
 #include "boot/options/key_options.h"
@@ -100,6 +101,7 @@ void InitializePostScreen() {
   BuildLanguageTableOnNextUse();
   gQuietBootActive = IsQuietBootSelected();
   if (gST->ConOut) MatchScreenToConsole();
+  RememberDisplayMode();
 
   const bool ShowsLogo = gGraphicsOutput && gQuietBootActive;
   if (ShowsLogo) ShowLogoScreen();

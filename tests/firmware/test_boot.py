@@ -13,6 +13,7 @@ from PIL import Image, ImageChops
 from harness import BUILD, Machine
 from harness.booting import PROBE, add_option, add_partitioned_disk, add_probe_option, next_launch
 from harness.load_option import END, file_path, node, order
+from harness.setup import Setup
 
 HINT = "Please press DEL or F2 to enter UEFI BIOS setting"
 WAITING = "^post: waiting for hot keys"
@@ -79,6 +80,22 @@ def test_a_blank_machine_boots_a_usb_drive_and_the_demo_loader_reaches_shell_and
     machine.wait_for_reset()
     assert machine.wait_for_trace("^(setup: entering|boot: starting)")[1] == "setup: entering"
     assert machine.nvram.get("OsIndications") == bytes(8)
+
+
+def test_setup_keeps_the_design_screen_and_the_loader_gets_the_displays_own_mode(machine):
+    machine.board.screen_width, machine.board.screen_height = 1920, 1080
+    add_probe_option(machine, 1)
+    machine.settings["Timeout.Seconds"] = NO_TIMEOUT
+    machine.start().wait_for_trace(WAITING)
+    machine.press("del")
+    setup = Setup(machine)
+    setup.wait_for("Advanced Mode")
+    assert machine.screenshot().size == (1024, 768)
+    machine.press("esc")  # the pointer is scaled for the display's mode, not for setup's
+    setup.wait_for("Quit without saving?")
+    machine.press("enter")
+    machine.wait_for_trace("^probe: current=")
+    assert machine.screenshot("loader").size == (1920, 1080)
 
 
 def test_the_hint_under_the_logo_is_in_the_language_of_the_prompts(machine):
