@@ -23,6 +23,10 @@ constexpr EFI_GUID SuperIoProtocolGuid = "215FDD18-BD50-4FEB-890B-58CA0B4739E9"_
 
 constexpr uint32_t Ps2KeyboardId = 0x030341D0;  // PNP0303
 constexpr uint32_t SerialPortId = 0x050141D0;   // PNP0501
+constexpr EFI_GUID SerialIoProtocolGuid = "BB25CF6F-F1D4-11D2-9A0C-0090273FC1FD"_guid;
+// The terminal type of xterm and the terminals that follow it. Their DEL, F2 and F8 send "ESC [ 3 ~", "ESC O Q" and
+// "ESC [ 19 ~", which the console's default PC-ANSI type does not know.
+constexpr EFI_GUID TtyTerminalGuid = "7D916D80-5BB1-458C-A48F-E25FDD51EF94"_guid;
 constexpr EFI_GUID ConsoleInMark = "D3B36F2B-D551-11D4-9A46-0090273FC14D"_guid;
 constexpr EFI_GUID ConsoleOutMark = "D3B36F2C-D551-11D4-9A46-0090273FC14D"_guid;
 // Any vendor and product of the HID class's boot keyboards, so that one can also be plugged in later.
@@ -122,7 +126,11 @@ void MarkConsoles(const EFI_GUID& Mark, const EFI_GUID& Console, const std::vect
 // Without a screen, the serial port is the console, so that POST, its prompts and the loader reach a terminal. With
 // one it stays unconnected: a terminal would limit the text modes and slow down every character.
 std::vector<EFI_HANDLE> ConnectSerialTerminals() {
-  Connect(SuperIoDevices(SerialPortId), Depth::Whole);
+  Connect(SuperIoDevices(SerialPortId), Depth::ChildrenOnly);
+  const Bytes TerminalType = MakeDevicePath(PathKind::MessagingVendor, AsBytes(TtyTerminalGuid));
+  for (EFI_HANDLE Port : LocateHandles(SerialIoProtocolGuid)) {
+    gBS->ConnectController(Port, nullptr, AsDevicePath(TerminalType), true);
+  }
   auto Terminals = LocateHandles<EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL>();
   std::erase_if(Terminals, std::not_fn(IsSerialTerminal));
   return Terminals;

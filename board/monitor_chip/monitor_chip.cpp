@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/common/counter_rate.h"
 #include "board/monitor_chip/chip_model.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/hardware_monitor.h"
@@ -99,9 +100,7 @@ VoltageEntry gVoltages[] = {
 };
 
 uint64_t CalibrateCounter() {
-  const uint64_t Before = Hardware::ReadTimeStampCounter();
-  gBS->Stall(CalibrationMicroseconds);
-  const uint64_t Counts = Hardware::ReadTimeStampCounter() - Before;
+  const uint64_t Counts = CountsPerWindow(CalibrationMicroseconds);
   constexpr uint64_t MicrosecondsPerMillisecond = 1000;
   return std::max<uint64_t>(Counts * MicrosecondsPerMillisecond / CalibrationMicroseconds, 1);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "board/common/counter_rate.h"
 #include "board/common/machine.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/board/board_data.h"
@@ -114,9 +115,7 @@ BOARD_REGISTER_PROTOCOL gBoardRegister{.Revision = BOARD_REGISTER_PROTOCOL::Curr
 
 // The core clock as the time-stamp counter runs against the firmware's timer.
 uint32_t MeasureCpuMegahertz() {
-  const uint64_t Before = Hardware::ReadTimeStampCounter();
-  gBS->Stall(MeasureMicroseconds);
-  return static_cast<uint32_t>((Hardware::ReadTimeStampCounter() - Before) / MeasureMicroseconds);
+  return static_cast<uint32_t>(CountsPerWindow(MeasureMicroseconds) / MeasureMicroseconds);
 }
 
 void MeasureBoard() {

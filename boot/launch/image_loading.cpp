@@ -66,11 +66,14 @@ LoadResult LoadWithFallbacks(ByteSpan Path) {
   if (!Result && !EFI_ERROR(RepairBootDeviceDriver(Path))) Result = LoadOrReport(Path);
   if (Result) return Result;
 
+  // The default loader is only a fallback. Where it fails too, the failure of the loader named is the one to report: a
+  // refusal says more than a volume that has no default loader.
   const EFI_HANDLE Volume = FindRemovableMediaFileSystem(Path);
-  if (!Volume) return {EFI_NOT_FOUND};
+  if (!Volume) return {Result.Status};
   const Bytes DefaultLoader = MakeFileDevicePath(Volume, REMOVABLE_MEDIA_FILE);
   ProbeMedia(Volume);
-  return LoadOrReport(DefaultLoader);
+  const LoadResult Fallback = LoadOrReport(DefaultLoader);
+  return Fallback ? Fallback : LoadResult{Result.Status};
 }
 
 void ReportSecurityViolation(EFI_STATUS Status) {

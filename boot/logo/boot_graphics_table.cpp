@@ -131,6 +131,8 @@ void MarkBootGraphicsNotDisplayed() {
   if (Withdraw()) Publish(*gBootGraphicsTable);
 }
 
+bool IsBootGraphicsDisplayed() { return gBootGraphicsTable && (gBootGraphicsTable->Status & BGRT::Displayed); }
+
 void RemoveBootGraphicsTable() {
   if (!gBootGraphicsTable || !Withdraw()) return;
   gImage = {};

@@ -17,4 +17,7 @@ void InstallBootGraphicsTable(PoolBuffer Image, size_t X, size_t Y, bool Display
 /// For everything that covers the logo.
 void MarkBootGraphicsNotDisplayed();
 
+/// A table is published and says that the logo is on the screen.
+bool IsBootGraphicsDisplayed();
+
 void RemoveBootGraphicsTable();

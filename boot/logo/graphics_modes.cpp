@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boot/logo/boot_graphics_table.h"
+#include "boot/logo/logo.h"
 #include "boot/variables.h"
 #include "engine/boot_manager.h"
 #include "engine/state.h"
@@ -20,6 +21,10 @@ struct VideoMode {
   uint32_t Number;
   Resolution Size;
 };
+
+// The mode in which the platform brought the display up, as its own configuration chose it: where the display's EDID
+// names no native timing, this is the display's own.
+std::optional<Resolution> gDisplayResolution;
 
 /// The console splitter offers graphics output too, but has no device path.
 EFI_HANDLE FindGraphicsAdapter() {
@@ -62,10 +67,15 @@ std::optional<uint32_t> ChooseMode(const std::vector<VideoMode>& Modes, std::opt
   return Exact ? Exact : SameShape ? SameShape : Fallback;
 }
 
-/// This runs before a loader starts too, which must find the table saying that the logo is gone.
-void ClearScreenUnderLogo() {
-  MarkBootGraphicsNotDisplayed();
-  ClearGraphicsScreen();
+/// This runs before a loader starts too. A logo that is still on the screen stays there for the loader, drawn again
+/// when the mode has changed, and the table goes on describing it, so that the operating system can keep showing it.
+/// A screen that shows anything else is cleared, and the table says that the logo is gone.
+void PrepareScreenUnderLogo(bool ModeChanged) {
+  if (!IsBootGraphicsDisplayed()) {
+    ClearGraphicsScreen();
+  } else if (ModeChanged) {
+    RedrawFittedLogo();
+  }
 }
 
 size_t Difference(size_t First, size_t Second) { return First > Second ? First - Second : Second - First; }
@@ -106,22 +116,29 @@ bool IsFittedLogoSelected() {
   return Store && Store->QuietBoot == LogoMode::Fitted;
 }
 
+void RememberDisplayMode() {
+  if (const Resolution Shown = GetScreenResolution(); !gDisplayResolution && Shown.Width && Shown.Height) {
+    gDisplayResolution = Shown;
+  }
+}
+
 void SelectNativeGraphicsMode() {
   const EFI_HANDLE Adapter = FindGraphicsAdapter();
   if (!Adapter) return;
 
-  std::optional<Resolution> Native;
-  if (const auto* Edid = HandleProtocol<EFI_EDID_ACTIVE_PROTOCOL>(Adapter)) {
-    if (!IsFittedLogoSelected()) return ClearScreenUnderLogo();
-    if (Edid->Edid) Native = ParseNativeResolution({Edid->Edid, Edid->SizeOfEdid});
+  // Setup and the centred logo choose modes of their own; a loader gets the display's, whichever logo was chosen.
+  std::optional<Resolution> Native = gDisplayResolution;
+  if (const auto* Edid = HandleProtocol<EFI_EDID_ACTIVE_PROTOCOL>(Adapter); Edid && Edid->Edid) {
+    if (const auto Timing = ParseNativeResolution({Edid->Edid, Edid->SizeOfEdid})) Native = Timing;
   }
 
   auto* Output = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(Adapter);
   const auto Mode = ChooseMode(ListModes(Output), Native);
   if (!Mode) return;
   // Setting a mode makes a monitor go dark while it locks on again, even when it is the same mode.
-  if (*Mode != Output->Mode->Mode) Output->SetMode(Output, *Mode);
-  ClearScreenUnderLogo();
+  const bool ModeChanged = *Mode != Output->Mode->Mode;
+  if (ModeChanged) Output->SetMode(Output, *Mode);
+  PrepareScreenUnderLogo(ModeChanged);
 }
 
 std::optional<ScreenCopy> ScreenCopy::Take() {

@@ -25,7 +25,10 @@ void SetGraphicsModeClosestTo(Resolution Wanted);
 /// Whether the user wants the logo fitted into the screen, in the display's own mode.
 bool IsFittedLogoSelected();
 
-/// The display's own resolution if the logo is to be fitted, else the same shape, else 1024 x 768.
+/// Once, before POST or setup chooses a mode of its own.
+void RememberDisplayMode();
+/// The display's own resolution, as its EDID names it or as the platform brought it up, else one of the same shape,
+/// else 1024 x 768.
 void SelectNativeGraphicsMode();
 
 /// A copy of the whole graphics screen.

@@ -19,6 +19,7 @@
 #include "platform/uefi/trace.h"
 #include "resources/string_ids.h"
 #include "tui/screen/text_layout.h"
+#include "tui/screen/text_screen.h"
 
 namespace {
 
@@ -208,6 +209,16 @@ void DrawPostLogo() {
     DrawHintText(GetHiiString(Str::SetupHint).c_str());
   }
   if (gGraphicsOutput) gPostScreenResolution = GetScreenResolution();
+}
+
+void RedrawFittedLogo() {
+  ClearGraphicsScreen();
+  const PoolBuffer Logo = ReadRawSectionFromVolumes(PostFile::Logo);
+  if (DrawLogoAndBadges(Logo, true) == LogoScreen::Complete && gLogoBounds) {
+    PublishLogo(*gLogoBounds);
+  } else {
+    MarkBootGraphicsNotDisplayed();
+  }
 }
 
 void BlankSetupHint() {

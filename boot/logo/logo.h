@@ -23,6 +23,9 @@ EFI_STATUS EFIAPI DrawPostGraphicsText(const char16_t* Text, intptr_t X, intptr_
 
 // The entries of the logo hook. On a 4K screen the hint is a picture; a board may have either kind blanked again.
 void DrawPostLogo();
+
+/// Draws the fitted logo and its badges again in the current mode, and publishes them at their new place.
+void RedrawFittedLogo();
 void BlankSetupHint();
 void DrawUhdHintImage();
 void BlankUhdHintImage();

@@ -1,6 +1,7 @@
 #include "boot/post/post_screen.h"
 
 #include "boot/logo/boot_graphics_table.h"
+#include "boot/logo/graphics_modes.h"
 #include "boot/logo/logo.h"
 #include "boot/logo/progress_bar.h"
 #include "boot/options/key_options.h"
@@ -87,6 +88,12 @@ int DrawSmallLogo() {
   return static_cast<int>((Size.Height + ConsoleGlyphHeight - 1) / ConsoleGlyphHeight);
 }
 
+// Without a graphics screen the hint under the logo is never drawn, and a serial terminal would learn no key at all.
+void TellTerminalTheKeys() {
+  constexpr char16_t TerminalKeysHint[] = u"Press DEL or F2 to enter setup, F8 for the boot menu.";
+  if (!LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) WritePostMessage(TerminalKeysHint, true);
+}
+
 }  // namespace
 
 void InitializePostScreen() {
@@ -94,6 +101,7 @@ void InitializePostScreen() {
   BuildLanguageTableOnNextUse();
   gQuietBootActive = IsQuietBootSelected();
   if (gST->ConOut) MatchScreenToConsole();
+  RememberDisplayMode();
 
   const bool ShowsLogo = gGraphicsOutput && gQuietBootActive;
   if (ShowsLogo) ShowLogoScreen();
@@ -129,6 +137,7 @@ void DrawPostTextScreen() {
   if (IsPastPost) return;
 
   PlacePostWindow(DrawSmallLogo());
+  TellTerminalTheKeys();
   CallHook(HOOK_TEXT_POST_SCREEN_SHOWN);
   Trace("post: text screen shown");
 }

@@ -6,6 +6,7 @@
 #include "boot/front_end.h"
 #include "boot/options/boot_options.h"
 #include "boot/post/post_state.h"
+#include "boot/setup/text_setup.h"
 #include "engine/boot_manager.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
@@ -78,7 +79,9 @@ EFI_STATUS EnterSetup() {
   FormatVersionStrings();
   PatchVersionStrings();
   Trace("setup: entering");
-  const EFI_STATUS Status = RunGraphicalSetup();
+  // A board without a screen has its setup, its saving and its boot menu on the text console, a serial terminal.
+  const bool HasScreen = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() != nullptr;
+  const EFI_STATUS Status = HasScreen ? RunGraphicalSetup() : RunTextSetup();
   Trace("setup: left: %r", Status);
   gInSetup = WasInSetup;
   return Status;

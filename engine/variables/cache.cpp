@@ -26,13 +26,31 @@ VARIABLE_CACHE gNvramSnapshot;
 constexpr std::array<uint32_t, 20> QuietVariables{4,  9,  10, 11, 12, 13, 14, 15, 17, 18,
                                                   19, 20, 22, 24, 25, 26, 27, 28, 29, 30};
 
+bool IsHeldInMemory(uint32_t Declared, uint32_t Stored) {
+  return (Declared & EFI_VARIABLE_NON_VOLATILE) && !(Stored & EFI_VARIABLE_NON_VOLATILE);
+}
+
+// The copy in memory makes way for the write, and comes back as it was when the store still has no room.
+EFI_STATUS WriteOverMemoryCopy(const NvramVariable& Stored, ByteSpan Data) {
+  uint32_t Found = 0;
+  const auto Old = Stored.Read(&Found);
+  if (!Old || !IsHeldInMemory(Stored.Attributes, Found)) return EFI_INVALID_PARAMETER;
+  const NvramVariable InMemory{Stored.Name, Stored.Guid, Found};
+  InMemory.Delete();
+  const EFI_STATUS Status = Stored.Write(Data);
+  if (EFI_ERROR(Status)) InMemory.Write(*Old);
+  return Status;
+}
+
 Bytes ReadDirect(VARIABLE_RECORD& Record) {
   if (Record.Attributes == 0) Record.Attributes = VariableAccess::StoredRuntime;
   // The record takes the stored attributes, since a write with any others would be refused.
   uint32_t Attributes = 0;
   auto Data = NvramVariable{Record.Name, Record.Guid}.Read(&Attributes);
   if (!Data) return {};
-  Record.Attributes = Attributes;
+  // Where the store had no room, the board keeps a store in memory for this boot. The record stays as declared, so
+  // that a save still tries the store and tells the user when it has no room.
+  if (!IsHeldInMemory(Record.Attributes, Attributes)) Record.Attributes = Attributes;
   return std::move(*Data);
 }
 
@@ -134,7 +152,9 @@ EFI_STATUS WriteStoreOnly(size_t Index, ByteSpan Data) {
   if (!IsDirectVariable(Index, Record)) return RouteVariableConfig(Record, Data);
   // Attributes of 0 would delete the variable.
   const uint32_t Attributes = Record.Attributes ? Record.Attributes : VariableAccess::StoredRuntime;
-  return NvramVariable{Record.Name, Record.Guid, Attributes}.Write(Data);
+  const NvramVariable Stored{Record.Name, Record.Guid, Attributes};
+  const EFI_STATUS Status = Stored.Write(Data);
+  return Status == EFI_INVALID_PARAMETER ? WriteOverMemoryCopy(Stored, Data) : Status;
 }
 
 EFI_STATUS WriteVariableToStore(size_t Index, ByteSpan Data) {

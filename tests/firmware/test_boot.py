@@ -13,6 +13,7 @@ from PIL import Image, ImageChops
 from harness import BUILD, Machine
 from harness.booting import PROBE, add_option, add_partitioned_disk, add_probe_option, next_launch
 from harness.load_option import END, file_path, node, order
+from harness.setup import Setup
 
 HINT = "Please press DEL or F2 to enter UEFI BIOS setting"
 WAITING = "^post: waiting for hot keys"
@@ -81,6 +82,22 @@ def test_a_blank_machine_boots_a_usb_drive_and_the_demo_loader_reaches_shell_and
     assert machine.nvram.get("OsIndications") == bytes(8)
 
 
+def test_setup_keeps_the_design_screen_and_the_loader_gets_the_displays_own_mode(machine):
+    machine.board.screen_width, machine.board.screen_height = 1920, 1080
+    add_probe_option(machine, 1)
+    machine.settings["Timeout.Seconds"] = NO_TIMEOUT
+    machine.start().wait_for_trace(WAITING)
+    machine.press("del")
+    setup = Setup(machine)
+    setup.wait_for("Advanced Mode")
+    assert machine.screenshot().size == (1024, 768)
+    machine.press("esc")  # the pointer is scaled for the display's mode, not for setup's
+    setup.wait_for("Quit without saving?")
+    machine.press("enter")
+    machine.wait_for_trace("^probe: current=")
+    assert machine.screenshot("loader").size == (1920, 1080)
+
+
 def test_the_hint_under_the_logo_is_in_the_language_of_the_prompts(machine):
     machine.nvram.set("PlatformLang", b"ru-RU\0")
     machine.settings["Passwords.QuietBoot"] = 2
@@ -91,7 +108,7 @@ def test_the_hint_under_the_logo_is_in_the_language_of_the_prompts(machine):
     assert not machine.find_console_text(HINT)
 
 
-def test_the_logo_is_published_and_a_loader_finds_it_marked_as_cleared_like_tab_does(machine):
+def test_the_logo_is_published_and_a_loader_finds_it_still_on_the_screen(machine):
     option = add_probe_option(machine, 1)
     machine.nvram.set("Key0000", key_option(1, zlib.crc32(option), SCAN_F5))
     machine.settings["Passwords.QuietBoot"] = 2
@@ -104,9 +121,9 @@ def test_the_logo_is_published_and_a_loader_finds_it_marked_as_cleared_like_tab_
     table = read_bgrt(machine)
     version, status, kind, address, x, y = struct.unpack_from("<HBBQII", table, 36)
     assert len(table) == 56 and sum(table) % 256 == 0 and table[10:16] == b"VORMEX"
-    # The screen is cleared for a loader, and the table must say so by the time that the loader runs.
-    assert (version, status, kind) == (1, 0, 0)
-    assert machine.wait_for_trace(r"^probe: logo on screen=(\d)$")[1] == "0"
+    # The logo stays for the loader, which may keep showing it, and the table says that it is shown.
+    assert (version, status, kind) == (1, 1, 0)
+    assert machine.wait_for_trace(r"^probe: logo on screen=(\d)$")[1] == "1"
     logo = read_bitmap(machine, address)
     assert logo.size == (409, 204) and (x, y) == ((1024 - 409) // 2, 293 - 102)
     assert logo.getbbox() and not ImageChops.difference(logo, screen.crop((x, y, x + 409, y + 204))).getbbox()
@@ -214,6 +231,7 @@ def test_secure_boot_refuses_unsigned_loaders_and_goes_on_to_a_signed_one(machin
         machine.screenshot("violation")
         machine.press("enter")
     assert next_launch(machine) == (0x23, "signed")
+    assert "boot: Boot0021 returned: Access Denied" in machine.trace  # not the fallback search's Not Found
 
 
 def test_a_broken_logo_and_malformed_options_do_not_stop_the_boot(machine):

@@ -84,6 +84,14 @@ def open_fan_page(setup: Setup) -> None:
     setup.settle()
 
 
+def open_first_chassis_fan(setup: Setup) -> Chart:
+    open_fan_page(setup)
+    setup.click("CHA1 FAN")
+    setup.wait_for("PWM")
+    setup.settle()
+    return Chart(setup)
+
+
 def test_a_dragged_manual_curve_reaches_the_chip_and_is_saved(machine: Machine):
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     setup = Setup(machine).enter()
@@ -129,12 +137,7 @@ def test_a_dragged_manual_curve_reaches_the_chip_and_is_saved(machine: Machine):
         settings["UpperTemperature"], percent_to_duty(settings["UpperDuty"]))
     assert chip_writes(machine)[before:before + 14] == expected
 
-    setup.enter()
-    open_fan_page(setup)
-    setup.click("CHA1 FAN")
-    setup.wait_for("PWM")
-    setup.settle()
-    chart = Chart(setup)
+    chart = open_first_chassis_fan(setup.enter())
     picture = machine.screenshot("saved-curve")
     assert is_handle(picture, *chart.at(45, settings["MiddleDuty[1]"]))
     assert not is_handle(picture, *middle)
@@ -157,3 +160,38 @@ def test_the_page_fits_a_small_screen(machine: Machine):
     chart = Chart(setup)
     ticks = setup.find("Temperature (°C)")
     assert ticks.y + ticks.height <= setup.find("Standard").y, "the chart stays above the modes"
+
+
+def shows_white(picture, text: Text) -> bool:
+    box = picture.crop((text.x, text.y, text.x + text.width, text.y + text.height))
+    return any(min(pixel[:3]) > 200 for pixel in box.getdata())
+
+
+def shows_saved_curve(picture, chart: Chart) -> bool:
+    """Whether the grey line of the saved curve lies along the flat start of a PWM fan's manual curve (20 percent)."""
+    x, y = chart.at(15, 20)
+    column = [picture.getpixel((x, y + dy))[:3] for dy in range(-4, 5)]
+    return any(all(abs(channel - 0xCC) < 24 for channel in pixel) for pixel in column)
+
+
+def test_an_opened_fan_offers_nothing_to_apply(machine: Machine):
+    machine.settings[f"{CHA1}.Mode"] = MANUAL
+    setup = Setup(machine).enter()
+    chart = open_first_chassis_fan(setup)
+    picture = machine.screenshot("opened")
+    assert not shows_white(picture, setup.find("Apply")), "Apply is grayed"
+    assert not shows_saved_curve(picture, chart), "the saved curve lies under the one shown"
+
+    button = setup.find("CHA1 FAN")
+    middle = button.centre[1]
+    panel = picture.getpixel((20, middle))
+    border = next(x for x in range(button.x - 60, button.x) if picture.getpixel((x, middle)) != panel)
+    fill = picture.getpixel((border + 2, middle - 20))
+    gap = {picture.getpixel((x, y)) for x in range(border + 2, border + 10) for y in range(middle - 12, middle + 12)}
+    assert gap == {fill}, "the fan's icon keeps clear of the border"
+
+    machine.drag(chart.at(30, 20), chart.at(30, 30), steps=8)  # the lower point of a PWM fan's manual curve
+    setup.settle()
+    picture = machine.screenshot("dragged")
+    assert shows_white(picture, setup.find("Apply"))
+    assert shows_saved_curve(picture, chart)

@@ -11,11 +11,11 @@ import pytest
 
 from harness import BS, BUILD, NV, Machine
 from harness import gpt
-from harness.booting import PROBE, add_option, next_launch
+from harness.booting import PROBE, add_option, boot_options, next_launch
 from harness.load_option import END, LoadOption, file_path, node, order
 from harness.nvram import Nvram
 from harness.setup import Setup, SetupByKeyboard
-from tools.fat import FatImage
+from tools.fat import MIB, FatImage
 from tools.qemu import NVME_FIRST_SLOT
 from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, PASSWORDS, PASSWORDS_GUID, USER, preset_passwords
 
@@ -28,7 +28,6 @@ MANY_OPTIONS_SETUP_SECONDS = 90  # about a quarter of that here; before, nothing
 MANY_OPTIONS_TAB_SECONDS = 90  # some ten to twenty seconds here; before, well over a minute
 WAIT_FOR_A_KEY = 0xFFFF
 SAVING = "Saving the settings"
-TERMINAL_DELETE = "\x7f"  # what the DEL key sends on the PC-ANSI terminal that the platform emulates
 
 
 def fill_store(nvram: Nvram) -> None:
@@ -85,6 +84,17 @@ def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on
     setup.open("Advanced", "Storage Configuration")
     setup.wait_for("SATA Mode")  # shown while the controller is on
 
+    # A save says at once what it could not store; it took half a minute, and then named nothing that the edit was in.
+    setup.go_back()
+    setup.tab("Boot")
+    setup.choose("Boot Logo", "Disabled")
+    setup.open_save_popup()
+    started = time.monotonic()
+    setup.answer("Ok")
+    message = setup.wait_for("could not be saved").text
+    assert time.monotonic() - started < 10 and "OrvikSTENSetup" in message, message  # the store of the edit
+    full.screenshot("full_store_save")
+
 
 # Seven random bytes over a record that held no password; a salt's first byte that the firmware never writes.
 DAMAGED_PASSWORDS = [bytes.fromhex("934e07c15d22b8"), bytes.fromhex("4e61436c4e61436c") + bytes(range(1, 33)) + bytes(41)]
@@ -104,22 +114,63 @@ def test_damaged_passwords_and_timeout_get_their_defaults_and_the_trace_says_so(
     assert machine.nvram.get(PASSWORDS) == bytes(80) + b"\2" and machine.nvram.get("Timeout") == struct.pack("<H", 3)
 
 
-def test_without_a_display_the_serial_port_is_the_console_and_setup_says_it_needs_one(machine: Machine):
+# What xterm sends for its keys.
+TERMINAL = {"del": "\x1b[3~", "f2": "\x1bOQ", "f8": "\x1b[19~", "f10": "\x1b[21~", "right": "\x1b[C", "down": "\x1b[B"}
+
+
+def terminal_key(machine: Machine, key: str, drawn: str = "") -> None:
+    """Sends a key, and waits until the terminal has been sent what it makes the firmware draw: that text, or else
+    anything, until nothing more comes."""
+    before = len(machine.serial)
+    machine.press_on_terminal(key)
+    machine.wait_for(lambda: len(machine.serial) > before and drawn in machine.serial[before:], f"{drawn!r} drawn")
+    for settled in iter(lambda: len(machine.serial), None):
+        time.sleep(0.5)
+        if len(machine.serial) == settled:
+            return
+
+
+def test_without_a_display_setup_saves_and_the_boot_menu_boots_on_the_serial_terminal(machine: Machine):
     machine.board.display = False
     machine.board.serial_socket = Path(tempfile.mkdtemp()) / "terminal"
-    machine.usb.write("EFI/BOOT/BOOTX64.EFI", BUILD / "efi/DemoLoader.efi")
-
+    machine.usb.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+    nvme = FatImage.create(machine.folder / "nvme.img", "PROBE", 8 * MIB)
+    nvme.write("EFI/BOOT/BOOTX64.EFI", PROBE)
+    machine.board.nvme_disks.append(nvme.path)
+    machine.settings["Timeout.Seconds"] = 5
     preset_passwords(machine, USER, ADMINISTRATOR)
 
     machine.start().wait_for_trace(PASSWORD_ASKED)
     machine.wait_for(lambda: "Enter Password" in machine.serial, "the password prompt on the terminal")
     machine.press_on_terminal(*ADMINISTRATOR, "\r")
     machine.wait_for_trace("^post: waiting for hot keys")
-    machine.press_on_terminal(TERMINAL_DELETE)
-    machine.wait_for_trace("^setup: there is no display")
-    machine.wait_for_trace("^demo: waiting")
-    assert "Setup needs a display. The boot goes on." in machine.serial
-    machine.wait_for(lambda: "The boot has succeeded." in machine.serial, "the loader's text on the terminal")
+    assert "Press DEL or F2 to enter setup, F8 for the boot menu." in machine.serial
+    machine.press_on_terminal(TERMINAL["del"])
+    machine.wait_for_trace("^setup: there is no display; setup runs on the text console")
+    machine.wait_for(lambda: "F4: Save & Exit" in machine.serial, "setup on the terminal")
+
+    # The Boot tab's first row is the logo; "-" takes it from the first of its options, the full screen, to the last.
+    # Setup drops a key that comes while it is still busy with the last, so each waits for what the last one drew.
+    for _ in range(5):
+        terminal_key(machine, TERMINAL["right"])
+    assert "Boot Logo" in machine.serial[-4000:]
+    terminal_key(machine, "-", "Disabled")
+    terminal_key(machine, TERMINAL["f10"], "Save & Exit Setup")
+    machine.press_on_terminal("\r")
+    first, _ = next_launch(machine)
+    assert machine.settings["Passwords.QuietBoot"] == 0  # the text screen
+
+    machine.reset()
+    machine.wait_for_trace(PASSWORD_ASKED)
+    machine.press_on_terminal(*ADMINISTRATOR, "\r")
+    machine.wait_for_trace("^post: waiting for hot keys")
+    machine.press_on_terminal(TERMINAL["f8"])
+    machine.wait_for_trace("^post: boot menu requested")
+    machine.wait_for(lambda: "NVMe Drive: PROBE" in machine.serial[-3000:], "the boot menu on the terminal")
+    terminal_key(machine, TERMINAL["down"])
+    machine.press_on_terminal("\r")
+    chosen, _ = next_launch(machine)
+    assert chosen != first and set(boot_options(machine).values()) == {first, chosen}
 
 
 def test_an_option_for_a_whole_disk_boots_the_default_loader_of_its_partition(machine: Machine):

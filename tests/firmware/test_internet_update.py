@@ -154,7 +154,8 @@ def test_a_slow_server_can_be_left_and_types_nothing_ahead(machine, network, sit
         choose(setup, "DHCP")
         machine.wait_for(lambda: proxy.paths, "the request")
         assert pointer_is_drawn(machine)
-        machine.screenshot("connecting")
+        red, green, _ = machine.screenshot("connecting").getpixel((207, 354))[:3]
+        assert green - red > 24, "the DHCP card keeps its look while connecting"
         machine.press("esc")
         setup.wait_until_gone("Connecting")
         setup.wait_for("Internet (Offline)")

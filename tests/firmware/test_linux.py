@@ -66,8 +66,8 @@ def test_linux_finds_the_logo_and_its_boot_options_are_honoured(machine, tmp_pat
     screen = machine.screenshot()
     machine.wait_for(lambda: "linux: done" in machine.serial, "Linux to reach user space", seconds=300)
 
-    # The screen is cleared for the loader, so the table no longer says that the logo is shown.
-    report = re.search(r"linux: logo 0 (\d+) (\d+) (\d+)\n(.*)linux: end of logo", machine.serial, re.DOTALL)
+    # The logo stays on the screen for the loader, and the table says so: Linux can keep showing it.
+    report = re.search(r"linux: logo 1 (\d+) (\d+) (\d+)\n(.*)linux: end of logo", machine.serial, re.DOTALL)
     x, y, size = int(report[1]), int(report[2]), int(report[3])
     logo = Image.open(io.BytesIO(gzip.decompress(base64.b64decode(report[4])))).convert("RGB")
     shown = screen.crop((x, y, x + logo.width, y + logo.height))

@@ -94,7 +94,7 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     click_expand_button(setup, "expand all")
     setup.wait_for("collapse all")
     machine.screenshot("tree-map-expanded")
-    click_expand_button(setup, "collapse all")
+    setup.click("collapse all")  # the label does what its button does
     setup.wait_for("expand all")
     machine.press("esc")
     setup.wait_until_gone("Setup Tree Map")

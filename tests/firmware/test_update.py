@@ -1,12 +1,19 @@
 """Updates from a USB drive and in the flash boot modes, which really reprogram the machine's flash."""
 
 import dataclasses
+import time
 
 from harness import build, update
 from harness.setup import Setup
 from tools import capsule, keys
 
 MODEL = "NEVA K320M-CORE ARENA"
+
+
+def is_tinted(machine, x: int, y: int) -> bool:
+    """Whether the accent shows through the fill at a point."""
+    red, green, _ = machine.screenshot().getpixel((x, y))[:3]
+    return green - red > 24
 
 
 def open_update_page(setup: Setup) -> None:
@@ -84,6 +91,26 @@ def test_only_a_signed_capsule_reflashes_the_machine(machine):
     setup.enter()
     setup.wait_for_value("Firmware Version", "0411")
     assert machine.settings["Setup.FastBootInput"] == 1
+
+
+def test_next_waits_for_a_chosen_method(machine):
+    machine.nvram.set("EnterPlioUpdate", b"\1", "96569704-FCF8-4D11-9972-95C0E1FF65B7", attributes=3)
+    setup = Setup(machine.start())
+    setup.wait_for_focus("via Storage")
+    setup.settle()
+    storage_card = setup.find("via Storage").x - 40, setup.find("via Storage").y - 90
+    assert not is_tinted(machine, *storage_card), "the focus looks like a choice"
+    setup.click("Next")
+    time.sleep(1)
+    assert setup.find("Please select the BIOS update method.")
+    machine.screenshot("nothing-chosen")
+
+    setup.click("via Storage")
+    machine.wait_for(lambda: is_tinted(machine, *storage_card), "the card chosen")
+    machine.screenshot("storage-chosen")
+    setup.click("Next")
+    setup.wait_until_gone("Please select the BIOS update method.")
+    setup.wait_for_focus("fs0:")
 
 
 def test_the_flash_update_mode_writes_the_capsule_in_memory(machine):

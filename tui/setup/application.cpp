@@ -86,12 +86,15 @@ EFI_STATUS TuiApplication::HandleAction(TUI_ACTION& Action) {
   return Result;
 }
 
-// The click areas see a click before the page does. The hot keys come after it: their handlers serve the graphical
-// pages and do nothing here, so taking a key first would only keep ESC from the page.
+// The click areas see a click before the page does, and the key help's function keys do too, as they stand for
+// clicks on its lines; a control would take them for its own. The shared hot keys come last: their handlers serve the
+// graphical pages and do nothing here, so taking a key first would only keep ESC from the page.
 EFI_STATUS TuiApplication::Dispatch(TUI_ACTION& Action) {
   TuiPage* Page = CurrentPage();
   if (!Page) return EFI_UNSUPPORTED;
   if (!IsModalPage(gCurrentPageIndex) && OfferToAny(mHotClicks, Action)) return EFI_SUCCESS;
+  const bool Modal = IsModalPage(gCurrentPageIndex) || Page->IsEditing();
+  if (!Modal && Action.IsKey() && RunKeyHelpKey(*this, Action.Key)) return EFI_SUCCESS;
   if (Page->HandleAction(Action) == EFI_SUCCESS) return EFI_SUCCESS;
   if (IsModalPage(gCurrentPageIndex) || Page->IsEditing()) return EFI_UNSUPPORTED;
 

@@ -14,3 +14,6 @@ struct HOT_CLICK_AREA {
 
 // For the current screen size.
 std::span<const HOT_CLICK_AREA> GetHotClickAreas();
+
+// The function keys of the key help do what a click on their line does. False for any other key.
+bool RunKeyHelpKey(TuiApplication& Application, const KEY_RECORD& Key);

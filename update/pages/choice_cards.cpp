@@ -17,7 +17,19 @@ void ShowSelected(PAGE_NODE& Card, bool Selected) {
   UpdateNodeWidgets(&Card);
 }
 
+// "Next" can be used once a card is selected.
+void ShowNextButtons(PAGE_NODE& Card) {
+  PAGE_NODE& Step = GetRootNode(Card);
+  VisitNodes(&Step, [](PAGE_NODE& Node) {
+    if (Node.Is(ItemChoiceNext)) Node.Raise(DIRTY_STATE);
+  });
+  UpdateNodeWidgets(&Step);
+}
+
 }  // namespace
+
+const ITEM_TYPE ItemChoiceNext{
+    .GetState = [](PAGE_NODE&) { return gSelectedCard ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED; }};
 
 void ActivateChoiceCard(PAGE_NODE& Card, void (*Proceed)()) {
   if (gSelectedCard.Get() == &Card) return ProceedWithChoice();
@@ -25,11 +37,14 @@ void ActivateChoiceCard(PAGE_NODE& Card, void (*Proceed)()) {
   gSelectedCard = &Card;
   gProceed = Proceed;
   ShowSelected(Card, true);
+  ShowNextButtons(Card);
 }
 
+// The card keeps its look while its way is taken, which may be a wait on the network: the step that follows replaces
+// the cards.
 void ProceedWithChoice() {
   if (!gSelectedCard) return;
-  ClearChoice();
+  gSelectedCard = nullptr;
   gProceed();
 }
 

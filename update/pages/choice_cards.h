@@ -21,10 +21,16 @@ inline constexpr NODE_PROPERTY ChoiceCardStyle[] = {
     Prop::HoverFocusTextColour(Theme::Text),
     Prop::PaintFill(),
     Prop::PaintOutline(),
+    // The focus shows in the outline alone: an accent fill is the look of the selected card.
+    Prop::FocusFill(Theme::Fill),
+    Prop::HoverFocusFill(Theme::HoverFill),
 };
+
+// The type of "Next", which is grayed while no card is selected.
+extern const ITEM_TYPE ItemChoiceNext;
 
 // What a card's Handler calls, with what is to happen when the user goes on with that card.
 void ActivateChoiceCard(PAGE_NODE& Card, void (*Proceed)());
-// The Handler of "Next". It does nothing while no card is selected.
+// What the handler of "Next" calls.
 void ProceedWithChoice();
 void ClearChoice();

@@ -112,7 +112,8 @@ constexpr LAYOUT_ROW TypeRows[] = {
      .Style = {Prop::Icon(Img::LinkPppoe), Prop::TextWidth(CardWidth)}, .Text = Str::Pppoe, .Handler = OnPppoeButton},
     {.Layout = Button, .Box = {623, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::LinkFixed), Prop::TextWidth(CardWidth)}, .Text = Str::FixedIp, .Handler = OnFixedIpButton},
-    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Handler = OnConnectionNextButton},
+    {.Layout = Button, .Box = FirstButton, .Look = Styles::Button, .Text = Str::Next, .Type = &ItemChoiceNext,
+     .Handler = OnConnectionNextButton},
     {.Layout = Button, .Box = LastButton, .Look = Styles::Button, .Text = Str::Cancel, .Handler = OnInternetCancelButton},
 };
 

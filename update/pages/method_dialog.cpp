@@ -28,7 +28,8 @@ constexpr LAYOUT_ROW MethodRows[] = {
      .Style = {Prop::Icon(Img::UpdateFromStorage), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaStorage, .Handler = OnStorageMethodButton},
     {.Layout = Button, .Box = {517, 344, CardWidth, 152}, .Look = ChoiceCardStyle,
      .Style = {Prop::Icon(Img::UpdateFromInternet), Prop::TextWidth(CardWidth)}, .Text = Str::UpdateViaInternet, .Handler = OnInternetMethodButton},
-    {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Handler = OnMethodNextButton},
+    {.Layout = Button, .Box = {641, 520}, .Look = Styles::Button, .Text = Str::Next, .Type = &ItemChoiceNext,
+     .Handler = OnMethodNextButton},
 };
 // clang-format on
 

@@ -13,24 +13,16 @@ constexpr uint32_t Ten = 10, Hundred = 100, Thousand = 1000;  // Decimal places 
 
 std::u16string NotAvailableText() { return std::u16string(BoardTextColour::Label) + u"N/A"; }
 
-std::u16string FormatMegahertz(uint32_t Megahertz) {
-  return Megahertz == 0 ? NotAvailableText() : Format(u"%d MHz", Megahertz);
-}
+std::u16string FormatMegahertz(uint32_t Megahertz) { return Format(u"%d MHz", Megahertz); }
 
-std::u16string FormatTenthsOfMegahertz(uint32_t Tenths) {
-  return Tenths == 0 ? NotAvailableText() : Format(u"%d.%d MHz", Tenths / Ten, Tenths % Ten);
-}
+std::u16string FormatTenthsOfMegahertz(uint32_t Tenths) { return Format(u"%d.%d MHz", Tenths / Ten, Tenths % Ten); }
 
 std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz) {
-  return Megahertz == 0 ? Format(u"%d MB (DDR4)", Megabytes) : Format(u"%d MB (DDR4 %dMHz)", Megabytes, Megahertz);
+  return Format(u"%d MB (DDR4 %dMHz)", Megabytes, Megahertz);
 }
 
 std::u16string FormatDimm(std::u16string_view PartNumber, uint32_t Megabytes, uint32_t Megahertz) {
-  std::u16string Text(PartNumber);
-  if (!Text.empty()) Text += u' ';
-  Text += Format(u"%dMB", Megabytes);
-  if (Megahertz != 0) Text += Format(u" %dMHz", Megahertz);
-  return Text;
+  return Format(u"%s %dMB %dMHz", std::u16string(PartNumber), Megabytes, Megahertz);
 }
 
 std::u16string FormatVolts(uint32_t Millivolts) {

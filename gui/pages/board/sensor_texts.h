@@ -14,14 +14,13 @@ std::u16string FormatCpuName(std::string_view Brand);
 std::u16string MarkOutOfRange(std::u16string Text, bool OutOfRange);
 // "N/A" in the label colour: what a reading shows that the board did not give.
 std::u16string NotAvailableText();
-// "3200 MHz"; a clock of 0 is one that the board did not measure.
+// "3200 MHz". A clock that the board did not measure reads 0, and shows as such.
 std::u16string FormatMegahertz(uint32_t Megahertz);
-// "1100.5 MHz"; 0 as above.
+// "1100.5 MHz".
 std::u16string FormatTenthsOfMegahertz(uint32_t Tenths);
-// "16384 MB (DDR4 3200MHz)", without the clock when it is not known.
+// "16384 MB (DDR4 3200MHz)".
 std::u16string FormatMemorySummary(uint32_t Megabytes, uint32_t Megahertz);
-// A memory slot's module: "F4-3200C16-8GVKB 8192MB 3200MHz"; a part number or clock that the board did not give is
-// left out.
+// A memory slot's module: "F4-3200C16-8GVKB 8192MB 3200MHz", with every field as the board gave it.
 std::u16string FormatDimm(std::u16string_view PartNumber, uint32_t Megabytes, uint32_t Megahertz);
 // "N/A" in the label colour for a fan that stands still; the warning colour at or below its lower limit. A limit byte
 // of 0 never warns.

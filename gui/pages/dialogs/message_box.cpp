@@ -2,15 +2,19 @@
 
 #include "engine/strings/strings.h"
 #include "gui/pages/dialogs/confirm_box.h"
+#include "gui/pages/screens/page_bodies.h"
 
 namespace {
 
 // 0 when the user confirmed, else 1.
 uint32_t gMessageBoxResult = 1;
 
+// What the answer changed shows when the page comes back. A page that ends with the question that deletes boot or
+// driver options is left as it is.
 void Confirm() {
   gMessageBoxResult = 0;
   CloseDialog();
+  if (!gDeleteOptionPage) RefreshPageRows(gCurrentPageTree);
 }
 
 }  // namespace

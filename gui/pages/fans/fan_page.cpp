@@ -256,7 +256,7 @@ constexpr LAYOUT_ROW PageRows[] = {
 
 constexpr NODE_PROPERTY FanButtonLook[] = {
     Width(ListWidth), Height(FanButtonHeight), FontSize(Theme::PromptFontSize), AlignY(Alignment::Centre),
-    Icon(Img::FanStill), IconSize(24), IconPlace(IconPlacement::BeforeText), TextX(16), WrapText(),
+    Icon(Img::FanStill), IconSize(24), IconPlace(IconPlacement::BeforeText), InsetX(12), TextX(8), WrapText(),
     TextColour(Theme::SoftText), CurrentTextColour(Theme::Accent), HoverTextColour(Theme::Text),
     FocusTextColour(Theme::TextOnAccent), HoverFocusTextColour(Theme::TextOnAccent), PaintFill(), PaintOutline(),
     FocusFill(Theme::AccentFill), HoverFocusFill(Theme::Accent),
@@ -416,6 +416,12 @@ bool IsManualCurveModified() {
   return ChartPixelsToProfile(CurrentChart()->GetPoints()) != ChartPixelsToProfile(CurrentChart()->Profile.Manual);
 }
 
+// A dragged curve or a fan-off choice that Apply has not taken yet.
+bool HasUnappliedEdit() {
+  const auto Chart = CurrentChart();
+  return Chart && Chart->Modified && (IsManualCurveModified() || Chart->FanOff != Chart->Profile.FanOff);
+}
+
 // Keeps what a chart would copy again in step with what it shows.
 void KeepChartData(const CFanCurveChart& Chart) {
   if (const auto Fan = FindFanIndex(Chart.FanId)) {
@@ -548,8 +554,10 @@ void ShowFanPage() {
 void OnFanButtonEvent(PAGE_NODE& Node, std::optional<uint32_t> Value) {
   if (Value) {
     if (*Value == 1) return SetFanControlsLocked(true);
-    SetState(Id::Apply, ITEM_STATE_NORMAL);
-    return SetFanControlsLocked(false);
+    SetFanControlsLocked(false);
+    // Apply and Undo have work only once the curve or the fan-off choice was changed.
+    if (CurrentChart()) SetApplyUndoGrayed(!HasUnappliedEdit());
+    return;
   }
   // Chosen: the fan's controls take over.
   HideAllFanCharts();
@@ -558,7 +566,7 @@ void OnFanButtonEvent(PAGE_NODE& Node, std::optional<uint32_t> Value) {
   SetFanControlsLocked(false);
   ShowFanOffValue(CurrentChart()->FanOff);
   ShowFanOffControl(FanOffSupported(), CurrentChart()->GetMode());
-  SetApplyUndoGrayed(!(CurrentChart()->Modified && IsManualCurveModified()));
+  SetApplyUndoGrayed(!HasUnappliedEdit());
   ShowSwitchFor(*CurrentChart());
   Repaint();
   FocusModeButton(CurrentChart()->GetMode());

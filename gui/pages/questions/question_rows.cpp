@@ -157,7 +157,8 @@ size_t GetRefreshPeriod(const SHOWN_CONTROL& Control) {
     return Sensor && IsOnForm(Control, SetupForm::Monitor) ? LiveRefreshSeconds : 0;
   }
   if (Control.Type == CONTROL_TYPE_ACTION) return Units;
-  return std::max<size_t>(1, Units / (Control.IsDateOrTime() ? ClockUnitsPerSecond : ValueUnitsPerSecond));
+  // Less than a whole second is no period at all.
+  return Units / (Control.IsDateOrTime() ? ClockUnitsPerSecond : ValueUnitsPerSecond);
 }
 
 // Item.Current counts the seconds.

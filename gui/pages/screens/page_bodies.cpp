@@ -23,6 +23,7 @@
 
 NodeRef gCurrentPageBody;
 bool gRefocusRememberedRow = false;
+bool gDeleteOptionPage = false;
 bool gInFavouritesTab = false;
 size_t gFavouritesDepth = 0;
 
@@ -53,10 +54,14 @@ void AddPagePathRow(PAGE_NODE& List, const PAGE_RECORD& Page) {
   ApplyStyleTable(Path, GetRowStyles());
 }
 
+// The favourites page shows the Pinboard's questions, wherever they are. True when the rows were built anew.
+bool BuildFavouritesPageRows(PAGE_NODE& List) { return SetQuestionRows(List, ListFavouriteControls()); }
+
 // Brings the rows into line with the page's controls and lists as they are now. True when they were built anew, which
 // also has the page focus the row that had the focus before.
 bool ReExpandDynamicControls(PAGE_NODE& Body) {
   const PAGE_RECORD& Page = GetBodyPage(Body);
+  gDeleteOptionPage = !Page.Controls.empty() && SHOWN_CONTROL(Page.Controls.back()).DeletesOption();
   PAGE_NODE& List = FindControlListNode(Body);
   const bool HasPath = FindNodeById(&List, RowStyle::PathRow);
   if (HasPath == IsTopLevelPage(Page)) {
@@ -64,9 +69,8 @@ bool ReExpandDynamicControls(PAGE_NODE& Body) {
     FreeChildNodes(List);
     if (!HasPath) AddPagePathRow(List, Page);
   }
-  // The favourites page shows the Pinboard's questions, wherever they are.
-  const bool Rebuilt =
-      SetQuestionRows(List, IsMainForm(Page, SetupForm::Favourites) ? ListFavouriteControls() : ListPageControls(Page));
+  const bool Rebuilt = IsMainForm(Page, SetupForm::Favourites) ? BuildFavouritesPageRows(List)
+                                                               : SetQuestionRows(List, ListPageControls(Page));
   gRefocusRememberedRow |= Rebuilt;
   return Rebuilt;
 }
@@ -100,13 +104,6 @@ PAGE_NODE* FindRememberedRow(PAGE_NODE& Body) {
     const SHOWN_CONTROL& Shown = *Node.Item.Question;
     return Shown.QuestionId == Wanted->QuestionId && Shown.PageIndex == Wanted->PageIndex &&
            Shown.Type == Wanted->Type && GetSpecialQuestionKey(Shown) == GetSpecialQuestionKey(*Wanted);
-  });
-}
-
-bool ListsFormSets(const PAGE_RECORD& Page) {
-  return std::ranges::any_of(Page.Controls, [](const CONTROL_RECORD& Control) {
-    const auto List = FindSpecialCondition(Control);
-    return List && List->Key == ListTemplateKey && List->Is(SpecialKind::FormSetList);
   });
 }
 
@@ -179,11 +176,13 @@ void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex) {
 void BuildFirstPageBodies() {
   gInFavouritesTab = false;
   gFavouritesDepth = 0;
-  // Building the page that lists other drivers' forms makes it their parent. The other pages wait until they are
-  // opened: the Boot page alone has a row for each boot option, each with a list of them all.
-  for (const uint16_t FormId : SetupTabForms) {
-    const PAGE_RECORD* Page = FindPageRecordByFormId(FormId);
-    if (Page && ListsFormSets(*Page)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
+  // The pages that the tabs open first are ready before setup is shown; building the page that lists other drivers'
+  // forms also makes it their parent. Every other page is built when it is first opened, and so is the Boot page: it
+  // has a row for each boot option, each with a list of them all, which with a thousand options takes minutes.
+  constexpr std::array PrebuiltForms{SetupForm::TabGroup,   SetupForm::Main,    SetupForm::Tuning, SetupForm::Advanced,
+                                     SetupForm::Favourites, SetupForm::Monitor, SetupForm::Tool,   SetupForm::Exit};
+  for (const uint16_t FormId : PrebuiltForms) {
+    if (const PAGE_RECORD* Page = FindPageRecordByFormId(FormId)) BuildPageBodies(Page->PageIndex, Page->PageIndex + 1);
   }
 }
 

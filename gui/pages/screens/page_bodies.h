@@ -10,6 +10,9 @@
 extern NodeRef gCurrentPageBody;
 // The rows of the current page were built anew: the page is to focus the row that had the focus before, not its first.
 extern bool gRefocusRememberedRow;
+// Whether the last page whose rows were brought up to date ends with a question that deletes a boot or driver option.
+// The message box's Ok then leaves the rows alone.
+extern bool gDeleteOptionPage;
 
 // Whether the user came by the favourites tab, and how many pages deep from it.
 extern bool gInFavouritesTab;

@@ -75,11 +75,17 @@ PAGE_NODE* FindTab(const std::predicate<const PAGE_RECORD&> auto& IsHome) {
 
 }  // namespace
 
+// A page gets a tab when the tab group that the walk passed last, or the root, is its parent.
 void BuildPageTabs() {
   std::vector<size_t> Pages;
+  uint16_t Group = RootPage;
   for (const PAGE_RECORD& Page : gPageTable) {
-    const bool Listed = Page.HiiHandle && !(Page.Flags & PAGE_FLAG_HIDDEN);
-    if (Listed && IsTopLevelPage(Page) && !IsTabGroup(Page)) Pages.push_back(Page.PageIndex);
+    if (!Page.HiiHandle) continue;
+    if (IsTabGroup(Page)) {
+      Group = Page.PageIndex;
+    } else if ((Page.ParentPage == RootPage || Page.ParentPage == Group) && !(Page.Flags & PAGE_FLAG_HIDDEN)) {
+      Pages.push_back(Page.PageIndex);
+    }
   }
   if (std::ranges::equal(Pages, Tabs(), {}, {}, [](const PAGE_NODE* Tab) { return Tab->Item.Tag; })) return;
 

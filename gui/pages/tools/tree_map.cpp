@@ -277,6 +277,9 @@ void ToggleExpandAll() {
   UpdateNodeWidgets(Find(ToolBar));
 }
 
+// The label beside the button does what the button does.
+constexpr ITEM_TYPE ItemExpandLabel{.OnClick = ToggleExpandAll};
+
 // The key goes to the focused question of the tree on show, or to its first one.
 void SendToVisibleTree(InputAction Key) {
   PAGE_NODE* Page = FindVisibleTreePage();
@@ -332,7 +335,8 @@ constexpr LAYOUT_ROW TreeMapRows[] = {
     {.Id = ExpandButton, .Parent = ToolBar, .Layout = Button, .Look = ToolLook, .Style = {Icon(Img::TreeExpanded)},
      .Handler = ToggleExpandAll},
     {.Id = ExpandLabel, .Parent = ToolBar, .Layout = Label, .Box = {.Width = 200, .Height = ToolSize},
-     .Look = Styles::Note, .Style = {AlignY(Alignment::Centre), FontSize(12)}, .Text = Str::ExpandAll},
+     .Look = Styles::Note, .Style = {AlignY(Alignment::Centre), FontSize(12)}, .Text = Str::ExpandAll,
+     .Type = &ItemExpandLabel},
 
     {.Layout = PageContainer, .Box = {PinboardLeft, BodyTop, PinboardWidth, PinboardHeight}, .Look = Styles::Panel},
     {.Id = Favourites, .Layout = VerticalList, .Box = {PinboardLeft + 16, BodyTop + 8, PinboardWidth - 32,

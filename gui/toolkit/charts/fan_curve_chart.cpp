@@ -62,6 +62,20 @@ void CFanCurveChart::RestorePoints() {
   SavePoints();
 }
 
+namespace {
+
+// The saved curve and the handles are placed by two roundings of the same profile, which can part by a pixel. Only a
+// curve that was moved further shows its saved place beneath it.
+bool IsWithinRounding(const FAN_CURVE& Saved, const FAN_CURVE& Live) {
+  const auto Near = [](uint32_t A, uint32_t B) { return (A > B ? A - B : B - A) <= 1; };
+  for (size_t Point = 0; Point < FAN_CURVE::PointCount; ++Point) {
+    if (!Near(Saved.X[Point], Live.X[Point]) || !Near(Saved.Y[Point], Live.Y[Point])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CFanCurveChart::Paint(Gfx::Canvas& Canvas) {
   CControl::Paint(Canvas);
   if (mLayout->GetItems().empty()) return;
@@ -73,8 +87,9 @@ void CFanCurveChart::Paint(Gfx::Canvas& Canvas) {
 
   if (mMode != FanMode::Manual) return Draw(Profile.CurveOf(mMode), CurveStart::FirstPoint, Theme::Curve);
   const CurveStart Start = FanOff ? CurveStart::FanOff : CurveStart::SecondPoint;
-  Draw(Profile.Manual, Start, Theme::SavedCurve);
-  Draw(GetPoints(), Start, Theme::LiveCurve);
+  const FAN_CURVE Live = GetPoints();
+  if (!IsWithinRounding(Profile.Manual, Live)) Draw(Profile.Manual, Start, Theme::SavedCurve);
+  Draw(Live, Start, Theme::LiveCurve);
 }
 
 void CFanCurveChart::OnPointerUp(const PointerEvent&) {

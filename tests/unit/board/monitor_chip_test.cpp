@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "board/common/counter_rate.h"
+#include "tests/host/core/clock.h"
+#include "tests/host/service.h"
+
 #include "platform/protocols/board/hardware_monitor.h"
 #include "platform/protocols/board/hwm_access.h"
 
@@ -106,6 +110,19 @@ TEST(MonitorChip, OverridesAreWholeRecords) {
               testing::Optional(testing::ElementsAre(MONITOR_OVERRIDE{0x93B, 1631}, MONITOR_OVERRIDE{0x935, 0})));
   EXPECT_FALSE(ParseMonitorOverrides(std::span(Two).first(7)));
   EXPECT_THAT(ParseMonitorOverrides({}), testing::Optional(testing::IsEmpty()));
+}
+
+// The counter runs a nanosecond a virtual nanosecond. A window that the host stretched must not count: once it gave
+// a clock of 6957 MHz for 2515.
+TEST(CounterRate, ASlowMomentDoesNotCount) {
+  static const auto Stall = gBS->Stall;
+  static int Windows = 0;
+  gBS->Stall = Host::Service<[](size_t Microseconds) {
+    if (Windows++ == 0) Host::Clock().Advance(std::chrono::microseconds{3500});
+    return Stall(Microseconds);
+  }>;
+  EXPECT_EQ(Board::CountsPerWindow(2000), 2'000'000u);
+  gBS->Stall = Stall;
 }
 
 }  // namespace

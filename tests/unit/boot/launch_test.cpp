@@ -93,6 +93,20 @@ TEST(Launch, AnImageThatFailsVerificationIsReportedAndUnloaded) {
   EXPECT_EQ(LocateHandles<EFI_LOADED_IMAGE_PROTOCOL>().size(), Images);
 }
 
+// The volume has no default loader to fall back on, and the refusal is what the launch reports.
+TEST(Launch, ARefusedLoaderReportsTheRefusal) {
+  UsbDrive().Put(u"\\unsigned.efi", Host::Images().Define({}, EFI_SECURITY_VIOLATION));
+  StartPost();
+  EFI_STATUS Status = EFI_SUCCESS;
+  Cpu().Start([&] {
+    Status = LaunchDevicePath(MakeFileDevicePath(UsbDrive().Handle, u"\\unsigned.efi"), {}, LaunchWay::BootOption);
+  });
+  EXPECT_TRUE(Console().Shows("Secure Boot Violation"));
+  Keyboard().Press(u'\r');
+  ASSERT_TRUE(Cpu().RunToEnd());
+  EXPECT_EQ(Status, EFI_SECURITY_VIOLATION);
+}
+
 TEST(Launch, ShortUsbPathsFindTheirDrive) {
   static EFI_USB_IO_PROTOCOL Usb{
       .UsbGetDeviceDescriptor = Service<[](EFI_USB_IO_PROTOCOL*, EFI_USB_DEVICE_DESCRIPTOR* Device) {

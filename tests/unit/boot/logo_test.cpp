@@ -113,8 +113,9 @@ TEST(GraphicsModes, TheDisplaysOwnResolutionWinsThenItsShapeThenTheFallback) {
   EXPECT_EQ(ModeFor(1280, 720), 1280u);
   EXPECT_EQ(ModeFor(1920, 1080), 1600u);
   EXPECT_EQ(ModeFor(1920, 1200), 1024u);
+  // A loader gets the display's own mode whichever logo POST showed.
   EditStore<PasswordStore>([](PasswordStore& Store) { Store.QuietBoot = LogoMode::Centred; });
-  EXPECT_EQ(ModeFor(1280, 720), 1024u);
+  EXPECT_EQ(ModeFor(1280, 720), 1280u);
 
   SetGraphicsModeClosestTo({1440, 810});  // Halfway between the last two.
   EXPECT_EQ(Screen().Width(), 1600u);
@@ -173,6 +174,7 @@ TEST(LogoScreen, ALoaderFindsTheTableSayingWhetherTheLogoIsStillShown) {
             EFI_SUCCESS);
   ASSERT_TRUE(TableSaysShown);
   EXPECT_EQ(*TableSaysShown, *LogoIsShown);
+  EXPECT_TRUE(*LogoIsShown) << "the logo stays for the loader, which may keep showing it";
 }
 
 TEST(LogoScreen, TheTablesBitmapHoldsThePaddedRowsAndNothingMore) {

@@ -3,6 +3,7 @@
 #include "gui/toolkit/controls/choices/drop_down_list.h"
 #include "gui/toolkit/controls/choices/pickers.h"
 #include "gui/toolkit/controls/choices/toggle_switch.h"
+#include "gui/toolkit/controls/text/label.h"
 #include "tests/unit/controls/controls_test.h"
 
 namespace {
@@ -186,6 +187,21 @@ TEST_F(Choices, EveryWayOfClosingAPickerIsReported) {
   Picker->GetView()->RemoveFromParent();
   EXPECT_THAT(Pages.Reported(CONTROL_EVENT_PANEL), ElementsAre("1", "2", "1", "2", "1", "2", "1", "2", "1", "2"));
   EXPECT_THAT(Activations(), ElementsAre("none"));
+}
+
+// A row too long for its list wraps between words; only a word wider than the row breaks inside.
+TEST_F(Choices, ListRowsWrapBetweenWords) {
+  OPTION_LIST Options;
+  Options.Options = {u"TPM2 HierarchyControl (TPM_RH_OWNER YES, TPM_RH_ENDORSEMENT YES)"};
+  auto* Box = Add<CListBox>(At(0, 0, 300, 0), {VALUE_OPTION, size_t{0}, Options, true});
+  Settle();
+  auto* Row = static_cast<CListRow*>(Box->GetContentView()->GetFirstChild()->GetElement());
+  const std::u16string& Text = Row->Text->GetText();
+  const auto& Lines = Row->Text->GetLayout().GetLines();
+  ASSERT_GT(Lines.size(), 1u);
+  for (const auto& Line : Lines) {
+    EXPECT_TRUE(Line.Start == 0 || Text[Line.Start - 1] == u' ') << Line.Start;
+  }
 }
 
 }  // namespace

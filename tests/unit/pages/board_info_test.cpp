@@ -84,15 +84,15 @@ TEST_F(BoardInfo, ReadingsAreWrittenWithTheirUnitsAndLimits) {
        {std::pair{1005u, u"1.005V"}, {1050u, u"1.050V"}, {1350u, u"1.350V"}, {0u, u"0"}}) {
     EXPECT_EQ(FormatSubItemVolts(Millivolts), Text);
   }
-  // A clock of 0 is one that the board did not give: no "0 MHz".
+  // A clock that the board did not give is shown as the 0 it reads.
   EXPECT_EQ(FormatMegahertz(3200), u"3200 MHz");
-  EXPECT_EQ(FormatMegahertz(0), Label(u"N/A"));
+  EXPECT_EQ(FormatMegahertz(0), u"0 MHz");
   EXPECT_EQ(FormatTenthsOfMegahertz(11005), u"1100.5 MHz");
-  EXPECT_EQ(FormatTenthsOfMegahertz(0), Label(u"N/A"));
+  EXPECT_EQ(FormatTenthsOfMegahertz(0), u"0.0 MHz");
   EXPECT_EQ(FormatMemorySummary(16384, 3200), u"16384 MB (DDR4 3200MHz)");
-  EXPECT_EQ(FormatMemorySummary(16384, 0), u"16384 MB (DDR4)");
+  EXPECT_EQ(FormatMemorySummary(16384, 0), u"16384 MB (DDR4 0MHz)");
   EXPECT_EQ(FormatDimm(u"F4-3200C16-8GVKB", 8192, 3200), u"F4-3200C16-8GVKB 8192MB 3200MHz");
-  EXPECT_EQ(FormatDimm(u"", 2048, 0), u"2048MB");
+  EXPECT_EQ(FormatDimm(u"", 2048, 0), u" 2048MB 0MHz");
   EXPECT_EQ(FormatFanSpeed(0, 5), Label(u"N/A"));
   EXPECT_EQ(FormatFanSpeed(600, 5), Warning(u"600 RPM"));
   EXPECT_EQ(FormatFanSpeed(601, 5), u"601 RPM");
@@ -191,10 +191,10 @@ TEST_F(BoardInfo, WithEveryInformationProtocolAbsentThePagesShowNotAvailableAndS
   EXPECT_EQ(SensorTextOf(SensorText::CpuName), u" ");
   EXPECT_EQ(SensorTextOf(SensorText::CpuCoreVoltage), u"0.000 V");
   EXPECT_EQ(SensorTextOf(SensorText::Rail12V), Warning(u"0.000 V")) << "a rail at 0 is out of its range";
-  EXPECT_EQ(SensorTextOf(SensorText::MemorySummary), u"0 MB (DDR4)");
-  for (const SensorText Clock : {SensorText::CpuClock, SensorText::GraphicsClock, SensorText::MemoryClock}) {
-    EXPECT_EQ(SensorTextOf(Clock), Label(u"N/A")) << static_cast<int>(Clock);
-  }
+  EXPECT_EQ(SensorTextOf(SensorText::MemorySummary), u"0 MB (DDR4 0MHz)");
+  EXPECT_EQ(SensorTextOf(SensorText::CpuClock), u"0 MHz");
+  EXPECT_EQ(SensorTextOf(SensorText::GraphicsClock), u"0.0 MHz");
+  EXPECT_EQ(SensorTextOf(SensorText::MemoryClock), u"0 MHz");
   EXPECT_EQ(gBoardInfo.GetDimmText(0), Label(u"DIMM_A1: ") + BoardTextColour::Value.data());
   EXPECT_EQ(gBoardInfo.GetSataPortText(0), Label(u"SATA_1: ") + u"\x1B[;45;mN/A");
   EXPECT_EQ(GetMemoryProfileProtocol(), nullptr);

@@ -1,11 +1,15 @@
 #include "engine/boot_manager.h"
+#include "engine/forms/opcodes.h"
 #include "engine/services/upper_layers.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
+#include "engine/variables/cache.h"
 #include "gui/pages/dialogs/list_popup.h"
 #include "gui/pages/model/hii_text.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/start/boot_menus.h"
+#include "platform/protocols/setup_forms.h"
 #include "resources/string_ids.h"
 #include "tests/host/service.h"
 #include "tests/support/sample_driver.h"
@@ -39,6 +43,42 @@ TEST_F(Dialogs, MessageBoxAnswers) {
     EXPECT_EQ(Result, Expected);
     EXPECT_FALSE(Shows("A question"));
     EXPECT_EQ(FocusedPrompt(), "System Language");
+  }
+}
+
+// A value that changed while the box was open shows once it is answered, except on a page that ends with the
+// question that deletes options.
+TEST_F(Dialogs, MessageBoxOkShowsThePageAsItIsNow) {
+  EnterGraphicalSetup();
+  const auto IsPrompt = [](const CONTROL_RECORD& Control, std::string_view Prompt) {
+    return Control.Question && Narrow(SHOWN_CONTROL(Control).GetPrompt()) == Prompt;
+  };
+  for (const auto& [DeletionLast, Shown] : {std::pair{false, "7"}, {true, "3"}}) {
+    RunInSetup([&, DeletionLast = DeletionLast] {
+      std::vector<CONTROL_RECORD>& Controls = FindPageRecordByFormId(SetupForm::Boot)->Controls;
+      if (DeletionLast) {
+        const auto Deletion =
+            std::ranges::find_if(Controls, [&](auto& Each) { return IsPrompt(Each, "Delete Boot Option"); });
+        std::rotate(Deletion, Deletion + 1, Controls.end());
+      }
+      for (const CONTROL_RECORD& Control : Controls) {
+        if (IsPrompt(Control, "POST Delay (s)"))
+          SetCachedValue(Control.VariableIndex, GetQuestionOffset(Control), uint16_t{3});
+      }
+    });
+    OpenTab("Boot");
+    ASSERT_EQ(RowValue("POST Delay (s)"), "3");
+    RunInSetup([&] {
+      for (const CONTROL_RECORD& Control : FindPageRecordByFormId(SetupForm::Boot)->Controls) {
+        if (IsPrompt(Control, "POST Delay (s)"))
+          SetCachedValue(Control.VariableIndex, GetQuestionOffset(Control), uint16_t{7});
+      }
+      uint8_t Result = 0;
+      gPostManager.ShowPostMessageBox(u"Title", u"A notice", MessageBoxType::Ok, &Result);
+    });
+    ClickText("Ok");
+    EXPECT_EQ(RowValue("POST Delay (s)"), Shown) << DeletionLast;
+    OpenTab("Main");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/page_bodies.h"
+#include "gui/pages/screens/page_tabs.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/text/print.h"
 #include "tests/host/core/memory.h"
@@ -198,6 +199,24 @@ TEST_F(MainFrame, ATimedActionHasTheRowAboveItShowItsValuesAgain) {
   LeaveGraphicalSetup();
 }
 
+// A refresh byte below ten (an interval of one in the form) gives a period of no whole tick, which never comes round.
+TEST_F(MainFrame, ARefreshOfLessThanASecondNeverComesRound) {
+  using namespace Ifr;
+  SampleDriver Driver;
+  const EFI_STRING_ID Seldom = Driver.AddText(u"Seldom");
+  const EFI_STRING_ID Often = Driver.AddText(u"Often");
+  ASSERT_FALSE(EFI_ERROR(
+      Driver.Publish(Form(1, Numeric<U16>({.Id = 1, .Offset = 0, .Prompt = Seldom}, Op(IfrOp::Refresh, U8{1})) +
+                                 Numeric<U16>({.Id = 2, .Offset = 2, .Prompt = Often}, Op(IfrOp::Refresh, U8{2}))))));
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Sample"});
+  Driver.Store[0] = Driver.Store[2] = 9;
+  Cpu().RunFor(3s);
+  EXPECT_EQ(RowValue("Seldom"), "0");
+  EXPECT_EQ(RowValue("Often"), "9");
+  LeaveGraphicalSetup();
+}
+
 TEST_F(MainFrame, OpensAtThePageThatTheBootFlowAskedFor) {
   SampleDriver Diagnostics;
   ASSERT_FALSE(EFI_ERROR(Diagnostics.Publish(DiagnosticsForms(Diagnostics.AddText(u"Memory Test")))));
@@ -286,6 +305,44 @@ TEST_F(MainFrame, BootRowsLeaveHiddenOptionsOut) {
   OpenPath("Boot", {First});
   EXPECT_TRUE(Shows("Save configuration and reset?"));
   EXPECT_EQ(Options.Started.size(), 1u);
+}
+
+TEST_F(MainFrame, ThePagesOfTheTabsAreBuiltBeforeSetupIsShown) {
+  EnterGraphicalSetup();
+  std::vector<uint16_t> Built;
+  RunInSetup([&] {
+    for (const PAGE_NODE* Body : FindFrameNode(FrameId::PageArea)->Children)
+      Built.push_back(gPageTable[Body->Item.Tag].FormId);
+  });
+  using namespace SetupForm;
+  EXPECT_THAT(Built, testing::IsSupersetOf({Main, Tuning, Advanced, Favourites, Monitor, Tool, Exit}));
+  EXPECT_THAT(Built, testing::Not(testing::Contains(Boot)));
+}
+
+// A page whose parent is a tab group gets a tab only when that group is the one that the table passed last.
+TEST_F(MainFrame, OnlyTheRunningTabGroupGivesTabs) {
+  EnterGraphicalSetup();
+  size_t Before = 0, After = 0;
+  RunInSetup([&] {
+    const auto CountTabs = [] {
+      BuildPageTabs();
+      return FindFrameNode(FrameId::TabBar)->Children.size();
+    };
+    Before = CountTabs();
+    PAGE_RECORD& FirstGroup = *FindPageRecordByFormId(SetupForm::TabGroup);
+    PAGE_RECORD& Exit = *FindPageRecordByFormId(SetupForm::Exit);
+    const auto Shown = [](const PAGE_RECORD& Page) { return Page.HiiHandle && !(Page.Flags & PAGE_FLAG_HIDDEN); };
+    const auto Found = std::find_if(gPageTable.begin() + Exit.PageIndex + 1, gPageTable.end(), Shown);
+    ASSERT_NE(Found, gPageTable.end());
+    PAGE_RECORD& Later = *Found;
+    const uint16_t LaterParent = std::exchange(Later.ParentPage, FirstGroup.PageIndex);
+    Exit.FormId = SetupForm::TabGroup;  // A second group, which gives no tab itself.
+    After = CountTabs();
+    Exit.FormId = SetupForm::Exit;
+    Later.ParentPage = LaterParent;
+    CountTabs();
+  });
+  EXPECT_EQ(After, Before - 1);
 }
 
 TEST_F(MainFrame, FitsAnotherScreenAndDropsTheLogoOnRequest) {

@@ -366,6 +366,28 @@ TEST_F(TextSetup, AClickOnTheKeyHelpSaves) {
   EXPECT_EQ(mDriver.Stored.Offset, 1);
 }
 
+// A serial terminal has no pointer: its function keys do what the key help's lines do, and F10 saves as F4 does.
+TEST_F(TextSetup, TheFunctionKeysOfTheKeyHelpWork) {
+  for (const auto Key : {SCAN_F4, SCAN_F10}) {
+    StartOnWorkbench();
+    const Speed Before = mDriver.Stored.Speed;
+    Focus(u"Speed");
+    Keys(u"+");
+    Keyboard().Press(Key);
+    Cpu().RunFor(200ms);
+    EXPECT_SHOWN("Save & Exit Setup");
+    Keys(u"\r");
+    ASSERT_TRUE(Cpu().RunToEnd());
+    EXPECT_TRUE(gChangesSaved);
+    EXPECT_NE(mDriver.Stored.Speed, Before);
+    gChangesSaved = false;
+  }
+  StartOnWorkbench();
+  Keyboard().Press(SCAN_F1);
+  Cpu().RunFor(200ms);
+  EXPECT_SHOWN("General Help");
+}
+
 // The main area's click handler sees a right click before the page, which would take it for ESC and go back.
 TEST_F(TextSetup, ARightClickAsksToQuitEvenBelowTheTopLevel) {
   StartOnWorkbench();

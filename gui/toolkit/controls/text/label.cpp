@@ -59,8 +59,9 @@ void CLabel::OnClick(const PointerEvent&) {
   Report(CONTROL_EVENT_CLICK);
 }
 
+// A row that is too long for the list wraps between words, so that a name such as "TPM_RH_OWNER YES" does not break
+// inside one. A word that is wider than the row, as whole sentences are in Chinese and Japanese, still breaks anywhere.
 CListRow::CListRow(CView* Parent, int32_t Width) : CLabel(Parent) {
-  Text->WordWrap = false;
   Text->VerticalAlignment = Alignment::Centre;
   Text->RightInset = ScaleX(Theme::RowTextInset);
   GetView()->SetSize(Width, 0);
