@@ -112,6 +112,8 @@ constexpr ITEM_TYPE ItemHitPath{
     },
     .GetState =
         [](PAGE_NODE& Node) {
+          // The way to a question that its conditions hide would stand under no row.
+          if (GetQuestionState(*Node.Item.Question) == ITEM_STATE_HIDDEN) return ITEM_STATE_HIDDEN;
           const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
