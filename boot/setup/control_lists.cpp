@@ -7,6 +7,7 @@
 #include "boot/security/security.h"
 #include "boot/setup/option_lists.h"
 #include "engine/forms/opcodes.h"
+#include "engine/questions/conditions.h"
 #include "engine/questions/values.h"
 #include "engine/services/driver_health.h"
 #include "engine/services/special_questions.h"
@@ -138,15 +139,18 @@ void PrepareOneOfEntry(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key, size_
   IfrAs<EFI_IFR_QUESTION>(Entry.Question).VarOffset = static_cast<uint16_t>(Key * sizeof(uint16_t));
   Entry.PromptText = NumberPrompt(Entry.GetPrompt(), Number);
 
+  if (Kind == SpecialKind::Language) return BuildLanguageOptions(Entry);
   if (Kind == SpecialKind::BootOption && Entry.VariableIndex == VarIndex::BootOrder) {
     BuildBootOrderOptions(Entry, Key);
   } else if (Kind == SpecialKind::DriverOption && Entry.VariableIndex == VarIndex::DriverOrder) {
     BuildDriverOrderOptions(Entry, Key);
   } else if (Kind == SpecialKind::LegacyGroup) {
     BuildLegacyDeviceOptions(Entry, Key);
-  } else if (Kind == SpecialKind::Language) {
-    BuildLanguageOptions(Entry);
+  } else {
+    return;
   }
+  // An order's later slots run their value expressions once, over the options that they now offer.
+  if (Number > 1) GetControlStatus(Entry);
 }
 
 // The form gives the first option, which deletes nothing.

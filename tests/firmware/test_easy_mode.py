@@ -48,9 +48,10 @@ def test_shows_the_machine_live_and_switches_both_ways(setup: Setup, machine: Ma
         add_probe_option(machine, number, "return")
     enter_easy_mode(setup)
     assert setup.find("QEMU") and setup.find("1024 MB")
-    temperature = setup.machine.wait_for(lambda: setup.find("°C"), "a temperature")
-    assert re.fullmatch(r"\d+°C", temperature.text)
-    machine.wait_for(lambda: setup.find("RPM"), "a fan's speed")
+    # The readings are there as the page arrives.
+    temperature = setup.find("°C")
+    assert temperature and re.fullmatch(r"\d+°C", temperature.text)
+    assert setup.find("RPM")
 
     # One point every five seconds.
     first = drawn(machine, GRAPH)

@@ -135,12 +135,22 @@ void ReadCpuTemperature() {
   UpdateNodeWidgets(Value);
 }
 
+// A board with fewer fans has no rows for the others.
+bool HasSensorRow(size_t Row) { return Row >= MostFans || Row < EasyFanCount(); }
+
+// The page arrives with readings; the timer then renews them.
+void ReadEverySensorRow() {
+  for (size_t Row = 0; Row < SensorRows.size(); ++Row) {
+    if (HasSensorRow(Row)) ReadSensorRow(Row);
+  }
+  ReadCpuTemperature();
+}
+
 // One reading a second, so that no tick takes long; the graph gains a point once all were read.
 void RefreshEasySensors() {
   if (!gUiSettled) return;
   if (gEasyRefreshIndex >= SensorRows.size()) gEasyRefreshIndex = 0;
-  // A board with fewer fans has no rows for the others.
-  if (gEasyRefreshIndex >= MostFans || gEasyRefreshIndex < EasyFanCount()) ReadSensorRow(gEasyRefreshIndex);
+  if (HasSensorRow(gEasyRefreshIndex)) ReadSensorRow(gEasyRefreshIndex);
   if (++gEasyRefreshIndex < SensorRows.size()) return;
   UpdateFanIcons(true);
   ReadCpuTemperature();
@@ -489,6 +499,7 @@ void SwitchToEasyMode() {
   CheckTuningCustomized();
   ReadTuningMode();
   UpdateMemoryProfileItem(false);
+  ReadEverySensorRow();
   RefreshPageNodes(gEasyPageTree);
   SwitchToPage(gEasyPageTree);
   FillEasyBootPriority();

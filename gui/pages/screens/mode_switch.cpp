@@ -10,13 +10,14 @@ NodeRef gHomeFocusItem;
 
 namespace {
 
-void ReturnToAdvancedMode(PAGE_NODE* Focus) {
+// The focus is held weakly: showing the page may build its rows anew, and the item goes with its old row.
+void ReturnToAdvancedMode(NodeRef Focus) {
   LeaveEasyPage();
   gCurrentPageTree = gMainFrameTree;
   gCurrentFocusItem = nullptr;
   ShowEnginePage();
-  // The item may have gone with a page body that was rebuilt meanwhile.
-  if (Focus && &GetRootNode(*Focus) == gMainFrameTree.Get()) SwitchToPage(gMainFrameTree, Focus);
+  if (PAGE_NODE* Item = Focus.Get(); Item && &GetRootNode(*Item) == gMainFrameTree.Get())
+    SwitchToPage(gMainFrameTree, Item);
 }
 
 }  // namespace

@@ -105,6 +105,13 @@ constexpr NODE_PROPERTY HitPathLook[] = {Width(Theme::PageWidth - 4 * Theme::Gri
                                          HoverFocusTextColour(Theme::Accent),
                                          DisabledTextColour(Theme::DisabledText)};
 
+// The line goes with the question when its page hides it.
+ITEM_STATE GetHitPathRowState(PAGE_NODE& Node) {
+  return GetQuestionState(*Node.Item.Question) == ITEM_STATE_HIDDEN ? ITEM_STATE_HIDDEN : ITEM_STATE_NORMAL;
+}
+
+constexpr ITEM_TYPE ItemHitPathRow{.GetState = GetHitPathRowState};
+
 constexpr ITEM_TYPE ItemHitPath{
     .GetValue = [](PAGE_NODE& Node) -> ControlValue {
       const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
@@ -112,8 +119,7 @@ constexpr ITEM_TYPE ItemHitPath{
     },
     .GetState =
         [](PAGE_NODE& Node) {
-          // The way to a question that its conditions hide would stand under no row.
-          if (GetQuestionState(*Node.Item.Question) == ITEM_STATE_HIDDEN) return ITEM_STATE_HIDDEN;
+          if (GetHitPathRowState(Node) == ITEM_STATE_HIDDEN) return ITEM_STATE_HIDDEN;
           const PAGE_RECORD* Page = GetPageInfo(Node.Item.Question->PageIndex);
           return Page && GetPathRestriction(*Page) == ITEM_STATE_NORMAL ? ITEM_STATE_NORMAL : ITEM_STATE_GRAYED;
         },
@@ -128,7 +134,8 @@ size_t BuildSearchResultRows(PAGE_NODE& List) {
     if (!Control) continue;
     const auto Question = std::make_shared<SHOWN_CONTROL>(*Control);
     BuildQuestionRow(List, std::move(*Control));
-    PAGE_NODE& Path = AppendLayoutRow(List, {.Layout = Row, .Look = HitPathRowLook});
+    PAGE_NODE& Path = AppendLayoutRow(List, {.Layout = Row, .Look = HitPathRowLook, .Type = &ItemHitPathRow});
+    Path.Item.Question = Question;
     AppendLayoutRow(Path, {.Layout = Button, .Look = HitPathLook, .Type = &ItemHitPath}).Item.Question = Question;
     Shown += GetQuestionState(*Question) != ITEM_STATE_HIDDEN;
   }

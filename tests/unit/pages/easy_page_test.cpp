@@ -93,16 +93,14 @@ TEST_F(EasyPage, ShowsTheMachineAndItsLiveReadings) {
   EXPECT_THAT(Shown(EasyId::CpuSpeed), testing::StartsWith("Speed: "));
   EXPECT_THAT(Shown(EasyId::MemorySize), testing::HasSubstr("MB"));
   EXPECT_EQ(FindEasyNode(EasyId::SataLines)->Children.size(), 7u);
-  EXPECT_EQ(Shown(EasyId::CpuTemperature), "N/A");
-
-  // One reading a second: the graph gains its first point once all five were read.
-  auto* Graph = FindEasyNode(EasyId::TemperatureGraph)->As<CGraph>();
-  const size_t Before = Screen().PixelsWritten;
-  Cpu().RunFor(4s);
-  EXPECT_EQ(Shown(EasyId::CpuTemperature), "N/A");
-  Cpu().RunFor(2s);
+  // The page arrives with its readings.
   EXPECT_THAT(Shown(EasyId::CpuTemperature), testing::HasSubstr("°C"));
   EXPECT_THAT(Shown(EasyId::CpuVoltage), testing::HasSubstr(" V"));
+
+  // Then one reading a second: the graph gains a point once all five were read again.
+  auto* Graph = FindEasyNode(EasyId::TemperatureGraph)->As<CGraph>();
+  const size_t Before = Screen().PixelsWritten;
+  Cpu().RunFor(6s);
   EXPECT_GT(Screen().PixelsWritten, Before);
   ASSERT_TRUE(Graph);
 

@@ -252,6 +252,19 @@ TEST_F(Tools, SearchIgnoresCaseLeavesExcludedFormsOutAndOpensTheHit) {
   EXPECT_EQ(FocusedPrompt(), "SATA_3 Hot Plug");
 }
 
+// A question that its page hides takes the way to that page with it.
+TEST_F(Tools, SearchShowsAPathUnderEachShownResultOnly) {
+  EnterGraphicalSetup();
+  Search(u"fan");
+  EXPECT_THAT(RowPrompts(), Not(Contains("Allow Fan Stop")));
+  const std::vector<std::string> Texts = ShownTexts();
+  const auto IsPath = [](const std::string& Text) { return Text.starts_with("Monitor"); };
+  EXPECT_THAT(Texts, Contains("Monitor\\Fan Control"));
+  EXPECT_EQ(std::ranges::adjacent_find(Texts, [&](auto& A, auto& B) { return IsPath(A) && IsPath(B); }), Texts.end())
+      << testing::PrintToString(Texts);
+  Screen().Save("search_fan");
+}
+
 TEST_F(Tools, EditsInTheResultsShowOnTheQuestionsPage) {
   EnterGraphicalSetup();
   Search(u"sata mode");
