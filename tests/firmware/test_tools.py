@@ -23,6 +23,9 @@ ROW_LEFT = 12
 EXPAND_BUTTON_OFFSET = 20  # from the tree map's expand label to the middle of its button
 
 
+RESULTS_TOP, RESULTS_BOTTOM, PROMPTS_RIGHT = 216, 660, 200  # the search page's list of hits
+
+
 def prepared(machine: Machine) -> Setup:
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     return Setup(machine)
@@ -131,6 +134,20 @@ def test_favourites_are_kept_edited_removed_and_cleared(machine: Machine):
     setup.enter()
     setup.open("Pinboard")
     assert not setup.page
+
+
+def test_each_way_to_a_page_that_search_shows_stands_under_its_question(machine: Machine):
+    setup = prepared(machine).enter()
+    machine.press("f9")
+    setup.wait_for("Search")
+    machine.press(*"fan", "enter")
+    setup.wait_for("Monitor\\Fan Control")
+    setup.settle()
+    machine.screenshot("fan")
+    results = [text for text in setup.texts if RESULTS_TOP < text.y < RESULTS_BOTTOM and text.x < PROMPTS_RIGHT]
+    rows = [text for text in results if "\\" not in text.text]
+    for path in (text for text in results if text.text.startswith("Monitor")):
+        assert any(0 < path.y - row.y < 40 for row in rows), f"{path.text!r} at {path.y} stands under no question"
 
 
 def test_search_in_another_language_opens_the_hit(machine: Machine):

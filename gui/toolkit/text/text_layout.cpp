@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "engine/strings/color_escapes.h"
 #include "gui/toolkit/theme.h"
@@ -19,6 +20,28 @@ Gfx::Color ColourOfCode(uint8_t Code) {
 }
 
 bool IsWhiteSpace(char32_t Character) { return Character <= Space; }
+
+// Chinese and Japanese text may break between any two of its characters; Korean breaks at spaces, as Latin does.
+bool IsIdeographic(char32_t Character) {
+  return (Character >= 0x2E80 && Character < 0xA000) || (Character >= 0xF900 && Character < 0xFB00) ||
+         (Character >= 0xFF00 && Character < 0xFFF0);
+}
+
+// Punctuation and small kana that must not begin a line, and brackets that must not end one.
+constexpr std::u16string_view Closing =
+    u"、。，．・：；？！）」』】〕〉》〙〗ー～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）］｝＞,.!?:;)]}%";
+constexpr std::u16string_view Opening = u"（「『【〔〈《〘〖［｛＜([{";
+
+bool IsIn(std::u16string_view Set, char32_t Character) {
+  return Character < 0x10000 && Set.find(static_cast<char16_t>(Character)) != Set.npos;
+}
+
+// Between two characters that are not blanks, of which one is ideographic.
+bool BreaksBetween(char32_t Before, char32_t After) {
+  if (IsWhiteSpace(Before) || IsWhiteSpace(After)) return false;
+  if (!IsIdeographic(Before) && !IsIdeographic(After)) return false;
+  return !IsIn(Closing, After) && !IsIn(Opening, Before);
+}
 
 // Walks a text, keeping track of where each character is drawn.
 class Pen {
@@ -85,9 +108,11 @@ size_t CTextLayout::BreakAtWidth(size_t Begin, float Width) const {
 size_t CTextLayout::BreakAtWord(size_t Begin, float Width) const {
   const size_t Limit = std::min(mText.find(LineFeed, Begin), mText.size() - 1) + 1;
   size_t WordStart = Begin;
-  for (Pen Walk(mText, Begin, Limit, Brush); Walk.Advance();) {
+  char32_t Previous = 0;
+  for (Pen Walk(mText, Begin, Limit, Brush); Walk.Advance(); Previous = Walk.Character) {
     const bool White = IsWhiteSpace(Walk.Character);
     if (!White && Walk.Index > Begin && IsWhiteSpace(mText[Walk.Index - 1])) WordStart = Walk.Index;
+    if (Walk.Index > Begin && BreaksBetween(Previous, Walk.Character)) WordStart = Walk.Index;
     if (static_cast<float>(Walk.Right) <= Width) continue;
 
     if (White) return std::find_if_not(&mText[Walk.Index], &mText[Limit], IsWhiteSpace) - &mText[Begin];

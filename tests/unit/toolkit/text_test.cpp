@@ -79,6 +79,17 @@ TEST_F(Text, ChineseAndJapaneseWrapWithoutLosingCharacters) {
   }
 }
 
+// A line of Japanese fills its width before it breaks, also beside Latin words and spaces, and closing punctuation
+// stays with the character before it.
+TEST_F(Text, ChineseAndJapaneseBreakBetweenCharactersButNotBeforeClosingPunctuation) {
+  View->SetHeight(768);
+  const int Width = WidthOf(u"日本語日本");
+  EXPECT_THAT(Lines(u"BIOS を更新すると日本語", Width), ElementsAre("BIOS を更", "新すると日", "本語"));
+  EXPECT_THAT(Lines(u"日本語日本。続行", Width), ElementsAre("日本語日", "本。続行"));
+  EXPECT_THAT(Lines(u"日本語日「日本", Width), ElementsAre("日本語日", "「日本"));
+  EXPECT_THAT(Lines(u"한국어 한국어 한국어", WidthOf(u"한국어 한국")), ElementsAre("한국어", "한국어", "한국어"));
+}
+
 TEST_F(Text, ColourEscapesHoldAcrossLinesAndAdjacentOnesAllCount) {
   Label->FontSize = 40;
   Label->VerticalAlignment = Alignment::Start;
