@@ -126,7 +126,10 @@ EFI_STATUS EFIAPI SoakAll() {
   for (;;) gBS->Stall(1000);  // leaves the text on the screen
 }
 
-POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = SoakAll};
+// The board writes its summary of the machine as POST messages.
+EFI_STATUS EFIAPI IgnoreMessage(const char16_t*) { return EFI_SUCCESS; }
+
+POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = SoakAll, .DisplayPostMessage = IgnoreMessage};
 
 }  // namespace
 

@@ -23,7 +23,10 @@ EFI_STATUS EFIAPI EchoPointer() {
   }
 }
 
-POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = EchoPointer};
+// The board writes its summary of the machine as POST messages.
+EFI_STATUS EFIAPI IgnoreMessage(const char16_t*) { return EFI_SUCCESS; }
+
+POST_MANAGER_PROTOCOL gPostManager{.RunPostBootFlow = EchoPointer, .DisplayPostMessage = IgnoreMessage};
 
 }  // namespace
 
