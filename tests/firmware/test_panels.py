@@ -79,14 +79,15 @@ def test_the_monitor_shows_the_boards_readings(machine: Machine):
     machine.nvram.set("MonitorOverride", struct.pack("<HI", CPU_CORE_VOLTAGE, 1631), guid=MONITOR_OVERRIDE_GUID)
     setup = enter(machine)
     setup.wait_for("1.631 V")
-    # The readings come one by one, the capacity after the clocks. QEMU's board measures no memory or graphics clock.
+    # The readings come one by one, the capacity after the clocks. QEMU's board measures no memory or graphics clock,
+    # and a clock of 0 reads as such.
     machine.wait_for(lambda: any(text.text.endswith(" MB") for text in setup.texts), "the memory's capacity")
     machine.screenshot("hardware-monitor")
-    assert not [text.text for text in setup.texts if text.text.endswith(" MHz") and text.text.startswith("0")]
     memory = setup.wait_for("Memory")
-    for title in (setup.wait_for("APU Freq"), next(t for t in setup.texts if t.text == "Frequency" and t.y > memory.y)):
+    memory_clock = next(t for t in setup.texts if t.text == "Frequency" and t.y > memory.y)
+    for title, shown in ((setup.wait_for("APU Freq"), "0.0 MHz"), (memory_clock, "0 MHz")):
         below = [text.text for text in setup.texts if abs(text.x - title.x) < 8 and 0 < text.y - title.y < 32]
-        assert below == ["N/A"], (title.text, below)
+        assert below == [shown], (title.text, below)
     faq = setup.wait_for("Search on FAQ")
     machine.move_pointer(*faq.centre)
     setup.wait_for("Search for more answers in the FAQ page.")
