@@ -73,7 +73,7 @@ bool IsOrphaned(size_t Index) {
   return !IsDirectVariable(Index, Record) || (Index >= gSetupData.Variables.size() && !HasQuestions(Index));
 }
 
-// Every store is written, edited or not, and some drivers refuse every write. That must not trap the user in setup.
+// Some drivers refuse every write of their store, edited or not. That must not trap the user in setup.
 bool HoldsEdit(size_t Index, Bytes Entry) {
   auto Known = ReadStoredEntry(Index);
   if (!Known) return Index >= gStdDefaultsCache.size() || Entry != gStdDefaultsCache[Index];
@@ -88,6 +88,12 @@ bool HoldsEdit(size_t Index, Bytes Entry) {
 const FORMSET_RECORD* FindDriverFormSet(size_t Index) {
   const FORMSET_RECORD* FormSet = FindFormSet(gVariableList[Index].HiiHandle);
   return FormSet && FormSet->Counted && FormSet->Package ? FormSet : nullptr;
+}
+
+// Another driver may act on every configuration that it is handed: the HTTP boot driver adds a boot option each time.
+// So its stores go to it only when they hold an edit; the board's stores and EFI variables are written on every save.
+bool IsHandedOverUnchanged(size_t Index, const Bytes& Entry) {
+  return !IsDirectVariable(Index, gVariableList[Index]) && FindDriverFormSet(Index) && !HoldsEdit(Index, Entry);
 }
 
 std::u16string FormSetTitle(EFI_HII_HANDLE HiiHandle) {
@@ -144,7 +150,7 @@ EFI_STATUS AskAboutRefusedForms() {
 
 EFI_STATUS CommitVariable(size_t Index) {
   const Bytes Entry = GetCachedVariable(Index);
-  if (Entry.empty() || IsOrphaned(Index)) return EFI_SUCCESS;
+  if (Entry.empty() || IsOrphaned(Index) || IsHandedOverUnchanged(Index, Entry)) return EFI_SUCCESS;
   Trace("engine: saving %s", gVariableList[Index].Name);
   switch (Index) {
     case VarIndex::BootOrder: return SaveOptionOrder(OptionKind::Boot, Entry);
