@@ -84,7 +84,8 @@ def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on
     setup.open("Advanced", "Storage Configuration")
     setup.wait_for("SATA Mode")  # shown while the controller is on
 
-    # A save says at once what it could not store; it took half a minute, and then named nothing that the edit was in.
+    # A save says at once what it could not store, by the page of the edit; it took half a minute, and then named the
+    # store's variables, the count of saves among them.
     setup.go_back()
     setup.tab("Boot")
     setup.choose("Boot Logo", "Disabled")
@@ -92,7 +93,7 @@ def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on
     started = time.monotonic()
     setup.answer("Ok")
     message = setup.wait_for("could not be saved").text
-    assert time.monotonic() - started < 10 and "OrvikSTENSetup" in message, message  # the store of the edit
+    assert time.monotonic() - started < 10 and message.endswith("could not be saved (Out of Resources): Boot"), message
     full.screenshot("full_store_save")
 
 
