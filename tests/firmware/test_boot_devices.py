@@ -157,3 +157,34 @@ def test_setup_lists_the_stick_that_a_failed_launch_connected(machine):
     setup.tab("Boot")
     assert setup.value("Boot Option #2").startswith("USB Drive: VORLAN")
     machine.screenshot("failed_launch_setup_boot_tab")
+
+
+def virtio_drive_started(machine: Machine) -> bool:
+    """Whether a driver has taken up the virtio disk: the device says so in its status."""
+    (disk,) = [device["path"] for device in machine.qmp.execute("x-query-virtio") if device["name"] == "virtio-blk"]
+    statuses = machine.qmp.execute("x-query-virtio-status", path=disk)["status"]["statuses"]
+    return any(status.startswith("VIRTIO_CONFIG_S_DRIVER_OK:") for status in statuses)
+
+
+def test_a_boot_from_the_stick_that_qemu_puts_first_leaves_the_other_drives_for_later(machine):
+    attach_virtio(machine)
+    machine.add_boot_application("boot_probe")
+    boot_once(machine)
+    drive, usb = boot_options(machine)["Drive: PROBE"], boot_options(machine)["USB Drive: VORLAN"]
+    machine.nvram.set("BootOrder", order(usb, drive))
+    machine.board.usb_drive_boot_index = 0
+
+    machine.start()
+    assert next_launch(machine) == (usb, "")
+    assert "board: boot order /pci@i0cf8/usb@2/storage@2/channel@0/disk@0,0: connected" in machine.trace
+    assert not virtio_drive_started(machine) and not tablet_started(machine)
+    machine.stop()
+    assert boot_options(machine) == {"Drive: PROBE": drive, "USB Drive: VORLAN": usb}
+
+    # What waited comes when the launch fails, and the boot goes on to it.
+    make_return(machine, usb)
+    machine.start()
+    assert next_launch(machine) == (usb, "return")
+    assert next_launch(machine) == (drive, "")
+    assert "board: connecting USB and the others for the options after a failed launch" in machine.trace
+    assert virtio_drive_started(machine)
