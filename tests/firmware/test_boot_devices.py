@@ -69,6 +69,22 @@ def test_an_option_without_a_description_is_named_after_its_drive(machine):
     assert re.fullmatch(r"NVMe Drive: QEMU NVMe Ctrl \(8MB\) ?", name), name
 
 
+def test_the_boot_tab_names_nvme_options_by_the_drives_model_without_its_padding(machine):
+    system = FatImage.create(machine.folder / "system.img", "SYSTEM", 8 * MIB)
+    system.write("EFI/other/loader.efi", efi("boot_probe"))
+    machine.board.nvme_disks.append(machine.folder / "nvme.img")
+    loader = file_path("EFI/other/loader.efi", gpt.write_disk(machine.board.nvme_disks[-1], system))
+    add_option(machine, 0x30, loader)
+    machine.nvram.set("Boot0031", LoadOption("", loader).encode())
+    machine.nvram.set("BootOrder", order(0x30, 0x31))
+
+    setup = Setup(machine).enter()
+    setup.tab("Boot")
+    assert setup.value("Boot Option #1") == "Option 48 (QEMU NVMe Ctrl)"
+    assert re.fullmatch(r"NVMe Drive: QEMU NVMe Ctrl \(\d+MB\) ?", setup.value("Boot Option #2"))
+    machine.screenshot("nvme_boot_tab")
+
+
 @pytest.mark.parametrize(
     ("key", "reached"),
     [("del", "^setup: entering"), ("f8", "^post: boot menu requested"), ("tab", "^post: text screen shown")],
