@@ -364,6 +364,46 @@ def test_a_static_ipv4_address_reaches_its_driver(machine: Machine):
     machine.screenshot("ipv4-saved")
 
 
+# What the iSCSI driver gives a new attempt on the adapter 52:54:00:12:34:56.
+NEW_ATTEMPT = {
+    "iSCSI Attempt Name": "Attempt 1",
+    "Connection Establishing Timeout": "1000",
+    "ISID": "125400123456",
+    "Target Port": "3260",
+    "Authentication Type": "CHAP",
+}
+
+
+def attempt_values(setup: Setup) -> dict[str, str]:
+    values = {}
+    for prompt in NEW_ATTEMPT:
+        setup.reach(prompt)
+        values[prompt] = setup.value(prompt)
+    return values
+
+
+def test_an_iscsi_attempt_shows_and_keeps_what_its_driver_holds(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.settings["Network.Enabled"] = 1
+    setup = Setup(machine).enter()
+    setup.open("Advanced", "iSCSI Configuration")
+    setup.type_value("iSCSI Initiator Name", "iqn.2026-12.com.example:host")
+    # The driver sets up the new attempt in its store as the adapter is chosen, before the attempt's form opens.
+    setup.activate("Add an Attempt")
+    setup.activate("MAC 52:54:00:12:34:56")
+    assert attempt_values(setup) == NEW_ATTEMPT
+    machine.screenshot("new-attempt")
+    setup.type_value("Connection Establishing Timeout", "2000")
+    setup.activate("Save Changes")
+    setup.wait_for("MAC Selection")
+    setup.save_and_reset()
+
+    setup.enter()
+    setup.open("Advanced", "iSCSI Configuration", "Attempt 1")
+    assert attempt_values(setup) == NEW_ATTEMPT | {"Connection Establishing Timeout": "2000"}
+    machine.screenshot("saved-attempt")
+
+
 def overlaps(box: tuple[int, int, int, int], text) -> bool:
     left, top, right, bottom = box
     return left < text.x + text.width and text.x < right and top < text.y + text.height and text.y < bottom
