@@ -93,7 +93,7 @@ bool DiffersIn(ByteSpan Entry, ByteSpan Kept, size_t Offset, size_t Width) {
   return false;
 }
 
-// Every store is written, edited or not, and some drivers refuse every write. That must not trap the user in setup.
+// Some drivers refuse every write of their store, edited or not. That must not trap the user in setup.
 bool HoldsEdit(size_t Index, ByteSpan Entry) {
   const auto Kept = KeptContents(Index);
   if (!Kept) return true;
@@ -139,6 +139,12 @@ bool NoteOrderPages(size_t Index, EFI_STATUS Status) {
 const FORMSET_RECORD* FindDriverFormSet(size_t Index) {
   const FORMSET_RECORD* FormSet = FindFormSet(gVariableList[Index].HiiHandle);
   return FormSet && FormSet->Counted && FormSet->Package ? FormSet : nullptr;
+}
+
+// Another driver may act on every configuration that it is handed: the HTTP boot driver adds a boot option each time.
+// So its stores go to it only when they hold an edit; the board's stores and EFI variables are written on every save.
+bool IsHandedOverUnchanged(size_t Index, const Bytes& Entry) {
+  return !IsDirectVariable(Index, gVariableList[Index]) && FindDriverFormSet(Index) && !HoldsEdit(Index, Entry);
 }
 
 std::u16string FormSetTitle(EFI_HII_HANDLE HiiHandle) {
@@ -205,7 +211,7 @@ EFI_STATUS SaveOrder(size_t Index, ByteSpan Entry) {
 
 EFI_STATUS CommitVariable(size_t Index) {
   const Bytes Entry = GetCachedVariable(Index);
-  if (Entry.empty() || IsOrphaned(Index)) return EFI_SUCCESS;
+  if (Entry.empty() || IsOrphaned(Index) || IsHandedOverUnchanged(Index, Entry)) return EFI_SUCCESS;
   Trace("engine: saving %s", gVariableList[Index].Name);
   const bool IsOrder = IsOrderVariable(Index);
   const EFI_STATUS Status = IsOrder ? SaveOrder(Index, Entry) : WriteVariableToStore(Index, Entry);
