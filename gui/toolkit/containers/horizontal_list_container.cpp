@@ -66,15 +66,18 @@ bool CHorizontalListContainer::FocusItem(CView* Item) {
   return MoveFocus(Item);
 }
 
-// The viewport ends where the last item that fits whole ends, with the row shown from this offset.
+// With the row shown from this offset, the viewport ends where the last item that fits whole ends. A row that fits
+// keeps all of its room, for what its items draw around themselves.
 void CHorizontalListContainer::EndAtWholeItem(int32_t Shown) {
   const int32_t Room = ContentView->GetWidth();
-  int32_t End = 0;
+  int32_t End = Room;
   for (const CView* Child = mItemsView->GetFirstChild(); Child; Child = Child->GetNextSibling()) {
     const int32_t Right = Child->GetX() + Child->GetWidth() - Shown;
-    if (Right <= Room) End = Right;
+    if (Right > Room) break;
+    if (!Child->GetNextSibling()) return mScrollBar->GetView()->SetWidth(Room);
+    End = Right > 0 ? Right : Room;
   }
-  mScrollBar->GetView()->SetWidth(End > 0 ? End : Room);
+  mScrollBar->GetView()->SetWidth(End);
 }
 
 // The row starts at the left edge of the item that puts the wanted one in sight.
