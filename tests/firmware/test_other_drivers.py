@@ -255,6 +255,33 @@ def test_a_user_works_only_the_form_set_that_its_driver_presents(machine: Machin
     assert machine.nvram.get("SecureBootEnable", SECURE_BOOT_ENABLE_GUID) == secure_boot
 
 
+TAB_BAR_LEFT, TAB_BAR_RIGHT, TAB_INSET = 8, 1016, 16
+
+
+def test_a_sendform_of_every_form_set_shows_whole_tabs_and_the_current_one(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.add_driver("guest_driver")
+    # It names no form set, and so asks for all of them: one tab each, more than the bar holds.
+    machine.add_driver("form_sender")
+    machine.nvram.set("SenderNamesNone", b"\1", "7E57B007-0000-4000-8000-000000000008")
+    machine.start()
+    machine.wait_for_trace("^sender: sending")
+    setup = Setup(machine)
+    setup.wait_for("Advanced")
+    setup.settle()
+    machine.screenshot("first")
+    seen: set[str] = set()
+    while "Tls Auth Configuration" not in seen:
+        shown = setup._tabs
+        assert [tab.text for tab in shown if not TAB_BAR_LEFT + TAB_INSET <= tab.x <= tab.x + tab.width <= TAB_BAR_RIGHT - TAB_INSET] == []
+        assert [tab.text for tab in shown if setup._is_current_tab(tab.text)]
+        seen |= {tab.text for tab in shown}
+        assert len(seen) < 40, "the bar never reached its last tab"
+        setup.press("right")
+    machine.screenshot("last")
+    assert {"Main", "OVMF Platform Configuration", "iSCSI Configuration", "Secure Boot Configuration"} <= seen
+
+
 def enter_with_adapter(machine: Machine) -> Setup:
     """Setup, with the network stack on and the adapter's own option ROM in place."""
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
