@@ -2,6 +2,7 @@
 
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -10,6 +11,7 @@ from pathlib import Path
 import pytest
 
 from harness import Machine
+from harness.load_option import LoadOption
 from harness.setup import Setup, SetupByKeyboard
 from test_profiles import FIELD_X, frame_box
 from test_security import ADMINISTRATOR, USER, answer, preset_passwords
@@ -243,6 +245,47 @@ def test_two_adapters_forms_are_told_apart_and_keep_their_order(machine: Machine
     machine.reset()
     setup.enter()
     assert listed_form_sets(setup) == rows
+
+
+MESSAGING_PATH, IPV6_NODE, URI_NODE = 3, 0x0D, 0x18
+
+
+def boot_options(machine: Machine) -> dict[str, LoadOption]:
+    return {v.name: LoadOption.parse(v.data) for v in machine.nvram.variables() if re.fullmatch(r"Boot[0-9A-F]{4}", v.name)}
+
+
+def path_nodes(path: bytes) -> list[tuple[int, int, bytes]]:
+    nodes = []
+    while len(path) >= 4:
+        kind, subtype, length = struct.unpack_from("<BBH", path)
+        nodes.append((kind, subtype, path[4:length]))
+        path = path[length:]
+    return nodes
+
+
+def test_the_http_boot_form_makes_one_boot_option_for_what_was_typed(machine: Machine):
+    setup = enter_with_adapter(machine)
+    setup.open("Advanced", "HTTP Boot Configuration")
+    assert setup.value("Input the description") == "UEFI HTTP"
+    setup.type_value("Input the description", "Net Loader")
+    setup.choose("Internet Protocol", "IP6")
+    setup.type_value("Boot URI", "http://[fd00::2]/boot.efi")
+    machine.screenshot("typed")
+    setup.save_and_reset()
+    options = boot_options(machine)
+    assert [option.description for option in options.values()] == ["Net Loader"]
+    nodes = path_nodes(next(iter(options.values())).path)
+    assert (MESSAGING_PATH, URI_NODE, b"http://[fd00::2]/boot.efi\0") in nodes
+    assert [node for node in nodes if node[:2] == (MESSAGING_PATH, IPV6_NODE)]
+
+    setup.enter()
+    setup.open("Boot")
+    assert setup.value("Boot Option #1") == "Net Loader"
+    machine.screenshot("boot-tab")
+    # The driver makes an option of every configuration that it is handed, so a save leaves its form alone unless
+    # it was edited.
+    setup.save_and_reset()
+    assert boot_options(machine) == options
 
 
 def open_static_ipv4(machine: Machine) -> Setup:

@@ -10,6 +10,10 @@ _LINE = re.compile(
 )
 
 
+def _focus_given_after(trace: str, since: int) -> bool:
+    return any(line.group(7) is not None for line in _LINE.finditer(trace, since))
+
+
 @dataclass(frozen=True)
 class Text:
     """A text and the rectangle of its view. Line ends read as spaces."""
@@ -81,8 +85,12 @@ class Gui:
     def wait_until_gone(self, text: str) -> None:
         self.machine.wait_for(lambda: not self.find(text), f"{text!r} to leave the screen")
 
-    def wait_for_focus(self, text: str) -> None:
-        self.machine.wait_for(lambda: text in self.focus, f"the focus on {text!r}")
+    def wait_for_focus(self, text: str, since: int = 0) -> None:
+        """Also waits for the focus to be given again after the trace's first `since` characters, where a control
+        without a text takes the focus and the old focus would already match."""
+        self.machine.wait_for(
+            lambda: text in self.focus and _focus_given_after(self.machine.trace, since), f"the focus on {text!r}"
+        )
 
     def click(self, text: str, button: str = "left") -> None:
         self.machine.click(*self.wait_for(text).centre, button)

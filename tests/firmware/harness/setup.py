@@ -160,8 +160,11 @@ class Setup(Gui):
         self.open("Exit", "Save Changes & Reset")
         self.wait_for("Save configuration and reset?")
 
-    def _focus_field(self, prompt: str) -> None:
+    def _focus_field(self, prompt: str, shown: str) -> None:
+        clicked = len(self.machine.trace)
         self._use_row(prompt, _FIELD_X)
+        # A click and the keys after it reach the firmware by separate ways.
+        self.wait_for_focus(shown, clicked)
 
     # Made of those
 
@@ -189,9 +192,7 @@ class Setup(Gui):
 
     def type_value(self, prompt: str, text: str) -> None:
         shown = self.value(prompt)
-        self._focus_field(prompt)
-        # A click and the keys after it reach the firmware by separate ways.
-        self.wait_for_focus(shown)
+        self._focus_field(prompt, shown)
         self.machine.press(*["backspace"] * len(shown), *text, "enter")
         self.machine.wait_for(lambda: self.value(prompt).lower() == text.lower(), f"{prompt!r} to read {text!r}")
 
@@ -226,8 +227,9 @@ class SetupByKeyboard(Setup):
         self.reach(prompt)
         self.machine.press("enter")
 
-    def _focus_field(self, prompt: str) -> None:
+    def _focus_field(self, prompt: str, shown: str) -> None:
         self.reach(prompt)
+        self.wait_for_focus(shown)
 
     def pick(self, text: str, others: list[Text] = ()) -> None:
         wanted = self.wait_for(text)
