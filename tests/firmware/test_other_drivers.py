@@ -207,6 +207,33 @@ def test_a_user_works_only_the_form_set_that_its_driver_presents(machine: Machin
     assert machine.nvram.get("SecureBootEnable", SECURE_BOOT_ENABLE_GUID) == secure_boot
 
 
+TAB_BAR_LEFT, TAB_BAR_RIGHT, TAB_INSET = 8, 1016, 16
+
+
+def test_a_sendform_of_every_form_set_shows_whole_tabs_and_the_current_one(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.add_driver("guest_driver")
+    # It names no form set, and so asks for all of them: one tab each, more than the bar holds.
+    machine.add_driver("form_sender")
+    machine.nvram.set("SenderNamesNone", b"\1", "7E57B007-0000-4000-8000-000000000008")
+    machine.start()
+    machine.wait_for_trace("^sender: sending")
+    setup = Setup(machine)
+    setup.wait_for("Advanced")
+    setup.settle()
+    machine.screenshot("first")
+    seen: set[str] = set()
+    while "Tls Auth Configuration" not in seen:
+        shown = setup._tabs
+        assert [tab.text for tab in shown if not TAB_BAR_LEFT + TAB_INSET <= tab.x <= tab.x + tab.width <= TAB_BAR_RIGHT - TAB_INSET] == []
+        assert [tab.text for tab in shown if setup._is_current_tab(tab.text)]
+        seen |= {tab.text for tab in shown}
+        assert len(seen) < 40, "the bar never reached its last tab"
+        setup.press("right")
+    machine.screenshot("last")
+    assert {"Main", "OVMF Platform Configuration", "iSCSI Configuration", "Secure Boot Configuration"} <= seen
+
+
 def enter_with_adapter(machine: Machine) -> Setup:
     """Setup, with the network stack on and the adapter's own option ROM in place."""
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
@@ -335,6 +362,46 @@ def test_a_static_ipv4_address_reaches_its_driver(machine: Machine):
     setup.open("Advanced", "IPv4 Network Configuration")
     assert {prompt: setup.value(prompt) for prompt in address} == address
     machine.screenshot("ipv4-saved")
+
+
+# What the iSCSI driver gives a new attempt on the adapter 52:54:00:12:34:56.
+NEW_ATTEMPT = {
+    "iSCSI Attempt Name": "Attempt 1",
+    "Connection Establishing Timeout": "1000",
+    "ISID": "125400123456",
+    "Target Port": "3260",
+    "Authentication Type": "CHAP",
+}
+
+
+def attempt_values(setup: Setup) -> dict[str, str]:
+    values = {}
+    for prompt in NEW_ATTEMPT:
+        setup.reach(prompt)
+        values[prompt] = setup.value(prompt)
+    return values
+
+
+def test_an_iscsi_attempt_shows_and_keeps_what_its_driver_holds(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.settings["Network.Enabled"] = 1
+    setup = Setup(machine).enter()
+    setup.open("Advanced", "iSCSI Configuration")
+    setup.type_value("iSCSI Initiator Name", "iqn.2026-12.com.example:host")
+    # The driver sets up the new attempt in its store as the adapter is chosen, before the attempt's form opens.
+    setup.activate("Add an Attempt")
+    setup.activate("MAC 52:54:00:12:34:56")
+    assert attempt_values(setup) == NEW_ATTEMPT
+    machine.screenshot("new-attempt")
+    setup.type_value("Connection Establishing Timeout", "2000")
+    setup.activate("Save Changes")
+    setup.wait_for("MAC Selection")
+    setup.save_and_reset()
+
+    setup.enter()
+    setup.open("Advanced", "iSCSI Configuration", "Attempt 1")
+    assert attempt_values(setup) == NEW_ATTEMPT | {"Connection Establishing Timeout": "2000"}
+    machine.screenshot("saved-attempt")
 
 
 def overlaps(box: tuple[int, int, int, int], text) -> bool:

@@ -290,6 +290,10 @@ void ShowCapsuleName(const FirmwareIdentity& Capsule) {
                           gFlashPageTree, PathLine);
 }
 
+void ListCapsuleFilesAgain() {
+  if (gVolumesPresent) ListCapsuleFiles(gFlashPagePath);  // Without volumes the page has no lists.
+}
+
 void ShowInternetState(bool Online) {
   SetStringAndRefreshNode(Str::InternetButtonText, GetHiiString(Online ? Str::InternetOnline : Str::InternetOffline),
                           gFlashPageTree, InternetButton);

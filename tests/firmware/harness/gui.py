@@ -1,6 +1,7 @@
 """Follows and drives the graphical screen through the transcript that the toolkit writes to the trace."""
 
 import re
+from collections.abc import Callable
 from dataclasses import dataclass
 
 from harness.machine import Machine
@@ -35,8 +36,9 @@ class Gui:
     def __init__(self, machine: Machine):
         self.machine = machine
 
-    def _replay(self) -> tuple[list[Text], str, bool]:
-        """The texts and focus at the last end, and whether a transition has begun since."""
+    def _replay(self, stop: Callable[[list[Text]], bool] = lambda texts: False) -> tuple[list[Text], str, bool]:
+        """The texts and focus at the last end, or the first that `stop` accepts, and whether a transition has begun
+        since."""
         texts, focus, settled, moving = [], "", ([], ""), False
         for line in _LINE.finditer(self.machine.trace):
             sign, *area, text, focused, end, began, rebooted = line.groups()
@@ -46,6 +48,8 @@ class Gui:
                 moving = True
             elif end:
                 settled, moving = (list(texts), focus), False
+                if stop(texts):
+                    break
             elif sign == "+":
                 texts.append(Text(*map(int, area), text))
             elif sign == "-":
@@ -68,6 +72,14 @@ class Gui:
     def moving(self) -> bool:
         """Whether a page or popup is on its way in or out, and the texts are those from before."""
         return self._replay()[2]
+
+    def first_screen_with(self, text: str) -> list[Text]:
+        """The texts of the first screen that showed a text whole, as a page's first picture had them."""
+        def shows(texts: list[Text]) -> bool:
+            return any(shown.text == text for shown in texts)
+
+        self.machine.wait_for(lambda: shows(self.texts), f"{text!r} on the screen")
+        return self._replay(stop=shows)[0]
 
     def find(self, text: str) -> Text | None:
         newest_first = self.texts[::-1]
