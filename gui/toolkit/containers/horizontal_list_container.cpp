@@ -11,8 +11,9 @@ CHorizontalListContainer::CHorizontalListContainer(CView* Parent)
   mScrollBar->SetContent(mItemsView);
   mItemsView->SetFitBoth(true);
   mItemsView->SetLayout(mLayout);
-  // Items that change their width, as in another language, move the end.
-  mItemsView->AddListener(GetView(), VIEW_WIDTH_CHANGED, [this] { EndAtWholeItem(-mItemsView->GetX()); });
+  // The end follows the row as it scrolls or is dragged, and as its items change their width in another language.
+  mItemsView->AddListener(GetView(), VIEW_X_CHANGED | VIEW_WIDTH_CHANGED,
+                          [this] { EndAtWholeItem(-mItemsView->GetX()); });
 }
 
 void CHorizontalListContainer::ApplyProperties(const PropertyList& Properties) {
