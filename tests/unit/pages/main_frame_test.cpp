@@ -89,6 +89,24 @@ TEST_F(MainFrame, QuickArrowsGoFromTabToTabWhilePagesSlide) {
   EXPECT_FALSE(Shows("Firmware Update"));
 }
 
+TEST_F(MainFrame, TheHelpLineChangesWhenTheNextPageHasSlidIn) {
+  EnterGraphicalSetup();
+  const std::string FirstHelp = "The language of the setup.";
+  ASSERT_TRUE(Shows(FirstHelp));
+  Keyboard().Press(SCAN_RIGHT);
+  EXPECT_TRUE(Shows(FirstHelp)) << "the page is still on its way";
+  SettleSetup();
+  EXPECT_FALSE(Shows(FirstHelp));
+  EXPECT_NE(FocusedPrompt(), "System Language");
+
+  // Without the slide, and from row to row, the help follows the focus at once.
+  Keyboard().Press(SCAN_LEFT);
+  SettleSetup();
+  EXPECT_TRUE(Shows(FirstHelp));
+  Keyboard().Press(SCAN_DOWN);
+  EXPECT_FALSE(Shows(FirstHelp));
+}
+
 TEST_F(MainFrame, TabKeyReachesTheFooterAndComesBack) {
   EnterGraphicalSetup();
   Keyboard().Type(u"\t\t");
