@@ -81,7 +81,7 @@ void EFIAPI RunBootPhase(EFI_BDS_ARCH_PROTOCOL*) {
   Trace("board: consoles connected");
   SignalEventGroup(ConsolesConnectedGroup);
   WriteMachineSummary();
-  ConnectOtherDevices();
+  ConnectBootDevices();
   StartDriverOptions(gBootPhaseImage);
   ConnectUsbForBoot();
   const EFI_STATUS OptionsStored = UpdateDeviceBootOptions();

@@ -73,8 +73,8 @@ EFI_STATUS UpdateDeviceBootOptions() {
   for (const OwnOption& Own : ReadArray<OwnOption>(OwnOptionsVariable.Read().value_or(Bytes{}))) {
     const auto Option = BootVariables.Read(Own.Number);
     if (!Option || Crc32(Option->DevicePath) != Own.PathCrc) continue;
-    // A drive on USB is not seen while USB waits, and may well be there.
-    if (Claim(NewVolumes, Own.Number, *Option) || (!IsUsbConnected() && IsOnUsb(Option->DevicePath))) {
+    // A drive on a device that waits is not seen, and may well be there.
+    if (Claim(NewVolumes, Own.Number, *Option) || MayBeWaiting(Option->DevicePath)) {
       Kept.push_back(Own);
     } else {
       BootVariables.Delete(Own.Number);

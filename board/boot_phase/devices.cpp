@@ -45,6 +45,7 @@ constexpr uint32_t AhciDeviceDetection = 0x0F;
 constexpr uint32_t AhciMaxPorts = 32;
 
 bool gUsbConnected = false;
+bool gOtherDevicesConnected = false;
 
 enum class Role { Display, IsaBridge, Usb, Network, Other };
 
@@ -227,6 +228,24 @@ Bytes WholePath(const Bytes& Path) {
   return Path;
 }
 
+bool ConnectDevicePath(ByteSpan Path) {
+  EFI_HANDLE Reached = nullptr;
+  for (;;) {
+    ByteSpan Remaining;
+    EFI_HANDLE Device = LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Path, &Remaining);
+    // A driver that took the last device and made nothing more of it has not found the rest of the path.
+    if (!Device || Device == Reached) return false;
+    if (HasProtocol(Device, EFI_PCI_IO_PROTOCOL::Guid) && RoleOf(Device) == Role::Network && !IsNetworkStackEnabled())
+      return false;
+    if (DevicePathNodes(Remaining).empty()) {
+      gBS->ConnectController(Device, nullptr, nullptr, true);
+      return true;
+    }
+    gBS->ConnectController(Device, nullptr, AsDevicePath(Remaining), false);
+    Reached = Device;
+  }
+}
+
 void ConnectUsb() {
   if (gUsbConnected) return;
   gUsbConnected = true;
@@ -235,7 +254,12 @@ void ConnectUsb() {
 
 bool IsUsbConnected() { return gUsbConnected; }
 
+bool AreOtherDevicesConnected() { return gOtherDevicesConnected; }
+
+bool MayBeWaiting(ByteSpan Path) { return IsOnUsb(Path) ? !IsUsbConnected() : !AreOtherDevicesConnected(); }
+
 void ConnectOtherDevices() {
+  gOtherDevicesConnected = true;
   auto Devices = PciDevices(Role::Other);
   std::erase_if(Devices, IsEmptyAhciController);
   Connect(Devices, Depth::Whole);

@@ -22,12 +22,21 @@ bool IsOnUsb(ByteSpan Path);
 // such a partition on a drive that is connected; any other path comes back as it is.
 Bytes WholePath(const Bytes& Path);
 
+// Connects the controllers on the way to the device that the path leads to, each only towards the next, and then the
+// device with everything that it holds. False when some part of the path is not found, or it leads to a network
+// card while the network stack is switched off.
+bool ConnectDevicePath(ByteSpan Path);
+
 // Every USB controller and what is plugged into it, once.
 void ConnectUsb();
 bool IsUsbConnected();
 
 // Storage and whatever else there is; network cards only when the network stack is switched on.
 void ConnectOtherDevices();
+bool AreOtherDevicesConnected();
+
+// Whether the device that the path leads to is behind what the board has not connected yet.
+bool MayBeWaiting(ByteSpan Path);
 
 // Lets newly loaded drivers take those devices over from the firmware's own.
 void DisconnectOtherDevices();

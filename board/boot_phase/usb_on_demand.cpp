@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/boot_phase/boot_order_devices.h"
 #include "board/boot_phase/device_options.h"
 #include "board/boot_phase/devices.h"
 #include "board/boot_phase/option_variables.h"
@@ -37,12 +38,12 @@ bool HasActiveDriverOption() {
   });
 }
 
-// The file or volume that the path names is on a device that is connected, and not behind a USB port. What is left of
-// the path past the device may name a partition and a file, but no further device.
-bool IsPresentOutsideUsb(const Bytes& Path) {
+// The file or volume that the path names is on a device that is connected. What is left of the path past the device
+// may name a partition and a file, but no further device.
+bool IsPresent(const Bytes& Path) {
   const Bytes Whole = WholePath(Path);
   ByteSpan Remaining;
-  if (IsOnUsb(Whole) || !LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Whole, &Remaining)) return false;
+  if (!LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Whole, &Remaining)) return false;
   return std::ranges::all_of(DevicePathNodes(Remaining),
                              [](const DevicePathNode& Node) { return Node.Type() == PathType::Media; });
 }
@@ -66,12 +67,19 @@ bool HasHotKeyRequest() {
   return HotKeys && HotKeys->Poll(nullptr, nullptr) == EFI_SUCCESS;
 }
 
+// USB, and the other devices when the boot went ahead on those of the platform's boot order.
+void ConnectWaitingDevices() {
+  if (!AreOtherDevicesConnected()) ConnectOtherDevices();
+  ConnectUsb();
+}
+
 // With the drives on USB come their options, which the boot manager reads again. The bus finds its devices by timer
 // callbacks, which the notification that calls this would hold back until it returned.
 void ConnectUsbFor(const char* Purpose) {
-  Trace("board: connecting USB for %s", Purpose);
+  Trace(AreOtherDevicesConnected() ? "board: connecting USB for %a" : "board: connecting USB and the others for %a",
+        Purpose);
   const LoweredTpl ForTheBusTimers;
-  ConnectUsb();
+  ConnectWaitingDevices();
   UpdateDeviceBootOptions();
 }
 
@@ -80,7 +88,7 @@ void EFIAPI ConnectUsbForLaunch(EFI_EVENT, void*) {
   if (IsUsbConnected()) return;
   const auto Current = BootCurrentVariable.ReadValue<uint16_t>();
   const auto Option = Current ? BootVariables.Read(*Current) : std::nullopt;
-  if (Option && IsPresentOutsideUsb(Option->DevicePath)) return;
+  if (Option && IsPresent(Option->DevicePath)) return;
   ConnectUsbFor("the launch");
 }
 
@@ -103,18 +111,29 @@ bool IsUsbNeededAtPost() {
          !HasKeyboardOutsideUsb() || HasBootPassword() || HasActiveDriverOption();
 }
 
+void ConnectBootDevices() {
+  if (ConnectBootOrderDevices() && !IsUsbConnected()) {
+    const auto First = FindFirstBootOption();
+    if (First && IsPresent(First->DevicePath)) {
+      Trace("board: the first option is on a device of the platform's boot order; the other devices wait");
+      return;
+    }
+  }
+  ConnectOtherDevices();
+}
+
 void ConnectUsbForBoot() {
   if (IsUsbConnected()) return;
   const auto First = FindFirstBootOption();
-  if (HasHotKeyRequest() || !First || !IsPresentOutsideUsb(First->DevicePath)) {
-    ConnectUsb();
+  if (HasHotKeyRequest() || !First || !IsPresent(First->DevicePath)) {
+    ConnectWaitingDevices();
     return;
   }
   Trace("board: USB waits until setup or a launch needs it");
   if (!Event::OnGroup(EFI_EVENT_GROUP_READY_TO_BOOT, ConnectUsbForLaunch).Release() ||
       !Event::OnProtocol(BootEvent::FirstBootOptionTried, ConnectUsbAfterFailedLaunch).Release() ||
       !Event::OnProtocol(BootEvent::EnteringSetup, ConnectUsbForSetup).Release()) {
-    ConnectUsb();
+    ConnectWaitingDevices();
   }
 }
 

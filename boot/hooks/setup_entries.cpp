@@ -8,10 +8,10 @@
 #include "engine/forms/tables.h"
 #include "engine/services/setup_services.h"
 #include "engine/strings/strings.h"
-#include "engine/variables/commit.h"
 #include "engine/variables/defaults.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/event.h"
+#include "platform/uefi/trace.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -98,10 +98,10 @@ void PrepareCsmSettings() {
   gBeforeSave = Event::OnProtocol(BeforeSaveEvent, OnSaveAdjustCsmSettings);
 }
 
-// The settings themselves are saved by now, so the save goes on; the save's one message names the count too.
+// The count is setup's own record, not a setting of the user's, so a count that falls behind is only traced.
 void CountSettingsUpdate() {
   const EFI_STATUS Status = SaveCountVariable.WriteValue(SaveCountVariable.ReadValue<uint32_t>().value_or(0) + 1);
-  if (EFI_ERROR(Status)) SaveReport::NoteUnsaved(SaveCountVariable.Name, Status);
+  if (EFI_ERROR(Status)) Trace("setup: the count of saves could not be written: %r", Status);
 }
 
 void MarkBootFromBootMenu() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boot/launch/device_search.h"
 #include "boot/legacy/legacy_groups.h"
 #include "boot/options/key_options.h"
 #include "boot/options/option_names.h"
@@ -44,7 +45,9 @@ std::vector<BOOT_OPTION> ReadOptions(std::span<const OptionVariable> Variables) 
 void CompleteDescription(BOOT_OPTION& Option) {
   const bool Undescribed = Option.Description.find_first_not_of(u' ') == std::u16string::npos;
   if (Undescribed && !Option.IsLegacyGroup()) Option.Description = NameDevicePath(Option.DevicePath);
-  const auto Suffix = GetDevicePathSizeSuffix(Option.DevicePath);
+  // The name of a partition that is looked for on every drive comes from the drive where it was found.
+  const Bytes Whole = Undescribed ? ExpandHardDrivePath(Option.DevicePath) : Bytes{};
+  const auto Suffix = GetDevicePathSizeSuffix(Whole.empty() ? ByteSpan{Option.DevicePath} : ByteSpan{Whole});
   if (!Suffix) return;
   TrimTrailingBlanks(Option.Description);
   Option.Description += *Suffix;

@@ -109,7 +109,11 @@ std::u16string GetDriveControllerName(EFI_HANDLE Disk) {
     if (const EFI_HANDLE Controller = LocateDevicePath(EFI_DEVICE_PATH_PROTOCOL::Guid, Path))
       Name = GetControllerName(Controller, Disk);
   }
-  std::u16string Text = ModelOf(Name.value_or(u"")).substr(0, MaxControllerNameLength);
+  return DriveModelOf(Name.value_or(u""));
+}
+
+std::u16string DriveModelOf(std::u16string_view ControllerName) {
+  std::u16string Text = ModelOf(ControllerName).substr(0, MaxControllerNameLength);
   TrimTrailingBlanks(Text);
   return Text;
 }
@@ -126,7 +130,10 @@ std::optional<std::u16string> BuildDriveDescription(ByteSpan ShortPath, const st
 
   const std::u16string Model = GetDriveControllerName(Disk);
   switch (const uint16_t Port = GetSataPortIndex(Disk)) {
-    case UnknownSataPort: return Model.empty() ? Description : Format(u"%s (%s)", Description, Model);
+    // A name made from the drive has its model already.
+    case UnknownSataPort:
+      return Model.empty() || Description.find(Model) != Description.npos ? Description
+                                                                          : Format(u"%s (%s)", Description, Model);
     case M2SocketPort: return Format(u"%s (M.2: %s)", Description, Model);
     default: return Format(u"%s (SATA_%d: %s)", Description, Port + 1, Model);
   }

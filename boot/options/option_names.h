@@ -23,6 +23,8 @@ std::optional<std::u16string> BuildDriveDescription(ByteSpan ShortPath, const st
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE BlockDevice);
 /// The drive's model, as its driver reports it; empty when none does.
 std::u16string GetDriveControllerName(EFI_HANDLE Disk);
+/// The model in the name that a drive's driver gives it, without the blanks that pad it to its field.
+std::u16string DriveModelOf(std::u16string_view ControllerName);
 
 void TrimTrailingBlanks(std::u16string& Text);
 

@@ -12,6 +12,7 @@
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "engine/strings/languages.h"
+#include "engine/strings/strings.h"
 #include "engine/variables/cache.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot/post_files.h"
@@ -21,6 +22,7 @@
 #include "platform/uefi/formats/firmware_volume.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/trace.h"
+#include "resources/string_ids.h"
 #include "tui/screen/text_screen.h"
 
 namespace {
@@ -89,9 +91,14 @@ int DrawSmallLogo() {
 }
 
 // Without a graphics screen the hint under the logo is never drawn, and a serial terminal would learn no key at all.
+// A plain terminal shows little beyond ASCII: what it cannot show of the setup language, it gets in English.
 void TellTerminalTheKeys() {
-  constexpr char16_t TerminalKeysHint[] = u"Press DEL or F2 to enter setup, F8 for the boot menu.";
-  if (!LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) WritePostMessage(TerminalKeysHint, true);
+  if (LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) return;
+  std::u16string Hint = GetHiiString(Str::TerminalKeysHint);
+  if (EFI_ERROR(gST->ConOut->TestString(gST->ConOut, Hint.c_str()))) {
+    Hint = GetHiiString(gEngineHiiHandle, Str::TerminalKeysHint, DefaultLanguage);
+  }
+  WritePostMessage(Hint, true);
 }
 
 }  // namespace

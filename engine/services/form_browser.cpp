@@ -60,16 +60,31 @@ EFI_STATUS EFIAPI SendForm(EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HANDLE* Ha
   return Status;
 }
 
+bool IsBufferStore(const VARIABLE_RECORD& Record) {
+  return !(Record.Flags & (VARIABLE_FLAG_DIRECT | VARIABLE_FLAG_NAME_VALUE));
+}
+
 // Two drivers may use the same name and GUID; the one being called back means its own store.
 std::optional<size_t> FindBufferStore(const EFI_GUID& Guid, const char16_t* Name) {
   std::optional<size_t> Found;
   for (size_t Index = 0; Name && Index < gVariableList.size(); ++Index) {
     const VARIABLE_RECORD& Record = gVariableList[Index];
-    if (Record.Flags & (VARIABLE_FLAG_DIRECT | VARIABLE_FLAG_NAME_VALUE) || !Record.Is(Name, Guid)) continue;
+    if (!IsBufferStore(Record) || !Record.Is(Name, Guid)) continue;
     Found = Index;
     if (Record.HiiHandle == gCallbackHandle) break;
   }
   return Found;
+}
+
+// A driver that names no store means the one of the question being called back. A submenu or an action has none of
+// its own, and then the driver means its form set's store: it sets up a new entry there before its form opens.
+size_t CallbackStore() {
+  if (gCallbackVariableIndex != VarIndex::None) return gCallbackVariableIndex;
+  for (size_t Index = 0; Index < gVariableList.size(); ++Index) {
+    const VARIABLE_RECORD& Record = gVariableList[Index];
+    if (Record.HiiHandle == gCallbackHandle && Record.Size != 0 && IsBufferStore(Record)) return Index;
+  }
+  return VarIndex::None;
 }
 
 EFI_STATUS RetrieveBrowserData(const VARIABLE_RECORD& Record, Bytes Cached, size_t& ResultsSize, char16_t* Results) {
@@ -114,7 +129,7 @@ EFI_STATUS EFIAPI BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* ResultsSi
   if (!gBrowserCallbackAllowed && !gInConfigCallback) return EFI_UNSUPPORTED;
   if (!ResultsSize || (*ResultsSize != 0 && !Results)) return EFI_INVALID_PARAMETER;
 
-  const auto Index = VariableGuid ? FindBufferStore(*VariableGuid, VariableName) : gCallbackVariableIndex;
+  const auto Index = VariableGuid ? FindBufferStore(*VariableGuid, VariableName) : CallbackStore();
   if (!Index) return EFI_NOT_FOUND;
   if (*Index >= gVariableList.size()) return EFI_SUCCESS;
   const VARIABLE_RECORD Record = gVariableList[*Index];

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "engine/events.h"
+#include "engine/forms/opcodes.h"
 #include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/values.h"
 #include "engine/startup/setup_data.h"
 #include "engine/state.h"
 #include "engine/strings/strings.h"
@@ -73,21 +75,76 @@ bool IsOrphaned(size_t Index) {
   return !IsDirectVariable(Index, Record) || (Index >= gSetupData.Variables.size() && !HasQuestions(Index));
 }
 
-// Every store is written, edited or not, and some drivers refuse every write. That must not trap the user in setup.
-bool HoldsEdit(size_t Index, Bytes Entry) {
-  auto Known = ReadStoredEntry(Index);
-  if (!Known) return Index >= gStdDefaultsCache.size() || Entry != gStdDefaultsCache[Index];
-  // Zeros past an entry's end are what its questions read there.
-  const size_t Size = std::max(Known->size(), Entry.size());
-  Known->resize(Size);
-  Entry.resize(Size);
-  return Entry != *Known;
+// What the store keeps when a write fails: what it holds, or else its defaults. Nothing when neither is known.
+std::optional<Bytes> KeptContents(size_t Index) {
+  if (auto Known = ReadStoredEntry(Index)) return Known;
+  if (Index < gStdDefaultsCache.size()) return gStdDefaultsCache[Index];
+  return std::nullopt;
+}
+
+// Zeros past an entry's end are what its questions read there.
+bool DiffersIn(ByteSpan Entry, ByteSpan Kept, size_t Offset, size_t Width) {
+  const auto At = [Offset](ByteSpan Bytes, size_t Byte) -> uint8_t {
+    return Offset + Byte < Bytes.size() ? Bytes[Offset + Byte] : 0;
+  };
+  for (size_t Byte = 0; Byte < Width; ++Byte) {
+    if (At(Entry, Byte) != At(Kept, Byte)) return true;
+  }
+  return false;
+}
+
+// Some drivers refuse every write of their store, edited or not. That must not trap the user in setup.
+bool HoldsEdit(size_t Index, ByteSpan Entry) {
+  const auto Kept = KeptContents(Index);
+  if (!Kept) return true;
+  return DiffersIn(Entry, *Kept, 0, std::max(Entry.size(), Kept->size()));
+}
+
+// The user knows a setting by the page that shows it: its title is what the tabs and the tree map show.
+template <class Picks>
+std::vector<std::u16string> TitlesOfPagesShowing(size_t Index, Picks&& Picked) {
+  std::vector<std::u16string> Titles;
+  for (const PAGE_RECORD& Page : gPageTable) {
+    if (!Page.HiiHandle || !Page.Title || (Page.Flags & PAGE_FLAG_HIDDEN)) continue;
+    const bool Shows = std::ranges::any_of(Page.Controls, [&](const CONTROL_RECORD& Control) {
+      return Control.VariableIndex == Index && !Control.IsCheck() && Picked(Control);
+    });
+    std::u16string Title = Shows ? GetHiiString(Page.HiiHandle, Page.Title) : u"";
+    if (!Title.empty() && !std::ranges::count(Titles, Title)) Titles.push_back(std::move(Title));
+  }
+  return Titles;
+}
+
+// Names the pages of the store's questions as not saved; false when no page shows one.
+bool NoteUnsavedPages(size_t Index, EFI_STATUS Status, const std::vector<std::u16string>& Titles) {
+  for (const std::u16string& Title : Titles) SaveReport::NoteUnsaved(Title, Status);
+  if (Titles.empty()) Trace("engine: %s is on no page; the user is not told", gVariableList[Index].Name);
+  return !Titles.empty();
+}
+
+// The pages whose questions would lose the value that the user gave them.
+bool NoteEditedPages(size_t Index, EFI_STATUS Status, ByteSpan Entry) {
+  const Bytes Kept = KeptContents(Index).value_or(Bytes{});
+  return NoteUnsavedPages(Index, Status, TitlesOfPagesShowing(Index, [&](const CONTROL_RECORD& Control) {
+                            return DiffersIn(Entry, Kept, GetQuestionOffset(Control), GetControlDataWidth(Control));
+                          }));
+}
+
+// An order, or the options that it loses, is shown by its slots, whose values are not the order's own bytes.
+bool NoteOrderPages(size_t Index, EFI_STATUS Status) {
+  return NoteUnsavedPages(Index, Status, TitlesOfPagesShowing(Index, [](const CONTROL_RECORD&) { return true; }));
 }
 
 // Another driver's form set, which the user knows by its title. Null for the board's own stores.
 const FORMSET_RECORD* FindDriverFormSet(size_t Index) {
   const FORMSET_RECORD* FormSet = FindFormSet(gVariableList[Index].HiiHandle);
   return FormSet && FormSet->Counted && FormSet->Package ? FormSet : nullptr;
+}
+
+// Another driver may act on every configuration that it is handed: the HTTP boot driver adds a boot option each time.
+// So its stores go to it only when they hold an edit; the board's stores and EFI variables are written on every save.
+bool IsHandedOverUnchanged(size_t Index, const Bytes& Entry) {
+  return !IsDirectVariable(Index, gVariableList[Index]) && FindDriverFormSet(Index) && !HoldsEdit(Index, Entry);
 }
 
 std::u16string FormSetTitle(EFI_HII_HANDLE HiiHandle) {
@@ -103,12 +160,14 @@ struct RefusedForms {
 };
 RefusedForms gRefusedForms;
 
-void NoteRefusal(size_t Index, EFI_STATUS Status) {
+// False when the refusal loses nothing that the user can be told of, and the save counts as done.
+bool NoteRefusal(size_t Index, EFI_STATUS Status, ByteSpan Entry) {
   const FORMSET_RECORD* FormSet = FindDriverFormSet(Index);
-  if (!FormSet) return SaveReport::NoteUnsaved(gVariableList[Index].Name, Status);
+  if (!FormSet) return NoteEditedPages(Index, Status, Entry);
   if (!EFI_ERROR(gRefusedForms.Status)) gRefusedForms.Status = Status;
   if (!std::ranges::count(gRefusedForms.Handles, FormSet->HiiHandle))
     gRefusedForms.Handles.push_back(FormSet->HiiHandle);
+  return false;
 }
 
 // Each store of the form set takes back what it holds, so that the next save has nothing of the form to write.
@@ -142,21 +201,25 @@ EFI_STATUS AskAboutRefusedForms() {
   return Refused.Status;
 }
 
-EFI_STATUS CommitVariable(size_t Index) {
-  const Bytes Entry = GetCachedVariable(Index);
-  if (Entry.empty() || IsOrphaned(Index)) return EFI_SUCCESS;
-  Trace("engine: saving %s", gVariableList[Index].Name);
+EFI_STATUS SaveOrder(size_t Index, ByteSpan Entry) {
   switch (Index) {
     case VarIndex::BootOrder: return SaveOptionOrder(OptionKind::Boot, Entry);
     case VarIndex::DriverOrder: return SaveOptionOrder(OptionKind::Driver, Entry);
-    case VarIndex::LegacyDevOrder: return SaveLegacyDevOrder(Entry);
+    default: return SaveLegacyDevOrder(Entry);
   }
-  const EFI_STATUS Status = WriteVariableToStore(Index, Entry);
+}
+
+EFI_STATUS CommitVariable(size_t Index) {
+  const Bytes Entry = GetCachedVariable(Index);
+  if (Entry.empty() || IsOrphaned(Index) || IsHandedOverUnchanged(Index, Entry)) return EFI_SUCCESS;
+  Trace("engine: saving %s", gVariableList[Index].Name);
+  const bool IsOrder = IsOrderVariable(Index);
+  const EFI_STATUS Status = IsOrder ? SaveOrder(Index, Entry) : WriteVariableToStore(Index, Entry);
   if (!EFI_ERROR(Status)) return EFI_SUCCESS;
   Trace("engine: writing %s failed: %r", gVariableList[Index].Name, Status);
+  if (IsOrder) return NoteOrderPages(Index, Status) ? Status : EFI_SUCCESS;
   if (!HoldsEdit(Index, Entry)) return EFI_SUCCESS;
-  NoteRefusal(Index, Status);
-  return FindDriverFormSet(Index) ? EFI_SUCCESS : Status;
+  return NoteRefusal(Index, Status, Entry) ? Status : EFI_SUCCESS;
 }
 
 }  // namespace
@@ -179,8 +242,8 @@ EFI_STATUS CommitSetupChanges() {
     Note(CommitVariable(Index));
   }
   if (const EFI_STATUS Status = CommitOptionDeletions(); EFI_ERROR(Status)) {
-    SaveReport::NoteUnsaved(u"Boot####", Status);
-    Note(Status);
+    Trace("engine: deleting options failed: %r", Status);
+    if (NoteOrderPages(VarIndex::DeleteBootOption, Status)) Note(Status);
   }
 
   CallHook(HOOK_AFTER_SAVE_CHANGES);

@@ -10,9 +10,9 @@
 // should stay in setup.
 EFI_STATUS CommitSetupChanges();
 
-// Gathers what the saves during its life could not write, and tells the user of all of it in one message, naming the
-// stores, when the outermost one ends. The commit makes one; a caller that writes more around the commit makes an
-// outer one, so that the user still reads one message.
+// Gathers what the saves during its life could not write, and tells the user of all of it in one message, naming it
+// as setup shows it (the pages of the settings, the forms of other drivers), when the outermost one ends. The commit
+// makes one; a caller that writes more around the commit makes an outer one, so that the user still reads one message.
 class SaveReport {
  public:
   SaveReport();
@@ -20,6 +20,6 @@ class SaveReport {
   SaveReport(const SaveReport&) = delete;
   SaveReport& operator=(const SaveReport&) = delete;
 
-  // The store keeps what it held before. Outside any report, the user is told at once.
+  // What is named keeps what it held before. Outside any report, the user is told at once.
   static void NoteUnsaved(std::u16string_view Store, EFI_STATUS Status);
 };

@@ -20,6 +20,7 @@
 #include "gui/pages/model/cached_store.h"
 #include "gui/pages/model/node_events.h"
 #include "gui/pages/model/shown_page.h"
+#include "gui/pages/panels/hardware_monitor.h"
 #include "gui/pages/screens/easy_page.h"
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/mode_switch.h"
@@ -224,6 +225,7 @@ EFI_STATUS EnterAdvancedSetup() {
     InitBoardInfo();
     BuildPermanentPages();
   }
+  ShowFirstReadings();
   SwitchToPage(gMainFrameTree);
   SelectTab(SetupForm::Main);
   if (!OpenRequestedStartPage() && StartsInEasyMode()) SwitchToEasyMode();

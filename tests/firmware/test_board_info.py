@@ -26,9 +26,10 @@ def type_field(setup: Setup, label: str, value: str) -> None:
     """Replaces the value of the field under a label, and leaves it stored."""
     title = setup.wait_for(label)
     shown = field_value(setup, label)
+    clicked = len(setup.machine.trace)
     setup.machine.click(title.centre[0], title.y + title.height + 20)
     # Keys and the pointer reach the firmware by separate ways: the keys must wait until the click has been taken.
-    setup.wait_for_focus(shown)
+    setup.wait_for_focus(shown, clicked)
     setup.machine.type(value)
     setup.machine.press("enter")
 

@@ -69,6 +69,22 @@ def test_an_option_without_a_description_is_named_after_its_drive(machine):
     assert re.fullmatch(r"NVMe Drive: QEMU NVMe Ctrl \(8MB\) ?", name), name
 
 
+def test_the_boot_tab_names_nvme_options_by_the_drives_model_without_its_padding(machine):
+    system = FatImage.create(machine.folder / "system.img", "SYSTEM", 8 * MIB)
+    system.write("EFI/other/loader.efi", efi("boot_probe"))
+    machine.board.nvme_disks.append(machine.folder / "nvme.img")
+    loader = file_path("EFI/other/loader.efi", gpt.write_disk(machine.board.nvme_disks[-1], system))
+    add_option(machine, 0x30, loader)
+    machine.nvram.set("Boot0031", LoadOption("", loader).encode())
+    machine.nvram.set("BootOrder", order(0x30, 0x31))
+
+    setup = Setup(machine).enter()
+    setup.tab("Boot")
+    assert setup.value("Boot Option #1") == "Option 48 (QEMU NVMe Ctrl)"
+    assert re.fullmatch(r"NVMe Drive: QEMU NVMe Ctrl \(\d+MB\) ?", setup.value("Boot Option #2"))
+    machine.screenshot("nvme_boot_tab")
+
+
 @pytest.mark.parametrize(
     ("key", "reached"),
     [("del", "^setup: entering"), ("f8", "^post: boot menu requested"), ("tab", "^post: text screen shown")],
@@ -157,3 +173,34 @@ def test_setup_lists_the_stick_that_a_failed_launch_connected(machine):
     setup.tab("Boot")
     assert setup.value("Boot Option #2").startswith("USB Drive: VORLAN")
     machine.screenshot("failed_launch_setup_boot_tab")
+
+
+def virtio_drive_started(machine: Machine) -> bool:
+    """Whether a driver has taken up the virtio disk: the device says so in its status."""
+    (disk,) = [device["path"] for device in machine.qmp.execute("x-query-virtio") if device["name"] == "virtio-blk"]
+    statuses = machine.qmp.execute("x-query-virtio-status", path=disk)["status"]["statuses"]
+    return any(status.startswith("VIRTIO_CONFIG_S_DRIVER_OK:") for status in statuses)
+
+
+def test_a_boot_from_the_stick_that_qemu_puts_first_leaves_the_other_drives_for_later(machine):
+    attach_virtio(machine)
+    machine.add_boot_application("boot_probe")
+    boot_once(machine)
+    drive, usb = boot_options(machine)["Drive: PROBE"], boot_options(machine)["USB Drive: VORLAN"]
+    machine.nvram.set("BootOrder", order(usb, drive))
+    machine.board.usb_drive_boot_index = 0
+
+    machine.start()
+    assert next_launch(machine) == (usb, "")
+    assert "board: boot order /pci@i0cf8/usb@2/storage@2/channel@0/disk@0,0: connected" in machine.trace
+    assert not virtio_drive_started(machine) and not tablet_started(machine)
+    machine.stop()
+    assert boot_options(machine) == {"Drive: PROBE": drive, "USB Drive: VORLAN": usb}
+
+    # What waited comes when the launch fails, and the boot goes on to it.
+    make_return(machine, usb)
+    machine.start()
+    assert next_launch(machine) == (usb, "return")
+    assert next_launch(machine) == (drive, "")
+    assert "board: connecting USB and the others for the options after a failed launch" in machine.trace
+    assert virtio_drive_started(machine)

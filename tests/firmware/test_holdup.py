@@ -10,11 +10,12 @@ from pathlib import Path
 import pytest
 
 from harness import BS, BUILD, NV, Machine
-from harness import gpt
+from harness import build, gpt
 from harness.booting import PROBE, add_option, boot_options, next_launch
 from harness.load_option import END, LoadOption, file_path, node, order
 from harness.nvram import Nvram
 from harness.setup import Setup, SetupByKeyboard
+from tools import po
 from tools.fat import MIB, FatImage
 from tools.qemu import NVME_FIRST_SLOT
 from test_security import ADMINISTRATOR, ASKED as PASSWORD_ASKED, PASSWORDS, PASSWORDS_GUID, USER, preset_passwords
@@ -84,7 +85,8 @@ def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on
     setup.open("Advanced", "Storage Configuration")
     setup.wait_for("SATA Mode")  # shown while the controller is on
 
-    # A save says at once what it could not store; it took half a minute, and then named nothing that the edit was in.
+    # A save says at once what it could not store, by the page of the edit; it took half a minute, and then named the
+    # store's variables, the count of saves among them.
     setup.go_back()
     setup.tab("Boot")
     setup.choose("Boot Logo", "Disabled")
@@ -92,7 +94,7 @@ def test_a_full_store_boots_as_soon_as_an_empty_one_shows_the_notice_and_runs_on
     started = time.monotonic()
     setup.answer("Ok")
     message = setup.wait_for("could not be saved").text
-    assert time.monotonic() - started < 10 and "OrvikSTENSetup" in message, message  # the store of the edit
+    assert time.monotonic() - started < 10 and message.endswith("could not be saved (Out of Resources): Boot"), message
     full.screenshot("full_store_save")
 
 
@@ -171,6 +173,21 @@ def test_without_a_display_setup_saves_and_the_boot_menu_boots_on_the_serial_ter
     machine.press_on_terminal("\r")
     chosen, _ = next_launch(machine)
     assert chosen != first and set(boot_options(machine).values()) == {first, chosen}
+
+
+def terminal_hint(language: str) -> str:
+    entries = po.read(build.ROOT / "resources/strings" / f"{language}.po")
+    return next(entry.msgstr or entry.msgid for entry in entries if entry.msgctxt == "TerminalKeysHint")
+
+
+# A plain terminal shows ASCII alone: German is written for it, Russian cannot be, and it gets the English.
+@pytest.mark.parametrize("language, shown", [("de-DE", "de-DE"), ("ru-RU", "en-US")])
+def test_the_terminal_tells_the_keys_in_the_language_that_it_can_show(machine: Machine, language: str, shown: str):
+    machine.board.display = False
+    machine.nvram.set("PlatformLang", language.encode() + b"\0")
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.start().wait_for_trace("^post: waiting for hot keys")
+    assert terminal_hint(shown) in machine.serial
 
 
 def test_an_option_for_a_whole_disk_boots_the_default_loader_of_its_partition(machine: Machine):

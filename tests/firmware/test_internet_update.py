@@ -190,8 +190,9 @@ def test_a_slow_server_can_be_left_and_types_nothing_ahead(machine, network, sit
         setup.wait_for("Version: 0411")
         setup.click("No")
         setup.wait_until_gone("Version: 0411")  # the file panel shows no capsule once the offer is over
+        listed = setup.wait_for("NEW.CAP").text  # the download's copy, which the list showed as the user's before
         machine.screenshot("declined")
-    assert machine.usb.read("NEW.CAP") == good
+    assert machine.usb.read("NEW.CAP") == good and listed.split()[-2:] == [str(len(good)), "NEW.CAP"]
 
 
 def test_a_fixed_address(machine, network, site):

@@ -2,6 +2,7 @@
 
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -10,6 +11,7 @@ from pathlib import Path
 import pytest
 
 from harness import Machine
+from harness.load_option import LoadOption
 from harness.setup import Setup, SetupByKeyboard
 from test_profiles import FIELD_X, frame_box
 from test_security import ADMINISTRATOR, USER, answer, preset_passwords
@@ -23,6 +25,7 @@ USER_ABORT = 0xFFFFFFF0
 KEYS_ENROLLED = "/usr/share/OVMF/OVMF_VARS_4M.ms.fd"
 REFUSED_PROMPT = "Change Preferred Resolution"
 SECURE_BOOT_ENABLE_GUID = "F0A30BC7-AF08-4556-99C4-001009C93A44"
+SWITCH_ON_X = 510
 
 
 @pytest.fixture(params=[SetupByKeyboard, Setup], ids=["keyboard", "mouse"])
@@ -148,6 +151,53 @@ def test_another_drivers_popup_asks_and_its_answer_counts(machine: Machine):
 
 
 
+def open_custom_keys(machine: Machine, *rows: str) -> Setup:
+    """The Secure Boot driver's pages of one kind of key, with Microsoft's keys enrolled."""
+    shutil.copyfile(KEYS_ENROLLED, machine.nvram.path)
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    setup.open("Advanced", "Secure Boot Configuration")
+    setup.choose("Secure Boot Mode", "Custom Mode")
+    setup.activate("Custom Secure Boot Options")
+    for row in rows:
+        setup.activate(row)
+    return setup
+
+
+def test_what_a_driver_changes_in_its_callback_shows_at_once(machine: Machine):
+    setup = open_custom_keys(machine, "PK Options")
+    machine.click(SWITCH_ON_X, setup.reach("Delete Pk").centre[1])
+    machine.wait_for_console_text("Are you sure you want to delete PK?")
+    machine.press("y")
+    # The driver deletes the key at once and asks for the whole setup to be saved; setup goes on without it.
+    setup.answer("Cancel")
+    assert machine.nvram.get("PK") is None
+    setup.go_back()
+    setup.go_back()
+    assert [setup.value(prompt) for prompt in ("Current Secure Boot State", "Secure Boot Mode")] == [
+        "Disabled",
+        "Standard Mode",
+    ]
+    assert not setup.find("Custom Secure Boot Options")
+    machine.screenshot("secure-boot-after-delete-pk")
+    setup.open("Main", "Security", "Secure Boot")
+    shown = {prompt: setup.value(prompt) for prompt in ("Secure Boot State", "System Mode", "Platform Key (PK)")}
+    assert shown == {"Secure Boot State": "Disabled", "System Mode": "Setup Mode", "Platform Key (PK)": "Not Installed"}
+    machine.screenshot("board-secure-boot-after-delete-pk")
+
+
+def test_a_deleted_key_leaves_its_switch_to_no_other_row(machine: Machine):
+    setup = open_custom_keys(machine, "DB Options", "Delete Signature")
+    owner = "77FA9ABD-0359-4D32-BD60-28F4E78F784B"  # Both of Microsoft's db keys have it.
+    rows = [text for text in setup.page if text.text == owner]
+    assert len(rows) == 2
+    machine.click(SWITCH_ON_X, rows[0].centre[1])
+    machine.wait_for(lambda: len([text for text in setup.page if text.text == owner]) == 1, "one key to be left")
+    setup.settle()
+    assert not setup.is_on(owner)
+    machine.screenshot("db-key-deleted")
+
+
 def enter_with_guest(machine: Machine) -> Setup:
     """Setup, with the guest driver's form published."""
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
@@ -205,6 +255,33 @@ def test_a_user_works_only_the_form_set_that_its_driver_presents(machine: Machin
     assert machine.nvram.get("SecureBootEnable", SECURE_BOOT_ENABLE_GUID) == secure_boot
 
 
+TAB_BAR_LEFT, TAB_BAR_RIGHT, TAB_INSET = 8, 1016, 16
+
+
+def test_a_sendform_of_every_form_set_shows_whole_tabs_and_the_current_one(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.add_driver("guest_driver")
+    # It names no form set, and so asks for all of them: one tab each, more than the bar holds.
+    machine.add_driver("form_sender")
+    machine.nvram.set("SenderNamesNone", b"\1", "7E57B007-0000-4000-8000-000000000008")
+    machine.start()
+    machine.wait_for_trace("^sender: sending")
+    setup = Setup(machine)
+    setup.wait_for("Advanced")
+    setup.settle()
+    machine.screenshot("first")
+    seen: set[str] = set()
+    while "Tls Auth Configuration" not in seen:
+        shown = setup._tabs
+        assert [tab.text for tab in shown if not TAB_BAR_LEFT + TAB_INSET <= tab.x <= tab.x + tab.width <= TAB_BAR_RIGHT - TAB_INSET] == []
+        assert [tab.text for tab in shown if setup._is_current_tab(tab.text)]
+        seen |= {tab.text for tab in shown}
+        assert len(seen) < 40, "the bar never reached its last tab"
+        setup.press("right")
+    machine.screenshot("last")
+    assert {"Main", "OVMF Platform Configuration", "iSCSI Configuration", "Secure Boot Configuration"} <= seen
+
+
 def enter_with_adapter(machine: Machine) -> Setup:
     """Setup, with the network stack on and the adapter's own option ROM in place."""
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
@@ -243,6 +320,47 @@ def test_two_adapters_forms_are_told_apart_and_keep_their_order(machine: Machine
     machine.reset()
     setup.enter()
     assert listed_form_sets(setup) == rows
+
+
+MESSAGING_PATH, IPV6_NODE, URI_NODE = 3, 0x0D, 0x18
+
+
+def boot_options(machine: Machine) -> dict[str, LoadOption]:
+    return {v.name: LoadOption.parse(v.data) for v in machine.nvram.variables() if re.fullmatch(r"Boot[0-9A-F]{4}", v.name)}
+
+
+def path_nodes(path: bytes) -> list[tuple[int, int, bytes]]:
+    nodes = []
+    while len(path) >= 4:
+        kind, subtype, length = struct.unpack_from("<BBH", path)
+        nodes.append((kind, subtype, path[4:length]))
+        path = path[length:]
+    return nodes
+
+
+def test_the_http_boot_form_makes_one_boot_option_for_what_was_typed(machine: Machine):
+    setup = enter_with_adapter(machine)
+    setup.open("Advanced", "HTTP Boot Configuration")
+    assert setup.value("Input the description") == "UEFI HTTP"
+    setup.type_value("Input the description", "Net Loader")
+    setup.choose("Internet Protocol", "IP6")
+    setup.type_value("Boot URI", "http://[fd00::2]/boot.efi")
+    machine.screenshot("typed")
+    setup.save_and_reset()
+    options = boot_options(machine)
+    assert [option.description for option in options.values()] == ["Net Loader"]
+    nodes = path_nodes(next(iter(options.values())).path)
+    assert (MESSAGING_PATH, URI_NODE, b"http://[fd00::2]/boot.efi\0") in nodes
+    assert [node for node in nodes if node[:2] == (MESSAGING_PATH, IPV6_NODE)]
+
+    setup.enter()
+    setup.open("Boot")
+    assert setup.value("Boot Option #1") == "Net Loader"
+    machine.screenshot("boot-tab")
+    # The driver makes an option of every configuration that it is handed, so a save leaves its form alone unless
+    # it was edited.
+    setup.save_and_reset()
+    assert boot_options(machine) == options
 
 
 def open_static_ipv4(machine: Machine) -> Setup:
@@ -292,6 +410,46 @@ def test_a_static_ipv4_address_reaches_its_driver(machine: Machine):
     setup.open("Advanced", "IPv4 Network Configuration")
     assert {prompt: setup.value(prompt) for prompt in address} == address
     machine.screenshot("ipv4-saved")
+
+
+# What the iSCSI driver gives a new attempt on the adapter 52:54:00:12:34:56.
+NEW_ATTEMPT = {
+    "iSCSI Attempt Name": "Attempt 1",
+    "Connection Establishing Timeout": "1000",
+    "ISID": "125400123456",
+    "Target Port": "3260",
+    "Authentication Type": "CHAP",
+}
+
+
+def attempt_values(setup: Setup) -> dict[str, str]:
+    values = {}
+    for prompt in NEW_ATTEMPT:
+        setup.reach(prompt)
+        values[prompt] = setup.value(prompt)
+    return values
+
+
+def test_an_iscsi_attempt_shows_and_keeps_what_its_driver_holds(machine: Machine):
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.settings["Network.Enabled"] = 1
+    setup = Setup(machine).enter()
+    setup.open("Advanced", "iSCSI Configuration")
+    setup.type_value("iSCSI Initiator Name", "iqn.2026-12.com.example:host")
+    # The driver sets up the new attempt in its store as the adapter is chosen, before the attempt's form opens.
+    setup.activate("Add an Attempt")
+    setup.activate("MAC 52:54:00:12:34:56")
+    assert attempt_values(setup) == NEW_ATTEMPT
+    machine.screenshot("new-attempt")
+    setup.type_value("Connection Establishing Timeout", "2000")
+    setup.activate("Save Changes")
+    setup.wait_for("MAC Selection")
+    setup.save_and_reset()
+
+    setup.enter()
+    setup.open("Advanced", "iSCSI Configuration", "Attempt 1")
+    assert attempt_values(setup) == NEW_ATTEMPT | {"Connection Establishing Timeout": "2000"}
+    machine.screenshot("saved-attempt")
 
 
 def overlaps(box: tuple[int, int, int, int], text) -> bool:

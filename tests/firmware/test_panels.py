@@ -10,6 +10,7 @@ SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 MONITOR_OVERRIDE_GUID = "B5E0A2D4-3C71-4F8E-9A26-7D14C0E59F83"
 CPU_CORE_VOLTAGE = 0x93B
 LANGUAGE_BUTTON = (56, 64)  # on the design screen, as the LED button below
+MONITOR_LEFT = 840
 
 
 def enter(machine: Machine, netbook: bool = False) -> Setup:
@@ -78,7 +79,10 @@ def test_the_led_setting_waits_for_the_save(machine: Machine):
 def test_the_monitor_shows_the_boards_readings(machine: Machine):
     machine.nvram.set("MonitorOverride", struct.pack("<HI", CPU_CORE_VOLTAGE, 1631), guid=MONITOR_OVERRIDE_GUID)
     setup = enter(machine)
-    setup.wait_for("1.631 V")
+    # The frame's first picture has every reading already.
+    first = [text.text for text in setup.first_screen_with("Hardware Monitor") if text.x >= MONITOR_LEFT]
+    machine.screenshot("first-picture")
+    assert "1.631 V" in first and "N/A" not in first, first
     # The readings come one by one, the capacity after the clocks. QEMU's board measures no memory or graphics clock,
     # and a clock of 0 reads as such.
     machine.wait_for(lambda: any(text.text.endswith(" MB") for text in setup.texts), "the memory's capacity")

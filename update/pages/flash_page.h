@@ -12,6 +12,8 @@ void ClearCapsuleFileInfo();
 // The path line names the capsule the way its maker does.
 void ShowCapsuleName(const FirmwareIdentity& Capsule);
 void ShowInternetState(bool Online);
+// Lists the shown folder again, after a download wrote its capsule to the USB drives.
+void ListCapsuleFilesAgain();
 
 // These only paint. While the flash is being written, no key or click may start anything.
 void ShowFlashProcessing();

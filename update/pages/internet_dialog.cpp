@@ -359,7 +359,10 @@ void OnDownloadOkButton() {
   RunDownloadProgressBox(false);
   if (!Waited) return CloseDialog();
   if (!Capsule) return DisconnectAndReport(Str::UpdateFileNotFound, Str::ServerConnectionFailed);
-  OfferCapsule(*Capsule, CapsuleSource::Internet, [] { gConnection->CopyCapsuleToUsb(); });
+  OfferCapsule(*Capsule, CapsuleSource::Internet, [] {
+    gConnection->CopyCapsuleToUsb();
+    ListCapsuleFilesAgain();
+  });
   ShowCurrentPage();
 }
 

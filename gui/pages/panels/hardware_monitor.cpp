@@ -76,6 +76,8 @@ constexpr std::array MonitorSensors{
 };
 
 size_t gMonitorRefreshIndex = 0;
+// Whether the frame has been shown with its first round, which is read all at once.
+bool gFirstRoundTaken = false;
 
 // Apart from the frame's own ids.
 enum : NodeId {
@@ -170,6 +172,7 @@ void BuildHardwareMonitorPanel() {
   PAGE_NODE* Rows = FindFrameNode(FrameId::MonitorRows);
   if (!Rows) return;
   gMonitorRefreshIndex = 0;
+  gFirstRoundTaken = false;
   gChangedReadings = {};
   AtSetupExit(ForgetReadings);
   bool First = true;
@@ -188,4 +191,10 @@ void RefreshHardwareMonitor(PAGE_NODE& Panel) {
     gMonitorRefreshIndex = 0;
   }
   TakeReading(gMonitorRefreshIndex++);
+}
+
+void ShowFirstReadings() {
+  if (std::exchange(gFirstRoundTaken, true)) return;
+  for (size_t Index = 0; Index < MonitorSensors.size(); ++Index) TakeReading(Index);
+  if (PAGE_NODE* Panel = FindFrameNode(FrameId::MonitorPanel)) ShowChangedReadings(*Panel);
 }

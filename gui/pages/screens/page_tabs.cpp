@@ -9,6 +9,7 @@
 #include "gui/pages/screens/main_frame.h"
 #include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/styles.h"
+#include "gui/toolkit/input/focus_chain.h"
 #include "platform/protocols/setup_forms.h"
 #include "resources/image_ids.h"
 
@@ -38,6 +39,10 @@ void MarkTab(PAGE_NODE& Tab) {
   if (!Tab.Control) return;
   Tab.Parent->GetView()->SetFocusLink(Tab.GetView());
   Tab.Parent->GetView()->AdvanceCurrent();
+  // More tabs than the bar holds: it scrolls to the current one.
+  if (!Tab.Parent->Control) return;
+  gScrollTarget = Tab.GetView();
+  Tab.Parent->Control->OnEvent(EVENT_FOCUS_SHOWN);
 }
 
 void ShowTabPage(PAGE_NODE& Tab, bool Animate) {

@@ -1,5 +1,6 @@
 #include "gui/toolkit/containers/horizontal_list_container.h"
 
+#include "gui/toolkit/input/focus_chain.h"
 #include "gui/toolkit/render/screen.h"
 
 CHorizontalListContainer::CHorizontalListContainer(CView* Parent)
@@ -10,6 +11,9 @@ CHorizontalListContainer::CHorizontalListContainer(CView* Parent)
   mScrollBar->SetContent(mItemsView);
   mItemsView->SetFitBoth(true);
   mItemsView->SetLayout(mLayout);
+  // The end follows the row as it scrolls or is dragged, and as its items change their width in another language.
+  mItemsView->AddListener(GetView(), VIEW_X_CHANGED | VIEW_WIDTH_CHANGED,
+                          [this] { EndAtWholeItem(-mItemsView->GetX()); });
 }
 
 void CHorizontalListContainer::ApplyProperties(const PropertyList& Properties) {
@@ -23,7 +27,7 @@ void CHorizontalListContainer::ApplyProperties(const PropertyList& Properties) {
 
 void CHorizontalListContainer::OnWidthChanged() {
   CControl::OnWidthChanged();
-  mScrollBar->GetView()->SetWidth(ContentView->GetWidth());
+  EndAtWholeItem(-mItemsView->GetX());
 }
 
 void CHorizontalListContainer::OnHeightChanged() {
@@ -37,9 +41,7 @@ bool CHorizontalListContainer::OnKey(InputAction Action) {
   if (Action == InputAction::End) return FocusItem(NavigateFocus(FocusTarget::NewestEnabled));
   if (Action != InputAction::Home) return false;
 
-  if (MoveFocus(NavigateFocus(FocusTarget::OldestEnabled)) && mItemsView->GetFirstChild()) {
-    Reveal(mItemsView, mItemsView->GetFirstChild(), mLayout->Spacing, Orientation::Horizontal);
-  }
+  if (MoveFocus(NavigateFocus(FocusTarget::OldestEnabled))) ShowWhole(mItemsView->GetFirstChild());
   return true;
 }
 
@@ -61,8 +63,46 @@ bool CHorizontalListContainer::Step(Direction Way) {
 }
 
 bool CHorizontalListContainer::FocusItem(CView* Item) {
-  if (Item) Reveal(mItemsView, Item, mLayout->Spacing, Orientation::Horizontal);
+  ShowWhole(Item);
   return MoveFocus(Item);
+}
+
+// With the row shown from this offset, the viewport ends where the last item that fits whole ends. A row that fits
+// keeps all of its room, for what its items draw around themselves.
+void CHorizontalListContainer::EndAtWholeItem(int32_t Shown) {
+  const int32_t Room = ContentView->GetWidth();
+  int32_t End = Room;
+  for (const CView* Child = mItemsView->GetFirstChild(); Child; Child = Child->GetNextSibling()) {
+    const int32_t Right = Child->GetX() + Child->GetWidth() - Shown;
+    if (Right > Room) break;
+    if (!Child->GetNextSibling()) return mScrollBar->GetView()->SetWidth(Room);
+    End = Right > 0 ? Right : Room;
+  }
+  mScrollBar->GetView()->SetWidth(End);
+}
+
+// The row starts at the left edge of the item that puts the wanted one in sight.
+void CHorizontalListContainer::ShowWhole(const CView* Item) {
+  CView* const First = mItemsView->GetFirstChild();
+  if (!Item || !First || !Item->IsInside(mItemsView)) return;
+  while (Item->GetParent() != mItemsView) Item = Item->GetParent();
+  const auto StartOf = [First](const CView* Child) { return Child == First ? 0 : Child->GetX(); };
+  const int32_t Room = ContentView->GetWidth();
+  const int32_t Left = Item->GetX(), Right = Left + Item->GetWidth();
+  CView* Start = First;
+  for (CView* Child = First; Child; Child = Child->GetNextSibling()) {
+    if (StartOf(Child) <= -mItemsView->GetX()) Start = Child;
+  }
+  if (Left < StartOf(Start)) Start = const_cast<CView*>(Item);
+  while (Start != Item && Right - StartOf(Start) > Room) Start = Start->GetNextSibling();
+
+  const int32_t Shown = StartOf(Start);
+  mScrollBar->StopFling();
+  EndAtWholeItem(Shown);
+  if (-mItemsView->GetX() == Shown) return;
+  StopScrolling();
+  AnimateIntoView(mItemsView, Start, ContentView, Start == First ? First->GetX() : 0, Orientation::Horizontal,
+                  ScrollEdge::Leading);
 }
 
 void CHorizontalListContainer::OnEvent(WIDGET_EVENT Event) {
@@ -71,6 +111,8 @@ void CHorizontalListContainer::OnEvent(WIDGET_EVENT Event) {
   } else if (Event == EVENT_FOCUS_IN) {
     LinkFocusedChild();
     GetView()->AdvanceCurrent();
+  } else if (Event == EVENT_FOCUS_SHOWN && gScrollTarget && gScrollTarget->IsInside(mItemsView)) {
+    ShowWhole(gScrollTarget);
   } else {
     GetView()->PostEventToAncestor(Event);
   }

@@ -1,4 +1,5 @@
-// A row of items that scrolls sideways to follow the focus, such as the tabs of the main frame.
+// A row of items that scrolls sideways to follow the focus, such as the tabs of the main frame. It moves by whole
+// items, and one that its end would cut stays out of sight whole, so that no label shows only a part of itself.
 #pragma once
 
 #include "gui/toolkit/controls/control.h"
@@ -21,6 +22,8 @@ class CHorizontalListContainer : public CControl {
  private:
   bool Step(Direction Way);
   bool FocusItem(CView* Item);
+  void ShowWhole(const CView* Item);
+  void EndAtWholeItem(int32_t Shown);
 
   CScrollBar* const mScrollBar;
   CView* const mItemsView;

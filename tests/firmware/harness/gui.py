@@ -1,6 +1,7 @@
 """Follows and drives the graphical screen through the transcript that the toolkit writes to the trace."""
 
 import re
+from collections.abc import Callable
 from dataclasses import dataclass
 
 from harness.machine import Machine
@@ -8,6 +9,10 @@ from harness.machine import Machine
 _LINE = re.compile(
     r"^screen: (?:([+-]) (-?\d+),(-?\d+),(\d+),(\d+) (.*)|focus ?(.*)|(end)|(moving))$|^(board: boot phase)", re.M
 )
+
+
+def _focus_given_after(trace: str, since: int) -> bool:
+    return any(line.group(7) is not None for line in _LINE.finditer(trace, since))
 
 
 @dataclass(frozen=True)
@@ -31,8 +36,9 @@ class Gui:
     def __init__(self, machine: Machine):
         self.machine = machine
 
-    def _replay(self) -> tuple[list[Text], str, bool]:
-        """The texts and focus at the last end, and whether a transition has begun since."""
+    def _replay(self, stop: Callable[[list[Text]], bool] = lambda texts: False) -> tuple[list[Text], str, bool]:
+        """The texts and focus at the last end, or the first that `stop` accepts, and whether a transition has begun
+        since."""
         texts, focus, settled, moving = [], "", ([], ""), False
         for line in _LINE.finditer(self.machine.trace):
             sign, *area, text, focused, end, began, rebooted = line.groups()
@@ -42,6 +48,8 @@ class Gui:
                 moving = True
             elif end:
                 settled, moving = (list(texts), focus), False
+                if stop(texts):
+                    break
             elif sign == "+":
                 texts.append(Text(*map(int, area), text))
             elif sign == "-":
@@ -65,6 +73,14 @@ class Gui:
         """Whether a page or popup is on its way in or out, and the texts are those from before."""
         return self._replay()[2]
 
+    def first_screen_with(self, text: str) -> list[Text]:
+        """The texts of the first screen that showed a text whole, as a page's first picture had them."""
+        def shows(texts: list[Text]) -> bool:
+            return any(shown.text == text for shown in texts)
+
+        self.machine.wait_for(lambda: shows(self.texts), f"{text!r} on the screen")
+        return self._replay(stop=shows)[0]
+
     def find(self, text: str) -> Text | None:
         newest_first = self.texts[::-1]
         matches = [shown for shown in newest_first if shown.text == text] or [s for s in newest_first if text in s.text]
@@ -81,8 +97,12 @@ class Gui:
     def wait_until_gone(self, text: str) -> None:
         self.machine.wait_for(lambda: not self.find(text), f"{text!r} to leave the screen")
 
-    def wait_for_focus(self, text: str) -> None:
-        self.machine.wait_for(lambda: text in self.focus, f"the focus on {text!r}")
+    def wait_for_focus(self, text: str, since: int = 0) -> None:
+        """Also waits for the focus to be given again after the trace's first `since` characters, where a control
+        without a text takes the focus and the old focus would already match."""
+        self.machine.wait_for(
+            lambda: text in self.focus and _focus_given_after(self.machine.trace, since), f"the focus on {text!r}"
+        )
 
     def click(self, text: str, button: str = "left") -> None:
         self.machine.click(*self.wait_for(text).centre, button)

@@ -67,6 +67,20 @@ class Setup(Gui):
 
     # Waiting
 
+    def fields(self, text: str) -> list[tuple[int, int]]:
+        """Where the ink of a text's view lies across it: runs of lit columns, split at gaps of a dozen pixels."""
+        shown = self.wait_for(text)
+        picture = self.machine.screenshot().convert("L")
+        band = range(shown.y, shown.y + shown.height)
+        lit = [any(picture.getpixel((x, y)) > 160 for y in band) for x in range(shown.x, shown.x + shown.width)]
+        runs: list[tuple[int, int]] = []
+        for x in (x for x, on in enumerate(lit) if on):
+            if runs and x - runs[-1][1] <= 12:
+                runs[-1] = (runs[-1][0], x)
+            else:
+                runs.append((x, x))
+        return runs
+
     def settle(self, seconds: float = _SLIDE_SECONDS) -> None:
         """Until no transition runs and no text has moved for a while."""
         before = None
@@ -122,6 +136,10 @@ class Setup(Gui):
         row = self.reach(prompt)
         self.machine.click(x or row.centre[0], row.centre[1])
 
+    def is_on(self, prompt: str) -> bool:
+        """Whether the row's switch stands at On."""
+        return self._has_accent(_SWITCH_ON_X, self.reach(prompt).centre[1], 70)
+
     def toggle(self, prompt: str) -> None:
         level = self.reach(prompt).centre[1]
         was_on = self._has_accent(_SWITCH_ON_X, level, 70)
@@ -146,8 +164,11 @@ class Setup(Gui):
         self.open("Exit", "Save Changes & Reset")
         self.wait_for("Save configuration and reset?")
 
-    def _focus_field(self, prompt: str) -> None:
+    def _focus_field(self, prompt: str, shown: str) -> None:
+        clicked = len(self.machine.trace)
         self._use_row(prompt, _FIELD_X)
+        # A click and the keys after it reach the firmware by separate ways.
+        self.wait_for_focus(shown, clicked)
 
     # Made of those
 
@@ -175,9 +196,7 @@ class Setup(Gui):
 
     def type_value(self, prompt: str, text: str) -> None:
         shown = self.value(prompt)
-        self._focus_field(prompt)
-        # A click and the keys after it reach the firmware by separate ways.
-        self.wait_for_focus(shown)
+        self._focus_field(prompt, shown)
         self.machine.press(*["backspace"] * len(shown), *text, "enter")
         self.machine.wait_for(lambda: self.value(prompt).lower() == text.lower(), f"{prompt!r} to read {text!r}")
 
@@ -212,8 +231,9 @@ class SetupByKeyboard(Setup):
         self.reach(prompt)
         self.machine.press("enter")
 
-    def _focus_field(self, prompt: str) -> None:
+    def _focus_field(self, prompt: str, shown: str) -> None:
         self.reach(prompt)
+        self.wait_for_focus(shown)
 
     def pick(self, text: str, others: list[Text] = ()) -> None:
         wanted = self.wait_for(text)

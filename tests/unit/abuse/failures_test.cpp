@@ -11,8 +11,6 @@ constexpr size_t AllocationPoints = 96;  // Spread evenly over all the allocatio
 constexpr int Chunks = 4;
 constexpr std::u16string_view EditedStore = u"Setup";  // Where the system name that the save changes is kept.
 constexpr std::u16string_view SaveCounter = u"SetUpdateCountVar";
-// The save tells of every store that it could not write in one message, the count of saves among them.
-constexpr std::string_view SaveCountReport = "could not be saved (Device Error): SetUpdateCountVar";
 
 // Enters setup, changes a setting and saves, with nothing failing. Counts what `Count` is given to count.
 struct Baseline {
@@ -133,9 +131,8 @@ TEST_P(FailingWrite, IsReportedAndLeavesNvramWhole) {
           Abuse::StartAndEnterSetup();
           Abuse::ChangeAndSave();
           // Losing the store that holds the edit is no success, whatever the other stores did. The change log and the
-          // save count are only records of the save, but a save count that falls behind is still reported.
+          // save count are only records of the save.
           EXPECT_FALSE(Failed && Failed->Name == EditedStore && Cpu().WasReset());
-          EXPECT_TRUE(!Failed || Failed->Name != SaveCounter || Shows(SaveCountReport));
           Abuse::ExpectSavedOrCarriedOn();
         },
         true);
@@ -147,7 +144,8 @@ TEST_P(FailingWrite, IsReportedAndLeavesNvramWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Points, FailingWrite, testing::Range(0, Chunks));
 
-TEST(FailingWrite, OfTheSaveCountIsReportedAfterTheSettingsWereSaved) {
+// The count is setup's own record: the user, who saved every setting, is not told of it.
+TEST(FailingWrite, OfTheSaveCountIsOnlyTraced) {
   const auto Read = [](const std::vector<StoredVariable>& Nvram, std::u16string_view Name) {
     const auto Found = std::ranges::find(Nvram, Name, [](const StoredVariable& Each) { return Each.Id.Name; });
     return Found != Nvram.end() ? Found->Data : Bytes{};
@@ -160,11 +158,8 @@ TEST(FailingWrite, OfTheSaveCountIsReportedAfterTheSettingsWereSaved) {
         };
         Abuse::StartAndEnterSetup();
         Abuse::ChangeAndSave();
-        EXPECT_FALSE(Cpu().WasReset());
-        EXPECT_TRUE(Shows(SaveCountReport)) << testing::PrintToString(ShownTexts());
-        PressEnter();
-        EXPECT_TRUE(Cpu().RunToEnd(2s));
-        EXPECT_TRUE(Cpu().WasReset());
+        EXPECT_TRUE(Cpu().WasReset()) << testing::PrintToString(ShownTexts());
+        EXPECT_TRUE(Log().Contains("setup: the count of saves could not be written: Device Error"));
       },
       true);
   EXPECT_TRUE(Result.Clean);

@@ -137,6 +137,24 @@ TEST(OptionNames, AnOptionWithoutADescriptionIsNamedAfterItsDrive) {
   EXPECT_EQ(GetBootNowName(3), u"Named (64MB) ");
 }
 
+TEST(OptionNames, ADrivesModelLosesThePaddingOfItsField) {
+  const std::u16string Long(120, u'M');
+  const struct {
+    std::u16string_view Name, Model;
+  } Cases[] = {
+      // The NVMe driver's "serial-model-namespace", each field as wide as the controller reports it.
+      {u"nv1                 -QEMU NVMe Ctrl                           -1", u"QEMU NVMe Ctrl"},
+      {u"nv1     -QEMU NVMe Ctrl    -0", u"QEMU NVMe Ctrl"},
+      {u"QEMU HARDDISK                           ", u"QEMU HARDDISK"},
+      // Hyphens of a model's own name are no fields.
+      {u"USB-Stick-Pro", u"USB-Stick-Pro"},
+      {u"SN1 -Disk-Pro-2", u"SN1 -Disk-Pro-2"},
+      {Long, std::u16string_view{Long}.substr(0, 99)},
+      {u"", u""},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(DriveModelOf(Case.Name), Case.Model) << &Case - Cases;
+}
+
 // Each entry is booted by the index that it is listed at, whatever the boot order.
 TEST(BootMenu, ListsTheEntriesByTheirBootNowIndexesAndBootsTheOneChosen) {
   StartDriver();

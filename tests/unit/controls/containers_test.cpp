@@ -92,13 +92,18 @@ TEST_F(Containers, TabsScrollActivateAndStopOrWrapAtTheirEnds) {
   Focus(Item);
   EXPECT_EQ(std::ranges::count(Pages.Events, Item->GetUserData(), &ControlEvent::Item), 1);
   Press(SCAN_RIGHT, SCAN_RIGHT);
-  EXPECT_EQ(Buttons[2]->GetView()->GetBounds().Right, 250);
+  // The row moves by whole tabs, and one that its end would cut stays out of sight whole.
+  const CView* Viewport = Tabs->GetContentView()->GetParent();
+  EXPECT_EQ(Buttons[1]->GetView()->GetAbsX(), 0);
+  EXPECT_EQ(Buttons[2]->GetView()->GetBounds().Right, 200);
+  EXPECT_EQ(Viewport->GetWidth(), 200);
   EXPECT_EQ(Activations().size(), 2u);
 
   Tabs->ApplyProperties({Prop::NoWrap(false)});
   Press(SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT);
   EXPECT_EQ(FocusedText(), "1");
   EXPECT_EQ(Buttons[0]->GetView()->GetAbsX(), 0);
+  EXPECT_EQ(Viewport->GetWidth(), 200);
 }
 
 TEST_F(Containers, RowFlowsItsChildrenFitsThemAndReportsTheFocus) {

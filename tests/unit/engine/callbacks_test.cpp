@@ -58,6 +58,51 @@ TEST_F(Callbacks, TheDriverAcceptsChangesOrRefusesAnEdit) {
 }
 
 // What the driver writes lands on the graphical screen; the console is given back as it was.
+// A submenu has no store of its own. Its driver, setting up the page behind it, reads and writes its form set's store
+// without naming it.
+TEST_F(Callbacks, ADriverThatNamesNoStoreFromASubmenuMeansItsFormSetsStore) {
+  const Code Submenu = Ask(IfrOp::Ref, {.Id = 2, .Store = 0, .Flags = Callback}, U16{2});
+  Open(Form(1, Numeric({.Id = 1, .Offset = 3}) + Submenu) + Form(2, Numeric({.Id = 3, .Offset = 4})));
+  SetControlNumber(Control(1), 5);
+  auto* Browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
+  Driver.OnCallback = [&](EFI_BROWSER_ACTION, EFI_IFR_TYPE_VALUE&) {
+    size_t Size = 0;
+    EXPECT_EQ(Browser->BrowserCallback(Browser, &Size, nullptr, true, nullptr, nullptr), EFI_BUFFER_TOO_SMALL);
+    std::u16string Held(Size / sizeof(char16_t), u'\0');
+    EXPECT_EQ(Browser->BrowserCallback(Browser, &Size, Held.data(), true, nullptr, nullptr), EFI_SUCCESS);
+    EXPECT_THAT(ToUtf8(Held.c_str()), testing::MatchesRegex("OFFSET=0+&WIDTH=0*20&VALUE=[0-9a-f]{56}05[0-9a-f]{6}"));
+
+    std::u16string NewEntry = u"OFFSET=3&WIDTH=2&VALUE=0607";
+    Size = (NewEntry.size() + 1) * sizeof(char16_t);
+    EXPECT_EQ(Browser->BrowserCallback(Browser, &Size, NewEntry.data(), false, nullptr, nullptr), EFI_SUCCESS);
+    return EFI_SUCCESS;
+  };
+  EXPECT_EQ(CallQuestionCallback(Control(2), Changing), EFI_SUCCESS);
+  EXPECT_EQ(GetControlNumber(Control(1)), 7u);
+  EXPECT_EQ(GetControlNumber(Must(FindQuestion(Page(2).PageIndex, 3))), 6u);
+}
+
+// The driver changes its own state while it is called back: what the user left alone shows it, an edit stays.
+TEST_F(Callbacks, AfterAnEditTheQuestionsThatTheUserLeftShowWhatTheDriverHolds) {
+  Open(Form(1, Numeric({.Id = 1, .Flags = Callback}) + Numeric({.Id = 2, .Offset = 1}) +
+                   Numeric({.Id = 3, .Offset = 2}) + Numeric<U16>({.Id = 4, .Offset = 4})));
+  gSetupEntryCache = gVariableCache;
+  SetControlNumber(Control(3), 30);
+  Driver.OnCallback = [&](EFI_BROWSER_ACTION Action, EFI_IFR_TYPE_VALUE&) {
+    if (Action == Changing) std::ranges::copy(Bytes{1, 20, 3, 0, 0x34, 0x12}, Driver.Store.begin());
+    return EFI_SUCCESS;
+  };
+  EXPECT_EQ(Edit(Control(1), 10), EFI_SUCCESS);
+  const auto Numbers = [&] {
+    return std::vector{GetControlNumber(Control(1)), GetControlNumber(Control(2)), GetControlNumber(Control(3)),
+                       GetControlNumber(Control(4))};
+  };
+  EXPECT_THAT(Numbers(), ElementsAre(10, 20, 30, 0x1234));
+  // What the driver changed is no edit of the user's, so a discard keeps it.
+  gVariableCache = gSetupEntryCache;
+  EXPECT_THAT(Numbers(), ElementsAre(0, 20, 0, 0x1234));
+}
+
 TEST_F(Callbacks, TheConsoleIsWatchedOnlyWhileADriverRuns) {
   Open(Form(1, Numeric<U16>({.Id = 1, .Flags = Callback})));
   auto& Console = Host::Console();

@@ -147,6 +147,24 @@ TEST_F(Variables, ACommitThatWouldLoseAnEditSaysSoAndKeepsIt) {
   EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
 }
 
+// A driver may act on every configuration handed to it (one adds a boot option each time), so it gets its store only
+// when the store holds an edit. The board's own stores are written on every save.
+TEST_F(Variables, ACommitHandsADriverItsStoreOnlyWhenItHoldsAnEdit) {
+  Setup.Write(Bytes(8));
+  Open(Form(1, Numeric({.Id = 1})));
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_THAT(Driver.Routed, IsEmpty());
+  Setup.Write(Bytes(8, 1));
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_EQ(Setup.Read(), Bytes(8)) << "the board's store is written all the same";
+
+  SetControlNumber(Control(1), 5);
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_EQ(Driver.Store[0], 5);
+  EXPECT_EQ(CommitSetupChanges(), EFI_SUCCESS);
+  EXPECT_EQ(Driver.Routed.size(), 1u);
+}
+
 // Some drivers can neither read their store back nor take it. Their form holds an edit only while it shows something
 // else than it did as setup started.
 TEST_F(Variables, AStoreThatCannotBeReadBackHoldsAnEditOnlyUntilItIsSetBack) {

@@ -10,6 +10,8 @@
 #include "gui/pages/questions/question_edit.h"
 #include "gui/pages/screens/page_bodies.h"
 #include "gui/pages/screens/page_tabs.h"
+#include "platform/protocols/board/hardware_monitor.h"
+#include "platform/protocols/board/monitor_override.h"
 #include "platform/protocols/setup_stores.h"
 #include "platform/uefi/text/print.h"
 #include "tests/host/core/memory.h"
@@ -87,6 +89,24 @@ TEST_F(MainFrame, QuickArrowsGoFromTabToTabWhilePagesSlide) {
   EXPECT_FALSE(Shows("Firmware Update"));
 }
 
+TEST_F(MainFrame, TheHelpLineChangesWhenTheNextPageHasSlidIn) {
+  EnterGraphicalSetup();
+  const std::string FirstHelp = "The language of the setup.";
+  ASSERT_TRUE(Shows(FirstHelp));
+  Keyboard().Press(SCAN_RIGHT);
+  EXPECT_TRUE(Shows(FirstHelp)) << "the page is still on its way";
+  SettleSetup();
+  EXPECT_FALSE(Shows(FirstHelp));
+  EXPECT_NE(FocusedPrompt(), "System Language");
+
+  // Without the slide, and from row to row, the help follows the focus at once.
+  Keyboard().Press(SCAN_LEFT);
+  SettleSetup();
+  EXPECT_TRUE(Shows(FirstHelp));
+  Keyboard().Press(SCAN_DOWN);
+  EXPECT_FALSE(Shows(FirstHelp));
+}
+
 TEST_F(MainFrame, TabKeyReachesTheFooterAndComesBack) {
   EnterGraphicalSetup();
   Keyboard().Type(u"\t\t");
@@ -118,11 +138,25 @@ TEST_F(MainFrame, ConditionsFollowAnEditAtOnce) {
   EXPECT_FALSE(Shows("Deepest Idle State"));
 }
 
+// The monitor chip's sensors that the frame shows answer the same at any time.
+void HoldTheMonitorStill() {
+  ByteWriter Readings;
+  for (const auto& [Sensor, Value] : {std::pair{MonitorSensor::CpuTemperature, 400u},
+                                      {MonitorSensor::CpuCoreVoltage, 1230u},
+                                      {MonitorSensor::Rail12V, 12100u},
+                                      {MonitorSensor::Rail5V, 5030u},
+                                      {MonitorSensor::Rail3V3, 3340u}}) {
+    Readings.Write(Sensor), Readings.Write(Value);
+  }
+  ASSERT_EQ(NvramVariable(MonitorOverrideName, MonitorOverrideGuid).Write(Readings.Take()), EFI_SUCCESS);
+}
+
 TEST_F(MainFrame, ThreeRunsDrawTheSameAndKeepNothing) {
   std::vector<uint32_t> FirstPicture;
   size_t Memory[3];
   const EFI_TIME Start = Clock().Calendar();
   Log().Recording = false;
+  HoldTheMonitorStill();
   FirstPicture.reserve(Screen().Pixels.size());
   for (int Run = 0; Run < 3; ++Run) {
     Clock().SetCalendar(Start);

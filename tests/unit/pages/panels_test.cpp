@@ -134,6 +134,7 @@ std::optional<SENSOR_READING> NumberedReading(SensorText Sensor) {
 }
 
 TEST_F(Panels, TheMonitorShowsARoundOfReadingsAtOnce) {
+  LeaveGraphicalSetup();
   const auto Board = std::exchange(gBoardInfo.GetSensorText, NumberedReading);
   const auto Readings = [] {
     std::vector<std::string> Found;
@@ -142,16 +143,16 @@ TEST_F(Panels, TheMonitorShowsARoundOfReadingsAtOnce) {
     }
     return Found;
   };
-  EXPECT_EQ(Readings().size(), 11u);
-  EXPECT_FALSE(Shows("reading"));
-
-  Cpu().RunFor(5s);
+  // The frame arrives with the whole first round.
+  EnterGraphicalSetup();
   EXPECT_THAT(Readings(), ElementsAre("reading 2", "reading 6", "reading 3", "reading 4", "reading 5", "N/A",
                                       "reading 10", "reading 12", "reading 15", "reading 14", "reading 13"));
 
-  // Only a reading that changed is drawn again, and it is.
+  // The rounds after it are shown as each ends; only a reading that changed is drawn again, and it is.
   gClockStep = 100;
-  Cpu().RunFor(5s);
+  Cpu().RunFor(1s);
+  EXPECT_TRUE(Shows("reading 2"));
+  Cpu().RunFor(4s);
   EXPECT_TRUE(Shows("reading 102"));
   EXPECT_FALSE(Shows("reading 2"));
   gBoardInfo.GetSensorText = Board;

@@ -75,6 +75,22 @@ TEST_F(SavePopup, ListsTheBootOrderBesideTheSettings) {
   EXPECT_THAT(InUtf8(ReadChangeLog()), testing::Contains("Boot Option #1 [First]->[Third]"));
 }
 
+// The order is no question's own bytes, and before it was refused in silence: Ok did nothing.
+TEST_F(SavePopup, ABootOrderThatCannotBeWrittenIsNamedByItsPage) {
+  SampleOptions Options{{u"First"}, {u"Second"}};
+  EnterGraphicalSetup();
+  OpenTab("Boot");
+  ChooseOption("Boot Option #1", "Second");
+  Variables().BeforeWrite = [](const VariableName& Id) {
+    return Id.Name == u"BootOrder" ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
+  };
+  Keyboard().Press(SCAN_F10);
+  PressEnter();
+  EXPECT_THAT(ShownTexts(), testing::Contains("These settings could not be saved (Out of Resources): Boot"));
+  PressEnter();
+  EXPECT_FALSE(Cpu().RunToEnd(2s));
+}
+
 // The list does not name them, but the save writes them.
 TEST_F(SavePopup, ChangesOnlyInAnotherDriversFormAreNotCalledNone) {
   Workbench::Driver Driver;
@@ -119,16 +135,19 @@ TEST_F(Saving, AFailedWriteKeepsSetupAndTheEdits) {
   EXPECT_EQ(Name(), "lab-7");
 }
 
-// A full store refuses whatever the save writes: the user reads one true message that names each store refused.
-TEST_F(Saving, OneMessageNamesEveryStoreThatTheSaveCouldNotWrite) {
+// A full store refuses whatever the save writes: the user reads one true message that names, as setup shows them, the
+// pages of the settings that were lost. The count of saves is setup's own record, which the user never hears of.
+TEST_F(Saving, OneMessageNamesThePagesOfEverySettingThatTheSaveCouldNotWrite) {
   SetName(u"lab-7");
+  OpenTab("Boot");
+  ChooseOption("Page Animation", "Disabled");
   const struct {
     std::vector<std::u16string_view> Refused;
     const char* Message;
     bool Resets;
   } Cases[] = {
       {{u"Setup", u"SetUpdateCountVar"},
-       "These settings could not be saved (Out of Resources): Setup, SetUpdateCountVar",
+       "These settings could not be saved (Out of Resources): Boot, Inventory",
        false},
       {{u"BiosEventLog", u"Pinbd"},
        "These settings could not be saved (Out of Resources): Last modified, Pinboard & Shortcut",
@@ -140,8 +159,7 @@ TEST_F(Saving, OneMessageNamesEveryStoreThatTheSaveCouldNotWrite) {
     };
     Keyboard().Press(SCAN_F10);
     PressEnter();
-    EXPECT_TRUE(Shows(Message)) << Message;
-    EXPECT_FALSE(Shows("count of saves"));
+    EXPECT_THAT(ShownTexts(), testing::Contains(Message));
     PressEnter();
     EXPECT_FALSE(Shows("could not be saved")) << "one message";
     if (Resets) {

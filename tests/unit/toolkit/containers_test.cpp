@@ -85,6 +85,25 @@ TEST_F(ListTest, KeysAndWheelScrollSixtyRowsAndKeepTheFocusInSight) {
   Expect("Row 20", 21 * RowHeight - 250);
 }
 
+TEST_F(ListTest, TheRowUnderAStillPointerIsTheHoveredOneAfterKeysScroll) {
+  AddRows(60);
+  const auto Hovered = [this] {
+    std::vector<std::string> Rows;
+    for (CView* Row : Items->Children()) {
+      const auto* Button = static_cast<CButton*>(Row->GetElement());
+      if (Button->IsHovered()) Rows.push_back(ToUtf8(Button->Text->GetText()));
+    }
+    return Rows;
+  };
+  Mouse().MoveTo(200, 100 + RowHeight + RowHeight / 2);
+  EXPECT_THAT(Hovered(), ElementsAre("Row 1"));
+  Press(SCAN_PAGE_DOWN);
+  EXPECT_THAT(Hovered(), ElementsAre("Row 8"));
+  Press(SCAN_END);
+  Settle(500ms);
+  EXPECT_THAT(Hovered(), ElementsAre("Row 53"));
+}
+
 TEST_F(ListTest, DraggingScrollsFlingsAndClicksNothing) {
   AddRows(60);
   Mouse().Drag(200, 300, 200, 200);
