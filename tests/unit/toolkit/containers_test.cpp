@@ -105,6 +105,24 @@ TEST_F(ListTest, TheRowUnderAStillPointerIsTheHoveredOneAfterKeysScroll) {
   EXPECT_THAT(Hovered(), ElementsAre("Row 53"));
 }
 
+TEST_F(ListTest, AFocusThatPassesTheRowUnderThePointerLeavesItHovered) {
+  for (int Row = 0; Row < 4; ++Row) {
+    auto* Line = Add<CRowContainer>(
+        Items, {Width(280), FitHeight(), HoverBackground(Theme::Band), FocusBackground(Theme::Accent)});
+    Add<CButton>(Line->GetContentView(), {Width(200), Height(RowHeight)}, "Row " + std::to_string(Row));
+  }
+  FocusFirst();
+  Settle();
+  const int Pitch = Items->GetFirstChild()->GetHeight();
+  const auto Colour = [&](int Row) { return Screen().At(350, 100 + Row * Pitch + Pitch / 2); };
+  Mouse().MoveTo(200, 100 + Pitch + Pitch / 2);
+  Press(SCAN_DOWN);
+  EXPECT_EQ(Colour(1), Theme::Accent & 0xFFFFFF);
+  Press(SCAN_DOWN);
+  EXPECT_EQ(Colour(1), Theme::Band & 0xFFFFFF);
+  EXPECT_EQ(Colour(2), Theme::Accent & 0xFFFFFF);
+}
+
 // As a page does that comes back with its first row focused.
 TEST_F(ListTest, AFocusShownAboveBringsItsWholeRowAndTheFirstBackToTheTop) {
   std::vector<CView*> Prompts;
