@@ -136,6 +136,10 @@ class Setup(Gui):
         row = self.reach(prompt)
         self.machine.click(x or row.centre[0], row.centre[1])
 
+    def is_on(self, prompt: str) -> bool:
+        """Whether the row's switch stands at On."""
+        return self._has_accent(_SWITCH_ON_X, self.reach(prompt).centre[1], 70)
+
     def toggle(self, prompt: str) -> None:
         level = self.reach(prompt).centre[1]
         was_on = self._has_accent(_SWITCH_ON_X, level, 70)
