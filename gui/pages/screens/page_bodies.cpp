@@ -19,6 +19,7 @@
 #include "gui/pages/tools/search.h"
 #include "gui/pages/tools/tree_map.h"
 #include "gui/toolkit/containers/page_container.h"
+#include "gui/toolkit/loop/deferred_task.h"
 #include "platform/protocols/setup_forms.h"
 
 NodeRef gCurrentPageBody;
@@ -223,9 +224,12 @@ void ShowPageBody(size_t PageIndex, bool Animate) {
   gCurrentPageIndex = static_cast<uint16_t>(PageIndex);
 
   Body->Dormant = false;
-  ReExpandDynamicControls(*Body);
-  RefreshPageNodes(Body);
-  UpdateNodeWidgets(gMainFrameTree);
+  {
+    const CDeferredTaskList::Batch OneLayout;
+    ReExpandDynamicControls(*Body);
+    RefreshPageNodes(Body);
+    UpdateNodeWidgets(gMainFrameTree);
+  }
   Body->GetView()->SetVisible(true);
   Body->GetView()->BringToFront();
   if (gCurrentPageTree == gMainFrameTree.Get()) gCurrentFocusItem = nullptr;
