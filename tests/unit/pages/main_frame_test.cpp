@@ -107,6 +107,22 @@ TEST_F(MainFrame, TheHelpLineChangesWhenTheNextPageHasSlidIn) {
   EXPECT_FALSE(Shows(FirstHelp));
 }
 
+TEST_F(MainFrame, APageThatEscapeReturnsToShowsItsFirstRowWhereItStood) {
+  EnterGraphicalSetup();
+  OpenTab("Tuning");
+  SettleSetup();
+  const auto Top = FindText("Overclock Tuner");
+  ASSERT_TRUE(Top);
+  Keyboard().Press(SCAN_END);
+  while (FocusedPrompt() != "Power Delivery") Keyboard().Press(SCAN_UP);
+  PressEnter();
+  SettleSetup();
+  Keyboard().Press(SCAN_ESC);
+  SettleSetup();
+  EXPECT_EQ(FocusedPrompt(), "Overclock Tuner");
+  EXPECT_EQ(FindText("Overclock Tuner"), Top);
+}
+
 TEST_F(MainFrame, TabKeyReachesTheFooterAndComesBack) {
   EnterGraphicalSetup();
   Keyboard().Type(u"\t\t");
