@@ -19,6 +19,8 @@ void StartPostHotKeyPolling();
 // Runs at TPL_CALLBACK whenever a graphics output arrives, and once at start-up.
 void OnGraphicsOutputInstalled();
 
+// Brings what setup shows of the secure-boot keys and modes up to date.
+void CheckSecureBootKeys();
 // Carries out the EFI_BROWSER_ACTION_REQUEST that a driver's callback returned.
 EFI_STATUS HandleBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST Request);
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "engine/boot_manager.h"
 #include "engine/state.h"
 #include "platform/uefi/base.h"
 
@@ -33,6 +34,5 @@ void FreezeHddSecurity();
 // Makes the unlocked drives lock again at the coming reset.
 void DisableSettingsPreservation();
 
-// These two bring what setup shows up to date.
-void CheckSecureBootKeys();
+// Brings what setup shows of the TPM up to date; CheckSecureBootKeys does the same for the secure-boot keys.
 void SyncTpmSetupValues();

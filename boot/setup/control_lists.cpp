@@ -135,9 +135,9 @@ bool SetDynamicPromptText(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key) {
 }
 
 // The entry edits one slot of an order.
-void PrepareOneOfEntry(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key, size_t Number) {
+void PrepareOneOfEntry(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key, size_t Number, std::u16string_view Prompt) {
   IfrAs<EFI_IFR_QUESTION>(Entry.Question).VarOffset = static_cast<uint16_t>(Key * sizeof(uint16_t));
-  Entry.PromptText = NumberPrompt(Entry.GetPrompt(), Number);
+  Entry.PromptText = NumberPrompt(Prompt, Number);
 
   if (Kind == SpecialKind::Language) return BuildLanguageOptions(Entry);
   if (Kind == SpecialKind::BootOption && Entry.VariableIndex == VarIndex::BootOrder) {
@@ -202,13 +202,15 @@ void ExpandControlList(ControlList& Controls, const CONTROL_RECORD& Template, co
   // The cached orders keep hidden options at their end.
   const bool EditsOrder = OneOf && (OfBootOptions || List.VariableIndex == VarIndex::DriverOptionCount);
 
+  // Looked up once: the entries of a long list would each search the package for it.
+  const std::u16string Prompt = OneOf ? SHOWN_CONTROL{Template}.GetPrompt() : std::u16string{};
   const size_t Count = CountEntries(List);
   for (size_t Index = 0, Shown = 0; Index < Count; ++Index) {
     if (IsEntryHidden(Template, List.VariableIndex, Index) || (Boots && IsBootNowEntryDisabled(Index))) continue;
     const size_t Key = EditsOrder ? Shown : Index;
     SHOWN_CONTROL Entry = Template;
     SetSpecialQuestionKey(Entry, static_cast<uint16_t>(Key));
-    if (OneOf) PrepareOneOfEntry(Entry, List.Descriptor->Kind, Key, ++Shown);
+    if (OneOf) PrepareOneOfEntry(Entry, List.Descriptor->Kind, Key, ++Shown, Prompt);
     if (Entry.Type == CONTROL_TYPE_SUBMENU && !SetDynamicPromptText(Entry, List.Descriptor->Kind, Key)) continue;
     Controls.push_back(std::move(Entry));
   }

@@ -15,36 +15,50 @@ namespace {
 // A group's type and length come before its devices in "LegacyDevOrder".
 constexpr size_t LegacyGroupHeadSize = sizeof(uint32_t) + sizeof(uint16_t);
 
-void SetOptionsAndDisabled(CONTROL_RECORD& Control, std::vector<LiveOption> Options, uint16_t DisabledValue) {
-  Options.push_back({GetSharedTextToken(Control.HiiHandle, GetHiiString(Str::Disabled)), DisabledValue});
+EFI_STRING_ID GetDisabledToken(EFI_HII_HANDLE HiiHandle) {
+  return GetSharedTextToken(HiiHandle, GetHiiString(Str::Disabled));
+}
+
+void SetOptionsAndDisabled(CONTROL_RECORD& Control, std::vector<LiveOption> Options, uint16_t DisabledValue,
+                           EFI_STRING_ID DisabledToken) {
+  Options.push_back({DisabledToken, DisabledValue});
   CloneQuestionOpcode(Control, Options);
 }
 
-std::vector<LiveOption> ListVisible(std::span<const BOOT_OPTION> Options, EFI_HII_HANDLE HiiHandle,
-                                    EFI_STRING_ID (*GetNameToken)(EFI_HII_HANDLE, size_t), size_t SelectedIndex) {
-  // Every slot of an order offers the same names, and a name's lookup costs as much as the package has strings. So
-  // they are looked up once for the first slot of a list, and the others take them over: a long order stays linear.
-  struct Names {
-    const BOOT_OPTION* Options = nullptr;
-    size_t Count = 0;
-    EFI_HII_HANDLE HiiHandle = nullptr;
-    std::vector<EFI_STRING_ID> Tokens;
-  };
-  static Names Known[2];
-  Names& Last = Known[Options.data() == gDriverOptions.data()];
+// Every slot of an order offers the same names, and a name's lookup costs as much as the package has strings. So
+// they are looked up once for the first slot of a list, and the others take them over: a long order stays linear.
+struct OrderNames {
+  const BOOT_OPTION* Options = nullptr;
+  size_t Count = 0;
+  EFI_HII_HANDLE HiiHandle = nullptr;
+  std::vector<EFI_STRING_ID> Tokens;
+  EFI_STRING_ID Disabled = InvalidStringId;
+};
+
+const OrderNames& LookUpOrderNames(std::span<const BOOT_OPTION> Options, EFI_HII_HANDLE HiiHandle,
+                                   EFI_STRING_ID (*GetNameToken)(EFI_HII_HANDLE, size_t), size_t SelectedIndex) {
+  static OrderNames Known[2];
+  OrderNames& Last = Known[Options.data() == gDriverOptions.data()];
   if (SelectedIndex == 0 || Last.Options != Options.data() || Last.Count != Options.size() ||
       Last.HiiHandle != HiiHandle) {
-    Last = {Options.data(), Options.size(), HiiHandle, {}};
+    Last = {Options.data(), Options.size(), HiiHandle, {}, GetDisabledToken(HiiHandle)};
     for (size_t Index = 0; Index < Options.size(); ++Index)
       Last.Tokens.push_back(Options[Index].IsHidden() ? InvalidStringId : GetNameToken(HiiHandle, Index));
   }
+  return Last;
+}
 
+void BuildOrderOptions(CONTROL_RECORD& Control, std::span<const BOOT_OPTION> Options,
+                       EFI_STRING_ID (*GetNameToken)(EFI_HII_HANDLE, size_t), size_t SelectedIndex,
+                       uint16_t DisabledValue) {
+  const OrderNames& Names = LookUpOrderNames(Options, Control.HiiHandle, GetNameToken, SelectedIndex);
   std::vector<LiveOption> Visible;
+  Visible.reserve(Options.size() + 1);
   for (size_t Index = 0; Index < Options.size(); ++Index) {
     if (Options[Index].IsHidden()) continue;
-    Visible.push_back({Last.Tokens[Index], Options[Index].OptionNumber, Index == SelectedIndex});
+    Visible.push_back({Names.Tokens[Index], Options[Index].OptionNumber, Index == SelectedIndex});
   }
-  return Visible;
+  SetOptionsAndDisabled(Control, std::move(Visible), DisabledValue, Names.Disabled);
 }
 
 void PublishLegacyDeviceCount() {
@@ -54,14 +68,11 @@ void PublishLegacyDeviceCount() {
 }  // namespace
 
 void BuildBootOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex) {
-  SetOptionsAndDisabled(Control, ListVisible(gBootOptions, Control.HiiHandle, GetBootOptionNameToken, SelectedIndex),
-                        gUnusedBootOptionNumber);
+  BuildOrderOptions(Control, gBootOptions, GetBootOptionNameToken, SelectedIndex, gUnusedBootOptionNumber);
 }
 
 void BuildDriverOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex) {
-  SetOptionsAndDisabled(Control,
-                        ListVisible(gDriverOptions, Control.HiiHandle, GetDriverOptionNameToken, SelectedIndex),
-                        gUnusedDriverOptionNumber);
+  BuildOrderOptions(Control, gDriverOptions, GetDriverOptionNameToken, SelectedIndex, gUnusedDriverOptionNumber);
 }
 
 void BuildLegacyDeviceOptions(CONTROL_RECORD& Control, size_t SelectedIndex) {
@@ -71,7 +82,7 @@ void BuildLegacyDeviceOptions(CONTROL_RECORD& Control, size_t SelectedIndex) {
     const bool IsSelected = Options.size() == SelectedIndex;
     Options.push_back({GetSharedTextToken(Control.HiiHandle, Device.Name), Device.BbsIndex, IsSelected});
   }
-  SetOptionsAndDisabled(Control, std::move(Options), gUnusedBootOptionNumber);
+  SetOptionsAndDisabled(Control, std::move(Options), gUnusedBootOptionNumber, GetDisabledToken(Control.HiiHandle));
   if (Control.Is(IfrOp::OneOf)) {
     IfrAs<EFI_IFR_QUESTION>(Control.Question).VarOffset += gCurrentLegacyGroup->LegacyOrderOffset + LegacyGroupHeadSize;
   }

@@ -89,14 +89,22 @@ void RemoveFormSet(FORMSET_RECORD& FormSet) {
 }
 
 // A question without a store keeps what the driver gave it through an update of the form set; there is no store to
-// read it back from.
-using LocalValues = std::vector<std::pair<uint16_t, std::shared_ptr<Bytes>>>;
+// read it back from. A row that the driver put in its place, with the same id but its own prompt, is another question:
+// a list of keys numbers its rows from the first, and the row of a deleted key must not hand on its value.
+struct KeptValue {
+  uint16_t QuestionId;
+  EFI_STRING_ID Prompt;
+  std::shared_ptr<Bytes> Value;
+};
+using LocalValues = std::vector<KeptValue>;
 
 LocalValues KeepLocalValues(std::span<const uint16_t> Pages) {
   LocalValues Kept;
   for (const uint16_t Index : Pages) {
     for (const CONTROL_RECORD& Control : gPageTable[Index].Controls) {
-      if (Control.LocalValue && Control.QuestionId != 0) Kept.emplace_back(Control.QuestionId, Control.LocalValue);
+      if (Control.LocalValue && Control.QuestionId != 0) {
+        Kept.push_back({Control.QuestionId, Control.Prompt, Control.LocalValue});
+      }
     }
   }
   return Kept;
@@ -106,10 +114,10 @@ void RestoreLocalValues(EFI_HII_HANDLE HiiHandle, const LocalValues& Kept) {
   for (PAGE_RECORD& Page : gPageTable) {
     if (Page.HiiHandle != HiiHandle) continue;
     for (CONTROL_RECORD& Control : Page.Controls) {
-      const auto Earlier = std::ranges::find(Kept, Control.QuestionId, &LocalValues::value_type::first);
-      if (Control.LocalValue && Earlier != Kept.end()) {
-        Control.LocalValue = Earlier->second;
-      }
+      const auto Earlier = std::ranges::find_if(Kept, [&](const KeptValue& Value) {
+        return Value.QuestionId == Control.QuestionId && Value.Prompt == Control.Prompt;
+      });
+      if (Control.LocalValue && Earlier != Kept.end()) Control.LocalValue = Earlier->Value;
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/hooks.h"
 #include "engine/questions/values.h"
 #include "engine/strings/strings.h"
+#include "engine/variables/cache.h"
 #include "platform/uefi/devices/console.h"
 #include "platform/uefi/pool.h"
 #include "platform/uefi/services.h"
@@ -167,6 +168,51 @@ EFI_STATUS CallWithValue(const CONTROL_RECORD& Control, IfrType Type, EFI_IFR_TY
   return CallConfigAccessCallback(Control.HiiHandle, Control.QuestionId, Type, &Value, Action);
 }
 
+// Whether the user has left the question as it was when setup started.
+bool IsUnedited(const CONTROL_RECORD& Control, size_t Offset, size_t Width) {
+  const Bytes& Cached = gVariableCache[Control.VariableIndex];
+  const Bytes& AtEntry = gSetupEntryCache[Control.VariableIndex];
+  return Offset + Width <= std::min(Cached.size(), AtEntry.size()) &&
+         std::equal(&Cached[Offset], &Cached[Offset] + Width, &AtEntry[Offset]);
+}
+
+// A driver may change its own state in a callback: delete a key, drop an entry, switch a mode back. A question that
+// the user has not edited then shows what the driver now holds, and an edit stays. The copy from the start of setup
+// moves with it, since this is no change of the user's.
+void FollowDriverState(EFI_HII_HANDLE HiiHandle) {
+  std::vector<std::optional<Bytes>> Held(
+      std::min({gVariableList.size(), gVariableCache.size(), gSetupEntryCache.size()}));
+  for (PAGE_RECORD& Page : gPageTable) {
+    if (Page.HiiHandle != HiiHandle) continue;
+    for (const CONTROL_RECORD& Control : Page.Controls) {
+      const uint32_t Index = Control.VariableIndex;
+      // A name/value store's question is found by its name, not by an offset.
+      const VARIABLE_RECORD* Record = Index < Held.size() ? &gVariableList[Index] : nullptr;
+      if (!Record || IsDirectVariable(Index, *Record) || Record->IsNameValue()) continue;
+      if (!Held[Index]) Held[Index] = ReadVariableFromStore(Index);
+      const size_t Offset = GetQuestionOffset(Control), Width = GetControlDataWidth(Control);
+      if (Offset + Width > Held[Index]->size() || !IsUnedited(Control, Offset, Width)) continue;
+      const auto Driver = Held[Index]->begin() + Offset;
+      std::copy_n(Driver, Width, &gVariableCache[Index][Offset]);
+      std::copy_n(Driver, Width, &gSetupEntryCache[Index][Offset]);
+    }
+  }
+  CheckSecureBootKeys();
+}
+
+// Every form set's interactive questions, or those of one.
+void CallFormSetCallbacks(EFI_BROWSER_ACTION Action, EFI_HII_HANDLE HiiHandle) {
+  const ScopedValue Allowed{gBrowserCallbackAllowed, true};
+  SaveControlValue(nullptr);
+  ForgetPasswordText();
+  for (size_t Page = 0; Page < gPageTable.size(); ++Page) {
+    if (HiiHandle && gPageTable[Page].HiiHandle != HiiHandle) continue;
+    for (size_t Position = 0; const CONTROL_RECORD* Control = GetPageControl(Page, Position); ++Position) {
+      if (Control->IsInteractive()) CallQuestionCallback(*Control, Action);
+    }
+  }
+}
+
 EFI_STATUS DispatchCallback(const CONTROL_RECORD& Control, EFI_BROWSER_ACTION Action) {
   switch (Action) {
     case EFI_BROWSER_ACTION_CHANGING:
@@ -180,7 +226,10 @@ EFI_STATUS DispatchCallback(const CONTROL_RECORD& Control, EFI_BROWSER_ACTION Ac
   const auto Type = ValueTypeOf(Control.Question);
   if (!Type || Control.HiiHandle == OwnStringsHandle) return EFI_SUCCESS;
   if (Action == EFI_BROWSER_ACTION_FORM_OPEN) return CallWithValue(Control, IfrType::Undefined, {.Ref = {}}, Action);
-  return QuestionCall{Control, *Type}.Run(Action);
+  const EFI_HII_HANDLE Driver = Control.HiiHandle;
+  const EFI_STATUS Status = QuestionCall{Control, *Type}.Run(Action);
+  if (Action == EFI_BROWSER_ACTION_CHANGING && !EFI_ERROR(Status)) FollowDriverState(Driver);
+  return Status;
 }
 
 }  // namespace
@@ -234,16 +283,7 @@ EFI_STATUS CallQuestionCallback(const CONTROL_RECORD& Control, EFI_BROWSER_ACTIO
   return Status;
 }
 
-void CallAllQuestionCallbacks(EFI_BROWSER_ACTION Action) {
-  const ScopedValue Allowed{gBrowserCallbackAllowed, true};
-  SaveControlValue(nullptr);
-  ForgetPasswordText();
-  for (size_t Page = 0; Page < gPageTable.size(); ++Page) {
-    for (size_t Position = 0; const CONTROL_RECORD* Control = GetPageControl(Page, Position); ++Position) {
-      if (Control->IsInteractive()) CallQuestionCallback(*Control, Action);
-    }
-  }
-}
+void CallAllQuestionCallbacks(EFI_BROWSER_ACTION Action) { CallFormSetCallbacks(Action, nullptr); }
 
 EFI_STATUS CallTimedActionCallback(const CONTROL_RECORD& Control) {
   EFI_IFR_TYPE_VALUE Value{.Ref = {}};
@@ -266,5 +306,14 @@ EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE HiiHandle, uint16_t QuestionI
   }
   if (EFI_ERROR(Status)) return Status;
   CompleteFormSetUpdate();
-  return Request == EFI_BROWSER_ACTION_REQUEST_NONE ? EFI_SUCCESS : HandleBrowserActionRequest(Request);
+  if (Request == EFI_BROWSER_ACTION_REQUEST_NONE) return EFI_SUCCESS;
+  Status = HandleBrowserActionRequest(Request);
+  // A driver that asks for the whole setup to be saved or left takes its forms for closed, and sets their texts and
+  // values anew when they open again. They open again at once: the user may decline, and then setup goes on.
+  if (Request == EFI_BROWSER_ACTION_REQUEST_SUBMIT || Request == EFI_BROWSER_ACTION_REQUEST_EXIT) {
+    for (const auto Again : {EFI_BROWSER_ACTION_FORM_OPEN, EFI_BROWSER_ACTION_RETRIEVE}) {
+      CallFormSetCallbacks(Again, HiiHandle);
+    }
+  }
+  return Status;
 }

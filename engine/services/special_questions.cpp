@@ -8,6 +8,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/strings/languages.h"
 #include "engine/strings/strings.h"
+#include "platform/uefi/event.h"
 #include "platform/uefi/formats/bytes.h"
 
 namespace {
@@ -60,6 +61,39 @@ std::optional<SpecialQuestion> ReadSpecialCondition(ConstOpcode Condition, size_
   const auto Descriptor = std::ranges::find(gSpecialVariableList, Store, &SPECIAL_VARIABLE::Guid);
   if (Descriptor == gSpecialVariableList.end()) return std::nullopt;
   return SpecialQuestion{*Key, &*Descriptor, *VariableIndex, Comparison};
+}
+
+// The tokens of shared texts, kept beside each package: searching a package for a text takes as long as it has
+// strings, and a thousand boot options would search it a million times. A driver that removes or replaces its package
+// list takes our strings with its string packages, and the database says so.
+std::map<EFI_HII_HANDLE, std::map<std::u16string, EFI_STRING_ID, std::less<>>> gSharedTexts;
+std::vector<EFI_HII_HANDLE> gRemovedStringPackages;
+
+// Runs at the priority of the driver that changes the database.
+EFI_STATUS EFIAPI StringPackageRemoved(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE Handle,
+                                       EFI_HII_DATABASE_NOTIFY_TYPE) {
+  gRemovedStringPackages.push_back(Handle);
+  return EFI_SUCCESS;
+}
+
+// False when the database cannot tell: each shared text is then read back before its token is given again.
+bool WatchStringPackages() {
+  static bool Watching = false;
+  if (Watching || EFI_ERROR(LocateHiiProtocols())) return Watching;
+  EFI_HANDLE Registration = nullptr;
+  Watching = !EFI_ERROR(gHiiDatabase->RegisterPackageNotify(gHiiDatabase, EFI_HII_PACKAGE_STRINGS, nullptr,
+                                                            StringPackageRemoved, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
+                                                            &Registration));
+  return Watching;
+}
+
+void ForgetRemovedStringPackages() {
+  std::vector<EFI_HII_HANDLE> Removed;
+  {
+    const RaisedTpl NoNotifications{TPL_NOTIFY};
+    Removed.swap(gRemovedStringPackages);
+  }
+  for (const EFI_HII_HANDLE Handle : Removed) gSharedTexts.erase(Handle);
 }
 
 }  // namespace
@@ -126,10 +160,16 @@ void CloneQuestionOpcode(CONTROL_RECORD& Control, std::span<const LiveOption> Op
 }
 
 EFI_STRING_ID GetSharedTextToken(EFI_HII_HANDLE HiiHandle, std::u16string_view Text) {
-  static std::map<std::pair<EFI_HII_HANDLE, std::u16string>, EFI_STRING_ID> Tokens;
-  EFI_STRING_ID& Token = Tokens[{HiiHandle, std::u16string{Text}}];
-  // A driver that replaces its package list takes our strings away with the old one.
-  if (Token == 0 || FindHiiString(HiiHandle, Token) != Text) Token = SetStringAllLanguages(HiiHandle, Text);
+  const bool Watched = WatchStringPackages();
+  ForgetRemovedStringPackages();
+  auto& Texts = gSharedTexts[HiiHandle];
+  const auto Known = Texts.find(Text);
+  if (Known != Texts.end() && Known->second != InvalidStringId &&
+      (Watched || FindHiiString(HiiHandle, Known->second) == Text)) {
+    return Known->second;
+  }
+  const EFI_STRING_ID Token = SetStringAllLanguages(HiiHandle, Text);
+  Texts.insert_or_assign(std::u16string{Text}, Token);
   return Token;
 }
 

@@ -1,6 +1,7 @@
 // The looks that all screens share. A layout row names one, and adds its box and whatever differs.
 #pragma once
 
+#include "gui/toolkit/text/text_layout.h"
 #include "gui/toolkit/theme.h"
 #include "gui/toolkit/values/properties.h"
 #include "platform/protocols/font_files.h"
@@ -79,5 +80,11 @@ inline constexpr NODE_PROPERTY EditField[] = {Prop::Height(Theme::FieldHeight), 
                                               Prop::FieldAlignY(Alignment::Centre)};
 // It keeps the height that it is given, and scrolls.
 inline constexpr NODE_PROPERTY ListBox[] = {Prop::FontSize(Theme::BodyFontSize), Prop::FitRows(false)};
+// The lines of a file list, in columns: the time, the size or "<DIR>" set flush at their end as the lines pad them, and
+// the name.
+inline constexpr TextColumn FileEntryStops[] = {{0}, {232, Alignment::End}, {256}};
+inline constexpr TextColumns FileEntryColumns{FileEntryStops};
+inline constexpr NODE_PROPERTY FileList[] = {Prop::FontSize(Theme::BodyFontSize), Prop::FitRows(false),
+                                             Prop::Columns(&FileEntryColumns)};
 
 }  // namespace Styles

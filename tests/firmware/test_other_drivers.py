@@ -25,6 +25,7 @@ USER_ABORT = 0xFFFFFFF0
 KEYS_ENROLLED = "/usr/share/OVMF/OVMF_VARS_4M.ms.fd"
 REFUSED_PROMPT = "Change Preferred Resolution"
 SECURE_BOOT_ENABLE_GUID = "F0A30BC7-AF08-4556-99C4-001009C93A44"
+SWITCH_ON_X = 510
 
 
 @pytest.fixture(params=[SetupByKeyboard, Setup], ids=["keyboard", "mouse"])
@@ -148,6 +149,53 @@ def test_another_drivers_popup_asks_and_its_answer_counts(machine: Machine):
         # Without default keys to enrol, the reset leaves none.
         machine.wait_for(lambda: (machine.nvram.get("PK") is None) == (answer == "Yes"), f"the keys after {answer}")
 
+
+
+def open_custom_keys(machine: Machine, *rows: str) -> Setup:
+    """The Secure Boot driver's pages of one kind of key, with Microsoft's keys enrolled."""
+    shutil.copyfile(KEYS_ENROLLED, machine.nvram.path)
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    setup = Setup(machine).enter()
+    setup.open("Advanced", "Secure Boot Configuration")
+    setup.choose("Secure Boot Mode", "Custom Mode")
+    setup.activate("Custom Secure Boot Options")
+    for row in rows:
+        setup.activate(row)
+    return setup
+
+
+def test_what_a_driver_changes_in_its_callback_shows_at_once(machine: Machine):
+    setup = open_custom_keys(machine, "PK Options")
+    machine.click(SWITCH_ON_X, setup.reach("Delete Pk").centre[1])
+    machine.wait_for_console_text("Are you sure you want to delete PK?")
+    machine.press("y")
+    # The driver deletes the key at once and asks for the whole setup to be saved; setup goes on without it.
+    setup.answer("Cancel")
+    assert machine.nvram.get("PK") is None
+    setup.go_back()
+    setup.go_back()
+    assert [setup.value(prompt) for prompt in ("Current Secure Boot State", "Secure Boot Mode")] == [
+        "Disabled",
+        "Standard Mode",
+    ]
+    assert not setup.find("Custom Secure Boot Options")
+    machine.screenshot("secure-boot-after-delete-pk")
+    setup.open("Main", "Security", "Secure Boot")
+    shown = {prompt: setup.value(prompt) for prompt in ("Secure Boot State", "System Mode", "Platform Key (PK)")}
+    assert shown == {"Secure Boot State": "Disabled", "System Mode": "Setup Mode", "Platform Key (PK)": "Not Installed"}
+    machine.screenshot("board-secure-boot-after-delete-pk")
+
+
+def test_a_deleted_key_leaves_its_switch_to_no_other_row(machine: Machine):
+    setup = open_custom_keys(machine, "DB Options", "Delete Signature")
+    owner = "77FA9ABD-0359-4D32-BD60-28F4E78F784B"  # Both of Microsoft's db keys have it.
+    rows = [text for text in setup.page if text.text == owner]
+    assert len(rows) == 2
+    machine.click(SWITCH_ON_X, rows[0].centre[1])
+    machine.wait_for(lambda: len([text for text in setup.page if text.text == owner]) == 1, "one key to be left")
+    setup.settle()
+    assert not setup.is_on(owner)
+    machine.screenshot("db-key-deleted")
 
 
 def enter_with_guest(machine: Machine) -> Setup:

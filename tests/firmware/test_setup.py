@@ -131,6 +131,10 @@ def test_other_drivers_forms_dialogs_and_health(setup: Setup, machine: Machine):
     setup.wait_for("The device is working properly.")
     setup.answer("Ok")
     machine.wait_for(lambda: "Healthy" in setup.find("Sample Device").text, "the repaired state")
+    # Each state stands in a column of its own, whatever the length of the name before it. The focused row's colour
+    # may light one column more of a glyph's edge.
+    states = [setup.fields(name)[-1][0] for name in ("Sample Controller", "Sample Device")]
+    assert abs(states[0] - states[1]) <= 1, states
     setup.go_back()
     setup.go_back()
 

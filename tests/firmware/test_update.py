@@ -70,6 +70,11 @@ def test_only_a_signed_capsule_reflashes_the_machine(machine):
     assert machine.nvram.find("CapsuleMarker", update.TEST_GUID) is None
     assert machine.board.code.read_bytes() == old_flash
     machine.screenshot("page")
+    # The time, the size or "<DIR>" and the name stand in columns, though the font is not of fixed width.
+    rows = [setup.fields(name) for name in (*refused, "<DIR>")]
+    assert all(len(fields) == 3 for fields in rows), rows
+    for edges in ([fields[1][1] for fields in rows], [fields[2][0] for fields in rows]):
+        assert max(edges) - min(edges) <= 1, rows
 
     setup.click("<DIR>")
     setup.wait_for("File Path: fs0:\\BIOS\\")

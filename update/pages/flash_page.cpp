@@ -199,7 +199,7 @@ constexpr LAYOUT_ROW FlashRows[] = {
     {.Layout = ImageItem, .Box = {FolderLeft, 304, 720}, .Look = Styles::Hairline},
     {.Id = DriveList, .Layout = ListBox, .Box = {Margin + 6, ListTop, 228, ListHeight}, .Look = Styles::ListBox,
      .Type = &ItemOptionList, .Handler = OnDriveListEvent},
-    {.Id = FileList, .Layout = ListBox, .Box = {FolderLeft + 6, ListTop, 708, ListHeight}, .Look = Styles::ListBox,
+    {.Id = FileList, .Layout = ListBox, .Box = {FolderLeft + 6, ListTop, 708, ListHeight}, .Look = Styles::FileList,
      .Type = &ItemOptionList, .Handler = OnCapsuleFileListEvent},
 
     {.Layout = ImageItem, .Box = {0, FooterTop + 8, Theme::DesignWidth, 88}, .Look = Styles::Panel},

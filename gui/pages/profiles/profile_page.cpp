@@ -312,7 +312,7 @@ const LAYOUT_ROW ProfileRows[] = {
     {.Layout = ImageItem, .Box = {FolderLeft, PanelTop + 32, 720}, .Look = Styles::Hairline},
     {.Id = DriveList, .Layout = ListBox, .Box = {Margin + 6, ListTop, 228, ListHeight}, .Look = Styles::ListBox,
      .Type = &ItemProfileList, .Handler = OnProfileDriveListEvent},
-    {.Id = FileList, .Layout = ListBox, .Box = {FolderLeft + 6, ListTop, 708, ListHeight}, .Look = Styles::ListBox,
+    {.Id = FileList, .Layout = ListBox, .Box = {FolderLeft + 6, ListTop, 708, ListHeight}, .Look = Styles::FileList,
      .Type = &ItemProfileList, .Handler = OnProfileFileListEvent},
 
     {.Layout = ImageItem, .Box = {0, FooterTop, Theme::DesignWidth, Theme::DesignHeight - FooterTop}, .Look = Styles::Panel},

@@ -5,6 +5,7 @@
 #include "engine/forms/opcodes.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/values.h"
+#include "engine/services/special_questions.h"
 #include "gui/pages/model/items.h"
 #include "gui/pages/model/layout.h"
 #include "gui/pages/model/node_widgets.h"
@@ -79,9 +80,15 @@ PAGE_NODE& AppendPart(PAGE_NODE& Row, const LAYOUT_ROW& Part) {
   return Node;
 }
 
+// Its text is the name and the health of a driver or a controller.
+bool IsHealthRow(const SHOWN_CONTROL& Control) {
+  const auto Special = FindSpecialCondition(Control);
+  return Special && (Special->Is(SpecialKind::HealthDriver) || Special->Is(SpecialKind::HealthController));
+}
+
 NodeId ChoosePromptStyle(const SHOWN_CONTROL& Control) {
   if (Control.Type == CONTROL_TYPE_SUBTITLE) return RowStyle::Subtitle;
-  if (Control.IsLink()) return RowStyle::Link;
+  if (Control.IsLink()) return IsHealthRow(Control) ? RowStyle::HealthLink : RowStyle::Link;
   if (Control.IsDateOrTime()) return RowStyle::TextPrompt;
   if (Control.Type != CONTROL_TYPE_TEXT) return RowStyle::Prompt;
   if (!GetTextTwoToken(Control.Question)) return RowStyle::Paragraph;

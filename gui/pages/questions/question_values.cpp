@@ -41,10 +41,12 @@ ControlValue GetOptionIndex(const SHOWN_CONTROL& Control) {
   const std::vector<OPTION_ENTRY> Options = GetOptionList(Control).Options;
   if (Options.empty() || Control.DeletesOption()) return 0;
 
+  // Only the bytes that the question stores take part. Every slot of a long order looks through all of its options.
   const size_t Width = GetQuestionWidth(Control.Question);
+  const uint64_t Stored = Width >= sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * Width)) - 1;
   const auto Find = [&](uint64_t Value) {
-    return std::ranges::find(Options, NumberToBytes(Value, Width),
-                             [&](const OPTION_ENTRY& Option) { return NumberToBytes(Option.Value, Width); });
+    return std::ranges::find(Options, Value & Stored,
+                             [&](const OPTION_ENTRY& Option) { return Option.Value & Stored; });
   };
   auto Chosen = Find(GetControlNumber(Control));
   if (Chosen != Options.end()) return Chosen - Options.begin();

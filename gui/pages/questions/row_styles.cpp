@@ -43,6 +43,9 @@ constexpr NODE_PROPERTY LinkLook[] = {Width(LinkWidth),
                                       FocusTextColour(Theme::Accent),
                                       HoverFocusTextColour(Theme::Accent)};
 
+constexpr TextColumn HealthStops[] = {{0}, {LinkWidth / 2}};
+constexpr TextColumns HealthColumns{HealthStops};
+
 constexpr STYLE_ENTRY RowStyles[] = {
     {RowStyle::QuestionRow, ActiveRowLook},
     {RowStyle::PathRow, ActiveRowLook, {HGap(0)}},
@@ -55,6 +58,7 @@ constexpr STYLE_ENTRY RowStyles[] = {
     {RowStyle::PromptBesideOne + 2, PromptLook, {Width(PromptWidth - 3 * LiveValuePitch)}},
     {RowStyle::PromptBesideOne + 3, PromptLook, {Width(PromptWidth - 4 * LiveValuePitch)}},
     {RowStyle::Link, LinkLook},
+    {RowStyle::HealthLink, LinkLook, {Columns(&HealthColumns)}},
     {RowStyle::Subtitle,
      StatementLook,
      {Width(InnerWidth), MinHeight(Theme::FieldHeight), InsetY(4), AlignY(Alignment::End), Font(HeadingFontGuid),

@@ -30,6 +30,7 @@ enum : NodeId {
   NumberField,
   TextField,
   Picker,
+  HealthLink,  // A driver or a controller, with its health in a column beside its name.
 };
 }  // namespace RowStyle
 

@@ -19,6 +19,7 @@
 #include "gui/pages/tools/search.h"
 #include "gui/pages/tools/tree_map.h"
 #include "gui/toolkit/containers/page_container.h"
+#include "gui/toolkit/loop/deferred_task.h"
 #include "platform/protocols/setup_forms.h"
 
 NodeRef gCurrentPageBody;
@@ -36,6 +37,21 @@ constexpr EFI_GUID RequestOnlyFormSet = "80E1202E-2697-4264-9CC9-80762C3E5863"_g
 constexpr uint16_t RequestOnlyForm = 1;
 
 NodeRef gPreviousPageBody;
+// While a page slides in, the help line keeps what it shows; it takes the help of the new page when that has arrived.
+bool gHelpHeld = false;
+std::u16string gHelpText;
+
+void ShowHelpPane() {
+  if (gHelpHeld || !gMainFrameTree) return;
+  PAGE_NODE* Pane = FindFrameNode(FrameId::HelpPane);
+  Pane->SetText(gHelpText);
+  UpdateNodeWidgets(Pane);
+}
+
+void ReleaseHelpPane() {
+  gHelpHeld = false;
+  ShowHelpPane();
+}
 
 const PAGE_RECORD& GetBodyPage(const PAGE_NODE& Body) { return gPageTable[Body.Item.Tag]; }
 // A body's first child.
@@ -127,7 +143,7 @@ bool IsPageAnimationEnabled() {
 
 void AnimatePageSwitch() {
   if (CPageContainer* Previous = GetContainer(gPreviousPageBody)) Previous->StartTransition(PageTransition::FadeOut);
-  GetContainer(gCurrentPageBody)->StartTransition(PageTransition::SlideIn);
+  GetContainer(gCurrentPageBody)->StartTransition(PageTransition::SlideIn, ReleaseHelpPane);
 }
 
 void OpenPage(const PAGE_RECORD& Page) {
@@ -174,6 +190,7 @@ void BuildPageBodies(size_t FirstPageIndex, size_t EndPageIndex) {
 }
 
 void BuildFirstPageBodies() {
+  gHelpHeld = false;
   gInFavouritesTab = false;
   gFavouritesDepth = 0;
   // The pages that the tabs open first are ready before setup is shown; building the page that lists other drivers'
@@ -200,19 +217,24 @@ void ShowPageBody(size_t PageIndex, bool Animate) {
   if (IsMainFrameShown()) CFocusChain::GetInstance().DropFocus(CFocusChain::GetInstance().GetFocusedView());
 
   HideAllPageBodies();
+  const bool Slides = Animate && Changed && IsPageAnimationEnabled();
+  gHelpHeld = Slides;
   if (Changed) gPreviousPageBody = gCurrentPageBody;
   gCurrentPageBody = Body.Get();
   gCurrentPageIndex = static_cast<uint16_t>(PageIndex);
 
   Body->Dormant = false;
-  ReExpandDynamicControls(*Body);
-  RefreshPageNodes(Body);
-  UpdateNodeWidgets(gMainFrameTree);
+  {
+    const CDeferredTaskList::Batch OneLayout;
+    ReExpandDynamicControls(*Body);
+    RefreshPageNodes(Body);
+    UpdateNodeWidgets(gMainFrameTree);
+  }
   Body->GetView()->SetVisible(true);
   Body->GetView()->BringToFront();
   if (gCurrentPageTree == gMainFrameTree.Get()) gCurrentFocusItem = nullptr;
   FocusCurrentPage();
-  if (Animate && Changed && IsPageAnimationEnabled()) AnimatePageSwitch();
+  if (Slides) AnimatePageSwitch();
 }
 
 void OpenPageByIndex(size_t PageIndex) {
@@ -290,7 +312,9 @@ void RefreshAfterChange() {
 void ShowQuestionHelp(PAGE_NODE& Row, bool Focused) {
   if (&GetRootNode(Row) != gMainFrameTree) return;
   if (Focused && gCurrentPageBody) gCurrentPageBody->Item.Question = Row.Item.Question;
-  PAGE_NODE* Pane = FindFrameNode(FrameId::HelpPane);
-  Pane->SetText(Focused ? Row.Item.Question->GetHelp() : std::u16string());
-  UpdateNodeWidgets(Pane);
+  gHelpText = Focused ? Row.Item.Question->GetHelp() : std::u16string();
+  // The focus leaves a row before the next one, or a page that slides in, takes it: a help line that empties waits
+  // for the pass to end.
+  if (Focused) return ShowHelpPane();
+  RunInMainLoop(ShowHelpPane);
 }

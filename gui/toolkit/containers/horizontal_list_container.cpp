@@ -11,8 +11,9 @@ CHorizontalListContainer::CHorizontalListContainer(CView* Parent)
   mScrollBar->SetContent(mItemsView);
   mItemsView->SetFitBoth(true);
   mItemsView->SetLayout(mLayout);
-  // Items that change their width, as in another language, move the end.
-  mItemsView->AddListener(GetView(), VIEW_WIDTH_CHANGED, [this] { EndAtWholeItem(-mItemsView->GetX()); });
+  // The end follows the row as it scrolls or is dragged, and as its items change their width in another language.
+  mItemsView->AddListener(GetView(), VIEW_X_CHANGED | VIEW_WIDTH_CHANGED,
+                          [this] { EndAtWholeItem(-mItemsView->GetX()); });
 }
 
 void CHorizontalListContainer::ApplyProperties(const PropertyList& Properties) {
@@ -66,15 +67,18 @@ bool CHorizontalListContainer::FocusItem(CView* Item) {
   return MoveFocus(Item);
 }
 
-// The viewport ends where the last item that fits whole ends, with the row shown from this offset.
+// With the row shown from this offset, the viewport ends where the last item that fits whole ends. A row that fits
+// keeps all of its room, for what its items draw around themselves.
 void CHorizontalListContainer::EndAtWholeItem(int32_t Shown) {
   const int32_t Room = ContentView->GetWidth();
-  int32_t End = 0;
+  int32_t End = Room;
   for (const CView* Child = mItemsView->GetFirstChild(); Child; Child = Child->GetNextSibling()) {
     const int32_t Right = Child->GetX() + Child->GetWidth() - Shown;
-    if (Right <= Room) End = Right;
+    if (Right > Room) break;
+    if (!Child->GetNextSibling()) return mScrollBar->GetView()->SetWidth(Room);
+    End = Right > 0 ? Right : Room;
   }
-  mScrollBar->GetView()->SetWidth(End > 0 ? End : Room);
+  mScrollBar->GetView()->SetWidth(End);
 }
 
 // The row starts at the left edge of the item that puts the wanted one in sight.

@@ -1,5 +1,7 @@
 #include "gui/toolkit/containers/page_container.h"
 
+#include <utility>
+
 #include "gui/toolkit/containers/horizontal_list_container.h"
 #include "gui/toolkit/loop/application.h"
 #include "gui/toolkit/views/root_element.h"
@@ -135,10 +137,11 @@ void CPageContainer::Navigate(WIDGET_EVENT Event) {
   GetView()->PostEventToAncestor(Event);
 }
 
-void CPageContainer::StartTransition(PageTransition Kind) {
+void CPageContainer::StartTransition(PageTransition Kind, void (*Arrived)()) {
   StopTransition();
   if (!mHomeX) mHomeX = GetView()->GetX();
   mTransitionKind = Kind;
+  mArrived = Arrived;
   GetView()->SetVisible(true);
   OnAnimationStep(OwnAnimationId, 0);
   mTransition.Start();
@@ -155,6 +158,7 @@ void CPageContainer::ReturnHome() {
   GetView()->SetAlpha(Gfx::OpaqueAlpha);
   GetView()->SetX(*mHomeX);
   gUiSettled = true;
+  if (const auto Arrived = std::exchange(mArrived, nullptr)) Arrived();
 }
 
 void CPageContainer::OnAnimationStep(uint32_t Id, double Fraction) {

@@ -23,8 +23,9 @@ class CPageContainer : public CControl {
   void OnEvent(WIDGET_EVENT Event) override;
   void OnTimer(uint32_t) override { Report(CONTROL_EVENT_TIMER); }
 
-  // A slide comes from one page width to the right; a fade leaves the page hidden.
-  void StartTransition(PageTransition Kind);
+  // A slide comes from one page width to the right; a fade leaves the page hidden. `Arrived` is called once the page
+  // is where it belongs, at the end of the transition or when it is stopped.
+  void StartTransition(PageTransition Kind, void (*Arrived)() = nullptr);
   // Puts the page back where it belongs, opaque.
   void StopTransition();
 
@@ -52,6 +53,7 @@ class CPageContainer : public CControl {
   CAnimation mTransition{GetView(), this, TransitionMilliseconds, EaseInCubic, OwnAnimationId};
   PageTransition mTransitionKind = PageTransition::SlideIn;
   std::optional<int32_t> mHomeX;  // Taken at the first transition.
+  void (*mArrived)() = nullptr;
 };
 
 // The page of the main frame. Left and Right go to its row of tabs, and it tells its owner which item is current.

@@ -54,9 +54,11 @@ void CRowContainer::OnEvent(WIDGET_EVENT Event) {
     case EVENT_FOCUS_IN: OnFocusMoved(true); break;
     case EVENT_FOCUS_OUT: OnFocusMoved(false); break;
     case EVENT_HOVER_IN:
+      mRowHovered = true;
       ShowHighlight(!mRowFocused && BackgroundColour.Hover != 0 ? BackgroundColour.Hover : BackgroundColour.Focus);
       break;
     case EVENT_HOVER_OUT:
+      mRowHovered = false;
       if (!mRowFocused) HideHighlight();
       break;
     default: GetView()->PostEventToAncestor(Event); break;
@@ -84,7 +86,12 @@ void CRowContainer::OnFocusMoved(bool Inside) {
     ShowHighlight(BackgroundColour.Focus);
   } else {
     GetView()->PostEventToAncestor(EVENT_FOCUS_OUT);
-    HideHighlight();
+    // The focus that passes a row under the pointer leaves it lit as hovered.
+    if ((mRowHovered || IsHovered()) && BackgroundColour.Hover != 0) {
+      ShowHighlight(BackgroundColour.Hover);
+    } else {
+      HideHighlight();
+    }
   }
   Report(CONTROL_EVENT_ROW_FOCUS, Inside ? ControlValue() : ControlValue(true));
 }

@@ -31,4 +31,5 @@ class CRowContainer : public CControl {
   const Ref<CFlowLayout> mLayout = MakeRef<CFlowLayout>();
   ROW_MODE mRowMode = ROW_MODE::PassArrows;
   bool mRowFocused = false;
+  bool mRowHovered = false;
 };

@@ -139,9 +139,15 @@ void CVerticalListContainer::ShowFocusedItem() {
   if (!Item || !Item->IsInside(mItems)) return;
 
   const Gfx::IntRect Window = ContentView->GetBounds();
+  // The whole item comes into sight, with the room above its focused part, if it fits; the first one as the list
+  // began, with the room before it.
+  const CView* Whole = Item;
+  while (Whole->GetParent() != mItems) Whole = Whole->GetParent();
+  if (Whole->GetHeight() <= Window.Height()) Item = Whole;
   const bool Above = Item->GetAbsY() < Window.Top;
   if (!Above && Item->GetBounds().Bottom <= Window.Bottom) return;
   mScrollBar->StopFling();
-  PlaceIntoView(mItems, Item, ContentView, ScaleY(mLayoutStyle.Spacing),
+  const bool First = Item == FindVisibleItem(Direction::Forward);
+  PlaceIntoView(mItems, Item, ContentView, Above && First ? Item->GetY() : ScaleY(mLayoutStyle.Spacing),
                 Above ? ScrollEdge::Leading : ScrollEdge::Trailing);
 }

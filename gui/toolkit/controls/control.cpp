@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/toolkit/loop/application.h"
+#include "gui/toolkit/render/screen.h"
 #include "gui/toolkit/text/text_element.h"
 #include "gui/toolkit/views/root_element.h"
 
@@ -171,6 +172,17 @@ void CControl::ApplyFont(CTextElement* Text) const {
   if (FontKey) Text->FontKey = FontKey;
   if (FontSize != 0) Text->FontSize = FontSize;
   Text->GetView()->RequestRender();
+}
+
+void CControl::ApplyColumns(const PropertyList& Properties, CTextElement* Text) {
+  if (const auto Columns = Properties.Get(Prop::Columns)) Text->Columns = ScaleColumns(*Columns);
+}
+
+std::vector<TextColumn> CControl::ScaleColumns(const TextColumns* Columns) {
+  std::vector<TextColumn> Scaled;
+  if (!Columns) return Scaled;
+  for (const TextColumn& Stop : Columns->Stops) Scaled.push_back({ScaleX(Stop.X), Stop.Align});
+  return Scaled;
 }
 
 void CControl::ShowTextColour(CTextElement* Text, Look Which) const {

@@ -9,6 +9,8 @@
 #include "gui/toolkit/values/properties.h"
 
 class CTextElement;
+struct TextColumn;
+struct TextColumns;
 
 // False while a page slides or fades, and while a drop-down is open. Periodic refreshes wait for it.
 extern bool gUiSettled;
@@ -127,6 +129,9 @@ class CControl : public CDraggableElement, protected CAnimationListener {
     return std::get_if<T>(&mFormat);
   }
   void ApplyFont(CTextElement* Text) const;
+  // Reads `Prop::Columns` for a text.
+  static void ApplyColumns(const PropertyList& Properties, CTextElement* Text);
+  static std::vector<TextColumn> ScaleColumns(const TextColumns* Columns);
   void ShowTextColour(CTextElement* Text, Look Which) const;
   void ShowBackground(Look Which);
   // Does nothing when the picture is not set.

@@ -23,6 +23,8 @@ class CPointerListener {
   virtual void OnSecondButtonUp(int32_t /*X*/, int32_t /*Y*/) {}
   virtual void OnThirdButtonDown(int32_t /*X*/, int32_t /*Y*/) {}
   virtual void ResetHover() {}
+  // The views may have moved under a pointer that stayed where it was, as a list does that keys scroll.
+  virtual void RefreshHover(int32_t /*X*/, int32_t /*Y*/) {}
   // The press in progress is over, without a click.
   virtual void ReleaseCapture() = 0;
 

@@ -67,6 +67,12 @@ void CPointerDispatcher::ResetHover() {
   Deliver(Left, &CView::OnPointerLeave, 0, 0, Left);
 }
 
+// The view now under the pointer is hovered, and only that one. A press keeps its capture.
+void CPointerDispatcher::RefreshHover(int32_t X, int32_t Y) {
+  if (mPressed || HitTest(X, Y) == mHovered.Get()) return;
+  OnPointerMove(X, Y);
+}
+
 void CPointerDispatcher::ReleaseCapture() { EndPress(0, 0, false); }
 
 void CPointerDispatcher::EndPress(int32_t X, int32_t Y, bool IsClick) {

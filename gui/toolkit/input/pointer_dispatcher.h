@@ -21,6 +21,7 @@ class CPointerDispatcher final : public CPointerListener {
   void OnSecondButtonUp(int32_t X, int32_t Y) override;
   void OnThirdButtonDown(int32_t X, int32_t Y) override;
   void ResetHover() override;
+  void RefreshHover(int32_t X, int32_t Y) override;
   void ReleaseCapture() override;
 
  private:

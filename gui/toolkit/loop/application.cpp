@@ -42,6 +42,7 @@ void CApplication::Attach(std::unique_ptr<POINTER_ADAPTER> PointerSource) {
   mPageRefresh = nullptr;
   mLastKey = {};
   mHeldButton = PointerButton::None;
+  mPointerKnown = false;
   mTranscript.Update(nullptr, nullptr);
   FindKeyboard();
 }
@@ -83,6 +84,9 @@ void CApplication::RunCommonSteps() {
   DispatchIfPending(LoopEvent::Animation);
   PollKeys();
   PollPointer();
+  if (mPointerKnown && mHeldButton == PointerButton::None) {
+    TellPointerListeners(&CPointerListener::RefreshHover, mPointerX, mPointerY);
+  }
   CTimerManager::GetInstance().FireTimers();
 }
 
@@ -202,6 +206,7 @@ void CApplication::PollPointer() {
   mHadInput |= Report->X != mPointerX || Report->Y != mPointerY || Report->Button != mHeldButton;
   mPointerX = Report->X;
   mPointerY = Report->Y;
+  mPointerKnown = true;
   MoveCursor(mPointerX, mPointerY);
   DispatchButtons(Report->Button);
 }

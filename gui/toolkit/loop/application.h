@@ -103,6 +103,7 @@ class CApplication {
   bool mExit = false;
   bool mModalExit = false;
   bool mHadInput = false;
+  bool mPointerKnown = false;  // Whether the pointer has told where it is.
   bool mBusy = false;
   bool mEscapeNoted = false;
   bool mTranscriptStale = false;

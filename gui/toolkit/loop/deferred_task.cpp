@@ -1,5 +1,7 @@
 #include "gui/toolkit/loop/deferred_task.h"
 
+#include <utility>
+
 #include "gui/toolkit/views/view.h"
 
 CDeferredTask::CDeferredTask(CView* Owner, std::function<void()> Work)
@@ -16,6 +18,14 @@ void CDeferredTask::Run() {
   // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): only Schedule fills the list, with tasks that exist.
   Cancel();
   if (const Ref Owner = mOwner.Lock()) mWork();
+}
+
+CDeferredTaskList::Batch::Batch() : mOutermost(!std::exchange(GetInstance().mRunning, true)) {}
+
+CDeferredTaskList::Batch::~Batch() {
+  if (!mOutermost) return;
+  GetInstance().mRunning = false;
+  GetInstance().RunPending();
 }
 
 CDeferredTaskList& CDeferredTaskList::GetInstance() {

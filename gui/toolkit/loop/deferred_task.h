@@ -30,6 +30,18 @@ class CDeferredTask : public CCounted {
 
 class CDeferredTaskList {
  public:
+  // While one lives, the views that gather their layouts do so as they do inside a task, until it ends and runs the
+  // tasks: a page that gets a thousand rows lays them out once, not once for each row.
+  class Batch {
+   public:
+    Batch();
+    Batch(const Batch&) = delete;
+    ~Batch();
+
+   private:
+    bool mOutermost;
+  };
+
   static CDeferredTaskList& GetInstance();
 
   // Runs the scheduled tasks, the newest first, until none is left.

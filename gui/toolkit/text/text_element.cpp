@@ -38,13 +38,22 @@ void CTextElement::PrepareLayout(const Gfx::Rect& Area) {
   mLayout.LineGap = LineGap;
   mLayout.MultiLine = MultiLine;
   mLayout.WordWrap = WordWrap;
+  mLayout.Columns = Columns;
   mLayout.VerticalAlignment = mText.empty() ? Alignment::Start : VerticalAlignment;
   mLayout.Caret = CaretShown ? std::optional(mText.empty() ? 0 : CaretIndex) : std::nullopt;
 }
 
 int32_t CTextElement::GetGlowExtra() const { return GetView()->GetPaintGlow() ? 2 * GlowWidth : 0; }
 
-int32_t CTextElement::MeasureWidth() const { return mLayout.MeasureText() + 2 * MarginX - RightInset + GetGlowExtra(); }
+int32_t CTextElement::MeasureWidth() {
+  int32_t Width = mLayout.MeasureText();
+  if (!Columns.empty()) {
+    mLayout.Arrange();
+    Width = 0;
+    for (const CTextLayout::Line& Row : mLayout.GetLines()) Width = std::max(Width, mLayout.MeasureLine(Row));
+  }
+  return Width + 2 * MarginX - RightInset + GetGlowExtra();
+}
 
 int32_t CTextElement::MeasureHeight() const {
   return static_cast<int32_t>(mLayout.GetTextHeight()) + 2 * MarginY + FitPadding + GetGlowExtra();
@@ -92,7 +101,7 @@ Gfx::IntRect CTextElement::MeasureExtent() const {
   Gfx::Rect Extent;
   for (const CTextLayout::Line& Row : Lines) {
     const float Left = mLayout.Area.Left, Baseline = static_cast<float>(Row.Baseline);
-    const auto Width = static_cast<float>(mLayout.MeasureText(Row.Start, Row.End));
+    const auto Width = static_cast<float>(mLayout.MeasureLine(Row));
     Extent = Extent.Union(Gfx::Rect::FromEdges(Left, Baseline + Font.Ascent * Scale, Left + std::max(Width, 1.0f),
                                                Baseline + Font.Descent * Scale));
   }

@@ -31,6 +31,8 @@ class CTextElement : public CElement {
   bool WordWrap = true;   // Otherwise lines break at any character.
   float LineScale = 1;    // A line is FontSize * LineScale + LineGap high.
   float LineGap = 4;
+  // In real pixels from the left of the text; see `CTextLayout::Columns`.
+  std::vector<TextColumn> Columns;
   int32_t MarginX = 0;
   int32_t MarginY = 0;
   int32_t LeftOffset = 0;  // Moves the text area to the right.
@@ -46,7 +48,7 @@ class CTextElement : public CElement {
   Gfx::Rect GetTextArea(int32_t Width, int32_t Height) const;
   void PrepareLayout(const Gfx::Rect& Area);
   int32_t GetGlowExtra() const;
-  int32_t MeasureWidth() const;
+  int32_t MeasureWidth();
   int32_t MeasureHeight() const;
   void FitView();
   void PaintGlow(Gfx::Canvas& Canvas) const;

@@ -124,7 +124,38 @@ size_t CTextLayout::BreakAtWord(size_t Begin, float Width) const {
 }
 
 size_t CTextLayout::BreakLine(size_t Begin) const {
+  const size_t LineEnd = std::min(mText.find(LineFeed, Begin), mText.size());
+  if (!PlaceCells(Begin, LineEnd).empty()) return LineEnd + (LineEnd < mText.size() ? 1 : 0) - Begin;
   return WordWrap ? BreakAtWord(Begin, Area.Width()) : BreakAtWidth(Begin, Area.Width());
+}
+
+std::vector<CTextLayout::Cell> CTextLayout::PlaceCells(size_t Begin, size_t End) const {
+  std::vector<Cell> Cells;
+  if (Columns.empty()) return Cells;
+  const std::u16string_view Line = std::u16string_view(mText).substr(0, End);
+  const auto SkipSpaces = [&](size_t At) { return std::min(Line.find_first_not_of(Space, At), End); };
+  int32_t Reached = 0;
+  for (size_t At = SkipSpaces(Begin), Column = 0; At < End; ++Column) {
+    const bool Last = Column + 1 == Columns.size();
+    const size_t CellEnd = Last ? End : std::min(Line.find(u"  ", At), End);
+    const int32_t Width = MeasureText(At, CellEnd);
+    const TextColumn& Stop = Columns[Column];
+    int32_t Left = Stop.Align == Alignment::End ? Stop.X - Width : Stop.X;
+    // A field too wide for its column pushes the next one along, to the two spaces that set fields apart.
+    if (!Cells.empty()) Left = std::max(Left, Reached + MeasureText(Cells.back().End, Cells.back().End + 2));
+    Cells.push_back({At, CellEnd, Left});
+    Reached = Left + Width;
+    At = SkipSpaces(CellEnd);
+    if (Last) break;
+  }
+  if (static_cast<float>(Reached) > Area.Width()) Cells.clear();
+  return Cells;
+}
+
+int32_t CTextLayout::MeasureLine(const Line& Row) const {
+  const std::vector<Cell> Cells = PlaceCells(Row.Start, Row.End);
+  if (Cells.empty()) return MeasureText(Row.Start, Row.End);
+  return Cells.back().Left + MeasureText(Cells.back().Start, Cells.back().End);
 }
 
 size_t CTextLayout::CountLines() const {
@@ -180,11 +211,15 @@ void CTextLayout::Draw(Gfx::Canvas& Canvas) const {
 }
 
 void CTextLayout::DrawLine(Gfx::Canvas& Canvas, const Line& Row) const {
+  std::vector<Cell> Cells = PlaceCells(Row.Start, Row.End);
+  if (Cells.empty()) Cells.push_back({Row.Start, Row.End, 0});
   Gfx::Paint Ink = Brush;
-  for (Pen Walk(mText, Row.Start, Row.End, Brush); Walk.Advance();) {
-    Ink.Color = ColourAt(Walk.Index);
-    Canvas.DrawCharacter(Walk.Character, {Area.Left + static_cast<float>(Walk.Left), static_cast<float>(Row.Baseline)},
-                         Ink);
+  for (const Cell& Field : Cells) {
+    for (Pen Walk(mText, Field.Start, Field.End, Brush); Walk.Advance();) {
+      Ink.Color = ColourAt(Walk.Index);
+      const float X = Area.Left + static_cast<float>(Field.Left + Walk.Left);
+      Canvas.DrawCharacter(Walk.Character, {X, static_cast<float>(Row.Baseline)}, Ink);
+    }
   }
 }
 

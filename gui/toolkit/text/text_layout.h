@@ -10,6 +10,17 @@
 #include "gui/toolkit/views/events.h"
 #include "platform/gfx/canvas.h"
 
+// Where a column of a table begins, or where it ends when it is aligned at its end, from the left of the text.
+struct TextColumn {
+  int32_t X;
+  Alignment Align = Alignment::Start;
+};
+
+// The columns of a style, in design pixels.
+struct TextColumns {
+  std::span<const TextColumn> Stops;
+};
+
 class CTextLayout {
  public:
   struct Line {
@@ -53,14 +64,28 @@ class CTextLayout {
   bool WordWrap = true;   // Otherwise lines break at any character.
   Alignment VerticalAlignment = Alignment::Start;
   std::optional<size_t> Caret;
+  // Lays out a line whose fields are set apart by runs of two or more spaces, as a table printed in a fixed-width font
+  // is, with one field at each column; the last field takes the rest of the line. A line whose fields do not fit side
+  // by side is laid out as plain text.
+  std::vector<TextColumn> Columns;
+
+  // How far a laid-out line reaches from the left of the area.
+  int32_t MeasureLine(const Line& Row) const;
 
  private:
+  struct Cell {
+    size_t Start;
+    size_t End;
+    int32_t Left;
+  };
   struct ColourChange {
     size_t Index;
     uint32_t Colour;
   };
 
   size_t BreakLine(size_t Begin) const;
+  // Nothing when there are no columns, or the line's fields do not fit them.
+  std::vector<Cell> PlaceCells(size_t Begin, size_t End) const;
   size_t EndOfLine(size_t Start, size_t Next) const;
   float GetFirstBaseline() const;
   size_t FirstIndexReaching(const Line& Row, int32_t X) const;

@@ -6,6 +6,7 @@
 
 struct FAN_PROFILE;
 struct GRAPH_DESCRIPTION;
+struct TextColumns;
 
 // Whether a page container wraps the focus at its ends, and which navigation keys it keeps.
 enum class NAV_MODE : uint8_t {
@@ -65,6 +66,8 @@ inline constexpr PropertyKey<Alignment> FieldAlignY{312};
 inline constexpr Number TextX{333, Across};
 inline constexpr Number TextRightInset{334, Across};
 inline constexpr Number MinHeight{402, Across};  // Of a label that shows text.
+// Of labels, buttons and the rows of list boxes: the text is a line of fields, set apart by runs of spaces.
+inline constexpr PropertyKey<const TextColumns*> Columns{410};
 
 // Colours of the five looks.
 inline constexpr Colour TextColour{305};

@@ -67,6 +67,20 @@ class Setup(Gui):
 
     # Waiting
 
+    def fields(self, text: str) -> list[tuple[int, int]]:
+        """Where the ink of a text's view lies across it: runs of lit columns, split at gaps of a dozen pixels."""
+        shown = self.wait_for(text)
+        picture = self.machine.screenshot().convert("L")
+        band = range(shown.y, shown.y + shown.height)
+        lit = [any(picture.getpixel((x, y)) > 160 for y in band) for x in range(shown.x, shown.x + shown.width)]
+        runs: list[tuple[int, int]] = []
+        for x in (x for x, on in enumerate(lit) if on):
+            if runs and x - runs[-1][1] <= 12:
+                runs[-1] = (runs[-1][0], x)
+            else:
+                runs.append((x, x))
+        return runs
+
     def settle(self, seconds: float = _SLIDE_SECONDS) -> None:
         """Until no transition runs and no text has moved for a while."""
         before = None
@@ -121,6 +135,10 @@ class Setup(Gui):
     def _use_row(self, prompt: str, x: int | None = None) -> None:
         row = self.reach(prompt)
         self.machine.click(x or row.centre[0], row.centre[1])
+
+    def is_on(self, prompt: str) -> bool:
+        """Whether the row's switch stands at On."""
+        return self._has_accent(_SWITCH_ON_X, self.reach(prompt).centre[1], 70)
 
     def toggle(self, prompt: str) -> None:
         level = self.reach(prompt).centre[1]

@@ -82,6 +82,27 @@ TEST_F(Callbacks, ADriverThatNamesNoStoreFromASubmenuMeansItsFormSetsStore) {
   EXPECT_EQ(GetControlNumber(Must(FindQuestion(Page(2).PageIndex, 3))), 6u);
 }
 
+// The driver changes its own state while it is called back: what the user left alone shows it, an edit stays.
+TEST_F(Callbacks, AfterAnEditTheQuestionsThatTheUserLeftShowWhatTheDriverHolds) {
+  Open(Form(1, Numeric({.Id = 1, .Flags = Callback}) + Numeric({.Id = 2, .Offset = 1}) +
+                   Numeric({.Id = 3, .Offset = 2}) + Numeric<U16>({.Id = 4, .Offset = 4})));
+  gSetupEntryCache = gVariableCache;
+  SetControlNumber(Control(3), 30);
+  Driver.OnCallback = [&](EFI_BROWSER_ACTION Action, EFI_IFR_TYPE_VALUE&) {
+    if (Action == Changing) std::ranges::copy(Bytes{1, 20, 3, 0, 0x34, 0x12}, Driver.Store.begin());
+    return EFI_SUCCESS;
+  };
+  EXPECT_EQ(Edit(Control(1), 10), EFI_SUCCESS);
+  const auto Numbers = [&] {
+    return std::vector{GetControlNumber(Control(1)), GetControlNumber(Control(2)), GetControlNumber(Control(3)),
+                       GetControlNumber(Control(4))};
+  };
+  EXPECT_THAT(Numbers(), ElementsAre(10, 20, 30, 0x1234));
+  // What the driver changed is no edit of the user's, so a discard keeps it.
+  gVariableCache = gSetupEntryCache;
+  EXPECT_THAT(Numbers(), ElementsAre(0, 20, 0, 0x1234));
+}
+
 TEST_F(Callbacks, TheConsoleIsWatchedOnlyWhileADriverRuns) {
   Open(Form(1, Numeric<U16>({.Id = 1, .Flags = Callback})));
   auto& Console = Host::Console();

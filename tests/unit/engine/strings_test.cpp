@@ -1,3 +1,4 @@
+#include "engine/services/special_questions.h"
 #include "engine/strings/glyphs.h"
 #include "engine/strings/languages.h"
 #include "tests/unit/engine/fixture.h"
@@ -50,6 +51,21 @@ TEST_F(HiiStrings, ANewStringReadsTheSameInEverySetupLanguage) {
   ReleaseStringAllLanguages(Driver.HiiHandle, Id);
   for (const auto& Entry : gLanguageTable) EXPECT_EQ(GetHiiString(Driver.HiiHandle, Id, Entry.AsciiCode), u"");
   EXPECT_EQ(GetHiiString(Driver.HiiHandle, 3), u"c");
+}
+
+TEST_F(HiiStrings, ASharedTextIsMadeAgainOnlyWhenItsDriverReplacesTheStrings) {
+  Driver.PublishPackages(Pack(Strings({u"a"})));
+  const EFI_STRING_ID Shared = GetSharedTextToken(Driver.HiiHandle, u"Option 7");
+  EXPECT_EQ(GetSharedTextToken(Driver.HiiHandle, u"Option 7"), Shared);
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, Shared), u"Option 7");
+
+  // The driver's new strings take the numbers that ours had.
+  gHiiDatabase->UpdatePackageList(gHiiDatabase, Driver.HiiHandle,
+                                  PackageList(Driver.Id, Pack(Strings({u"b", u"c", u"d"}))).data());
+  const EFI_STRING_ID Again = GetSharedTextToken(Driver.HiiHandle, u"Option 7");
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, Again), u"Option 7");
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, Shared), u"c");
+  EXPECT_EQ(GetSharedTextToken(Driver.HiiHandle, u"Option 7"), Again);
 }
 
 TEST_F(HiiStrings, TheLanguageTableIsBuiltOnItsFirstReadFromTheCodesOfThatTime) {

@@ -89,6 +89,40 @@ TEST_F(MainFrame, QuickArrowsGoFromTabToTabWhilePagesSlide) {
   EXPECT_FALSE(Shows("Firmware Update"));
 }
 
+TEST_F(MainFrame, TheHelpLineChangesWhenTheNextPageHasSlidIn) {
+  EnterGraphicalSetup();
+  const std::string FirstHelp = "The language of the setup.";
+  ASSERT_TRUE(Shows(FirstHelp));
+  Keyboard().Press(SCAN_RIGHT);
+  EXPECT_TRUE(Shows(FirstHelp)) << "the page is still on its way";
+  SettleSetup();
+  EXPECT_FALSE(Shows(FirstHelp));
+  EXPECT_NE(FocusedPrompt(), "System Language");
+
+  // Without the slide, and from row to row, the help follows the focus at once.
+  Keyboard().Press(SCAN_LEFT);
+  SettleSetup();
+  EXPECT_TRUE(Shows(FirstHelp));
+  Keyboard().Press(SCAN_DOWN);
+  EXPECT_FALSE(Shows(FirstHelp));
+}
+
+TEST_F(MainFrame, APageThatEscapeReturnsToShowsItsFirstRowWhereItStood) {
+  EnterGraphicalSetup();
+  OpenTab("Tuning");
+  SettleSetup();
+  const auto Top = FindText("Overclock Tuner");
+  ASSERT_TRUE(Top);
+  Keyboard().Press(SCAN_END);
+  while (FocusedPrompt() != "Power Delivery") Keyboard().Press(SCAN_UP);
+  PressEnter();
+  SettleSetup();
+  Keyboard().Press(SCAN_ESC);
+  SettleSetup();
+  EXPECT_EQ(FocusedPrompt(), "Overclock Tuner");
+  EXPECT_EQ(FindText("Overclock Tuner"), Top);
+}
+
 TEST_F(MainFrame, TabKeyReachesTheFooterAndComesBack) {
   EnterGraphicalSetup();
   Keyboard().Type(u"\t\t");

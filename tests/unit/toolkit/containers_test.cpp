@@ -1,4 +1,5 @@
 #include "gui/toolkit/containers/dialog_container.h"
+#include "gui/toolkit/containers/row_container.h"
 #include "gui/toolkit/containers/tree_node_container.h"
 #include "gui/toolkit/containers/vertical_list_container.h"
 #include "gui/toolkit/controls/removable_item.h"
@@ -83,6 +84,66 @@ TEST_F(ListTest, KeysAndWheelScrollSixtyRowsAndKeepTheFocusInSight) {
   for (int Key = 0; Key < 20; ++Key) Keyboard().Queue({SCAN_DOWN, CHAR_NULL});
   Settle(300ms);
   Expect("Row 20", 21 * RowHeight - 250);
+}
+
+TEST_F(ListTest, TheRowUnderAStillPointerIsTheHoveredOneAfterKeysScroll) {
+  AddRows(60);
+  const auto Hovered = [this] {
+    std::vector<std::string> Rows;
+    for (CView* Row : Items->Children()) {
+      const auto* Button = static_cast<CButton*>(Row->GetElement());
+      if (Button->IsHovered()) Rows.push_back(ToUtf8(Button->Text->GetText()));
+    }
+    return Rows;
+  };
+  Mouse().MoveTo(200, 100 + RowHeight + RowHeight / 2);
+  EXPECT_THAT(Hovered(), ElementsAre("Row 1"));
+  Press(SCAN_PAGE_DOWN);
+  EXPECT_THAT(Hovered(), ElementsAre("Row 8"));
+  Press(SCAN_END);
+  Settle(500ms);
+  EXPECT_THAT(Hovered(), ElementsAre("Row 53"));
+}
+
+TEST_F(ListTest, AFocusThatPassesTheRowUnderThePointerLeavesItHovered) {
+  for (int Row = 0; Row < 4; ++Row) {
+    auto* Line = Add<CRowContainer>(
+        Items, {Width(280), FitHeight(), HoverBackground(Theme::Band), FocusBackground(Theme::Accent)});
+    Add<CButton>(Line->GetContentView(), {Width(200), Height(RowHeight)}, "Row " + std::to_string(Row));
+  }
+  FocusFirst();
+  Settle();
+  const int Pitch = Items->GetFirstChild()->GetHeight();
+  const auto Colour = [&](int Row) { return Screen().At(350, 100 + Row * Pitch + Pitch / 2); };
+  Mouse().MoveTo(200, 100 + Pitch + Pitch / 2);
+  Press(SCAN_DOWN);
+  EXPECT_EQ(Colour(1), Theme::Accent & 0xFFFFFF);
+  Press(SCAN_DOWN);
+  EXPECT_EQ(Colour(1), Theme::Band & 0xFFFFFF);
+  EXPECT_EQ(Colour(2), Theme::Accent & 0xFFFFFF);
+}
+
+// As a page does that comes back with its first row focused.
+TEST_F(ListTest, AFocusShownAboveBringsItsWholeRowAndTheFirstBackToTheTop) {
+  std::vector<CView*> Prompts;
+  for (int Row = 0; Row < 20; ++Row) {
+    auto* Line = Add<CRowContainer>(Items, {Width(280), FitHeight(), TopMargin(4)});
+    Prompts.push_back(Add<CButton>(Line->GetContentView(), {Width(200), Height(RowHeight)}, "Row")->GetView());
+  }
+  const auto ShowFocus = [](CView* Prompt) {
+    CFocusChain::GetInstance().SetFocus(Prompt);
+    gScrollTarget = Prompt;
+    Prompt->PostEventToAncestor(EVENT_FOCUS_SHOWN);
+    Settle();
+  };
+  Settle();
+  const int Pitch = Items->GetFirstChild()->GetHeight();
+  ShowFocus(Prompts.back());
+  ASSERT_LT(Items->GetY(), 0);
+  ShowFocus(Prompts[5]);
+  EXPECT_EQ(Items->GetY(), -5 * Pitch);
+  ShowFocus(Prompts.front());
+  EXPECT_EQ(Items->GetY(), 0);
 }
 
 TEST_F(ListTest, DraggingScrollsFlingsAndClicksNothing) {

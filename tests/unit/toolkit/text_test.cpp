@@ -90,6 +90,38 @@ TEST_F(Text, ChineseAndJapaneseBreakBetweenCharactersButNotBeforeClosingPunctuat
   EXPECT_THAT(Lines(u"한국어 한국어 한국어", WidthOf(u"한국어 한국")), ElementsAre("한국어", "한국어", "한국어"));
 }
 
+TEST_F(Text, FieldsOfATableLineStandInTheirColumnsOrTheLineIsPlainText) {
+  const int Plain = WidthOf(u"wide wide  name"), Rest = WidthOf(u"b  c");
+  Label->FontSize = 14;
+  const int Name = WidthOf(u"name");
+  // A time, a size padded to the end of its column, and a name, as a file list prints them.
+  Label->Columns = {{0}, {200, Alignment::End}, {240}};
+  for (const std::u16string_view Line :
+       {u"01/01/2026 00:00          7        name", u"01/01/2026 00:00     1234567890        name",
+        u"01/01/2026 00:00          <DIR>        name", u"   01/01/2026 00:00  7  name"}) {
+    Label->SetText(Line);
+    EXPECT_NEAR(Ink().Right, 240 + Name, 2) << ToUtf8(Line);
+    EXPECT_NEAR(Label->GetTextExtent().Right, Ink().Right, 2);
+  }
+  Label->Columns = {{0}, {200, Alignment::End}};
+  for (const std::u16string_view Line : {u"x     7", u"x  7777"}) {
+    Label->SetText(Line);
+    EXPECT_NEAR(Ink().Right, 200, 2) << ToUtf8(Line);
+  }
+  // The last field keeps its spaces; a field wider than its column pushes the next along, two spaces behind it.
+  Label->FontSize = Theme::DefaultFontSize;
+  Label->Columns = {{0}, {100}};
+  Label->SetText(u"a  b  c");
+  EXPECT_NEAR(Ink().Right, 100 + Rest, 2);
+  Label->Columns = {{0}, {20}};
+  Label->SetText(u"wide wide     name");
+  EXPECT_NEAR(Ink().Right, Plain, 2);
+  // Fields that do not fit side by side are plain text, which wraps.
+  Label->Columns = {{0}, {300}};
+  EXPECT_THAT(Lines(u"wide wide  name", Plain + 10), ElementsAre("wide wide  name"));
+  EXPECT_THAT(Lines(u"wide wide  name", Plain - 10), testing::SizeIs(2));
+}
+
 TEST_F(Text, ColourEscapesHoldAcrossLinesAndAdjacentOnesAllCount) {
   Label->FontSize = 40;
   Label->VerticalAlignment = Alignment::Start;

@@ -58,6 +58,7 @@ void CListBox::ApplyRowStyle(const PropertyList& Properties) {
   Properties.Read(Prop::RowFocusBackground, mRowBackground.Focus);
   Properties.Read(Prop::RowHoverBackground, mRowBackground.Hover);
   Properties.Read(Prop::RowHoverFocusBackground, mRowBackground.HoverFocus);
+  if (const auto Columns = Properties.Get(Prop::Columns)) mRowColumns = ScaleColumns(*Columns);
   BuildRows();
 }
 
@@ -129,6 +130,7 @@ void CListBox::FillRow(CListRow& Row, std::u16string_view Option) const {
   }
 
   ApplyFont(Row.Text);
+  Row.Text->Columns = mRowColumns;
   Row.Text->GetView()->SetX(ScaleX(Theme::RowTextInset));
   // The scroll thumb is painted beneath the rows.
   const int32_t ThumbRoom = mRows.size() > MaxVisibleRows ? Theme::ScrollThumbInset + SideMargin : 0;

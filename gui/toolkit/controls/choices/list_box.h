@@ -58,6 +58,7 @@ class CListBox : public CControl {
   std::vector<CListRow*> mRows;
   PerLook<uint32_t> mRowTextColour;
   PerLook<uint32_t> mRowBackground;
+  std::vector<TextColumn> mRowColumns;
   size_t mSelectedIndex = 0;
   size_t mHighlightIndex = 0;
   bool mHighlightLit = false;

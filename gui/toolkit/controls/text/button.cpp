@@ -48,6 +48,7 @@ void CButton::ApplyTextProperties(const PropertyList& Properties) {
   Properties.Apply(Prop::TextX, TextView, &CView::SetX);
   Properties.Apply(Prop::AlignX, TextView, &CView::SetHorizontalAlignment);
   Properties.Apply(Prop::AlignY, TextView, &CView::SetVerticalAlignment);
+  ApplyColumns(Properties, Text);
   ApplyFont(Text);
   TextView->SetSize(std::max(0, ContentView->GetWidth() - TextView->GetX()), ContentView->GetHeight());
 }

@@ -9,6 +9,7 @@ CTextControl::CTextControl(CView* Parent) : CReactiveControl(Parent), Text(Creat
 
 void CTextControl::ApplyProperties(const PropertyList& Properties) {
   CControl::ApplyProperties(Properties);
+  ApplyColumns(Properties, Text);
   ApplyFont(Text);
   ShowTextColour(Text, GetLook());
 }
