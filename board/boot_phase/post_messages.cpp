@@ -7,6 +7,7 @@
 #include "board/common/machine.h"
 #include "platform/protocols/firmware_identity.h"
 #include "platform/protocols/post_manager.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/text/print.h"
 #include "platform/uefi/trace.h"
@@ -47,12 +48,16 @@ constexpr Translation KeyHints[] = {
     {"ko-KR", u"DEL 또는 F2: 설정    F8: 부팅 메뉴"},
 };
 
+// Without a screen the console is a plain terminal, which shows little beyond ASCII: what it cannot show of the
+// language, it gets in English.
 const char16_t* InPlatformLanguage(std::span<const Translation> Texts) {
   const Bytes Stored = NvramVariable{u"PlatformLang", EFI_GLOBAL_VARIABLE}.Read().value_or(Bytes{});
   std::string_view Language{reinterpret_cast<const char*>(Stored.data()), Stored.size()};
   Language = Language.substr(0, Language.find('\0'));
   const auto Found = std::ranges::find(Texts, Language, &Translation::Language);
-  return (Found == Texts.end() ? Texts.front() : *Found).Text;
+  const char16_t* Text = (Found == Texts.end() ? Texts.front() : *Found).Text;
+  const bool IsShown = !gST->ConOut || !EFI_ERROR(gST->ConOut->TestString(gST->ConOut, Text));
+  return IsShown ? Text : Texts.front().Text;
 }
 
 std::u16string Trimmed(std::string_view Text) {

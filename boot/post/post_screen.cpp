@@ -91,14 +91,8 @@ int DrawSmallLogo() {
 }
 
 // Without a graphics screen the hint under the logo is never drawn, and a serial terminal would learn no key at all.
-// A plain terminal shows little beyond ASCII: what it cannot show of the setup language, it gets in English.
 void TellTerminalTheKeys() {
-  if (LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) return;
-  std::u16string Hint = GetHiiString(Str::TerminalKeysHint);
-  if (EFI_ERROR(gST->ConOut->TestString(gST->ConOut, Hint.c_str()))) {
-    Hint = GetHiiString(gEngineHiiHandle, Str::TerminalKeysHint, DefaultLanguage);
-  }
-  WritePostMessage(Hint, true);
+  if (!LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()) WritePostMessage(GetHiiString(Str::TerminalKeysHint), true);
 }
 
 }  // namespace

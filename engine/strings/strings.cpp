@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/state.h"
+#include "engine/strings/color_escapes.h"
 #include "engine/strings/languages.h"
+#include "platform/uefi/devices/console.h"
 #include "platform/uefi/pool.h"
 
 namespace {
@@ -73,6 +76,15 @@ LanguageList LanguagesInUse(EFI_HII_HANDLE Handle) {
   return InUse;
 }
 
+// Without a screen every text goes to the text console, and a plain terminal shows little beyond ASCII: a text of
+// the setup language that it cannot show is read in English instead, so that the user sees words rather than "?".
+// The screen's own console draws every character of the catalogues, so with a screen nothing is asked.
+bool CanTextConsoleShow(std::u16string_view Text) {
+  if (gGraphicsOutput || !gST || !gST->ConOut) return true;
+  const std::u16string Shown = StripColorEscapes(Text);  // The escapes become colours, never characters.
+  return !EFI_ERROR(gST->ConOut->TestString(gST->ConOut, Shown.c_str()));
+}
+
 }  // namespace
 
 std::vector<std::string> GetPackageLanguages(EFI_HII_HANDLE Handle) {
@@ -93,7 +105,11 @@ EFI_STATUS GetHiiStringBuffer(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, const std
 }
 
 std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language) {
-  return GetStringInBestLanguage(Resolve(Handle), Id, Language.empty() ? GetSetupLanguage() : std::string{Language});
+  Handle = Resolve(Handle);
+  if (!Language.empty()) return GetStringInBestLanguage(Handle, Id, Language);
+  auto Text = GetStringInBestLanguage(Handle, Id, GetSetupLanguage());
+  if (Text && !CanTextConsoleShow(*Text)) return GetStringInBestLanguage(Handle, Id, DefaultLanguage);
+  return Text;
 }
 
 std::u16string GetHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language) {

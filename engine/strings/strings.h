@@ -11,7 +11,8 @@
 // No string; also the result of a failed write.
 constexpr EFI_STRING_ID InvalidStringId = 0xFFFF;
 
-// Tries Language (empty: the setup language), "PlatformLang", "en-US", then any language that has the string.
+// Tries Language (empty: the setup language), "PlatformLang", "en-US", then any language that has the string. A text
+// of the setup language that a text console without a screen cannot show is read in English.
 std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::string_view Language = {});
 // The languages that the package has strings in.
 std::vector<std::string> GetPackageLanguages(EFI_HII_HANDLE Handle);

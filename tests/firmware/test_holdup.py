@@ -126,6 +126,10 @@ def terminal_key(machine: Machine, key: str, drawn: str = "") -> None:
     before = len(machine.serial)
     machine.press_on_terminal(key)
     machine.wait_for(lambda: len(machine.serial) > before and drawn in machine.serial[before:], f"{drawn!r} drawn")
+    wait_until_the_terminal_is_quiet(machine)
+
+
+def wait_until_the_terminal_is_quiet(machine: Machine) -> None:
     for settled in iter(lambda: len(machine.serial), None):
         time.sleep(0.5)
         if len(machine.serial) == settled:
@@ -188,6 +192,39 @@ def test_the_terminal_tells_the_keys_in_the_language_that_it_can_show(machine: M
     machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
     machine.start().wait_for_trace("^post: waiting for hot keys")
     assert terminal_hint(shown) in machine.serial
+
+
+def low_bytes_of_words(language: str) -> set[str]:
+    """How a plain terminal garbles the words of the language's texts: it keeps only each character's low byte. The
+    names of the languages are left out, as they are written in their own language alone."""
+    catalogues = (build.ROOT / "resources/strings", build.ROOT / "board/forms/translations")
+    entries = (entry for folder in catalogues for entry in po.read(folder / f"{language}.po"))
+    texts = (entry.msgstr for entry in entries if entry.msgid != "English")
+    words = (word for text in texts for word in re.findall(r"[^\x00-\x7f\s]{4,}", text))
+    return {"".join(chr(ord(character) & 0xFF) for character in word) for word in words}
+
+
+# Each text that the terminal cannot show comes in English, and what it can show stays in the language.
+@pytest.mark.parametrize(
+    "language, shown",
+    [("de-DE", ["Erweitert", "F4: Save & Exit"]), ("ru-RU", ["Advanced", "F4: Save & Exit"])],
+    ids=["de-DE", "ru-RU"],
+)
+def test_the_text_setup_on_a_terminal_shows_english_where_the_language_cannot_be_shown(
+    machine: Machine, language: str, shown: list[str]
+):
+    machine.board.display = False
+    machine.board.serial_socket = Path(tempfile.mkdtemp()) / "terminal"
+    machine.nvram.set("PlatformLang", language.encode() + b"\0")
+    machine.settings["Timeout.Seconds"] = WAIT_FOR_A_KEY
+    machine.start().wait_for_trace("^post: waiting for hot keys")
+    assert "DEL or F2: setup    F8: boot menu" in machine.serial
+    machine.press_on_terminal(TERMINAL["del"])
+    machine.wait_for(lambda: all(text in machine.serial for text in shown), "the setup's first page")
+    wait_until_the_terminal_is_quiet(machine)
+
+    garbled = [word for word in low_bytes_of_words(language) if word in machine.serial]
+    assert "?" not in machine.serial and not garbled, garbled
 
 
 def test_an_option_for_a_whole_disk_boots_the_default_loader_of_its_partition(machine: Machine):

@@ -1,5 +1,7 @@
 #include "tests/host/devices/console.h"
 
+#include <algorithm>
+
 #include "platform/uefi/hii/hii.h"
 #include "platform/uefi/protocol.h"
 #include "platform/uefi/text/print.h"
@@ -31,7 +33,14 @@ TextConsole::TextConsole() {
     for (; *Text; ++Text) Console().Put(*Text);
     return EFI_SUCCESS;
   }>;
-  TestString = Service<[](Self*, const char16_t*) { return EFI_SUCCESS; }>;
+  TestString = Service<[](Self*, const char16_t* Text) {
+    const auto IsPlain = [](char16_t Character) {
+      return (Character >= 0x20 && Character < 0x7F) || Character == u'\r' || Character == u'\n';
+    };
+    return !Console().ShowsAsciiOnly || std::all_of(Text, Text + std::char_traits<char16_t>::length(Text), IsPlain)
+               ? EFI_SUCCESS
+               : EFI_UNSUPPORTED;
+  }>;
   QueryMode = Service<[](Self*, size_t Number, size_t* Columns, size_t* Rows) {
     if (!IsTextMode(Number)) return EFI_UNSUPPORTED;
     *Columns = TextModes[Number].Width;

@@ -60,6 +60,7 @@ class TextConsole : public EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
 
   std::vector<std::vector<Cell>> Cells;  // By row, then column.
   std::u16string Written;                // Everything that was ever output.
+  bool ShowsAsciiOnly = false;           // As a plain serial terminal: TestString refuses anything else.
 
  private:
   EFI_STATUS Select(size_t Number);

@@ -22,6 +22,21 @@ TEST_F(HiiStrings, FallBackFromTheChosenLanguage) {
   EXPECT_FALSE(FindHiiString(Driver.HiiHandle, 3));
 }
 
+TEST_F(HiiStrings, APlainTerminalWithoutAScreenGetsTheEnglishOfWhatItCannotShow) {
+  Driver.PublishPackages(Pack(Strings({u"F8: Startmenü", u"Setup beenden", u"\x1b[1;37mHilfe", u"Русский"}, "de-DE"),
+                              Strings({u"F8: Boot Menu", u"Exit Setup", u"Help", u"Russian"})));
+  PlatformLang.Write(Pack(std::string{"de-DE"}));
+  Host::Console().ShowsAsciiOnly = true;
+  gGraphicsOutput = nullptr;
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, 1), u"F8: Boot Menu");
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, 2), u"Setup beenden") << "German that the terminal shows";
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, 3), u"\x1b[1;37mHilfe") << "an escape is a colour, not a character";
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, 4, "de-DE"), u"Русский") << "a language asked for by name";
+
+  gGraphicsOutput = &Host::Screen();
+  EXPECT_EQ(GetHiiString(Driver.HiiHandle, 1), u"F8: Startmenü") << "the screen's console shows it";
+}
+
 TEST_F(HiiStrings, ANewStringReadsTheSameInEverySetupLanguage) {
   PlatformLangCodes.Write(Pack(std::string{"ja-JP;;en-US;de-DE;"}));
   StartDriver();
