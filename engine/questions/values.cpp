@@ -120,7 +120,7 @@ OPTION_VECTOR GetOptionList(const CONTROL_RECORD& Control) {
     List.HiiHandle = gEngineHiiHandle;
     List.Options = {{Str::Disabled, 0}, {Str::Enabled, 1}};
   } else {
-    List.HiiHandle = Control.HiiHandle;
+    List.HiiHandle = Control.OptionsHiiHandle ? Control.OptionsHiiHandle : Control.HiiHandle;
     for (const ConstOpcode Option : CollectOptions(Control)) {
       List.Options.push_back({IfrAs<EFI_IFR_ONE_OF_OPTION>(Option).Option, ValueOf(Option)});
     }
