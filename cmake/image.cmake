@@ -3,13 +3,13 @@
 #   vorlan_image_driver(NAME GUID guid [START first|late|last] [NEEDS protocol-guid...] [COMPRESSED])
 #       The driver that vorlan_efi(NAME ...) builds. It starts once the architectural protocols are installed, or,
 #       with NEEDS, once those protocols are. Drivers that are ready together start in the order of START.
-#       COMPRESSED puts its code, in the standard compression that the dispatcher unpacks several times faster than
-#       LZMA, into the volume beside the container, which the boot phase hands to the dispatcher as it starts. The
-#       drivers that start after it go there too, to keep the order.
+#       COMPRESSED keeps it out of the LZMA container, in a volume beside it that the boot phase unpacks as it starts,
+#       in a format that costs a few instructions a byte instead of about 120. The drivers that start after it go
+#       there too, to keep the order.
 #   vorlan_image_application(NAME GUID guid [FILE pe-file] [COMPRESSED])
 #   vorlan_image_data(NAME GUID guid [FILE file] [COMPRESSED])
-#       A data file; FILE is its raw section. COMPRESSED leaves the unpacking to the first read, instead of every boot,
-#       and keeps the file out of the volume that the boot waits for while it is unpacked.
+#       A data file; FILE is its raw section. Data files lie beside the container, which every boot unpacks whole:
+#       as they stand, or with COMPRESSED, unpacked when they are first read.
 #   vorlan_image_section(NAME FILE file [SUBTYPE guid])
 #       One more section of the file NAME: a raw one, or a freeform one that starts with the SUBTYPE GUID.
 #   vorlan_image_remove(PLATFORM-FILE...)

@@ -9,18 +9,20 @@ import shutil
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from tools import volume
+from tools import compression, volume
 from tools.common import ToolError, guid_bytes, guid_text, run_tool
 from tools.volume import File, FileType, Section, SectionType, Volume, VolumeError
 
 # The dispatcher starts the drivers that are ready in the order of their files.
 START_ORDER = ("first", "normal", "late", "last")
 
-# The compressed volume is unpacked whole before the first driver starts. What need not be there goes into a volume of
-# its own beside it: data files, and drivers whose code is better unpacked as they are loaded. The board's boot phase
-# finds it by this name and hands it to the dispatcher.
+# The compressed volume is unpacked whole with LZMA before the first driver starts. What need not be there lies beside
+# it, in raw files of these names that the board's boot phase finds and hands to the dispatcher as it starts: a volume
+# of the data files, which are read as they stand or unpacked when first read, and a volume of the compressed drivers
+# and those that start after them, packed in a format that the boot phase unpacks much faster (tools/compression.py).
 UNPACKED_ON_DEMAND_GUID = "6F3B2C1D-8E4A-4B57-9C60-D1E2F3A4B5C6"
-_ON_DEMAND_BLOCK = 4096
+PACKED_DRIVERS_GUID = "2C7E4B19-5D3A-4F86-8B21-E09A6C5D7F34"
+_BESIDE_BLOCK = 4096
 _ALIGNMENT_BITS = 0x001F0000  # the volume lies inside a file, whose data is aligned to 8 bytes only
 
 
@@ -47,17 +49,11 @@ class FileSource:
 
     def build(self) -> File:
         sections = [source.read() for source in self.sections]
-        code = [section for section in sections if section.type == SectionType.PE32]
-        if self.compressed and code:
-            sections = [section for section in sections if section.type != SectionType.PE32]
-        elif self.compressed:
+        if self.compressed and FileType[self.type] != FileType.DRIVER:
             sections = [volume.compress(sections)]
         if self.needs:
             sections.insert(0, volume.depex_section(self.needs))
         sections.append(volume.name_section(self.name))
-        if self.compressed and code:
-            # The code comes last, so that reading any other section of the file does not unpack it.
-            sections.append(volume.standard_compression_section(code))
         return File(guid_bytes(self.guid), FileType[self.type], volume.join_sections(sections))
 
 
@@ -110,22 +106,25 @@ def _added_files(manifest: Manifest, present: list[File]) -> list[File]:
     return files
 
 
-def _beside_the_container(added: list[tuple[FileSource, File]]) -> set[str]:
-    """The data files, which the boot then reads as they stand or unpacks when it first reads them, and the compressed
-    drivers with those that start after one. The dispatcher finds that volume once the boot phase has started, and
-    takes its drivers after those of the container, which keeps their order."""
-    beside, after_one = set(), False
-    for source, _ in added:
+def _by_volume(added: list[tuple[FileSource, File]]) -> tuple[list[File], list[File], list[File]]:
+    """The files for the container, the data files, and the packed drivers. The dispatcher takes the packed drivers
+    after those of the container, so the drivers that start after a compressed one are packed too, to keep the order."""
+    container, data, packed, after_one = [], [], [], False
+    for source, file in added:
         is_driver = FileType[source.type] == FileType.DRIVER
-        if FileType[source.type] == FileType.DATA or source.compressed or (after_one and is_driver):
-            beside.add(source.name)
         after_one = after_one or (source.compressed and is_driver)
-    return beside
+        if is_driver and after_one:
+            packed.append(file)
+        elif FileType[source.type] == FileType.DATA or source.compressed:
+            data.append(file)
+        else:
+            container.append(file)
+    return container, data, packed
 
 
-def _on_demand_volume(files: list[File], attributes: int) -> File:
-    data = Volume.create(files, _ON_DEMAND_BLOCK, attributes & ~_ALIGNMENT_BITS).encode()
-    return File(guid_bytes(UNPACKED_ON_DEMAND_GUID), FileType.RAW, data)
+def _volume_file(guid: str, files: list[File], attributes: int, packed: bool = False) -> File:
+    data = Volume.create(files, _BESIDE_BLOCK, attributes & ~_ALIGNMENT_BITS).encode()
+    return File(guid_bytes(guid), FileType.RAW, compression.compress(data) if packed else data)
 
 
 def pack(manifest: Manifest, preset: int = 6) -> bytes:
@@ -140,13 +139,14 @@ def pack(manifest: Manifest, preset: int = 6) -> bytes:
         drivers = Volume.parse(sections[-1].body)
         kept = _edited_files(drivers.files, manifest)
         added = list(zip(_in_start_order(manifest), _added_files(manifest, kept)))
-        beside = _beside_the_container(added)
-        on_demand = [file for source, file in added if source.name in beside]
-        drivers.files = kept + [file for source, file in added if source.name not in beside]
+        ours, data, packed = _by_volume(added)
+        drivers.files = kept + ours
         sections[-1].body = drivers.encode()
         container.body = volume.compress(sections, preset).encode()
-        if on_demand:
-            flash.files.append(_on_demand_volume(on_demand, drivers.attributes))
+        if data:
+            flash.files.append(_volume_file(UNPACKED_ON_DEMAND_GUID, data, drivers.attributes))
+        if packed:
+            flash.files.append(_volume_file(PACKED_DRIVERS_GUID, packed, drivers.attributes, packed=True))
         return flash.encode() + base[flash.size :]
     except VolumeError as error:
         raise ToolError(manifest.base, f"cannot pack the image: {error}") from None

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 
+#include "board/boot_phase/packed_runs.h"
 #include "board/flash/code_flash.h"
 #include "platform/hardware/hardware.h"
 #include "platform/uefi/services.h"
@@ -19,8 +20,11 @@ struct DXE_SERVICES {
   EFI_STATUS(EFIAPI* ProcessFirmwareVolume)(const void* Volume, size_t Size, EFI_HANDLE* Handle);
 };
 
-// The image packer names the raw file whose data is that volume.
+// The image packer names the raw files whose data are those volumes.
 constexpr EFI_GUID OnDemandVolumeGuid = "6F3B2C1D-8E4A-4B57-9C60-D1E2F3A4B5C6"_guid;
+constexpr EFI_GUID PackedDriversGuid = "2C7E4B19-5D3A-4F86-8B21-E09A6C5D7F34"_guid;
+// More than the code flash holds.
+constexpr size_t PackedDriversLimit = size_t{16} << 20;
 
 constexpr uint32_t VolumeSignature = 0x4856465F;  // "_FVH"
 constexpr size_t VolumeLengthOffset = 32, SignatureOffset = 40, HeaderLengthOffset = 48;
@@ -66,12 +70,20 @@ Span FindRawFile(const EFI_GUID& Name) {
 void PublishOnDemandFiles() {
   auto* Services = static_cast<DXE_SERVICES*>(FindConfigurationTable(DXE_SERVICES::Guid));
   if (!Services) return;
-  const Span Volume = FindRawFile(OnDemandVolumeGuid);
-  if (!Volume.Size) return;
   EFI_HANDLE Handle = nullptr;
+  if (const Span Volume = FindRawFile(OnDemandVolumeGuid); Volume.Size) {
+    const EFI_STATUS Status =
+        Services->ProcessFirmwareVolume(reinterpret_cast<const void*>(Volume.Address), Volume.Size, &Handle);
+    if (EFI_ERROR(Status)) Trace("board: the files that setup unpacks itself are missing: %r", Status);
+  }
+  const Span Packed = FindRawFile(PackedDriversGuid);
+  if (!Packed.Size) return;
+  // The dispatcher reads the drivers from this copy for as long as the firmware runs.
+  static std::optional<std::vector<uint8_t>> gDrivers;
+  gDrivers = UnpackRuns({reinterpret_cast<const uint8_t*>(Packed.Address), Packed.Size}, PackedDriversLimit);
   const EFI_STATUS Status =
-      Services->ProcessFirmwareVolume(reinterpret_cast<const void*>(Volume.Address), Volume.Size, &Handle);
-  if (EFI_ERROR(Status)) Trace("board: the files that setup unpacks itself are missing: %r", Status);
+      gDrivers ? Services->ProcessFirmwareVolume(gDrivers->data(), gDrivers->size(), &Handle) : EFI_VOLUME_CORRUPTED;
+  if (EFI_ERROR(Status)) Trace("board: the drivers packed beside the platform's are missing: %r", Status);
 }
 
 }  // namespace Board

@@ -5,7 +5,7 @@ from pathlib import Path
 
 import pytest
 
-from tests.tools.test_compression import decompress as unpack_standard
+from tests.tools.test_compression import decompress as unpack_runs
 from tools import image, volume
 from tools.common import ToolError, guid_bytes
 from tools.image import FileSource, Manifest, SectionSource
@@ -30,15 +30,21 @@ def driver_file(folder: Path, name: str, guid: str, start: str = "normal", **opt
     return FileSource(name, guid, "DRIVER", sources, start, **options)
 
 
-def packed_volumes(files: list[FileSource], **options) -> tuple[bytes, list[str], list[File]]:
-    """The image, the names of the files in the container's drivers volume, and the files beside the container."""
+def beside(flash: Volume, guid: str) -> list[File]:
+    (file,) = [file for file in flash.files if file.guid == guid_bytes(guid)]
+    assert file.type == FileType.RAW
+    return Volume.parse(unpack_runs(file.body) if guid == image.PACKED_DRIVERS_GUID else file.body).files
+
+
+def packed_volumes(files: list[FileSource], **options) -> tuple[bytes, list[str], Volume]:
+    """The image, the names of the files in the container's drivers volume, and the flash's volume."""
     packed = image.pack(Manifest(str(PLATFORM), files, **options), QUICK)
     flash = Volume.parse(packed)
     container = next(file for file in flash.files if file.type == FileType.VOLUME)
     drivers = Volume.parse(volume.decompress(container.sections[0])[-1].body).files
-    beside = next(file for file in flash.files if file.guid == guid_bytes(image.UNPACKED_ON_DEMAND_GUID))
-    assert beside.type == FileType.RAW and packed.index(beside.body) % 8 == 0
-    return packed, [file.name for file in drivers], Volume.parse(beside.body).files
+    for file in flash.files:
+        assert packed.index(file.body) % 8 == 0
+    return packed, [file.name for file in drivers], flash
 
 
 def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
@@ -48,31 +54,27 @@ def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
         driver_file(tmp_path, "Last", "77777777-2222-3333-4444-555555555555", start="last"),
         data_file(tmp_path, b"plain", "Plain", "88888888-2222-3333-4444-555555555555"),
     ]
-    packed, names, beside = packed_volumes(files, remove=["UiApp"])
-    assert packed[Volume.parse(packed).size :] == PLATFORM.read_bytes()[Volume.parse(packed).size :]
+    packed, names, flash = packed_volumes(files, remove=["UiApp"])
+    assert packed[flash.size :] == PLATFORM.read_bytes()[flash.size :]
     assert names[-2:] == ["Early", "Last"] and "UiApp" not in names and "DxeCore" in names
 
     # The data files lie beside the container, which is unpacked whole at every boot: as they stand, or compressed on
     # their own to be unpacked on their first read.
-    plain, late = beside
+    plain, late = beside(flash, image.UNPACKED_ON_DEMAND_GUID)
     assert plain.sections[0].body == b"plain" and volume.decompress(late.sections[0])[0].body == b"odd"
 
 
-def test_a_compressed_driver_and_those_that_start_after_it_lie_beside_the_container(tmp_path):
+def test_a_compressed_driver_and_those_that_start_after_it_are_packed_beside_the_container(tmp_path):
     files = [
         driver_file(tmp_path, "Last", "77777777-2222-3333-4444-555555555555", "last"),
         driver_file(tmp_path, "Setup", GUID, "late", compressed=True),
         driver_file(tmp_path, "Early", OTHER_GUID),
     ]
-    _, names, beside = packed_volumes(files)
-    assert names[-1] == "Early" and [file.name for file in beside] == ["Setup", "Last"]
-
-    # Reading the other sections does not unpack the code, which unpacks to its own section.
-    *others, packed = beside[0].sections
-    assert [section.type for section in others] == [SectionType.RAW, SectionType.NAME]
-    assert packed.type == SectionType.COMPRESSION and packed.body[4] == 1
-    (unpacked,) = volume.parse_sections(unpack_standard(packed.body[5:]))
-    assert unpacked == volume.Section(SectionType.PE32, (tmp_path / "code").read_bytes())
+    _, names, flash = packed_volumes(files)
+    assert names[-1] == "Early" and "Setup" not in names
+    setup, last = beside(flash, image.PACKED_DRIVERS_GUID)
+    assert (setup.name, last.name) == ("Setup", "Last")
+    assert setup.sections[0] == volume.Section(SectionType.PE32, (tmp_path / "code").read_bytes())
 
 
 @pytest.mark.parametrize(
