@@ -21,6 +21,10 @@ START_ORDER = ("first", "normal", "late", "last")
 UNPACKED_ON_DEMAND_GUID = "6F3B2C1D-8E4A-4B57-9C60-D1E2F3A4B5C6"
 _ON_DEMAND_BLOCK = 4096
 _ALIGNMENT_BITS = 0x001F0000  # the volume lies inside a file, whose data is aligned to 8 bytes only
+# The platform's reset code takes a volume header at the start of a flash page above the compressed volume for its
+# boot volume, and the machine hangs before any driver runs. A pad file keeps the one beside it off a page's start.
+_FLASH_PAGE = 4096
+_PAD_NAME = b"\xff" * 16
 
 
 @dataclass
@@ -125,6 +129,8 @@ def pack(manifest: Manifest, preset: int = 6) -> bytes:
         sections[-1].body = drivers.encode()
         container.body = volume.compress(sections, preset).encode()
         if on_demand:
+            if flash.next_file_data() % _FLASH_PAGE == 0:
+                flash.files.append(File(_PAD_NAME, FileType.PAD, b""))
             flash.files.append(_on_demand_volume(on_demand, drivers.attributes))
         return flash.encode() + base[flash.size :]
     except VolumeError as error:
