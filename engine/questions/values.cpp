@@ -113,6 +113,11 @@ Bytes TextToBytes(std::u16string_view Text, size_t Width) {
   return Value;
 }
 
+EFI_HII_HANDLE GetOptionsHiiHandle(const CONTROL_RECORD& Control) {
+  if (Control.Is(IfrOp::CheckBox)) return gEngineHiiHandle;
+  return Control.OptionsHiiHandle ? Control.OptionsHiiHandle : Control.HiiHandle;
+}
+
 void VisitOptions(const CONTROL_RECORD& Control, const std::function<bool(const OPTION_ENTRY&)>& Visit) {
   if (Control.Is(IfrOp::CheckBox)) {
     for (const OPTION_ENTRY& Option : {OPTION_ENTRY{Str::Disabled, 0}, OPTION_ENTRY{Str::Enabled, 1}}) {
@@ -127,7 +132,7 @@ void VisitOptions(const CONTROL_RECORD& Control, const std::function<bool(const 
 
 OPTION_VECTOR GetOptionList(const CONTROL_RECORD& Control) {
   OPTION_VECTOR List;
-  List.HiiHandle = Control.Is(IfrOp::CheckBox) ? gEngineHiiHandle : Control.HiiHandle;
+  List.HiiHandle = GetOptionsHiiHandle(Control);
   VisitOptions(Control, [&](const OPTION_ENTRY& Option) {
     List.Options.push_back(Option);
     return true;

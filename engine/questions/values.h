@@ -39,6 +39,8 @@ struct OPTION_VECTOR {
 
 // The options that are not suppressed; for a check box the engine's "Disabled" and "Enabled".
 OPTION_VECTOR GetOptionList(const CONTROL_RECORD& Control);
+// The package of the options' texts.
+EFI_HII_HANDLE GetOptionsHiiHandle(const CONTROL_RECORD& Control);
 // The same options in their order, until Visit returns false. Nothing is copied: each slot of a long order has as
 // many options as the order has slots.
 void VisitOptions(const CONTROL_RECORD& Control, const std::function<bool(const OPTION_ENTRY&)>& Visit);

@@ -72,16 +72,18 @@ ControlValue GetDateOrTime(const CONTROL_RECORD& Control) {
   return EFI_ERROR(GetDateTimeValue(Control, Time)) ? ControlValue{} : Time;
 }
 
-// Every slot of an order offers the same options, under names that were made for them and never change their text.
+// Every slot of an order offers the same options, under names that were made for them and never change their text:
+// a changed name comes in a package made anew.
 // The slots share one list of those texts, which a thousand boot options would otherwise look up a million times.
 OPTION_LIST ListOptionTexts(const CONTROL_RECORD& Control) {
   static struct {
     EFI_HII_HANDLE HiiHandle = nullptr;
+    uint32_t ListsMade = 0;  // A package made later may have the same handle.
     std::vector<EFI_STRING_ID> Tokens;
     OptionTexts Texts;
   } Shared;
   const bool IsSlot = IsOrderVariable(Control.VariableIndex);
-  if (IsSlot && Control.HiiHandle == Shared.HiiHandle) {
+  if (IsSlot && GetOptionsHiiHandle(Control) == Shared.HiiHandle && Shared.ListsMade == TextPackageListsMade()) {
     size_t Matched = 0;
     bool Same = true;
     VisitOptions(Control, [&](const OPTION_ENTRY& Option) {
@@ -97,7 +99,7 @@ OPTION_LIST ListOptionTexts(const CONTROL_RECORD& Control) {
   for (const OPTION_ENTRY& Option : Vector.Options) Texts.push_back(GetHiiString(Vector.HiiHandle, Option.Token));
   OPTION_LIST List{std::move(Texts)};
   if (IsSlot) {
-    Shared = {Vector.HiiHandle, {}, List.Options};
+    Shared = {Vector.HiiHandle, TextPackageListsMade(), {}, List.Options};
     for (const OPTION_ENTRY& Option : Vector.Options) Shared.Tokens.push_back(Option.Token);
   }
   return List;
