@@ -15,7 +15,14 @@ void BuildDriverOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
 // For gCurrentLegacyGroup. Also moves the question's offset to that group's entries.
 void BuildLegacyDeviceOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
 
-// A string of that package that holds the name of the option at that index of gBootOptions or gDriverOptions.
+// The package lists that hold the names of the boot order's and the driver order's options, which the order
+// questions offer; null until an order is first built.
+extern EFI_HII_HANDLE gBootOrderOptionHandle;
+extern EFI_HII_HANDLE gDriverOrderOptionHandle;
+
+// A string of that package that holds the name of the option at that index of gBootOptions or gDriverOptions. For
+// the order's own package it is the option's lasting token there, which holds the name once building the order has
+// published the names.
 EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE HiiHandle, size_t OptionIndex);
 EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE HiiHandle, size_t OptionIndex);
 

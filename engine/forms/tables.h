@@ -81,6 +81,7 @@ struct CONTROL_RECORD {
   uint32_t Flags = 0;
   EFI_STRING_ID Prompt = 0;
   EFI_STRING_ID Help = 0;
+  EFI_HII_HANDLE OptionsHiiHandle = nullptr;  // Of the option texts, when they live apart from the question's.
   // The opcodes in the scopes of the form's earlier controls. With the question id it finds the control again when
   // its form set is parsed anew.
   uint16_t OpcodeOrdinal = 0;

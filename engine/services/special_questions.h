@@ -34,7 +34,7 @@ EFI_STATUS CallSpecialQuestionCallback(EFI_HII_HANDLE HiiHandle, uint16_t Key, c
 std::vector<std::u16string> GetSpecialFilePaths(const SPECIAL_VARIABLE& Descriptor);
 
 struct LiveOption {
-  EFI_STRING_ID Text;  // In the control's package.
+  EFI_STRING_ID Text;  // In the package of the control's options.
   uint16_t Value;
   bool IsDefault = false;
 };

@@ -6,11 +6,14 @@
 #include "engine/strings/color_escapes.h"
 #include "engine/strings/languages.h"
 #include "platform/uefi/devices/console.h"
+#include "platform/uefi/formats/bytes.h"
 #include "platform/uefi/pool.h"
 
 namespace {
 
 using LanguageList = std::vector<std::string>;
+
+uint32_t gTextPackageListsMade = 0;
 
 // Most texts fit, which saves the HII database a second search.
 constexpr size_t TypicalTextLength = 128;
@@ -83,6 +86,23 @@ bool CanTextConsoleShow(std::u16string_view Text) {
   if (gGraphicsOutput || !gST || !gST->ConOut) return true;
   const std::u16string Shown = StripColorEscapes(Text);  // The escapes become colours, never characters.
   return !EFI_ERROR(gST->ConOut->TestString(gST->ConOut, Shown.c_str()));
+}
+
+Bytes MakePackage(EFI_HII_PACKAGE_TYPE Type, ByteSpan Body) {
+  const auto Length = static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_HEADER) + Body.size());
+  return ByteWriter{}.U32(Length | uint32_t{Type} << 24).Append(Body).Take();
+}
+
+Bytes MakeStringPackage(const LanguageTexts& Each) {
+  constexpr uint8_t TextBlock = 0x14, EndBlock = 0x00;  // A UCS-2 string, the end of the strings.
+  constexpr size_t LanguageWindowSize = 16 * sizeof(char16_t);
+  constexpr EFI_STRING_ID NoLanguageName = 0;
+  const auto HeaderSize = static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_HEADER) + 2 * sizeof(uint32_t) +
+                                                LanguageWindowSize + sizeof(EFI_STRING_ID) + Each.Language.size() + 1);
+  ByteWriter Body;
+  Body.U32(HeaderSize).U32(HeaderSize).Zeros(LanguageWindowSize).U16(NoLanguageName).AsciiZ(Each.Language);
+  for (const std::u16string& Text : Each.Texts) Body.U8(TextBlock).Utf16Z(Text);
+  return MakePackage(EFI_HII_PACKAGE_STRINGS, Body.U8(EndBlock).Span());
 }
 
 }  // namespace
@@ -165,3 +185,19 @@ EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std
 void ReleaseStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id) {
   if (Id != 0 && Id != InvalidStringId) NewStringAllLanguages(Handle, Id, u"");
 }
+
+EFI_HII_HANDLE NewTextPackageList(const EFI_GUID& Guid, std::span<const LanguageTexts> Languages) {
+  if (Languages.empty() || EFI_ERROR(LocateHiiProtocols())) return nullptr;
+  ByteWriter Packages;
+  for (const LanguageTexts& Each : Languages) Packages.Append(MakeStringPackage(Each));
+  Packages.Append(MakePackage(EFI_HII_PACKAGE_END, {}));
+  ByteWriter List;
+  List.Guid(Guid).U32(static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_LIST_HEADER) + Packages.Size()));
+  List.Append(Packages.Span());
+  EFI_HII_HANDLE Handle = nullptr;
+  if (EFI_ERROR(gHiiDatabase->NewPackageList(gHiiDatabase, List.Span().data(), nullptr, &Handle))) return nullptr;
+  ++gTextPackageListsMade;
+  return Handle;
+}
+
+uint32_t TextPackageListsMade() { return gTextPackageListsMade; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,3 +38,17 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE Handle, std::u16string_view T
 EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id, std::u16string_view Text);
 // Blanks a string, so that typed text does not stay in the HII database.
 void ReleaseStringAllLanguages(EFI_HII_HANDLE Handle, EFI_STRING_ID Id);
+
+// The texts of one language of a package list made whole.
+struct LanguageTexts {
+  std::string Language;
+  std::vector<std::u16string> Texts;
+};
+
+// A package list of texts alone, made in one call: a string written into a package costs as much as the package
+// already holds, so a long list written one string at a time takes time that grows with its square. Its strings are
+// 1, 2, ... in the order of each language's texts. Null when the database refuses it.
+EFI_HII_HANDLE NewTextPackageList(const EFI_GUID& Guid, std::span<const LanguageTexts> Languages);
+// Counts those lists: a new one may get the handle of one removed, so a reader that keeps their texts by handle and
+// token reads them again when this changes.
+uint32_t TextPackageListsMade();

@@ -4,8 +4,10 @@
 #include "engine/services/setup_services.h"
 #include "engine/services/special_questions.h"
 #include "engine/state.h"
+#include "engine/strings/strings.h"
 #include "platform/protocols/setup_forms.h"
 #include "platform/uefi/pool.h"
+#include "resources/string_ids.h"
 #include "tests/support/sample_options.h"
 #include "tests/unit/services/services_test.h"
 
@@ -128,6 +130,87 @@ TEST_F(SpecialQuestions, AreFoundThroughAnyConditionAroundThem) {
   SetSpecialQuestionKey(Copy, 9);
   EXPECT_EQ(std::pair(GetSpecialQuestionKey(Copy), GetSpecialQuestionKey(Row)),
             std::pair(std::optional<uint16_t>{9}, std::optional<uint16_t>{3}));
+}
+
+// Counts, while it lives, the strings written one at a time into any package and the package lists made.
+class StringWrites {
+ public:
+  StringWrites() : mStrings(*gHiiString), mDatabase(*gHiiDatabase) {
+    Kept = {mStrings, mDatabase};
+    Strings = Lists = 0;
+    gHiiString->NewString =
+        Service<[](EFI_HII_STRING_PROTOCOL* This, EFI_HII_HANDLE Handle, EFI_STRING_ID* Id, const char* Language,
+                   const char16_t* Name, const char16_t* Text, const void* Font) {
+          ++Strings;
+          return Kept.Strings.NewString(This, Handle, Id, Language, Name, Text, Font);
+        }>;
+    gHiiString->SetString = Service<[](EFI_HII_STRING_PROTOCOL* This, EFI_HII_HANDLE Handle, EFI_STRING_ID Id,
+                                       const char* Language, const char16_t* Text, const void* Font) {
+      ++Strings;
+      return Kept.Strings.SetString(This, Handle, Id, Language, Text, Font);
+    }>;
+    gHiiDatabase->NewPackageList =
+        Service<[](EFI_HII_DATABASE_PROTOCOL* This, const void* List, EFI_HANDLE Driver, EFI_HII_HANDLE* Handle) {
+          ++Lists;
+          return Kept.Database.NewPackageList(This, List, Driver, Handle);
+        }>;
+  }
+  StringWrites(const StringWrites&) = delete;
+  ~StringWrites() { *gHiiString = mStrings, *gHiiDatabase = mDatabase; }
+
+  static inline int Strings = 0, Lists = 0;
+
+ private:
+  static inline struct {
+    EFI_HII_STRING_PROTOCOL Strings;
+    EFI_HII_DATABASE_PROTOCOL Database;
+  } Kept{};
+  const EFI_HII_STRING_PROTOCOL mStrings;
+  const EFI_HII_DATABASE_PROTOCOL mDatabase;
+};
+
+// Each string written into a package costs as much as the package holds: a thousand names written one by one take
+// time that grows with their square.
+TEST_F(SpecialQuestions, AnOrdersNamesArePublishedAtOnceAndAgainOnlyWhenOneChanges) {
+  SampleOptions Sample{{u"First"}};
+  LoadSetup();
+  for (int Number = 1; Number < 1000; ++Number) {
+    gBootOptions.push_back(gBootOptions.front());
+    gBootOptions.back().Description = Format(u"Option %d", Number);
+  }
+  const auto Slots = [](size_t Count) {
+    std::vector<OPTION_VECTOR> Lists;
+    for (size_t Index = 0; Index < Count; ++Index) {
+      CONTROL_RECORD Slot = FindControl(u"Boot Option #%d");
+      BuildBootOrderOptions(Slot, Index);
+      Lists.push_back(GetOptionList(Slot));
+    }
+    return Lists;
+  };
+  const auto Text = [](const OPTION_VECTOR& List, size_t Index, std::string_view Language = "en-US") {
+    return ToUtf8(GetHiiString(List.HiiHandle, List.Options.at(Index).Token, Language));
+  };
+
+  StringWrites Writes;
+  const std::vector<OPTION_VECTOR> Lists = Slots(3);
+  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 1));
+  EXPECT_EQ(Lists.front().HiiHandle, gBootOrderOptionHandle);
+  EXPECT_THAT((std::vector{Text(Lists.back(), 0), Text(Lists.back(), 999), Text(Lists.back(), 1000)}),
+              ElementsAre("First", "Option 999", "Disabled"));
+  for (const std::string& Language : SetupLanguageCodes()) {
+    EXPECT_EQ(Text(Lists.front(), 1000, Language), ToUtf8(GetHiiString(gEngineHiiHandle, Str::Disabled, Language)));
+    EXPECT_EQ(Text(Lists.front(), 5, Language), "Option 5");
+  }
+
+  Slots(2);  // The page built again.
+  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 1));
+
+  gBootOptions[5].Description = u"Renamed";
+  const OPTION_VECTOR Renamed = Slots(1).front();
+  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 2));
+  EXPECT_EQ(Renamed.Options[5].Token, Lists.front().Options[5].Token);
+  EXPECT_EQ(Text(Renamed, 5), "Renamed");
+  EXPECT_THAT(GetPackageLanguages(Lists.front().HiiHandle), testing::IsEmpty());  // Unless its handle came again.
 }
 
 TEST_F(SpecialQuestions, TheBootOrderListsVisibleOptionsWithoutPilingUpStrings) {
