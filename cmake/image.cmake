@@ -1,8 +1,11 @@
 # What goes into the flash image. Any folder may call these functions, in any order; vorlan_image() comes last.
 #
-#   vorlan_image_driver(NAME GUID guid [START first|late|last] [NEEDS protocol-guid...])
+#   vorlan_image_driver(NAME GUID guid [START first|late|last] [NEEDS protocol-guid...] [COMPRESSED])
 #       The driver that vorlan_efi(NAME ...) builds. It starts once the architectural protocols are installed, or,
 #       with NEEDS, once those protocols are. Drivers that are ready together start in the order of START.
+#       COMPRESSED puts its code, in the standard compression that the dispatcher unpacks several times faster than
+#       LZMA, into the volume beside the container, which the boot phase hands to the dispatcher as it starts. The
+#       drivers that start after it go there too, to keep the order.
 #   vorlan_image_application(NAME GUID guid [FILE pe-file] [COMPRESSED])
 #   vorlan_image_data(NAME GUID guid [FILE file] [COMPRESSED])
 #       A data file; FILE is its raw section. COMPRESSED leaves the unpacking to the first read, instead of every boot,
@@ -59,8 +62,8 @@ function(_vorlan_image_section Name Type File Subtype)
 endfunction()
 
 function(vorlan_image_driver Name)
-  cmake_parse_arguments(PARSE_ARGV 1 Arg "" "GUID;START" NEEDS)
-  _vorlan_image_file(${Name} DRIVER "${Arg_GUID}" "${Arg_START}" FALSE)
+  cmake_parse_arguments(PARSE_ARGV 1 Arg COMPRESSED "GUID;START" NEEDS)
+  _vorlan_image_file(${Name} DRIVER "${Arg_GUID}" "${Arg_START}" ${Arg_COMPRESSED})
   _vorlan_image_section(${Name} PE32 ${CMAKE_BINARY_DIR}/efi/${Name}.efi "")
   foreach(Protocol IN LISTS Arg_NEEDS)
     _vorlan_image_append(${Name}_NEEDS "\"${Protocol}\"")

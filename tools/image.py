@@ -16,11 +16,16 @@ from tools.volume import File, FileType, Section, SectionType, Volume, VolumeErr
 # The dispatcher starts the drivers that are ready in the order of their files.
 START_ORDER = ("first", "normal", "late", "last")
 
-# Files that are unpacked when first read go into a volume of their own beside the compressed one, which the whole
-# boot waits for while it is unpacked. The board's boot phase finds it by this name and hands it to the dispatcher.
+# The compressed volume is unpacked whole before the first driver starts. What need not be there goes into a volume of
+# its own beside it: data files, and drivers whose code is better unpacked as they are loaded. The board's boot phase
+# finds it by this name and hands it to the dispatcher.
 UNPACKED_ON_DEMAND_GUID = "6F3B2C1D-8E4A-4B57-9C60-D1E2F3A4B5C6"
 _ON_DEMAND_BLOCK = 4096
 _ALIGNMENT_BITS = 0x001F0000  # the volume lies inside a file, whose data is aligned to 8 bytes only
+# The platform's reset code takes a volume header at the start of a flash page above the compressed volume for its
+# boot volume, and the machine hangs before any driver runs. A pad file keeps the one beside it off a page's start.
+_FLASH_PAGE = 4096
+_PAD_NAME = b"\xff" * 16
 
 
 @dataclass
@@ -46,11 +51,17 @@ class FileSource:
 
     def build(self) -> File:
         sections = [source.read() for source in self.sections]
-        if self.compressed:
+        code = [section for section in sections if section.type == SectionType.PE32]
+        if self.compressed and code:
+            sections = [section for section in sections if section.type != SectionType.PE32]
+        elif self.compressed:
             sections = [volume.compress(sections)]
         if self.needs:
             sections.insert(0, volume.depex_section(self.needs))
         sections.append(volume.name_section(self.name))
+        if self.compressed and code:
+            # The code comes last, so that reading any other section of the file does not unpack it.
+            sections.append(volume.standard_compression_section(code))
         return File(guid_bytes(self.guid), FileType[self.type], volume.join_sections(sections))
 
 
@@ -103,6 +114,19 @@ def _added_files(manifest: Manifest, present: list[File]) -> list[File]:
     return files
 
 
+def _beside_the_container(added: list[tuple[FileSource, File]]) -> set[str]:
+    """The data files, which the boot then reads as they stand or unpacks when it first reads them, and the compressed
+    drivers with those that start after one. The dispatcher finds that volume once the boot phase has started, and
+    takes its drivers after those of the container, which keeps their order."""
+    beside, after_one = set(), False
+    for source, _ in added:
+        is_driver = FileType[source.type] == FileType.DRIVER
+        if FileType[source.type] == FileType.DATA or source.compressed or (after_one and is_driver):
+            beside.add(source.name)
+        after_one = after_one or (source.compressed and is_driver)
+    return beside
+
+
 def _on_demand_volume(files: list[File], attributes: int) -> File:
     data = Volume.create(files, _ON_DEMAND_BLOCK, attributes & ~_ALIGNMENT_BITS).encode()
     return File(guid_bytes(UNPACKED_ON_DEMAND_GUID), FileType.RAW, data)
@@ -120,11 +144,14 @@ def pack(manifest: Manifest, preset: int = 6) -> bytes:
         drivers = Volume.parse(sections[-1].body)
         kept = _edited_files(drivers.files, manifest)
         added = list(zip(_in_start_order(manifest), _added_files(manifest, kept)))
-        on_demand = [file for source, file in added if source.compressed]
-        drivers.files = kept + [file for source, file in added if not source.compressed]
+        beside = _beside_the_container(added)
+        on_demand = [file for source, file in added if source.name in beside]
+        drivers.files = kept + [file for source, file in added if source.name not in beside]
         sections[-1].body = drivers.encode()
         container.body = volume.compress(sections, preset).encode()
         if on_demand:
+            if flash.next_file_data() % _FLASH_PAGE == 0:
+                flash.files.append(File(_PAD_NAME, FileType.PAD, b""))
             flash.files.append(_on_demand_volume(on_demand, drivers.attributes))
         return flash.encode() + base[flash.size :]
     except VolumeError as error:

@@ -6,6 +6,7 @@ from collections.abc import Iterator
 from dataclasses import dataclass
 from enum import IntEnum
 
+from tools import compression
 from tools.common import align, guid_bytes, utf16z
 
 
@@ -52,7 +53,7 @@ _SECTION_ALIGNMENT = 4
 _LZMA_GUID = guid_bytes("EE4E5898-3914-4259-9D6E-DC7BD79403CF")
 _GUIDED_HEADER = struct.Struct("<16sHH")  # GUID, offset of the data, attributes
 _PROCESSING_REQUIRED = 1
-_LZMA_COMPRESSION = 2
+_STANDARD_COMPRESSION, _LZMA_COMPRESSION = 1, 2
 _LZMA_SIZE_FIELD = slice(5, 13)
 
 _DEPEX_PUSH, _DEPEX_AND, _DEPEX_TRUE, _DEPEX_END = b"\x02", b"\x03", b"\x06", b"\x08"
@@ -120,6 +121,13 @@ def compression_section(sections: list[Section]) -> Section:
     """The form that the setup driver unpacks by itself, in a capsule."""
     data = join_sections(sections)
     return Section(SectionType.COMPRESSION, struct.pack("<IB", len(data), _LZMA_COMPRESSION) + _lzma(data, preset=6))
+
+
+def standard_compression_section(sections: list[Section]) -> Section:
+    """The form that the firmware's core unpacks by itself: larger than LZMA, but several times faster to unpack."""
+    data = join_sections(sections)
+    header = struct.pack("<IB", len(data), _STANDARD_COMPRESSION)
+    return Section(SectionType.COMPRESSION, header + compression.compress(data))
 
 
 def decompress(section: Section) -> list[Section]:
@@ -192,6 +200,13 @@ class Volume:
     @property
     def attributes(self) -> int:
         return _NEW_VOLUME_HEADER.unpack(self.header[: _NEW_VOLUME_HEADER.size])[3]
+
+    def next_file_data(self) -> int:
+        """Where the data of a file added after the others would start."""
+        end = len(self.header)
+        for file in self.files:
+            end = align(end, _FILE_ALIGNMENT) + len(file.encode())
+        return align(end, _FILE_ALIGNMENT) + _FILE_HEADER.size
 
     def encode(self) -> bytes:
         data = bytearray(self.header)

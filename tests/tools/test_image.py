@@ -5,10 +5,11 @@ from pathlib import Path
 
 import pytest
 
+from tests.tools.test_compression import decompress as unpack_standard
 from tools import image, volume
 from tools.common import ToolError, guid_bytes
 from tools.image import FileSource, Manifest, SectionSource
-from tools.volume import FileType, Volume
+from tools.volume import File, FileType, SectionType, Volume
 
 PLATFORM = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 GUID = "11111111-2222-3333-4444-555555555555"
@@ -21,26 +22,57 @@ def data_file(folder: Path, content: bytes, name: str = "Data", guid: str = GUID
     return FileSource(name, guid, "DATA", [SectionSource("RAW", str(folder / name))], **options)
 
 
+def driver_file(folder: Path, name: str, guid: str, start: str = "normal", **options) -> FileSource:
+    """Its code, and a raw section."""
+    (folder / "code").write_bytes(random.Random(6).randbytes(500) * 4)
+    (folder / "extra").write_bytes(b"extra")
+    sources = [SectionSource("PE32", str(folder / "code")), SectionSource("RAW", str(folder / "extra"))]
+    return FileSource(name, guid, "DRIVER", sources, start, **options)
+
+
+def packed_volumes(files: list[FileSource], **options) -> tuple[bytes, list[str], list[File]]:
+    """The image, the names of the files in the container's drivers volume, and the files beside the container."""
+    packed = image.pack(Manifest(str(PLATFORM), files, **options), QUICK)
+    flash = Volume.parse(packed)
+    container = next(file for file in flash.files if file.type == FileType.VOLUME)
+    drivers = Volume.parse(volume.decompress(container.sections[0])[-1].body).files
+    beside = next(file for file in flash.files if file.guid == guid_bytes(image.UNPACKED_ON_DEMAND_GUID))
+    assert beside.type == FileType.RAW and packed.index(beside.body) % 8 == 0
+    return packed, [file.name for file in drivers], Volume.parse(beside.body).files
+
+
 def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
     files = [
         data_file(tmp_path, b"odd", "Late", start="late", compressed=True),
-        data_file(tmp_path, b"x", "Early", OTHER_GUID),
-        data_file(tmp_path, b"y", "Last", "77777777-2222-3333-4444-555555555555", start="last"),
+        driver_file(tmp_path, "Early", OTHER_GUID),
+        driver_file(tmp_path, "Last", "77777777-2222-3333-4444-555555555555", start="last"),
+        data_file(tmp_path, b"plain", "Plain", "88888888-2222-3333-4444-555555555555"),
     ]
-    packed = image.pack(Manifest(str(PLATFORM), files, remove=["UiApp"]), QUICK)
-
-    flash = Volume.parse(packed)
-    assert packed[flash.size :] == PLATFORM.read_bytes()[flash.size :]
-    container = next(file for file in flash.files if file.type == FileType.VOLUME)
-    drivers = Volume.parse(volume.decompress(container.sections[0])[-1].body).files
-    names = [file.name for file in drivers]
+    packed, names, beside = packed_volumes(files, remove=["UiApp"])
+    assert packed[Volume.parse(packed).size :] == PLATFORM.read_bytes()[Volume.parse(packed).size :]
     assert names[-2:] == ["Early", "Last"] and "UiApp" not in names and "DxeCore" in names
 
-    # What is unpacked on its first read is not unpacked with the rest, but lies beside it, 8-byte aligned.
-    beside = next(file for file in flash.files if file.guid == guid_bytes(image.UNPACKED_ON_DEMAND_GUID))
-    assert beside.type == FileType.RAW and packed.index(beside.body) % 8 == 0
-    (late,) = Volume.parse(beside.body).files
-    assert late.guid == guid_bytes(GUID) and volume.decompress(late.sections[0])[0].body == b"odd"
+    # The data files lie beside the container, which is unpacked whole at every boot: as they stand, or compressed on
+    # their own to be unpacked on their first read.
+    plain, late = beside
+    assert plain.sections[0].body == b"plain" and volume.decompress(late.sections[0])[0].body == b"odd"
+
+
+def test_a_compressed_driver_and_those_that_start_after_it_lie_beside_the_container(tmp_path):
+    files = [
+        driver_file(tmp_path, "Last", "77777777-2222-3333-4444-555555555555", "last"),
+        driver_file(tmp_path, "Setup", GUID, "late", compressed=True),
+        driver_file(tmp_path, "Early", OTHER_GUID),
+    ]
+    _, names, beside = packed_volumes(files)
+    assert names[-1] == "Early" and [file.name for file in beside] == ["Setup", "Last"]
+
+    # Reading the other sections does not unpack the code, which unpacks to its own section.
+    *others, packed = beside[0].sections
+    assert [section.type for section in others] == [SectionType.RAW, SectionType.NAME]
+    assert packed.type == SectionType.COMPRESSION and packed.body[4] == 1
+    (unpacked,) = volume.parse_sections(unpack_standard(packed.body[5:]))
+    assert unpacked == volume.Section(SectionType.PE32, (tmp_path / "code").read_bytes())
 
 
 @pytest.mark.parametrize(
@@ -58,3 +90,26 @@ def test_files_are_added_in_order_and_the_rest_of_the_flash_is_kept(tmp_path):
 def test_an_image_that_cannot_work_fails_the_build(tmp_path, change, error):
     with pytest.raises(ToolError, match=error):
         image.pack(Manifest(**{"base": str(PLATFORM), "files": [], **change(tmp_path)}), QUICK)
+
+
+def test_the_volume_beside_the_compressed_one_never_starts_a_flash_page(tmp_path):
+    """The platform would take it for its boot volume and hang before any driver ran."""
+    late = data_file(tmp_path, b"late", "Late", OTHER_GUID, start="late", compressed=True)
+    noise, size = random.Random(2).randbytes(16384), 8192
+    for _ in range(12):
+        # Code that does not compress moves the end of the compressed volume by about its own size.
+        (tmp_path / "noise").write_bytes(noise[:size])
+        files = [FileSource("Noise", GUID, "DRIVER", [SectionSource("PE32", str(tmp_path / "noise"))]), late]
+        packed = image.pack(Manifest(str(PLATFORM), files), QUICK)
+        flash = Volume.parse(packed)
+        container = next(index for index, file in enumerate(flash.files) if file.type == FileType.VOLUME)
+        natural = Volume(flash.header, flash.size, flash.files[: container + 1]).next_file_data()
+        if natural % 4096 == 0:
+            break
+        size -= (natural + 2048) % 4096 - 2048
+    else:
+        pytest.fail("found no size that would put the volume at the start of a page")
+    beside = next(file for file in flash.files if file.guid == guid_bytes(image.UNPACKED_ON_DEMAND_GUID))
+    assert packed.index(beside.body) % 4096 != 0
+    (found,) = Volume.parse(beside.body).files
+    assert found.guid == guid_bytes(OTHER_GUID)
