@@ -24,6 +24,10 @@ UNPACKED_ON_DEMAND_GUID = "6F3B2C1D-8E4A-4B57-9C60-D1E2F3A4B5C6"
 PACKED_DRIVERS_GUID = "2C7E4B19-5D3A-4F86-8B21-E09A6C5D7F34"
 _BESIDE_BLOCK = 4096
 _ALIGNMENT_BITS = 0x001F0000  # the volume lies inside a file, whose data is aligned to 8 bytes only
+# The platform's reset code takes a volume header at the start of a flash page above the compressed volume for its
+# boot volume, and the machine hangs before any driver runs. A pad file keeps the files beside it off a page's start.
+_FLASH_PAGE = 4096
+_PAD_NAME = b"\xff" * 16
 
 
 @dataclass
@@ -127,6 +131,12 @@ def _volume_file(guid: str, files: list[File], attributes: int, packed: bool = F
     return File(guid_bytes(guid), FileType.RAW, compression.compress(data) if packed else data)
 
 
+def _append_off_page_start(flash: Volume, file: File) -> None:
+    if flash.next_file_data() % _FLASH_PAGE == 0:
+        flash.files.append(File(_PAD_NAME, FileType.PAD, b""))
+    flash.files.append(file)
+
+
 def pack(manifest: Manifest, preset: int = 6) -> bytes:
     """The whole code flash. Its first volume holds one compressed file, which ends with the drivers' volume."""
     base = Path(manifest.base).read_bytes()
@@ -144,9 +154,9 @@ def pack(manifest: Manifest, preset: int = 6) -> bytes:
         sections[-1].body = drivers.encode()
         container.body = volume.compress(sections, preset).encode()
         if data:
-            flash.files.append(_volume_file(UNPACKED_ON_DEMAND_GUID, data, drivers.attributes))
+            _append_off_page_start(flash, _volume_file(UNPACKED_ON_DEMAND_GUID, data, drivers.attributes))
         if packed:
-            flash.files.append(_volume_file(PACKED_DRIVERS_GUID, packed, drivers.attributes, packed=True))
+            _append_off_page_start(flash, _volume_file(PACKED_DRIVERS_GUID, packed, drivers.attributes, packed=True))
         return flash.encode() + base[flash.size :]
     except VolumeError as error:
         raise ToolError(manifest.base, f"cannot pack the image: {error}") from None

@@ -193,6 +193,13 @@ class Volume:
     def attributes(self) -> int:
         return _NEW_VOLUME_HEADER.unpack(self.header[: _NEW_VOLUME_HEADER.size])[3]
 
+    def next_file_data(self) -> int:
+        """Where the data of a file added after the others would start."""
+        end = len(self.header)
+        for file in self.files:
+            end = align(end, _FILE_ALIGNMENT) + len(file.encode())
+        return align(end, _FILE_ALIGNMENT) + _FILE_HEADER.size
+
     def encode(self) -> bytes:
         data = bytearray(self.header)
         for file in self.files:

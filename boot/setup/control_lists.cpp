@@ -153,22 +153,6 @@ void PrepareOneOfEntry(SHOWN_CONTROL& Entry, SpecialKind Kind, size_t Key, size_
   if (Number > 1) GetControlStatus(Entry);
 }
 
-// The form gives the first option, which deletes nothing.
-void OfferOptionsToDelete(SHOWN_CONTROL& Control) {
-  const bool Boot = Control.VariableIndex == VarIndex::DeleteBootOption;
-  const std::vector<BOOT_OPTION>& Options = Boot ? gBootOptions : gDriverOptions;
-  const std::vector<OPTION_ENTRY> Given = GetOptionList(Control).Options;
-  if (Given.empty()) return;
-
-  std::vector<LiveOption> Offered{{Given.front().Token, Boot ? gUnusedBootOptionNumber : gUnusedDriverOptionNumber}};
-  for (size_t Index = 0; Index < Options.size(); ++Index) {
-    if (Options[Index].IsHidden() || Options[Index].IsLegacyGroup()) continue;
-    const auto GetName = Boot ? GetBootOptionNameToken : GetDriverOptionNameToken;
-    Offered.push_back({GetName(Control.HiiHandle, Index), Options[Index].OptionNumber});
-  }
-  CloneQuestionOpcode(Control, Offered);
-}
-
 size_t CountEntries(const SpecialQuestion& List) {
   if (std::u16string_view(gVariableList[List.VariableIndex].Name) == u"PlatformLangCodes") return 1;
   if (List.VariableIndex == VarIndex::DriverCallbackList) RefreshCacheEntry(List.VariableIndex);
@@ -225,7 +209,7 @@ ControlList ListPageControls(const PAGE_RECORD& Page) {
   for (SHOWN_CONTROL Control : Page.Controls) {
     if (Control.IsCheck() || Control.Type == CONTROL_TYPE_RULE) continue;
     if (Control.Type == CONTROL_TYPE_ONE_OF && Control.DeletesOption()) {
-      OfferOptionsToDelete(Control);
+      BuildDeleteOptions(Control, Control.VariableIndex == VarIndex::DeleteBootOption);
     } else if (const auto List = FindSpecialCondition(Control); List && List->Key == ListTemplateKey) {
       ExpandControlList(Controls, Control, *List);
       continue;

@@ -12,6 +12,10 @@ struct CONTROL_RECORD;
 void BuildBootOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
 void BuildDriverOrderOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
 
+// A question that deletes a boot or driver option: after its own first option, which deletes nothing, every option
+// that is neither hidden nor a legacy group.
+void BuildDeleteOptions(CONTROL_RECORD& Control, bool OfBootOptions);
+
 // For gCurrentLegacyGroup. Also moves the question's offset to that group's entries.
 void BuildLegacyDeviceOptions(CONTROL_RECORD& Control, size_t SelectedIndex);
 

@@ -177,9 +177,9 @@ bool IsUnedited(const CONTROL_RECORD& Control, size_t Offset, size_t Width) {
 }
 
 // A driver may change its own state in a callback: delete a key, drop an entry, switch a mode back. A question that
-// the user has not edited then shows what the driver now holds, and an edit stays. The copy from the start of setup
-// moves with it, since this is no change of the user's.
-void FollowDriverState(EFI_HII_HANDLE HiiHandle) {
+// the user has not edited then shows what the driver now holds, and an edit stays, except that of the Answered
+// question. The copy from the start of setup moves with it, since this is no change of the user's.
+void FollowDriverState(EFI_HII_HANDLE HiiHandle, std::optional<uint16_t> Answered = std::nullopt) {
   std::vector<std::optional<Bytes>> Held(
       std::min({gVariableList.size(), gVariableCache.size(), gSetupEntryCache.size()}));
   for (PAGE_RECORD& Page : gPageTable) {
@@ -191,7 +191,8 @@ void FollowDriverState(EFI_HII_HANDLE HiiHandle) {
       if (!Record || IsDirectVariable(Index, *Record) || Record->IsNameValue()) continue;
       if (!Held[Index]) Held[Index] = ReadVariableFromStore(Index);
       const size_t Offset = GetQuestionOffset(Control), Width = GetControlDataWidth(Control);
-      if (Offset + Width > Held[Index]->size() || !IsUnedited(Control, Offset, Width)) continue;
+      if (Offset + Width > Held[Index]->size()) continue;
+      if (Control.QuestionId != Answered && !IsUnedited(Control, Offset, Width)) continue;
       const auto Driver = Held[Index]->begin() + Offset;
       std::copy_n(Driver, Width, &gVariableCache[Index][Offset]);
       std::copy_n(Driver, Width, &gSetupEntryCache[Index][Offset]);
@@ -309,8 +310,11 @@ EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE HiiHandle, uint16_t QuestionI
   if (Request == EFI_BROWSER_ACTION_REQUEST_NONE) return EFI_SUCCESS;
   Status = HandleBrowserActionRequest(Request);
   // A driver that asks for the whole setup to be saved or left takes its forms for closed, and sets their texts and
-  // values anew when they open again. They open again at once: the user may decline, and then setup goes on.
+  // values anew when they open again. They open again at once: the user may decline, and then setup goes on. The
+  // change that made the driver ask is the driver's own by then, carried out or dropped, so its question shows what
+  // the driver holds, as every question would on opening; the user's other edits stay.
   if (Request == EFI_BROWSER_ACTION_REQUEST_SUBMIT || Request == EFI_BROWSER_ACTION_REQUEST_EXIT) {
+    FollowDriverState(HiiHandle, QuestionId);
     for (const auto Again : {EFI_BROWSER_ACTION_FORM_OPEN, EFI_BROWSER_ACTION_RETRIEVE}) {
       CallFormSetCallbacks(Again, HiiHandle);
     }

@@ -1,6 +1,7 @@
 #include "engine/questions/values.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/forms/opcodes.h"
 #include "engine/questions/callbacks.h"
@@ -14,10 +15,9 @@
 
 namespace {
 
-// An option of buffer type is an ordered list's default, not something to choose.
-std::vector<ConstOpcode> CollectOptions(const CONTROL_RECORD& Control) {
-  std::vector<ConstOpcode> Options;
-  if (!Control.Question) return Options;
+// An option of buffer type is an ordered list's default, not something to choose. Stops when Visit returns false.
+void VisitOptionOpcodes(const CONTROL_RECORD& Control, const std::function<bool(ConstOpcode)>& Visit) {
+  if (!Control.Question) return;
   ConstOpcode SuppressIf = nullptr;  // The outermost open one.
   ConstOpcode SuppressIfEnd = nullptr;
   for (const ConstOpcode Opcode : ScopeOf(Control.Question)) {
@@ -27,9 +27,8 @@ std::vector<ConstOpcode> CollectOptions(const CONTROL_RECORD& Control) {
       SuppressIfEnd = SkipScope(Opcode);
     }
     if (Opcode->OpCode != IfrOp::OneOfOption || IfrAs<EFI_IFR_ONE_OF_OPTION>(Opcode).Type == IfrType::Buffer) continue;
-    if (GetOptionConditionStatus(Control, SuppressIf, Opcode) != CONTROL_STATUS_SUPPRESSED) Options.push_back(Opcode);
+    if (GetOptionConditionStatus(Control, SuppressIf, Opcode) != CONTROL_STATUS_SUPPRESSED && !Visit(Opcode)) return;
   }
-  return Options;
 }
 
 IfrType IntegerTypeOf(ConstOpcode Option) {
@@ -114,25 +113,42 @@ Bytes TextToBytes(std::u16string_view Text, size_t Width) {
   return Value;
 }
 
+EFI_HII_HANDLE GetOptionsHiiHandle(const CONTROL_RECORD& Control) {
+  if (Control.Is(IfrOp::CheckBox)) return gEngineHiiHandle;
+  return Control.OptionsHiiHandle ? Control.OptionsHiiHandle : Control.HiiHandle;
+}
+
+void VisitOptions(const CONTROL_RECORD& Control, const std::function<bool(const OPTION_ENTRY&)>& Visit) {
+  if (Control.Is(IfrOp::CheckBox)) {
+    for (const OPTION_ENTRY& Option : {OPTION_ENTRY{Str::Disabled, 0}, OPTION_ENTRY{Str::Enabled, 1}}) {
+      if (!Visit(Option)) return;
+    }
+    return;
+  }
+  VisitOptionOpcodes(Control, [&](ConstOpcode Option) {
+    return Visit({IfrAs<EFI_IFR_ONE_OF_OPTION>(Option).Option, ValueOf(Option)});
+  });
+}
+
 OPTION_VECTOR GetOptionList(const CONTROL_RECORD& Control) {
   OPTION_VECTOR List;
-  if (Control.Is(IfrOp::CheckBox)) {
-    List.HiiHandle = gEngineHiiHandle;
-    List.Options = {{Str::Disabled, 0}, {Str::Enabled, 1}};
-  } else {
-    List.HiiHandle = Control.OptionsHiiHandle ? Control.OptionsHiiHandle : Control.HiiHandle;
-    for (const ConstOpcode Option : CollectOptions(Control)) {
-      List.Options.push_back({IfrAs<EFI_IFR_ONE_OF_OPTION>(Option).Option, ValueOf(Option)});
-    }
-  }
+  List.HiiHandle = GetOptionsHiiHandle(Control);
+  VisitOptions(Control, [&](const OPTION_ENTRY& Option) {
+    List.Options.push_back(Option);
+    return true;
+  });
   List.Interactive = Control.IsInteractive();
   List.QuestionId = List.Interactive ? Control.QuestionId : 0;
   return List;
 }
 
 IfrType GetOptionValueType(const CONTROL_RECORD& Control) {
-  const std::vector<ConstOpcode> Options = CollectOptions(Control);
-  return Options.empty() ? IfrType::Uint8 : IntegerTypeOf(Options.front());
+  IfrType Type = IfrType::Uint8;
+  VisitOptionOpcodes(Control, [&](ConstOpcode First) {
+    Type = IntegerTypeOf(First);
+    return false;
+  });
+  return Type;
 }
 
 EFI_STATUS GetDateTimeValue(const CONTROL_RECORD& Control, EFI_TIME& Time) {

@@ -1,6 +1,7 @@
 // The value of one control: its width, reading and editing it, its options, dates and times, and refreshing it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ struct OPTION_VECTOR {
 
 // The options that are not suppressed; for a check box the engine's "Disabled" and "Enabled".
 OPTION_VECTOR GetOptionList(const CONTROL_RECORD& Control);
+// The package of the options' texts.
+EFI_HII_HANDLE GetOptionsHiiHandle(const CONTROL_RECORD& Control);
+// The same options in their order, until Visit returns false. Nothing is copied: each slot of a long order has as
+// many options as the order has slots.
+void VisitOptions(const CONTROL_RECORD& Control, const std::function<bool(const OPTION_ENTRY&)>& Visit);
 // Of the first such option: one of the four integer types. GetIfrTypeWidth gives its width.
 IfrType GetOptionValueType(const CONTROL_RECORD& Control);
 

@@ -172,6 +172,10 @@ def test_what_a_driver_changes_in_its_callback_shows_at_once(machine: Machine):
     # The driver deletes the key at once and asks for the whole setup to be saved; setup goes on without it.
     setup.answer("Cancel")
     assert machine.nvram.get("PK") is None
+    # The page stays, with nothing left to delete.
+    setup.settle()
+    assert setup.switch_side("Delete Pk") == "Off"
+    machine.screenshot("pk-options-after-delete-pk")
     setup.go_back()
     setup.go_back()
     assert [setup.value(prompt) for prompt in ("Current Secure Boot State", "Secure Boot Mode")] == [

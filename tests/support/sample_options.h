@@ -14,7 +14,20 @@ struct SampleOptions {
     uint32_t Attributes = LOAD_OPTION_ACTIVE;
   };
 
-  SampleOptions(std::initializer_list<Option> Options) {
+  SampleOptions(std::initializer_list<Option> Options) { Write(Options); }
+  // "Option 0", "Option 1"... as many as Count.
+  explicit SampleOptions(size_t Count) {
+    std::vector<std::u16string> Names;
+    for (size_t Number = 0; Number < Count; ++Number) Names.push_back(Format(u"Option %d", Number));
+    std::vector<Option> Options;
+    for (const auto& Name : Names) Options.push_back({Name.c_str()});
+    Write(Options);
+  }
+
+  std::vector<uint16_t> Started;
+
+ private:
+  void Write(std::span<const Option> Options) {
     Drive& Disk = Drive::Attach(PciDevicePath(9), /*Removable=*/false);  // No known bus, so no size joins the names.
     OptionOrder Order;
     for (const auto& [Description, Attributes] : Options) {
@@ -31,8 +44,6 @@ struct SampleOptions {
     }
     WriteBootOrder(Order);
   }
-
-  std::vector<uint16_t> Started;
 };
 
 }  // namespace Host

@@ -93,3 +93,25 @@ def test_an_image_that_cannot_work_fails_the_build(tmp_path, change, error):
     with pytest.raises(ToolError, match=error):
         image.pack(Manifest(**{"base": str(PLATFORM), "files": [], **change(tmp_path)}), QUICK)
 
+
+def test_the_volume_beside_the_compressed_one_never_starts_a_flash_page(tmp_path):
+    """The platform would take it for its boot volume and hang before any driver ran."""
+    late = data_file(tmp_path, b"late", "Late", OTHER_GUID, start="late", compressed=True)
+    noise, size = random.Random(2).randbytes(16384), 8192
+    for _ in range(12):
+        # Code that does not compress moves the end of the compressed volume by about its own size.
+        (tmp_path / "noise").write_bytes(noise[:size])
+        files = [FileSource("Noise", GUID, "DRIVER", [SectionSource("PE32", str(tmp_path / "noise"))]), late]
+        packed = image.pack(Manifest(str(PLATFORM), files), QUICK)
+        flash = Volume.parse(packed)
+        container = next(index for index, file in enumerate(flash.files) if file.type == FileType.VOLUME)
+        natural = Volume(flash.header, flash.size, flash.files[: container + 1]).next_file_data()
+        if natural % 4096 == 0:
+            break
+        size -= (natural + 2048) % 4096 - 2048
+    else:
+        pytest.fail("found no size that would put the volume at the start of a page")
+    beside = next(file for file in flash.files if file.guid == guid_bytes(image.UNPACKED_ON_DEMAND_GUID))
+    assert packed.index(beside.body) % 4096 != 0
+    (found,) = Volume.parse(beside.body).files
+    assert found.guid == guid_bytes(OTHER_GUID)

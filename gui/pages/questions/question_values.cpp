@@ -34,28 +34,37 @@ std::optional<uint64_t> ReadDefault(const CONTROL_RECORD& Control) {
   return Value;
 }
 
+// The position of the first option that holds Value, in the bytes that the question stores.
+std::optional<size_t> FindOptionIndex(const CONTROL_RECORD& Control, uint64_t Value) {
+  const size_t Width = GetQuestionWidth(Control.Question);
+  const uint64_t Stored = Width >= sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * Width)) - 1;
+  std::optional<size_t> Found;
+  size_t Index = 0;
+  VisitOptions(Control, [&](const OPTION_ENTRY& Option) {
+    if ((Option.Value & Stored) == (Value & Stored)) Found = Index;
+    ++Index;
+    return !Found;
+  });
+  return Found;
+}
+
 ControlValue GetOptionIndex(const SHOWN_CONTROL& Control) {
   // Nor does one whose value its conditions refuse.
   const CONTROL_STATUS Status = GetControlStatus(Control);
   if (Status != CONTROL_STATUS_ACTIVE && Status != CONTROL_STATUS_GRAYED_OUT) return {};
-  const std::vector<OPTION_ENTRY> Options = GetOptionList(Control).Options;
-  if (Options.empty() || Control.DeletesOption()) return 0;
+  if (Control.DeletesOption()) return 0;
 
-  // Only the bytes that the question stores take part. Every slot of a long order looks through all of its options.
-  const size_t Width = GetQuestionWidth(Control.Question);
-  const uint64_t Stored = Width >= sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (8 * Width)) - 1;
-  const auto Find = [&](uint64_t Value) {
-    return std::ranges::find(Options, Value & Stored,
-                             [&](const OPTION_ENTRY& Option) { return Option.Value & Stored; });
-  };
-  auto Chosen = Find(GetControlNumber(Control));
-  if (Chosen != Options.end()) return Chosen - Options.begin();
+  // Every slot of a long order looks for its value among all of its options: it stops at the one that it finds.
+  if (const auto Chosen = FindOptionIndex(Control, GetControlNumber(Control))) return *Chosen;
   if (Control.VariableIndex == VarIndex::BootOrder || Control.VariableIndex == VarIndex::DriverOrder) return 0;
+  const std::vector<OPTION_ENTRY> Options = GetOptionList(Control).Options;
+  if (Options.empty()) return 0;
 
-  if (const auto Default = ReadDefault(Control)) Chosen = Find(*Default);
-  if (Chosen == Options.end()) Chosen = std::ranges::min_element(Options, {}, &OPTION_ENTRY::Value);
-  SetControlNumber(Control, Chosen->Value);
-  return Chosen - Options.begin();
+  std::optional<size_t> Chosen;
+  if (const auto Default = ReadDefault(Control)) Chosen = FindOptionIndex(Control, *Default);
+  if (!Chosen) Chosen = std::ranges::min_element(Options, {}, &OPTION_ENTRY::Value) - Options.begin();
+  SetControlNumber(Control, Options[*Chosen].Value);
+  return *Chosen;
 }
 
 ControlValue GetDateOrTime(const CONTROL_RECORD& Control) {
@@ -73,13 +82,19 @@ OPTION_LIST ListOptionTexts(const CONTROL_RECORD& Control) {
     std::vector<EFI_STRING_ID> Tokens;
     OptionTexts Texts;
   } Shared;
-  const OPTION_VECTOR Vector = GetOptionList(Control);
   const bool IsSlot = IsOrderVariable(Control.VariableIndex);
-  if (IsSlot && Vector.HiiHandle == Shared.HiiHandle && Shared.ListsMade == TextPackageListsMade() &&
-      std::ranges::equal(Vector.Options, Shared.Tokens, {}, &OPTION_ENTRY::Token)) {
-    return {Shared.Texts};
+  if (IsSlot && GetOptionsHiiHandle(Control) == Shared.HiiHandle && Shared.ListsMade == TextPackageListsMade()) {
+    size_t Matched = 0;
+    bool Same = true;
+    VisitOptions(Control, [&](const OPTION_ENTRY& Option) {
+      Same = Matched < Shared.Tokens.size() && Shared.Tokens[Matched] == Option.Token;
+      Matched += Same;
+      return Same;
+    });
+    if (Same && Matched == Shared.Tokens.size()) return {Shared.Texts};
   }
 
+  const OPTION_VECTOR Vector = GetOptionList(Control);
   std::vector<std::u16string> Texts;
   for (const OPTION_ENTRY& Option : Vector.Options) Texts.push_back(GetHiiString(Vector.HiiHandle, Option.Token));
   OPTION_LIST List{std::move(Texts)};

@@ -20,6 +20,7 @@
 #include "gui/pages/tools/tree_map.h"
 #include "gui/toolkit/containers/page_container.h"
 #include "gui/toolkit/loop/deferred_task.h"
+#include "gui/toolkit/render/render_manager.h"
 #include "platform/protocols/setup_forms.h"
 
 NodeRef gCurrentPageBody;
@@ -212,6 +213,8 @@ void DropPageBody(size_t) { RebindPageNodes(); }
 void ShowPageBody(size_t PageIndex, bool Animate) {
   const Ref<PAGE_NODE> Body = FindOrAddPageBody(PageIndex);
   if (!Body) return FocusCurrentPage();
+  // Most of the screen changes: a page of a thousand rows would otherwise measure its list for every row.
+  const CRenderManager::WholeScreenChange OnePaint;
   const bool Changed = Body.Get() != gCurrentPageBody;
   // A field that is being edited commits to the page that it is on.
   if (IsMainFrameShown()) CFocusChain::GetInstance().DropFocus(CFocusChain::GetInstance().GetFocusedView());

@@ -29,8 +29,23 @@ CFocusChain& CFocusChain::GetInstance() {
 }
 
 CFocusChain::Position CFocusChain::FindEntry(const CView* View) const {
-  return View ? std::ranges::find_if(mEntries, [View](const Entry& Candidate) { return Candidate.View == View; })
-              : mEntries.end();
+  const auto Place = View ? mPlaces.find(View) : mPlaces.end();
+  if (Place == mPlaces.end() || Place->second >= mEntries.size()) return mEntries.end();
+  const Position Found = mEntries.begin() + static_cast<std::ptrdiff_t>(Place->second);
+  return Found->View == View ? Found : mEntries.end();
+}
+
+void CFocusChain::IndexEntries() {
+  mPlaces.clear();
+  for (size_t Index = 0; Index < mEntries.size(); ++Index) {
+    if (const CView* View = mEntries[Index].View) mPlaces[View] = Index;
+  }
+}
+
+void CFocusChain::DropDeadEntries() {
+  std::erase_if(mEntries, [](const Entry& Candidate) { return !Candidate.View; });
+  IndexEntries();
+  mEntriesAfterDrop = mEntries.size();
 }
 
 bool CFocusChain::IsEnabled(const CView* View) const {
@@ -57,13 +72,15 @@ void CFocusChain::OnKey(InputAction Action) {
 }
 
 void CFocusChain::AddEntry(CView* View, bool Enabled) {
-  std::erase_if(mEntries, [](const Entry& Candidate) { return !Candidate.View; });
   const Position Found = FindEntry(View);
-  if (Found == mEntries.end()) {
-    mEntries.push_back({View, Enabled});
-  } else {
+  if (Found != mEntries.end()) {
     mEntries[Found - mEntries.begin()].Enabled = Enabled;
+    return;
   }
+  // Dropping the dead as often as the chain doubles costs each entry a constant share.
+  if (mEntries.size() >= 2 * mEntriesAfterDrop) DropDeadEntries();
+  mPlaces[View] = mEntries.size();
+  mEntries.push_back({View, Enabled});
 }
 
 void CFocusChain::ReorderRun(std::span<CView* const> Views) {
@@ -75,18 +92,22 @@ void CFocusChain::ReorderRun(std::span<CView* const> Views) {
   for (Entry& Place : mEntries) {
     if (Place.View && IsListed(Views, Place.View)) Place = *Next++;
   }
+  IndexEntries();
 }
 
 void CFocusChain::InsertAfter(CView* Anchor, std::span<CView* const> Views) {
   if (FindEntry(Anchor) == mEntries.end() || IsListed(Views, Anchor)) return;
   std::erase_if(mEntries, [Views](const Entry& Candidate) { return IsListed(Views, Candidate.View); });
+  IndexEntries();
   Position Last = FindEntry(Anchor);
   for (CView* View : Views) Last = mEntries.insert(Last + 1, {View, true});
+  IndexEntries();
 }
 
 void CFocusChain::RemoveRun(CView* Anchor, std::span<CView* const> Views) {
   if (Views.empty() || FindEntry(Anchor) == mEntries.end() || FindEntry(Views.back()) == mEntries.end()) return;
   std::erase_if(mEntries, [Views](const Entry& Candidate) { return IsListed(Views, Candidate.View); });
+  IndexEntries();
   if (FindEntry(mFocused) == mEntries.end()) TakeFocusAway();
 }
 
@@ -99,6 +120,8 @@ void CFocusChain::Clear() {
   if (!CApplication::GetInstance().IsExiting()) TakeFocusAway();
   mFocused = nullptr;
   mEntries.clear();
+  mPlaces.clear();
+  mEntriesAfterDrop = 0;
 }
 
 void CFocusChain::SetFocus(CView* View) {

@@ -1,6 +1,7 @@
 // The keyboard focus: the views of the shown page that can take it, in order, and the one that has it.
 #pragma once
 
+#include <map>
 #include <span>
 #include <vector>
 
@@ -50,10 +51,16 @@ class CFocusChain {
   using Position = std::vector<Entry>::const_iterator;
 
   Position FindEntry(const CView* View) const;
+  void DropDeadEntries();
+  void IndexEntries();
   bool IsEnabled(const CView* View) const;
   CView* GetKeyTarget() const;
   void TakeFocusAway();
 
   std::vector<Entry> mEntries;  // The oldest first. Entries of dead views are skipped, and dropped now and then.
+  // Where each view's entry is: a page of a thousand rows adds them one by one. A view that died may have left its
+  // place to a new one at the same address, so a place counts only when its entry still holds that view.
+  std::map<const CView*, size_t> mPlaces;
+  size_t mEntriesAfterDrop = 0;
   Weak<CView> mFocused;
 };

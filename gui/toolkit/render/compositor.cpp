@@ -1,5 +1,7 @@
 #include "gui/toolkit/render/compositor.h"
 
+#include <algorithm>
+
 #include "gui/toolkit/render/bitmap_canvas.h"
 #include "gui/toolkit/render/box_blur.h"
 #include "gui/toolkit/render/render_manager.h"
@@ -88,13 +90,11 @@ void CCompositor::Draw(const CView& View, const CBitmapCanvas& Source, const Gfx
   if (Alpha) mCanvas.DrawBitmapPart(Source.Bitmap, Part, Gfx::ToRect(Destination), {.Alpha = Alpha, .Filter = Filter});
 }
 
-bool CCompositor::HasBlur(const CView& View) {
-  if (!View.mVisible) return false;
-  if (View.mBlurBehind) return true;
-  for (const CView* Child : View.Children()) {
-    if (HasBlur(*Child)) return true;
-  }
-  return false;
+bool CCompositor::HasBlur(const CView& Root) {
+  return std::ranges::any_of(CView::ListBlurringViews(), [&](const CView* View) {
+    while (View && View->mVisible && View != &Root) View = View->mParent;
+    return View == &Root && Root.mVisible;
+  });
 }
 
 bool CCompositor::IsShown(const CView& View) {

@@ -10,7 +10,8 @@ class CCompositor {
  public:
   // Composes the whole tree, clipped to `Area`, into a picture of the root's size.
   static void Compose(CView& Root, Gfx::Bitmap& Picture, const Gfx::IntRect& Area);
-  static bool HasBlur(const CView& View);
+  // Whether a view that blurs what lies behind it is shown under `Root`.
+  static bool HasBlur(const CView& Root);
 
   // Whether the view hangs from the screen's root, with nothing hidden on the way.
   static bool IsShown(const CView& View);

@@ -29,8 +29,20 @@ void CRenderManager::RequestLayout(CView* View) {
   CApplication::GetInstance().RaiseEvent(LoopEvent::Layout);
 }
 
-void CRenderManager::AddDirtyRect(CView* View) {
-  if (CCompositor::IsShown(*View)) AddDirtyRect(CCompositor::GetOwnArea(*View));
+CRenderManager::WholeScreenChange::WholeScreenChange()
+    : mOutermost(!std::exchange(GetInstance().mWholeScreenChanges, true)) {}
+
+CRenderManager::WholeScreenChange::~WholeScreenChange() {
+  if (mOutermost) GetInstance().mWholeScreenChanges = false;
+}
+
+void CRenderManager::AddDirtyRect(const CView* View) {
+  if (!CCompositor::IsShown(*View)) return;
+  AddDirtyRect(mWholeScreenChanges ? mBackBuffer.Bounds() : CCompositor::GetOwnArea(*View));
+}
+
+void CRenderManager::AddDirtySubtree(const CView* View) {
+  AddDirtyRect(mWholeScreenChanges ? mBackBuffer.Bounds() : CCompositor::GetSubtreeArea(*View));
 }
 
 void CRenderManager::AddDirtyRect(const Gfx::IntRect& Area) {

@@ -22,8 +22,23 @@ class CRenderManager {
   CView* GetDefaultKeyTarget() const { return mDefaultKeyTarget; }
   void SetDefaultKeyTarget(CView* View) { mDefaultKeyTarget = View; }
 
+  // While one lives, the views that change are not measured one by one: the whole screen is composed again. A page
+  // that is given a thousand rows changes most of the screen anyway, and would measure its list again for each row.
+  class WholeScreenChange {
+   public:
+    WholeScreenChange();
+    WholeScreenChange(const WholeScreenChange&) = delete;
+    ~WholeScreenChange();
+
+   private:
+    bool mOutermost;
+  };
+
   void RequestLayout(CView* View);
-  void AddDirtyRect(CView* View);
+  // The view's own rectangle; nothing for a view that is not shown.
+  void AddDirtyRect(const CView* View);
+  // What a shown view and its descendants draw.
+  void AddDirtySubtree(const CView* View);
   void AddDirtyRect(const Gfx::IntRect& Area);
   // Rectangles that were merged into an earlier one stay in the list, empty.
   std::span<const Gfx::IntRect> GetDirtyRects() const { return mDirtyRects; }
@@ -41,4 +56,5 @@ class CRenderManager {
   Gfx::Bitmap mBackBuffer;
   std::vector<Gfx::IntRect> mDirtyRects;
   bool mBlurred = false;
+  bool mWholeScreenChanges = false;
 };

@@ -123,10 +123,31 @@ size_t CTextLayout::BreakAtWord(size_t Begin, float Width) const {
   return Limit - Begin;
 }
 
-size_t CTextLayout::BreakLine(size_t Begin) const {
+size_t CTextLayout::BreakAt(size_t Begin, float Width) const {
+  return WordWrap ? BreakAtWord(Begin, Width) : BreakAtWidth(Begin, Width);
+}
+
+CTextLayout::Break CTextLayout::BreakLine(size_t Begin, int32_t Indent) const {
+  if (Indent > 0) return CarryOnField(Begin, Begin, Indent, false);
   const size_t LineEnd = std::min(mText.find(LineFeed, Begin), mText.size());
-  if (!PlaceCells(Begin, LineEnd).empty()) return LineEnd + (LineEnd < mText.size() ? 1 : 0) - Begin;
-  return WordWrap ? BreakAtWord(Begin, Area.Width()) : BreakAtWidth(Begin, Area.Width());
+  if (const std::vector<Cell> Cells = PlaceCells(Begin, LineEnd); Cells.size() > 1) {
+    const auto Width = static_cast<int32_t>(Area.Width());
+    if (Cells.back().Right <= Width) return {LineEnd + (LineEnd < mText.size() ? 1 : 0) - Begin, true, 0};
+    // A name too long for its column goes on below, in that column, as long as the fields before it fit.
+    const Cell& Last = Cells.back();
+    if (Cells[Cells.size() - 2].Right <= Width && Last.Left < Width) {
+      return CarryOnField(Begin, Last.Start, Last.Left, true);
+    }
+  }
+  return {BreakAt(Begin, Area.Width()), false, 0};
+}
+
+// The part of a table line's last field, from At on, that fits its column; the rest goes on at the same Left.
+CTextLayout::Break CTextLayout::CarryOnField(size_t Begin, size_t At, int32_t Left, bool InColumns) const {
+  const size_t LineEnd = std::min(mText.find(LineFeed, At), mText.size());
+  const size_t Ends = At + BreakAt(At, Area.Width() - static_cast<float>(Left));
+  if (Ends >= LineEnd) return {LineEnd + (LineEnd < mText.size() ? 1 : 0) - Begin, InColumns, 0};
+  return {Ends - Begin, InColumns, Left};
 }
 
 std::vector<CTextLayout::Cell> CTextLayout::PlaceCells(size_t Begin, size_t End) const {
@@ -134,7 +155,6 @@ std::vector<CTextLayout::Cell> CTextLayout::PlaceCells(size_t Begin, size_t End)
   if (Columns.empty()) return Cells;
   const std::u16string_view Line = std::u16string_view(mText).substr(0, End);
   const auto SkipSpaces = [&](size_t At) { return std::min(Line.find_first_not_of(Space, At), End); };
-  int32_t Reached = 0;
   for (size_t At = SkipSpaces(Begin), Column = 0; At < End; ++Column) {
     const bool Last = Column + 1 == Columns.size();
     const size_t CellEnd = Last ? End : std::min(Line.find(u"  ", At), End);
@@ -142,26 +162,34 @@ std::vector<CTextLayout::Cell> CTextLayout::PlaceCells(size_t Begin, size_t End)
     const TextColumn& Stop = Columns[Column];
     int32_t Left = Stop.Align == Alignment::End ? Stop.X - Width : Stop.X;
     // A field too wide for its column pushes the next one along, to the two spaces that set fields apart.
-    if (!Cells.empty()) Left = std::max(Left, Reached + MeasureText(Cells.back().End, Cells.back().End + 2));
-    Cells.push_back({At, CellEnd, Left});
-    Reached = Left + Width;
+    if (!Cells.empty()) Left = std::max(Left, Cells.back().Right + MeasureText(Cells.back().End, Cells.back().End + 2));
+    Cells.push_back({At, CellEnd, Left, Left + Width});
     At = SkipSpaces(CellEnd);
     if (Last) break;
   }
-  if (static_cast<float>(Reached) > Area.Width()) Cells.clear();
   return Cells;
 }
 
+std::vector<CTextLayout::Cell> CTextLayout::CellsOfLine(const Line& Row) const {
+  if (Row.Indent > 0) return {{Row.Start, Row.End, Row.Indent, Row.Indent + MeasureText(Row.Start, Row.End)}};
+  if (Row.InColumns) return PlaceCells(Row.Start, Row.End);
+  return {{Row.Start, Row.End, 0, MeasureText(Row.Start, Row.End)}};
+}
+
 int32_t CTextLayout::MeasureLine(const Line& Row) const {
-  const std::vector<Cell> Cells = PlaceCells(Row.Start, Row.End);
-  if (Cells.empty()) return MeasureText(Row.Start, Row.End);
-  return Cells.back().Left + MeasureText(Cells.back().Start, Cells.back().End);
+  const std::vector<Cell> Cells = CellsOfLine(Row);
+  return Cells.empty() ? 0 : Cells.back().Right;
 }
 
 size_t CTextLayout::CountLines() const {
   if (Area.Width() <= 0) return 0;
   size_t Count = 0;
-  for (size_t Start = 0; Start < mText.size(); Start += BreakLine(Start)) ++Count;
+  int32_t Indent = 0;
+  for (size_t Start = 0; Start < mText.size(); ++Count) {
+    const Break Piece = BreakLine(Start, Indent);
+    Start += Piece.Length;
+    Indent = Piece.NextIndent;
+  }
   return std::max<size_t>(Count, 1);
 }
 
@@ -185,12 +213,15 @@ void CTextLayout::Arrange() {
   if (Area.Width() <= 0) return;
   const float Ascent = Gfx::MeasureFont(Brush).Ascent;
   float Baseline = GetFirstBaseline();
+  int32_t Indent = 0;
   for (size_t Start = 0;;) {
-    const size_t Next = Start < mText.size() ? Start + BreakLine(Start) : Start;
+    const Break Piece = Start < mText.size() ? BreakLine(Start, Indent) : Break{0, false, 0};
+    const size_t Next = Start + Piece.Length;
     const size_t End = EndOfLine(Start, Next);
-    mLines.push_back({Start, End, Next, Gfx::Round(Baseline)});
+    mLines.push_back({Start, End, Next, Gfx::Round(Baseline), Piece.InColumns, Indent});
     Baseline += GetLineHeight();
     Start = Next;
+    Indent = Piece.NextIndent;
     // Behind a last line feed there is one more line, empty, for the caret.
     const bool Finished = Next == mText.size() ? End == Next : Baseline + Ascent >= Area.Bottom;
     if (Finished || !MultiLine) return;
@@ -211,10 +242,8 @@ void CTextLayout::Draw(Gfx::Canvas& Canvas) const {
 }
 
 void CTextLayout::DrawLine(Gfx::Canvas& Canvas, const Line& Row) const {
-  std::vector<Cell> Cells = PlaceCells(Row.Start, Row.End);
-  if (Cells.empty()) Cells.push_back({Row.Start, Row.End, 0});
   Gfx::Paint Ink = Brush;
-  for (const Cell& Field : Cells) {
+  for (const Cell& Field : CellsOfLine(Row)) {
     for (Pen Walk(mText, Field.Start, Field.End, Brush); Walk.Advance();) {
       Ink.Color = ColourAt(Walk.Index);
       const float X = Area.Left + static_cast<float>(Field.Left + Walk.Left);

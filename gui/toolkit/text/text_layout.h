@@ -28,6 +28,9 @@ class CTextLayout {
     size_t End;   // Before the line feed or the space at which the line was broken.
     size_t Next;  // Behind it.
     int32_t Baseline;
+    bool InColumns = false;
+    // Where a line that carries on the last field of a table line begins, from the left of the area.
+    int32_t Indent = 0;
   };
 
   // Which side of the character at a position `IndexAtX` gives.
@@ -65,8 +68,8 @@ class CTextLayout {
   Alignment VerticalAlignment = Alignment::Start;
   std::optional<size_t> Caret;
   // Lays out a line whose fields are set apart by runs of two or more spaces, as a table printed in a fixed-width font
-  // is, with one field at each column; the last field takes the rest of the line. A line whose fields do not fit side
-  // by side is laid out as plain text.
+  // is, with one field at each column; the last field takes the rest of the line, and wraps inside its column when it
+  // is too long. A line whose other fields do not fit side by side is laid out as plain text.
   std::vector<TextColumn> Columns;
 
   // How far a laid-out line reaches from the left of the area.
@@ -77,15 +80,26 @@ class CTextLayout {
     size_t Start;
     size_t End;
     int32_t Left;
+    int32_t Right = 0;
+  };
+  // Where a line ends, and how it and the next one are laid out.
+  struct Break {
+    size_t Length;
+    bool InColumns;
+    int32_t NextIndent;
   };
   struct ColourChange {
     size_t Index;
     uint32_t Colour;
   };
 
-  size_t BreakLine(size_t Begin) const;
-  // Nothing when there are no columns, or the line's fields do not fit them.
+  size_t BreakAt(size_t Begin, float Width) const;
+  // Indent is that of the line that starts at Begin.
+  Break BreakLine(size_t Begin, int32_t Indent) const;
+  Break CarryOnField(size_t Begin, size_t At, int32_t Left, bool InColumns) const;
+  // Nothing when there are no columns. The fields may reach beyond the area.
   std::vector<Cell> PlaceCells(size_t Begin, size_t End) const;
+  std::vector<Cell> CellsOfLine(const Line& Row) const;
   size_t EndOfLine(size_t Start, size_t Next) const;
   float GetFirstBaseline() const;
   size_t FirstIndexReaching(const Line& Row, int32_t X) const;

@@ -9,6 +9,7 @@ CView::CView() = default;
 
 // The element goes first, while all that it knows is still there; after that nobody is told of the demolition.
 CView::~CView() {
+  if (mBlurBehind) std::erase(BlurringViews(), this);
   mElement.reset();
   while (CView* Child = mFirstChild) {
     Unlink(Child);

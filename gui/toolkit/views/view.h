@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,8 @@ class CView final : public CCounted {
   void SetOutset(int32_t Outset);
   void SetLayerMode(bool On);
   void SetBlurBehind(bool On);
+  // Those that blur what lies behind them, shown or not: a screen has a few of them among thousands of views.
+  static std::span<CView* const> ListBlurringViews();
   void SetUseColorMatrix(bool On);
   void SetColorMatrix(const Gfx::ColorMatrix& Matrix);
 
@@ -251,6 +254,8 @@ class CView final : public CCounted {
   CView();
   ~CView() override;
 
+  static std::vector<CView*>& BlurringViews();
+
   void Link(CView* Child, CView* Before);
   void Unlink(CView* Child);
   void SetParent(CView* Parent);
@@ -259,6 +264,7 @@ class CView final : public CCounted {
   void Resize(int32_t& Side, int32_t Value, VIEW_CHANGE Change, void (CElement::*Notify)());
   void UpdateAbsolutePosition();
   void ApplyAlignment();
+  void AlignInParent();
   void RunLayout();
   // True when the layout was put off to a task of its own.
   bool GatherLayout();

@@ -71,11 +71,13 @@ void CView::Resize(int32_t& Side, int32_t Value, VIEW_CHANGE Change, void (CElem
   if (mKeepInsideParent) KeepInsideClipAncestor();
 }
 
+// A sliding page moves all of its views in every frame, so each is looked at once.
 void CView::UpdateAbsolutePosition() {
-  const CView* Anchor = GetAnchor();
+  const CView* Anchored = mAnchor.Get();
+  const CView* Anchor = Anchored ? Anchored : mParent;
   mAbsX = mX + (Anchor ? Anchor->mAbsX : 0);
   mAbsY = mY + (Anchor ? Anchor->mAbsY : 0);
-  if (mAnchor) InvalidateLayersUp();  // It need not have moved together with the layer that it is in.
+  if (Anchored) InvalidateLayersUp();  // It need not have moved together with the layer that it is in.
   for (CView* Child : Children()) Child->UpdateAbsolutePosition();
 }
 
@@ -101,12 +103,17 @@ void CView::SetVerticalAlignment(Alignment Value) {
 }
 
 void CView::ApplyAlignment() {
+  AlignInParent();
+  // Only the children's places depend on this view's size; the sizes of theirs have not changed.
+  for (CView* Child : Children()) Child->AlignInParent();
+}
+
+void CView::AlignInParent() {
   const auto Room = [this](int32_t CView::*Side) { return mParent ? std::optional(mParent->*Side) : std::nullopt; };
   const auto X = AlignedPosition(mHorizontalAlignment, mMarginX, mWidth, Room(&CView::mWidth));
   if (X && X != mX) SetX(*X);
   const auto Y = AlignedPosition(mVerticalAlignment, mMarginY, mHeight, Room(&CView::mHeight));
   if (Y && Y != mY) SetY(*Y);
-  for (CView* Child : Children()) Child->ApplyAlignment();
 }
 
 CView* CView::GetClipAncestor() const {

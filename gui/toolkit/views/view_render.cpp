@@ -67,7 +67,19 @@ void CView::SetRotationPivotX(int32_t X) { SetComposition(mRotationPivotX, X); }
 void CView::SetRotationPivotY(int32_t Y) { SetComposition(mRotationPivotY, Y); }
 void CView::SetOutsetEnabled(bool On) { SetComposition(mOutsetEnabled, On); }
 void CView::SetOutset(int32_t Outset) { SetComposition(mOutset, Outset); }
-void CView::SetBlurBehind(bool On) { SetComposition(mBlurBehind, On); }
+std::vector<CView*>& CView::BlurringViews() {
+  static auto* const Views = new std::vector<CView*>;
+  return *Views;
+}
+
+void CView::SetBlurBehind(bool On) {
+  if (On == mBlurBehind) return;
+  SetComposition(mBlurBehind, On);
+  if (On) return BlurringViews().push_back(this);
+  std::erase(BlurringViews(), this);
+}
+
+std::span<CView* const> CView::ListBlurringViews() { return BlurringViews(); }
 
 void CView::SetClipChildren(bool On) {
   SetComposition(mClipChildren, On);
@@ -106,7 +118,7 @@ void CView::Invalidate() {
 void CView::InvalidateSubtree() {
   if (mParent) mParent->InvalidateLayersUp();
   if (!CCompositor::IsShown(*this)) return;
-  CRenderManager::GetInstance().AddDirtyRect(CCompositor::GetSubtreeArea(*this));
+  CRenderManager::GetInstance().AddDirtySubtree(this);
   // The change may have brought views on to the screen that have no cache.
   CApplication::GetInstance().RaiseEvent(LoopEvent::Layout);
 }

@@ -8,6 +8,7 @@ from harness.gui import Gui, Text
 _TABS_TOP, _PAGE_TOP, _PAGE_BOTTOM, _FOOTER_TOP = 88, 136, 592, 728
 _ROW_LEFT, _PROMPT_RIGHT, _PAGE_RIGHT = 12, 100, 840
 _FIELD_X, _SWITCH_ON_X, _SWITCH_OFF_X = 660, 510, 590
+_SWITCH_HALVES = (506, 566)  # inside each half of a switch, clear of its word
 _MAX_STEPS = 40
 _SLIDE_SECONDS, _SCROLL_SECONDS = 0.5, 0.2
 
@@ -139,6 +140,13 @@ class Setup(Gui):
     def is_on(self, prompt: str) -> bool:
         """Whether the row's switch stands at On."""
         return self._has_accent(_SWITCH_ON_X, self.reach(prompt).centre[1], 70)
+
+    def switch_side(self, prompt: str) -> str:
+        """Where the row's switch stands, "On" or "Off", grayed or not: its knob is the lighter half."""
+        level = self.reach(prompt).centre[1]
+        screen = self.machine.screenshot()
+        on, off = (sum(screen.getpixel((x, level))) for x in _SWITCH_HALVES)
+        return "On" if on > off else "Off"
 
     def toggle(self, prompt: str) -> None:
         level = self.reach(prompt).centre[1]

@@ -249,6 +249,42 @@ TEST_F(MainFrame, ATimedActionHasTheRowAboveItShowItsValuesAgain) {
   LeaveGraphicalSetup();
 }
 
+// The driver deletes its key as the switch is set, and asks for the whole setup to be saved. The user declines: the
+// switch then shows what the driver holds, grayed as there is no key left, and the user's own edit stays.
+TEST_F(MainFrame, ASaveThatADriverAskedForAndTheUserDeclinedLeavesItsFormAsTheDriverHoldsIt) {
+  using namespace Ifr;
+  SampleDriver Driver;
+  const EFI_STRING_ID Remove = Driver.AddText(u"Delete Key");
+  const EFI_STRING_ID Installed = Driver.AddText(u"Key Installed");
+  const EFI_STRING_ID Other = Driver.AddText(u"Other");
+  Driver.Store[1] = 1;
+  Driver.OnCallback = [&](EFI_BROWSER_ACTION Action, EFI_IFR_TYPE_VALUE&) {
+    if (Action == EFI_BROWSER_ACTION_CHANGING) {
+      Driver.Store[1] = 0;
+      Driver.Request = EFI_BROWSER_ACTION_REQUEST_SUBMIT;  // with its answer to the CHANGED that follows
+    }
+    return EFI_SUCCESS;
+  };
+  ASSERT_FALSE(EFI_ERROR(Driver.Publish(
+      Form(1, CheckBox({.Id = 2, .Offset = 1, .Prompt = Installed}) +
+                  GrayOutIf(IdIs(2, 0), CheckBox({.Id = 1, .Flags = IfrQuestionFlag::Callback, .Prompt = Remove})) +
+                  CheckBox({.Id = 3, .Offset = 2, .Prompt = Other})))));
+  EnterGraphicalSetup();
+  OpenPath("Advanced", {"Sample"});
+  FocusRow("Other");
+  PressEnter();
+  FocusRow("Delete Key");
+  PressEnter();
+  EXPECT_TRUE(Shows("Save configuration and exit?"));
+  ClickText("Cancel");
+  SettleSetup();
+  EXPECT_EQ(RowValue("Key Installed"), "Off");
+  EXPECT_EQ(RowValue("Delete Key"), "Off");
+  EXPECT_TRUE(IsRowGrayed("Delete Key"));
+  EXPECT_EQ(RowValue("Other"), "On");
+  LeaveGraphicalSetup();
+}
+
 // A refresh byte below ten (an interval of one in the form) gives a period of no whole tick, which never comes round.
 TEST_F(MainFrame, ARefreshOfLessThanASecondNeverComesRound) {
   using namespace Ifr;

@@ -178,13 +178,17 @@ TEST_F(SpecialQuestions, AnOrdersNamesArePublishedAtOnceAndAgainOnlyWhenOneChang
     gBootOptions.push_back(gBootOptions.front());
     gBootOptions.back().Description = Format(u"Option %d", Number);
   }
-  const auto Slots = [](size_t Count) {
+  // The Boot page: its first slots, and the question that deletes an option, which offers the same names.
+  const auto BuildPage = [](size_t Slots) {
     std::vector<OPTION_VECTOR> Lists;
-    for (size_t Index = 0; Index < Count; ++Index) {
+    for (size_t Index = 0; Index < Slots; ++Index) {
       CONTROL_RECORD Slot = FindControl(u"Boot Option #%d");
       BuildBootOrderOptions(Slot, Index);
       Lists.push_back(GetOptionList(Slot));
     }
+    CONTROL_RECORD Delete = FindControl(u"Delete Boot Option");
+    BuildDeleteOptions(Delete, true);
+    Lists.push_back(GetOptionList(Delete));
     return Lists;
   };
   const auto Text = [](const OPTION_VECTOR& List, size_t Index, std::string_view Language = "en-US") {
@@ -192,22 +196,23 @@ TEST_F(SpecialQuestions, AnOrdersNamesArePublishedAtOnceAndAgainOnlyWhenOneChang
   };
 
   StringWrites Writes;
-  const std::vector<OPTION_VECTOR> Lists = Slots(3);
-  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 1));
-  EXPECT_EQ(Lists.front().HiiHandle, gBootOrderOptionHandle);
-  EXPECT_THAT((std::vector{Text(Lists.back(), 0), Text(Lists.back(), 999), Text(Lists.back(), 1000)}),
+  const std::vector<OPTION_VECTOR> Lists = BuildPage(3);
+  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 2));  // The slots' names, the delete question's.
+  for (size_t Slot = 0; Slot < 3; ++Slot) EXPECT_EQ(Lists[Slot].HiiHandle, gBootOrderOptionHandle);
+  EXPECT_THAT((std::vector{Text(Lists[2], 0), Text(Lists[2], 999), Text(Lists[2], 1000)}),
               ElementsAre("First", "Option 999", "Disabled"));
+  EXPECT_THAT((std::vector{Text(Lists[3], 0), Text(Lists[3], 1000)}), ElementsAre("Select an option", "Option 999"));
   for (const std::string& Language : SetupLanguageCodes()) {
-    EXPECT_EQ(Text(Lists.front(), 1000, Language), ToUtf8(GetHiiString(gEngineHiiHandle, Str::Disabled, Language)));
-    EXPECT_EQ(Text(Lists.front(), 5, Language), "Option 5");
+    EXPECT_EQ(Text(Lists[0], 1000, Language), ToUtf8(GetHiiString(gEngineHiiHandle, Str::Disabled, Language)));
+    EXPECT_EQ(Text(Lists[0], 5, Language), "Option 5");
   }
 
-  Slots(2);  // The page built again.
-  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 1));
+  BuildPage(2);  // The page built again.
+  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 2));
 
   gBootOptions[5].Description = u"Renamed";
-  const OPTION_VECTOR Renamed = Slots(1).front();
-  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 2));
+  const OPTION_VECTOR Renamed = BuildPage(1).front();
+  EXPECT_EQ(std::pair(Writes.Strings, Writes.Lists), std::pair(0, 4));
   EXPECT_EQ(Renamed.Options[5].Token, Lists.front().Options[5].Token);
   EXPECT_EQ(Text(Renamed, 5), "Renamed");
   EXPECT_THAT(GetPackageLanguages(Lists.front().HiiHandle), testing::IsEmpty());  // Unless its handle came again.

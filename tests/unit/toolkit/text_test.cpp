@@ -45,6 +45,22 @@ class Text : public ToolkitTest {
     return View->GetCacheBitmap() ? View->GetCacheBitmap()->Ink : Gfx::IntRect{};
   }
 
+  // Where the ink of each laid-out line begins, and where the ink of all of them ends.
+  std::pair<std::vector<int>, int> InkOfLines() {
+    const int Right = Ink().Right;
+    const Gfx::Bitmap& Picture = View->GetCacheBitmap()->Bitmap;
+    std::vector<int> Starts;
+    for (const CTextLayout::Line& Row : Label->GetLayout().GetLines()) {
+      int Left = Picture.Width();
+      for (int Y = Row.Baseline - LineHeight / 2; Y < Row.Baseline; ++Y) {
+        const Gfx::Pixel* Pixels = Picture.Row(Y);
+        Left = std::min<int>(Left, std::find_if(Pixels, Pixels + Left, [](Gfx::Pixel P) { return P != 0; }) - Pixels);
+      }
+      Starts.push_back(Left);
+    }
+    return {Starts, Right};
+  }
+
   CTextElement* Label = Create<CTextElement>(Content());
   CView* View = Label->GetView();
 };
@@ -90,7 +106,7 @@ TEST_F(Text, ChineseAndJapaneseBreakBetweenCharactersButNotBeforeClosingPunctuat
   EXPECT_THAT(Lines(u"한국어 한국어 한국어", WidthOf(u"한국어 한국")), ElementsAre("한국어", "한국어", "한국어"));
 }
 
-TEST_F(Text, FieldsOfATableLineStandInTheirColumnsOrTheLineIsPlainText) {
+TEST_F(Text, FieldsOfATableLineStandInTheirColumnsAndTheLastWrapsInsideItsOwn) {
   const int Plain = WidthOf(u"wide wide  name"), Rest = WidthOf(u"b  c");
   Label->FontSize = 14;
   const int Name = WidthOf(u"name");
@@ -116,7 +132,22 @@ TEST_F(Text, FieldsOfATableLineStandInTheirColumnsOrTheLineIsPlainText) {
   Label->Columns = {{0}, {20}};
   Label->SetText(u"wide wide     name");
   EXPECT_NEAR(Ink().Right, Plain, 2);
+  // A name too long for its column goes on below, in that column; so does a word too long for it.
+  Label->FontSize = 14;
+  Label->Columns = {{0}, {200, Alignment::End}, {240}};
+  for (const std::u16string_view Line : {u"01/01/2026 00:00     1234567890        a name too long for its column.cap",
+                                         u"01/01/2026 00:00          <DIR>        AFolderNameThatIsFarTooLong"}) {
+    View->SetWidth(240 + Name * 3);
+    Label->SetText(Line);
+    const auto [Starts, Right] = InkOfLines();
+    ASSERT_GE(Starts.size(), 2u) << ToUtf8(Line);
+    EXPECT_LE(Starts[0], 2);
+    for (size_t Below = 1; Below < Starts.size(); ++Below) EXPECT_NEAR(Starts[Below], 240, 2) << ToUtf8(Line);
+    EXPECT_LE(Right, 240 + Name * 3);
+    EXPECT_NEAR(Label->GetTextExtent().Right, Right, 2);
+  }
   // Fields that do not fit side by side are plain text, which wraps.
+  Label->FontSize = Theme::DefaultFontSize;
   Label->Columns = {{0}, {300}};
   EXPECT_THAT(Lines(u"wide wide  name", Plain + 10), ElementsAre("wide wide  name"));
   EXPECT_THAT(Lines(u"wide wide  name", Plain - 10), testing::SizeIs(2));
