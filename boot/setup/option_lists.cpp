@@ -66,7 +66,7 @@ class OrderNameCache {
     if (mPackage) gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(mPackage, nullptr));
     std::vector<LanguageTexts> Languages;
     for (const std::string& Language : SetupLanguageCodes()) {
-      LanguageTexts& Each = Languages.emplace_back(Language);
+      LanguageTexts& Each = Languages.emplace_back(LanguageTexts{Language, {}});
       for (const Text& Listed : mTexts)
         Each.Texts.push_back(Listed.From ? GetHiiString(Listed.From, Listed.Id, Language) : Listed.Name);
     }
