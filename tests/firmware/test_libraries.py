@@ -36,8 +36,11 @@ def test_libraries_give_correct_results_under_a_running_timer(machine):
         path = machine.folder / f"input{number}"
         path.write_bytes(content)
         sections.append(image.SectionSource("RAW", str(path)))
-    machine.manifest.files.append(image.FileSource("Inputs", INPUTS_GUID, "DATA", sections))
+    # The flash has room for the inputs only compressed, and without the setup driver's own heading font and picture.
+    machine.manifest.files.append(image.FileSource("Inputs", INPUTS_GUID, "DATA", sections, compressed=True))
     machine.remove_file("VorlanSetup")
+    machine.remove_file("HeadingFont")
+    machine.remove_file("PostUhdHint")
     machine.add_driver("library_soak")
     machine.start()
 
